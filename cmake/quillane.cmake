@@ -1,0 +1,33 @@
+# Helpers that give every library and test program the same shape.
+
+# quillane_library(<name> [PROGRAM] SOURCES <files...> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+# A static library whose public header lives beside its sources; the include root is the
+# project root, so headers are included as "support/messag/messag.h".
+function(quillane_library name)
+  cmake_parse_arguments(ARG "PROGRAM" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  if(ARG_PROGRAM)
+    # PROGRAM: the library is part of the quillane executable.
+    set_property(GLOBAL APPEND PROPERTY QUILLANE_PROGRAM_LIBS ${name})
+  endif()
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+  if(ARG_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
+  endif()
+endfunction()
+
+# quillane_test(<name> SOURCES <files...> DEPS <targets...>)
+# One GoogleTest program per library, run from its tests/ folder so that tests/data/ is at hand.
+function(quillane_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    QUILLANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    QUILLANE_SHARED_DATA="${PROJECT_SOURCE_DIR}/../shared/data")
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                       DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

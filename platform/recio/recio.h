@@ -1,0 +1,175 @@
+// platform/recio/recio.h: unit-numbered record files and run-time formats, as a Fortran
+// run-time library provides them. Every subsystem that reads or writes formatted,
+// unformatted sequential or direct-access files goes through this one layer.
+//
+// Units 1 to 99; units 5 and 6 are connected to standard input and standard output until a
+// program opens them on a file. Every operation returns an I/O status: 0 done, -1 end of
+// file, a positive number for a failure (see iostat_text for the numbers and their texts).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillane::recio {
+
+// I/O status numbers this layer produces. Their texts come from iostat_text().
+enum IoStatus : int {
+    kDone = 0,
+    kEndOfFile = -1,
+    kFileNotFound = 29,           // OPEN status OLD on a missing file
+    kOpenFailure = 30,            // the system refused the open
+    kMixedAccess = 31,            // formatted transfer on an unformatted unit, or the reverse
+    kInvalidUnit = 32,            // unit outside 1..99
+    kUnitAlreadyOpen = 34,        // unit open on another file
+    kSegmentedRecordError = 35,   // damaged length marker of an unformatted record
+    kNonExistentRecord = 36,      // direct-access record number below 1
+    kInconsistentRecordLength = 37,  // record longer than the direct-access record length
+    kWriteError = 38,
+    kReadError = 39,
+    kKeywordValueError = 45,      // unknown status, form, access or action word
+    kInconsistentOpenClose = 46,  // e.g. DIRECT without a record length
+    kWriteToReadOnly = 47,
+    kInvalidArgument = 48,        // a bad argument passed to this layer
+    kOpenRequired = 26,           // transfer on a unit that is not open
+    kInputRecordTooLong = 22,     // the data read needs more than the record holds
+    kInfiniteFormatLoop = 60,
+    kFormatTypeMismatch = 61,
+    kFormatSyntaxError = 62,
+    kInputConversionError = 64,
+    kOutputOverflowsRecord = 66,
+    kInputRequiresTooMuchData = 67,
+    kFileAlreadyExists = 601,     // OPEN status NEW on an existing file
+};
+
+// The text of an I/O status number, e.g. "FILE NOT FOUND"; "" for a number this layer
+// does not know.
+std::string_view iostat_text(int iostat);
+
+// ---------------------------------------------------------------- units
+
+struct OpenOptions {
+    std::string file;                   // path; ignored for status SCRATCH
+    std::string status = "UNKNOWN";     // NEW, OLD, UNKNOWN, SCRATCH, REPLACE
+    std::string form = "FORMATTED";     // FORMATTED, UNFORMATTED
+    std::string access = "SEQUENTIAL";  // SEQUENTIAL, DIRECT
+    int recl = 0;                       // DIRECT: record length (bytes unformatted, characters formatted)
+    std::string action = "READWRITE";   // READ, WRITE, READWRITE
+    std::string position = "ASIS";      // ASIS, REWIND, APPEND
+};
+
+int open(int unit, const OpenOptions& options);
+// status: "KEEP" or "DELETE" (a SCRATCH unit is always deleted). Closing a unit that is not
+// open is not an error.
+int close(int unit, std::string_view status = "KEEP");
+int rewind(int unit);
+int backspace(int unit);
+// Writes out every open unit's buffered data (also done at normal program exit).
+void flush_all();
+int flush(int unit);
+
+struct Inquiry {
+    bool exists = false;   // the file exists (for a unit: the unit number is valid)
+    bool opened = false;   // the file is open on a unit (for a unit: the unit is open)
+    int unit = -1;         // the unit the file is open on
+    std::string name;      // the file's full name
+    std::string form;      // FORMATTED / UNFORMATTED when open
+    std::string access;    // SEQUENTIAL / DIRECT when open
+    int recl = 0;
+};
+int inquire_unit(int unit, Inquiry& result);
+int inquire_file(std::string_view path, Inquiry& result);
+
+// ---------------------------------------------------------------- records
+
+// Formatted sequential: one record is one line (without its line end).
+int write_line(int unit, std::string_view record);
+int read_line(int unit, std::string& record);
+
+// Unformatted sequential: one record of raw bytes with a 4-byte little-endian length before
+// and after it (sub-records for records over 2 GiB, as gfortran writes them). read_record
+// returns the whole record; read_record_into copies at most capacity bytes (the rest of the
+// record is skipped) and reports the record's full length.
+int write_record(int unit, const void* data, std::size_t bytes);
+int read_record(int unit, std::vector<std::byte>& record);
+int read_record_into(int unit, void* data, std::size_t capacity, std::size_t& length);
+
+// Direct access: record numbers from 1. A record shorter than the record length is padded
+// (blanks formatted, zero bytes unformatted). Reading a record past the end of the file
+// gives kEndOfFile.
+int write_direct(int unit, int record, const void* data, std::size_t bytes);
+int read_direct(int unit, int record, void* data, std::size_t bytes);
+int write_direct_line(int unit, int record, std::string_view text);
+int read_direct_line(int unit, int record, std::string& text);
+
+// ---------------------------------------------------------------- run-time formats
+
+// A value written under a format.
+struct OutValue {
+    enum Kind { kInt, kReal, kDouble, kText } kind;
+    std::int32_t i = 0;
+    float r = 0.0f;
+    double d = 0.0;
+    std::string_view s;
+    OutValue(std::int32_t v) : kind(kInt), i(v) {}
+    OutValue(float v) : kind(kReal), r(v) {}
+    OutValue(double v) : kind(kDouble), d(v) {}
+    OutValue(std::string_view v) : kind(kText), s(v) {}
+    OutValue(const char* v) : kind(kText), s(v) {}
+    OutValue(const std::string& v) : kind(kText), s(v) {}
+};
+
+// A variable read under a format. A text target receives exactly `length` characters
+// (blank-padded), as a CHARACTER*length variable would.
+struct InTarget {
+    enum Kind { kInt, kReal, kDouble, kText } kind;
+    void* p;
+    std::size_t length = 0;
+    InTarget(std::int32_t& v) : kind(kInt), p(&v) {}
+    InTarget(float& v) : kind(kReal), p(&v) {}
+    InTarget(double& v) : kind(kDouble), p(&v) {}
+    InTarget(std::string& v, std::size_t len) : kind(kText), p(&v), length(len) {}
+};
+
+// A format compiled once and used for many transfers: "(A8,1P,4E16.8)", "(I5,2X,F10.3)".
+// The enclosing parentheses are required, as in a FORMAT statement.
+class Format {
+public:
+    Format();
+    ~Format();
+    Format(const Format&);
+    Format& operator=(const Format&);
+    Format(Format&&) noexcept;
+    Format& operator=(Format&&) noexcept;
+
+    // Compiles `text`; returns 0 or kFormatSyntaxError (and the format is then empty).
+    int compile(std::string_view text);
+    bool valid() const;
+
+    struct Impl;
+private:
+    Impl* impl_;
+    friend int encode(const Format&, std::span<const OutValue>, std::vector<std::string>&);
+    friend int decode(const Format&, std::span<const std::string>, std::span<const InTarget>,
+                      std::size_t&);
+};
+
+// Internal write: the records that a WRITE with this format and these values produces.
+// A value that does not fit its field shows as asterisks.
+int encode(const Format& format, std::span<const OutValue> values, std::vector<std::string>& records);
+// Internal read: reads the values from the records; `used` receives the number of records taken.
+int decode(const Format& format, std::span<const std::string> records,
+           std::span<const InTarget> targets, std::size_t& used);
+
+// Formatted WRITE and READ on a unit.
+int write_formatted(int unit, const Format& format, std::span<const OutValue> values);
+int read_formatted(int unit, const Format& format, std::span<const InTarget> targets);
+
+// Conveniences: compile and transfer in one call (the format text is compiled each time).
+int write_formatted(int unit, std::string_view format, std::initializer_list<OutValue> values);
+int encode(std::string_view format, std::initializer_list<OutValue> values, std::string& record);
+
+}  // namespace quillane::recio
