@@ -3,12 +3,15 @@
 // unformatted sequential or direct-access files goes through this one layer.
 //
 // Units 1 to 99; units 5 and 6 are connected to standard input and standard output until a
-// program opens them on a file. Every operation returns an I/O status: 0 done, -1 end of
+// program opens them on a file, and again after that file is closed. Status, form, access,
+// action and position words are taken without regard to case or trailing blanks; a file name
+// loses its trailing blanks (a blank name is "fort.N", N the unit). Every operation returns an I/O status: 0 done, -1 end of
 // file, a positive number for a failure (see iostat_text for the numbers and their texts).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,37 +19,45 @@
 
 namespace quillane::recio {
 
-// I/O status numbers this layer produces. Their texts come from iostat_text().
+// I/O status numbers this layer produces, numbers of the run-time library's table of I/O
+// status texts (iostat_text gives them).
 enum IoStatus : int {
     kDone = 0,
-    kEndOfFile = -1,
+    kEndOfFile = -1,              // end of file on reading, also a direct-access record past the end
+    kInputRecordTooLong = 22,     // a record read is longer than the unit's record length
+    kBackspaceError = 23,
+    kOpenRequired = 26,           // transfer on a unit that is not open
+    kCloseError = 28,
     kFileNotFound = 29,           // OPEN status OLD on a missing file
     kOpenFailure = 30,            // the system refused the open
-    kMixedAccess = 31,            // formatted transfer on an unformatted unit, or the reverse
+    kMixedAccess = 31,            // formatted transfer on an unformatted unit, sequential on direct, ...
     kInvalidUnit = 32,            // unit outside 1..99
-    kUnitAlreadyOpen = 34,        // unit open on another file
-    kSegmentedRecordError = 35,   // damaged length marker of an unformatted record
+    kUnitAlreadyOpen = 34,        // unit open on another file, or the file open on another unit
+    kSegmentedRecordError = 35,   // damaged length marker or truncated unformatted record
     kNonExistentRecord = 36,      // direct-access record number below 1
-    kInconsistentRecordLength = 37,  // record longer than the direct-access record length
+    kInconsistentRecordLength = 37,  // (kept for callers; transfers longer than RECL give 66/67)
     kWriteError = 38,
     kReadError = 39,
-    kKeywordValueError = 45,      // unknown status, form, access or action word
+    kFileNameError = 43,          // empty or unusable file name
+    kKeywordValueError = 45,      // unknown status, form, access, action or position word
     kInconsistentOpenClose = 46,  // e.g. DIRECT without a record length
     kWriteToReadOnly = 47,
     kInvalidArgument = 48,        // a bad argument passed to this layer
-    kOpenRequired = 26,           // transfer on a unit that is not open
-    kInputRecordTooLong = 22,     // the data read needs more than the record holds
     kInfiniteFormatLoop = 60,
     kFormatTypeMismatch = 61,
     kFormatSyntaxError = 62,
     kInputConversionError = 64,
-    kOutputOverflowsRecord = 66,
-    kInputRequiresTooMuchData = 67,
+    kOutputOverflowsRecord = 66,  // a write longer than the record length
+    kInputRequiresTooMuchData = 67,  // a read longer than the record length
+    kAccessNotAllowed = 600,      // the system denied access to the file
     kFileAlreadyExists = 601,     // OPEN status NEW on an existing file
+    kTooManyOpenFiles = 603,
+    kNoSpaceLeft = 608,
+    kNotOpenForReading = 612,     // read on a unit opened with action WRITE
 };
 
-// The text of an I/O status number, e.g. "FILE NOT FOUND"; "" for a number this layer
-// does not know.
+// The text of an I/O status number of the run-time library's table, e.g. "FILE NOT FOUND"
+// for 29; "" for a number the table does not hold.
 std::string_view iostat_text(int iostat);
 
 // ---------------------------------------------------------------- units
@@ -61,10 +72,22 @@ struct OpenOptions {
     std::string position = "ASIS";      // ASIS, REWIND, APPEND
 };
 
+// Connects the unit to the file. NEW fails with kFileAlreadyExists on an existing file, OLD
+// with kFileNotFound on a missing one; UNKNOWN opens or creates, REPLACE creates anew; SCRATCH
+// makes a nameless file that is gone after close. A sequential unit starts at the beginning
+// (APPEND: at the end); a record written there becomes the file's last record. Opening the
+// file the unit is already connected to keeps the connection (REWIND rewinds it); a unit open
+// on another file, or the file open on another unit, gives kUnitAlreadyOpen.
 int open(int unit, const OpenOptions& options);
 // status: "KEEP" or "DELETE" (a SCRATCH unit is always deleted). Closing a unit that is not
 // open is not an error.
 int close(int unit, std::string_view status = "KEEP");
+// Closes every unit (scratch files are deleted) and connects units 5 and 6 to standard input
+// and output again; for tests.
+void reset();
+// The largest number of data bytes in one subrecord of an unformatted sequential record
+// (2147483639 by default, as gfortran writes them); a smaller value is for tests only.
+void set_max_subrecord_length(std::size_t bytes);
 int rewind(int unit);
 int backspace(int unit);
 // Writes out every open unit's buffered data (also done at normal program exit).
@@ -155,6 +178,8 @@ private:
     friend int encode(const Format&, std::span<const OutValue>, std::vector<std::string>&);
     friend int decode(const Format&, std::span<const std::string>, std::span<const InTarget>,
                       std::size_t&);
+    friend int write_formatted(int, const Format&, std::span<const OutValue>);
+    friend int read_formatted(int, const Format&, std::span<const InTarget>);
 };
 
 // Internal write: the records that a WRITE with this format and these values produces.
