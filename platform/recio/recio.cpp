@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -432,8 +433,12 @@ int open(int n, const OpenOptions& o) {
         nu.dev = st.st_dev;
         nu.ino = st.st_ino;
     }
-    nu.buffer.reset(new char[kStreamBuffer]);
-    std::setvbuf(fp, nu.buffer.get(), _IOFBF, kStreamBuffer);
+    // A direct unit is read and written a record at a time after a seek: a buffer of one record
+    // (at least a page) keeps each transfer to one system call of the record's size.
+    const std::size_t buffer_size =
+        direct ? std::max<std::size_t>(static_cast<std::size_t>(o.recl), 4096) : kStreamBuffer;
+    nu.buffer.reset(new char[buffer_size]);
+    std::setvbuf(fp, nu.buffer.get(), _IOFBF, buffer_size);
     if (position == "APPEND" && !direct) {
         ::fseeko(fp, 0, SEEK_END);
     } else if (!direct) {
