@@ -1,0 +1,443 @@
+// database/ds/ds.cpp: the DS COMMON block, its frames and the paging between memory and the
+// DATABASE file: start-up (DSINIT), address translation (DSIADR), the frame search (DSIPAL),
+// frame bookkeeping (DSPAGE, DSIFRE), the directory switch (DSISEL) and page transfers.
+//
+// ---------------------------------------------------------------------------------------------
+// The engine's state: the DS COMMON block (DsState::mem, word i = w(i)) and, beside it, the
+// error reporter's lines and recursion flag and the table of units holding a DATABASE file.
+//
+// Layout: words 1-48 control table; the frame columns ALPAG, FXPAG, CDPAG, TMPAG (one word per
+// frame); the per-slot columns UNDIR .. LSTRC; all of it in frames owned by -(MCDIR+1). Every
+// open directory has a control area in frames owned by -slot: directory control table, table
+// and field descriptors, record access table (SZDDT words), file page map and memory page map
+// (SZPAV words each). Its data pages lie in frames owned by +slot.
+//
+// Invariants (between calls of the engine's routines):
+//  1. A frame is free exactly when its four column words are 0; NOPAG counts the frames whose
+//     owner is not 0.
+//  2. For an open directory, memory page map entry b is either the absent marker or 4096*j+1
+//     for a frame j owned by that directory with TMPAG(j) > 0, holding the block that begins on
+//     virtual page b; the further pages of a multi-page block lie in frames j+1.. with negative
+//     TMPAG.
+//  3. A frame whose fix count is above 0, or whose owner is negative, is never taken by the
+//     frame search.
+//  4. A dirty frame (CDPAG -1) of a directory with a file holds words not yet on the file. They
+//     reach it only when the frame search throws the block out (DSIPAL) or the directory is
+//     saved (DSDIRS); closing without saving drops them.
+//  5. A control area never leaves memory while its directory is open. On the file it is
+//     written at creation and at each successful save; a save that fails while writing pages
+//     leaves the control area and entry of the previous save on the file.
+//  6. The file header counts opens (word 5) and clean closes (word 6). They are equal on disc
+//     only after a close in which every save of the file's directories succeeded.
+//  7. DSIADR never returns an index that is not a word of the block: a page it cannot bring in
+//     ends the program through the fatal path.
+//  8. While a DATABASE file is open on a unit, the engine holds an exclusive advisory lock on
+//     it; a second open of the same file, by this process or another, is refused.
+//  9. CCDIR is 0 and words 30-35 hold the absent marker exactly when no directory is current.
+//
+// States of the engine and the routines that move it:
+//
+//   not started --DSINIT--> ready --DSDBFO--> file open --DSDIRO--> directory open
+//        directory open --DSDIRS(2)--> directory open (file holds this save)
+//        directory open --DSDIRS(0,1,3,5) / DSDIRU(errors)--> file open (frames freed)
+//        file open --DSDBFS(1,3,5) / DSDBFS(0,0)--> ready (file closed, lock released)
+//
+//   A data page:   on file --DSIADR miss--> resident clean --JPDT/JPRDT--> resident dirty
+//                  resident dirty --DSIPAL throw-out--> on file
+//                  resident dirty --DSDIRS save--> on file and still resident (still dirty)
+//                  resident --DSDIRS close--> on file as last saved
+//
+//   Any fatal report (DSERRO class 4 or 5): dump, DSDBFS(0,0), walkback, PRSTOP(1).
+// ---------------------------------------------------------------------------------------------
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "database/ds/dsint.h"
+#include "support/auxlib/auxlib.h"
+
+namespace quillane {
+
+namespace {
+DsState state;
+
+constexpr std::int32_t kPage = JLNPAG;
+
+// Next use stamp.
+std::int32_t NewStamp(DsState& S) {
+    S.TIMEC() = S.TIMEC() >= JMXINT ? 1 : S.TIMEC() + 1;
+    return S.TIMEC();
+}
+
+void CountUp(std::int32_t& counter) {
+    if (counter < JMXINT) ++counter;
+}
+}  // namespace
+
+DsState& DsMem() { return state; }
+
+// ---------------------------------------------------------------- start-up
+
+void DSINIT(std::int32_t mcdir, std::int32_t nbyin, std::int32_t nbyre, std::int32_t nbydp,
+            std::int32_t check_level, std::int32_t ieuni, std::int32_t iduni, std::int32_t size) {
+    DsState& S = state;
+    if (nbyin != JNBYIN) DsErr(-21, "DSINIT", {nbyin, JNBYIN});
+    if (nbyre != JNBYRE) DsErr(-22, "DSINIT", {nbyre, JNBYRE});
+    if (nbydp != JNBYDP) DsErr(-23, "DSINIT", {nbydp, JNBYDP});
+    if (mcdir < 1) DsErr(-24, "DSINIT", {mcdir});
+
+    // The block never grows beyond the storage reserved for it.
+    std::int32_t sizia = (size <= 0 || size > JSIZIA) ? JSIZIA : size;
+    std::int32_t g = sizia / kPage;
+    std::int64_t e = mcdir;
+    std::int64_t need = 31 * e + 4 * std::int64_t(g) + 154;
+    std::int32_t required = need > JMXINT ? JMXINT : static_cast<std::int32_t>(need);
+
+    std::memset(S.mem, 0, 48 * sizeof(std::int32_t));
+    S.w(1) = sizia;
+    S.w(2) = g;
+    S.w(7) = 49;
+    S.w(8) = g + 49;
+    S.w(9) = 2 * g + 49;
+    S.w(10) = 3 * g + 49;
+    S.w(11) = 1;
+    S.w(12) = check_level < 1 ? 1 : (check_level > 5 ? 5 : check_level);
+    S.w(13) = ieuni;
+    S.w(14) = iduni;
+    S.w(20) = 1;
+    for (int k = 0; k < 5; ++k) S.w(22 + k) = 4 * g + 48 + k;
+    S.w(27) = mcdir;
+    DSISEL(0);
+    if (need > sizia) {
+        DsErr(-25, "DSINIT", {mcdir, required, sizia});
+        return;
+    }
+    std::int32_t base = 4 * g + 53;
+    // UNDIR .. NEDIR one word a slot, TXDIR twenty, CMDIR .. LSTRC one again.
+    for (int k = 0; k < 12; ++k) {
+        std::int64_t offset = (k <= 6 ? k : k + 19) * e;
+        S.w(36 + k) = static_cast<std::int32_t>(base + offset);
+    }
+    S.w(48) = static_cast<std::int32_t>(4 * std::int64_t(g) + 54 + 31 * e);
+    std::memset(&S.w(49), 0, static_cast<std::size_t>(need - 49) * sizeof(std::int32_t));
+
+    std::int32_t memory_index = 0, status = 0;
+    DSIPAL(true, static_cast<std::int32_t>((need - 2) / kPage + 1), -(mcdir + 1), 1, -1,
+           memory_index, status);
+    if (status != 0 || memory_index != 1) DsErr(-2, "DSINIT", {});
+}
+
+// ---------------------------------------------------------------- directory switch
+
+void DSISEL(std::int32_t slot) {
+    DsState& S = state;
+    if (slot <= 0) {
+        S.CCDIR() = 0;
+        for (int k = 30; k <= 35; ++k) S.w(k) = DS_ABSENT;
+        return;
+    }
+    S.CCDIR() = slot;
+    std::int32_t p = S.CMDIR(slot);
+    std::int32_t mxtab = S.w(p);
+    std::int32_t mxfld = S.w(p + 1);
+    std::int32_t szpav = DsPages(S.MSDIR(slot));
+    S.OFDCT() = p;
+    S.OFTAB() = p + 1;
+    S.OFFLD() = p + 29 * mxtab - 1;
+    S.OFRCA() = S.OFFLD() + 31 * mxfld + 21;
+    S.OFDBA() = S.OFRCA() + 10 * mxtab + 10;
+    S.OFCMA() = S.OFDBA() + szpav;
+}
+
+// ---------------------------------------------------------------- frames
+
+void DSIFRE(std::int32_t n, std::int32_t slot, std::int32_t memory_index) {
+    DsState& S = state;
+    auto free_frame = [&S](std::int32_t j) {
+        if (S.ALPAG(j) != 0) --S.NOPAG();
+        S.ALPAG(j) = S.FXPAG(j) = S.CDPAG(j) = S.TMPAG(j) = 0;
+    };
+    if (n > 0) {
+        std::int32_t first = (memory_index - 1) / kPage;
+        for (std::int32_t j = first; j < first + n && j < S.MXPAG(); ++j)
+            if (j >= 0) free_frame(j);
+    } else if (n == 0) {
+        for (std::int32_t j = 0; j < S.MXPAG(); ++j)
+            if (S.ALPAG(j) != 0 && (S.ALPAG(j) == slot || S.ALPAG(j) == -slot)) free_frame(j);
+    }
+}
+
+void DSIPAL(bool report, std::int32_t n, std::int32_t owner, std::int32_t frame_state,
+            std::int32_t /*page*/, std::int32_t& memory_index, std::int32_t& status) {
+    DsState& S = state;
+    const std::int32_t g = S.MXPAG();
+    std::int32_t j, stop;
+    if (S.RBPAG() < g) {
+        j = S.RBPAG();
+        stop = -1;
+    } else {
+        j = 0;
+        stop = g - 1;
+    }
+    std::int64_t best_age = -1;
+    std::int32_t candidate = -1, first = -1;
+    std::int32_t free_run = 0, usable_run = 0;
+    if (n >= 1 && n <= g) {
+        for (;;) {
+            std::int32_t owner_j = S.ALPAG(j), fix = S.FXPAG(j);
+            if (owner_j == 0) {
+                ++free_run;
+                ++usable_run;
+            } else if (owner_j > 0 && fix == 0) {
+                free_run = 0;
+                ++usable_run;
+            } else if (owner_j < 0 || fix > 0) {
+                free_run = usable_run = 0;
+                if (stop < 0) stop = j - 1;
+            }
+            if (free_run >= n) {
+                first = j - n + 1;
+                break;
+            }
+            if (usable_run >= n) {
+                std::int32_t u = j - n + 1;
+                std::int32_t stamp = S.TMPAG(u);
+                if (stamp > 0) {
+                    std::int64_t age = std::int64_t(S.TIMEC()) - stamp;
+                    if (S.TIMEC() < stamp) age += JMXINT;
+                    if (age > best_age) {
+                        best_age = age;
+                        candidate = u;
+                    }
+                }
+            }
+            if (j == stop) {
+                first = candidate;
+                break;
+            }
+            if (++j == g) {
+                j = 0;
+                free_run = usable_run = 0;
+                if (stop < 0) stop = g - 1;
+            }
+        }
+    }
+    if (first < 0) {
+        status = -10;
+        if (report) {
+            std::int32_t unit = S.IDUNI(), section = 0;
+            DSDUMP(unit, section);
+            DsErr(-10, "DSIPAL", {n * kPage});
+        }
+        return;
+    }
+
+    const std::int32_t entry_slot = S.CCDIR();
+    const std::int32_t last = first + n - 1;
+    S.RBPAG() = last + 1;
+    for (std::int32_t k = first; k <= last; ++k) {
+        if (S.ALPAG(k) != 0) {
+            --S.NOPAG();
+            if (S.TMPAG(k) >= 1) {
+                // Throw out the block that begins in this frame.
+                std::int32_t block_owner = S.ALPAG(k);
+                DSISEL(block_owner);
+                std::int32_t a = std::abs(S.w(std::int64_t(kPage) * k + 1));
+                std::int32_t c = a / 32768;
+                std::int32_t length = S.w(std::int64_t(kPage) * k + 5);
+                if (S.CDPAG(k) < 0) {
+                    std::int32_t pages = (length - 1) / kPage + 1;
+                    if (pages < 1 || k + pages > g) pages = 1;
+                    std::int32_t st = 0;
+                    DSIFWR(S.UNDIR(block_owner), kPage, S.FMAP(c), pages, kPage * k + 1, S.mem,
+                           st);
+                    if (st != 0) {
+                        // Leave every frame as a consistent owner: the failing block stays
+                        // resident and dirty, the frames already emptied become free.
+                        ++S.NOPAG();
+                        for (std::int32_t f = first; f < k; ++f) {
+                            S.ALPAG(f) = S.FXPAG(f) = S.CDPAG(f) = S.TMPAG(f) = 0;
+                        }
+                        DSISEL(entry_slot);
+                        status = st;
+                        return;
+                    }
+                }
+                S.MMAP(c) = DS_ABSENT;
+            }
+        }
+        S.ALPAG(k) = owner;
+        S.FXPAG(k) = 0;
+        S.CDPAG(k) = frame_state;
+        S.TMPAG(k) = k == first ? S.TIMEC() : -S.TIMEC();
+    }
+    // The rest of a block thrown out beyond the run.
+    for (std::int32_t k = last + 1; k < g && S.TMPAG(k) < 0; ++k) {
+        if (S.ALPAG(k) != 0) --S.NOPAG();
+        S.ALPAG(k) = S.FXPAG(k) = S.CDPAG(k) = S.TMPAG(k) = 0;
+    }
+    DSISEL(entry_slot);
+    S.NOPAG() += n;
+    memory_index = kPage * first + 1;
+    status = 0;
+}
+
+// ---------------------------------------------------------------- translation
+
+std::int32_t DSIADR(std::int32_t& address, std::int32_t hint, std::int32_t /*unused*/) {
+    DsState& S = state;
+    bool check_length = true;
+    if (address < 0) {
+        address = address == INT32_MIN ? JMXINT : -address;
+        check_length = false;
+    }
+    CountUp(S.ACPAG());
+    const std::int32_t slot = S.CCDIR();
+    if (slot <= 0) {
+        DsErr(-71, "DSIADR", {});
+        return DS_ABSENT;
+    }
+    const std::int32_t b = address / 32768;
+    const std::int32_t o = (address / 8) % kPage;
+    const std::int32_t msdir = S.MSDIR(slot);
+    if (b >= DsPages(msdir)) {
+        DsErr(-72, "DSIADR", {address});
+        return DS_ABSENT;
+    }
+    if (S.MMAP(b) + o >= 0) return S.MMAP(b) + o;
+
+    CountUp(S.FLPAG());
+    std::int32_t n = hint < 1 ? 1 : (hint - 1) / kPage + 1;
+    for (;;) {
+        std::int32_t frame = 0, st = 0;
+        DSIPAL(true, n, slot, 1, b, frame, st);
+        if (st != 0) {
+            DsErr(-3, "DSIADR", {address, st});
+            return DS_ABSENT;
+        }
+        DSIFRR(S.UNDIR(slot), kPage, S.FMAP(b), n, frame, S.mem, st);
+        if (st != 0) {
+            DSIFRE(n, slot, frame);
+            DsErr(-3, "DSIADR", {address, st});
+            return DS_ABSENT;
+        }
+        S.MMAP(b) = frame;
+        std::int32_t result = frame + o;
+        if (!check_length) return result;
+
+        // The block's length decides how many pages it spans; a length that does not fit the
+        // directory or the file is a damaged page, never a count of frames to take.
+        std::int32_t length = S.w(result + 4);
+        std::int64_t word = address / 8;
+        std::int32_t records = 0;
+        bool sound = length >= 1 && word + length <= msdir;
+        if (sound) {
+            records = (length - 1) / kPage + 1;
+            sound = (records == 1 || o == 0) &&
+                    (S.UNDIR(slot) == 0 || std::int64_t(S.FMAP(b)) + records - 1 <= S.LSTRC(slot));
+        }
+        if (!sound) {
+            DSIFRE(n, slot, frame);
+            S.MMAP(b) = DS_ABSENT;
+            DsErr(-3, "DSIADR", {address, 605});
+            return DS_ABSENT;
+        }
+        if (records < n) {
+            DSIFRE(n - records, slot, frame + kPage * records);
+            return result;
+        }
+        if (records > n) {
+            DSIFRE(n, slot, frame);
+            S.MMAP(b) = DS_ABSENT;
+            n = records;
+            continue;
+        }
+        return result;
+    }
+}
+
+void DSPAGE(std::int32_t op, std::int32_t address) {
+    DsState& S = state;
+    if (S.CCDIR() <= 0) {
+        DsErr(-71, "DSPAGE", {});
+        return;
+    }
+    std::int32_t a = address < 0 ? -address : address;
+    std::int32_t b = a / 32768;
+    bool resident = b < DsPages(S.MSDIR(S.CCDIR())) && S.MMAP(b) > 0;
+    if (!resident) {
+        if (S.ICHCK() >= 3) DsErr(-40, "DSPAGE", {address, b});
+        return;
+    }
+    std::int32_t j = (S.MMAP(b) - 1) / kPage;
+    switch (op) {
+        case JPF: ++S.FXPAG(j); break;
+        case JPRT: --S.FXPAG(j); S.TMPAG(j) = NewStamp(S); break;
+        case JPRDT: --S.FXPAG(j); S.CDPAG(j) = -1; S.TMPAG(j) = NewStamp(S); break;
+        case JPDT: S.CDPAG(j) = -1; S.TMPAG(j) = NewStamp(S); break;
+        case JPT: S.TMPAG(j) = NewStamp(S); break;
+        default: DsErr(-27, "DSPAGE", {op}); break;
+    }
+}
+
+// ---------------------------------------------------------------- page transfers
+
+namespace {
+void Transfer(std::string_view mode, std::int32_t unit, std::int32_t reclen,
+              std::int32_t first_record, std::int32_t count, std::int32_t first_word,
+              std::int32_t* memory, std::int32_t& status) {
+    for (std::int32_t r = 0; r < count; ++r) {
+        int st = 0;
+        DIRRW(mode, unit, first_record + r, memory + (first_word - 1) + std::int64_t(r) * reclen,
+              reclen, st);
+        status = st;
+        if (st != 0) return;
+    }
+}
+}  // namespace
+
+void DSIFRR(std::int32_t unit, std::int32_t reclen, std::int32_t first_record, std::int32_t count,
+            std::int32_t first_word, std::int32_t* memory, std::int32_t& status) {
+    Transfer("R", unit, reclen, first_record, count, first_word, memory, status);
+}
+
+void DSIFWR(std::int32_t unit, std::int32_t reclen, std::int32_t first_record, std::int32_t count,
+            std::int32_t first_word, std::int32_t* memory, std::int32_t& status) {
+    Transfer("W", unit, reclen, first_record, count, first_word, memory, status);
+}
+
+// ---------------------------------------------------------------- time stamp and version
+
+std::string DsTimeStamp() {
+    std::string date(11, ' '), time(8, ' ');
+    DATSTR(date);
+    TIMSTR(time);
+    std::string stamp = date.substr(0, 7) + date.substr(9, 2) + " " + time.substr(0, 8);
+    stamp.resize(18, ' ');
+    return stamp;
+}
+
+void VERSION_11(std::string& name, std::string& description, std::string& version,
+                std::string& impl_update, std::string& remark, std::string& build_date) {
+    VERREC("DS", " ", "6.5-09", __DATE__, name, description, version, impl_update, remark,
+           build_date);
+}
+
+// ---------------------------------------------------------------- tests
+
+void DsResetForTests() {
+    DsState& S = state;
+    for (std::int32_t u = 1; u < static_cast<std::int32_t>(S.units.size()); ++u) {
+        if (S.units[u].open) {
+            std::int32_t st = 0;
+            DSIFCL(u, kPage, 0, "keep", st);
+        }
+    }
+    std::memset(S.mem, 0, sizeof(S.mem));
+    for (auto& line : S.lines) line.clear();
+    S.nlines = 0;
+    S.recursion = false;
+}
+
+}  // namespace quillane

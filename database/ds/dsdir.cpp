@@ -1,0 +1,388 @@
+// database/ds/dsdir.cpp: DIRECTORYs: the slot lookup (DSIDRL), open and create (DSDIRO), the
+// end of the description phase (DSDIRU), save and close (DSDIRS), and the current directory
+// (DSDIRQ, DSDIRC).
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "database/ds/dsint.h"
+#include "platform/recio/recio.h"
+#include "support/auxlib/auxlib.h"
+
+namespace quillane {
+
+namespace {
+
+constexpr std::int32_t kPage = JLNPAG;
+constexpr std::int32_t kMaxDirectory = 268435456;  // 2**28 words
+
+void PackStamp(std::int32_t* words, const std::string& stamp) { CHPACK(words, stamp, 5); }
+
+// Sets header word 28 of the unit's file to last. status: the transfer's.
+void SetRecordCount(std::int32_t unit, std::int32_t last, std::int32_t& status) {
+    std::int32_t header[WDBCT];
+    DSIFRW(unit, JLNFRC, 1, 1, 1, WDBCT, header, status);
+    if (status != 0) return;
+    header[27] = last;
+    DSIFWW(unit, JLNFRC, 1, 1, 1, WDBCT, header, status);
+}
+
+// The checks an existing directory's control area and file page map must pass before their
+// words are used: returns what is wrong, or an empty text.
+std::string CheckControlArea(DsState& S, std::int32_t p, std::int32_t szddt, std::int32_t msdir,
+                             std::int32_t first_page_record, std::int32_t last_record) {
+    const std::int32_t mxtab = S.w(p), mxfld = S.w(p + 1);
+    if (mxtab < 1 || mxfld < 1 || 39LL * mxtab + 31LL * mxfld + 30 != szddt)
+        return "Control area does not hold " + std::to_string(mxtab) + " tables, " +
+               std::to_string(mxfld) + " fields";
+    const std::int32_t szdir = S.w(p + 4);
+    if (szdir < 0 || szdir > msdir)
+        return "Words in use " + std::to_string(szdir) + " exceed the directory's " +
+               std::to_string(msdir);
+    const std::int32_t pages = DsPages(msdir);
+    for (std::int32_t b = 0; b < pages; ++b) {
+        const std::int32_t record = S.w(std::int64_t(p) + szddt + b);
+        if (record == DS_ABSENT) continue;
+        if (record < first_page_record || record > last_record)
+            return "Page " + std::to_string(b) + " is mapped to record " + std::to_string(record) +
+                   " outside the file";
+    }
+    return {};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- slot lookup
+
+void DSIDRL(std::int32_t mode, std::int32_t u, std::int32_t d, std::int32_t& slot,
+            std::int32_t& status) {
+    DsState& S = DsMem();
+    status = 0;
+    if (mode != 0 && S.NODIR() >= S.MCDIR()) {
+        DsErr(-64, "DSIDRL", {u, d, S.MCDIR()});
+        status = -64;
+        return;
+    }
+    if (mode == 0 && S.NODIR() <= 0) {
+        DsErr(-67, "DSIDRL", {u, d});
+        status = -67;
+        return;
+    }
+    std::int32_t used = 0, free_slot = 0;
+    for (std::int32_t i = 1; i <= S.MCDIR(); ++i) {
+        if (S.IDDIR(i) != 0 && S.UNDIR(i) == u && S.IDDIR(i) == d) {
+            if (mode == 0) {
+                slot = i;
+            } else {
+                DsErr(-66, "DSIDRL", {u, d});
+                status = -66;
+            }
+            return;
+        }
+        if (S.IDDIR(i) != 0) {
+            if (++used >= S.NODIR()) break;
+        } else if (free_slot == 0) {
+            free_slot = i;
+        }
+    }
+    if (mode == 0) {
+        DsErr(-67, "DSIDRL", {u, d});
+        status = -67;
+        return;
+    }
+    if (free_slot == 0) free_slot = used + 1;
+    if (u <= 0) {
+        slot = -free_slot;
+        return;
+    }
+    std::string name(80, ' ');
+    std::int32_t dbdir = 0, szddt = 0, msdir = 0;
+    DSIDEN(1, u, d, name, dbdir, szddt, msdir, status);
+    if (status == -62) {
+        std::int32_t header[WDBCT] = {}, st = 0;
+        DSIFRW(u, JLNFRC, 1, 1, 1, WDBCT, header, st);
+        DsErr(-62, "DSIDRL", {u, d, d, header[26]});
+        return;
+    }
+    if (status != 0) return;
+    if (dbdir > 0) {
+        if (mode == JNEWRW) {
+            DsErr(-61, "DSIDRL", {u, d});
+            status = -61;
+            return;
+        }
+    } else if (mode != JNEWRW) {
+        DsErr(-63, "DSIDRL", {u, d});
+        status = -63;
+        return;
+    }
+    slot = -free_slot;
+}
+
+// ---------------------------------------------------------------- open
+
+void DSDIRO(std::int32_t dbuni, std::int32_t iddir, std::int32_t mode, std::int32_t xxuni,
+            std::int32_t kind, std::string& name, std::int32_t& mxtab, std::int32_t& mxfld,
+            std::int32_t& msdir, std::int32_t& status) {
+    DsState& S = DsMem();
+    if (dbuni < 0) return DsErr(-28, "DSDIRO", {dbuni});
+    if (mode != JNEWRW && mode != JOLDRW && mode != JOLDR) return DsErr(-27, "DSDIRO", {mode});
+    if (mode != JNEWRW && dbuni == 0) return DsErr(-27, "DSDIRO", {mode});
+    if (xxuni < 0) return DsErr(-28, "DSDIRO", {xxuni});
+    if (xxuni >= 1) {
+        recio::Inquiry inquiry;
+        recio::inquire_unit(xxuni, inquiry);
+        if (inquiry.opened) return DsErr(-29, "DSDIRO", {xxuni});
+    }
+    status = 0;
+    if (kind != JCOMON && kind != JPARAM) return DsErr(-30, "DSDIRO", {kind});
+
+    std::int32_t slot = 0;
+    if (mode == JNEWRW) {
+        if (msdir > kMaxDirectory) return DsErr(-39, "DSDIRO", {msdir, JNBYIN, JNGBTS});
+        DSIDRL(JNEWRW, dbuni, iddir, slot, status);
+        if (status != 0) return;
+        slot = -slot;
+        if (mxtab < 1) mxtab = 48;
+        if (mxfld < 1) mxfld = 144;
+        if (msdir < 1)
+            msdir = 16777216;
+        else
+            msdir = (msdir + kPage - 1) / kPage * kPage;
+        std::int32_t szddt = 39 * mxtab + 31 * mxfld + 30;
+        const std::int32_t n = DsPages(msdir);
+        std::int32_t p = 0;
+        DSIPAL(true, (szddt + 2 * n - 1) / kPage + 1, -slot, -1, -1, p, status);
+        if (status != 0) return;
+        std::int32_t dbdir = 0, records = 0;
+        if (dbuni > 0) {
+            records = (szddt + n - 1) / JLNFRC + 1;
+            DSIFAP(dbuni, records, true, dbdir, status);
+            if (status != 0) {
+                DSIFRE(0, slot, 0);
+                return;
+            }
+        }
+        S.NODIR() += 1;
+        S.UNDIR(slot) = dbuni;
+        S.IDDIR(slot) = iddir;
+        S.DOSTA(slot) = JNEWRW;
+        S.XXUNI(slot) = xxuni;
+        S.PMDIR(slot) = kind;
+        S.NEDIR(slot) = 0;
+        CHPACK(S.TXDIR(slot), name, 20);
+        S.CMDIR(slot) = p;
+        S.DBDIR(slot) = dbuni > 0 ? dbdir : 0;
+        S.SZDDT(slot) = szddt;
+        S.MSDIR(slot) = msdir;
+        S.LSTRC(slot) = dbuni > 0 ? dbdir + records - 1 : 0;
+        if (dbuni > 0)
+            for (std::int32_t i = 1; i <= S.MCDIR(); ++i)
+                if (S.IDDIR(i) != 0 && S.UNDIR(i) == dbuni) S.LSTRC(i) = S.LSTRC(slot);
+        for (std::int32_t k = 0; k < szddt; ++k) S.w(p + k) = 0;
+        for (std::int32_t k = 0; k < 2 * n; ++k) S.w(std::int64_t(p) + szddt + k) = DS_ABSENT;
+        S.w(p) = mxtab;
+        S.w(p + 1) = mxfld;
+        S.w(p + 5) = -1;
+        DSISEL(slot);
+        if (dbuni == 0) return;
+
+        PackStamp(&S.w(p + 10), DsTimeStamp());
+        const std::string blanks(18, ' ');
+        PackStamp(&S.w(p + 15), blanks);
+        PackStamp(&S.w(p + 20), blanks);
+        PackStamp(&S.w(p + 25), blanks);
+        DSIFWW(dbuni, JLNFRC, dbdir, p, p, p + szddt + n - 1, S.mem, status);
+        if (status != 0) return;
+        std::string entry_name(name);
+        entry_name.resize(80, ' ');
+        DSIDEN(2, dbuni, iddir, entry_name, dbdir, szddt, msdir, status);
+        return;
+    }
+
+    // An existing directory.
+    name.assign(80, ' ');
+    mxtab = mxfld = msdir = 0;
+    DSIDRL(mode, dbuni, iddir, slot, status);
+    if (status != 0) return;
+    slot = -slot;
+    std::int32_t dbdir = 0, szddt = 0;
+    DSIDEN(1, dbuni, iddir, name, dbdir, szddt, msdir, status);
+    if (status != 0) return;
+
+    // The entry's words become frame counts and record numbers: check them first.
+    std::int32_t header[WDBCT] = {};
+    DSIFRW(dbuni, JLNFRC, 1, 1, 1, WDBCT, header, status);
+    if (status != 0) return;
+    std::int32_t last_record = header[27];
+    for (std::int32_t i = 1; i <= S.MCDIR(); ++i)
+        if (S.IDDIR(i) != 0 && S.UNDIR(i) == dbuni && S.LSTRC(i) > 0) {
+            last_record = S.LSTRC(i);
+            break;
+        }
+    const std::int32_t first_page_record = DsHeaderRecords(header[26]) + 1;
+    const std::string file_name = DsUnitPath(dbuni);
+    if (szddt < WDDCT + 39 + 31 || msdir < kPage || msdir > kMaxDirectory || msdir % kPage != 0 ||
+        dbdir < first_page_record ||
+        std::int64_t(dbdir) + (std::int64_t(szddt) + DsPages(msdir) - 1) / JLNFRC > last_record) {
+        DsReportDamaged("DSDIRO", file_name,
+                        "Directory entry " + std::to_string(iddir) + " does not fit the file");
+        status = -13;
+        return;
+    }
+    const std::int32_t n = DsPages(msdir);
+    std::int32_t p = 0;
+    DSIPAL(true, (szddt + 2 * n - 1) / kPage + 1, -slot, 1, -1, p, status);
+    if (status != 0) return;
+    DSIFRW(dbuni, JLNFRC, dbdir, p, p, p + szddt + n - 1, S.mem, status);
+    if (status != 0) {
+        DSIFRE(0, slot, 0);
+        return;
+    }
+    std::string damage = CheckControlArea(S, p, szddt, msdir, first_page_record, last_record);
+    if (!damage.empty()) {
+        DSIFRE(0, slot, 0);
+        DsReportDamaged("DSDIRO", file_name, damage);
+        status = -13;
+        return;
+    }
+    for (std::int32_t k = 0; k < n; ++k) S.w(std::int64_t(p) + szddt + n + k) = DS_ABSENT;
+    S.NODIR() += 1;
+    S.UNDIR(slot) = dbuni;
+    S.IDDIR(slot) = iddir;
+    S.DOSTA(slot) = mode;
+    S.XXUNI(slot) = xxuni;
+    S.PMDIR(slot) = kind;
+    S.NEDIR(slot) = 0;
+    CHPACK(S.TXDIR(slot), name, 20);
+    S.CMDIR(slot) = p;
+    S.DBDIR(slot) = dbdir;
+    S.SZDDT(slot) = szddt;
+    S.MSDIR(slot) = msdir;
+    S.LSTRC(slot) = last_record;
+    DSISEL(slot);
+    PackStamp(&S.w(p + 25), DsTimeStamp());
+    DSIFWW(dbuni, JLNFRC, dbdir, p, p, p + WDDCT - 1, S.mem, status);
+    mxtab = S.w(p);
+    mxfld = S.w(p + 1);
+}
+
+// ---------------------------------------------------------------- description phase
+
+void DSDIRU(std::int32_t dbuni, std::int32_t iddir, std::int32_t use_status,
+            std::string_view /*text*/, std::int32_t& status) {
+    DsState& S = DsMem();
+    if (dbuni < 0) return DsErr(-28, "DSDIRU", {dbuni});
+    if (use_status != 0) return DsErr(-27, "DSDIRU", {use_status});
+    std::int32_t slot = 0;
+    DSIDRL(0, dbuni, iddir, slot, status);
+    if (status != 0) return;
+    if (S.NEDIR(slot) > 0) {
+        DsErr(-60, "DSDIRU", {S.NEDIR(slot), dbuni, iddir});
+        status = -60;
+        std::int32_t u = dbuni, d = iddir, ignored = 0;
+        DSDIRS(u, d, 3, ignored);
+    }
+}
+
+// ---------------------------------------------------------------- save and close
+
+void DSDIRS(std::int32_t& dbuni, std::int32_t& iddir, std::int32_t close_status,
+            std::int32_t& status) {
+    DsState& S = DsMem();
+    const std::int32_t s = close_status;
+    if (s < 0 || s == 4 || s > 5) return DsErr(-27, "DSDIRS", {s});
+    if (dbuni < 0 || (dbuni == 0 && s <= 2)) return DsErr(-28, "DSDIRS", {dbuni});
+    status = 0;
+    const std::int32_t entry_slot = S.CCDIR();
+    std::int32_t c = 0;
+    DSIDRL(0, dbuni, iddir, c, status);
+    if (status != 0) return;
+    DSISEL(c);
+    auto restore = [&] {
+        if (entry_slot > 0 && S.IDDIR(entry_slot) != 0) DSISEL(entry_slot);
+    };
+    const std::int32_t unit = S.UNDIR(c);
+    const std::int32_t p = S.CMDIR(c);
+    const std::int32_t g = S.MXPAG();
+
+    if (s <= 2) {
+        // Pages first; the control area is written only once every page is on the file, so a
+        // failed save leaves the previous save intact and the directory open.
+        for (std::int32_t k = 0; k < g; ++k) {
+            if (S.ALPAG(k) != c || S.TMPAG(k) <= 0 || S.CDPAG(k) >= 0) continue;
+            const std::int32_t a = std::abs(S.w(std::int64_t(kPage) * k + 1));
+            const std::int32_t length = S.w(std::int64_t(kPage) * k + 5);
+            std::int32_t pages = (length - 1) / kPage + 1;
+            if (pages < 1 || k + pages > g) pages = 1;
+            std::int32_t st = 0;
+            DSIFWR(unit, kPage, S.FMAP(a / 32768), pages, kPage * k + 1, S.mem, st);
+            if (st != 0) {
+                status = st;
+                restore();
+                return;
+            }
+        }
+        PackStamp(&S.w(p + 20), DsTimeStamp());
+        const std::int32_t szpav = DsPages(S.MSDIR(c));
+        DSIFWW(unit, JLNFRC, S.DBDIR(c), p, p, p + S.SZDDT(c) + szpav - 1, S.mem, status);
+        if (status != 0) return restore();
+        std::string name(80, ' ');
+        CHUNPK(name, S.TXDIR(c), 20);
+        std::int32_t dbdir = S.DBDIR(c), szddt = S.SZDDT(c), msdir = S.MSDIR(c);
+        DSIDEN(2, unit, iddir, name, dbdir, szddt, msdir, status);
+        if (status != 0) return restore();
+        SetRecordCount(unit, S.LSTRC(c), status);
+        // A save is on the file once it returns, not in a buffer a killed process would lose.
+        if (status == 0 && recio::flush(unit) != recio::kDone) status = recio::kWriteError;
+    }
+
+    if (s != 2) {
+        for (std::int32_t k = 0; k < g; ++k) {
+            if (S.ALPAG(k) != c || S.TMPAG(k) <= 0) continue;
+            const std::int32_t a = std::abs(S.w(std::int64_t(kPage) * k + 1));
+            const std::int32_t b = a / 32768;
+            if (b < DsPages(S.MSDIR(c))) S.MMAP(b) = DS_ABSENT;
+        }
+        if (s != 0) S.UNDIR(c) = 0;
+        S.IDDIR(c) = 0;
+        S.CMDIR(c) = 0;
+        S.DBDIR(c) = 0;
+        S.SZDDT(c) = 0;
+        S.MSDIR(c) = 0;
+        S.LSTRC(c) = 0;
+        S.NODIR() -= 1;
+        DSISEL(0);
+        DSIFRE(0, c, 0);
+    }
+    if (s == 5) {
+        std::string blank(80, ' ');
+        std::int32_t zero1 = 0, zero2 = 0, zero3 = 0;
+        DSIDEN(2, dbuni, iddir, blank, zero1, zero2, zero3, status);
+    }
+    restore();
+}
+
+// ---------------------------------------------------------------- current directory
+
+void DSDIRQ(std::int32_t& dbuni, std::int32_t& iddir) {
+    DsState& S = DsMem();
+    if (S.CCDIR() <= 0) {
+        dbuni = iddir = 0;
+        return;
+    }
+    dbuni = S.UNDIR(S.CCDIR());
+    iddir = S.IDDIR(S.CCDIR());
+}
+
+void DSDIRC(std::int32_t dbuni, std::int32_t iddir, std::int32_t& status) {
+    status = 0;
+    if (dbuni == 0 && iddir == 0) return;
+    std::int32_t slot = 0;
+    DSIDRL(0, dbuni, iddir, slot, status);
+    if (status == 0) DSISEL(slot);
+}
+
+}  // namespace quillane

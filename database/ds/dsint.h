@@ -1,0 +1,164 @@
+// database/ds/dsint.h: the DS engine's inside, shared by the engine's own source files only:
+// the DS COMMON block with its control table, frame columns and slot columns, and the internal
+// routines for paging, file transfers and directory slots. Nothing outside database/ds
+// includes this header.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/ds/ds.h"
+
+namespace quillane {
+
+// The engine's whole static data area. The DS COMMON block `mem` is read word by word through
+// w(i), i = 1 .. SIZIA; the invariants are written at the head of ds.cpp.
+struct DsState {
+    alignas(8) std::int32_t mem[JSIZIA];
+
+    // Error reporter: the lines of the report being built or last issued, its line count and
+    // the recursion flag of the fatal path.
+    std::array<std::string, 7> lines;
+    int nlines = 0;
+    bool recursion = false;
+
+    // Units on which a DATABASE file is open: its path (to delete it), whether it is a scratch
+    // file, and the descriptor that holds the exclusive lock on it (-1 none).
+    struct Unit {
+        bool open = false;
+        bool scratch = false;
+        std::string path;
+        int lock_fd = -1;
+    };
+    std::array<Unit, 100> units;
+
+    std::int32_t& w(std::int64_t i) { return mem[i - 1]; }
+
+    // Control table.
+    std::int32_t& SIZIA() { return mem[0]; }
+    std::int32_t& MXPAG() { return mem[1]; }
+    std::int32_t& NOPAG() { return mem[2]; }
+    std::int32_t& RBPAG() { return mem[3]; }
+    std::int32_t& ACPAG() { return mem[4]; }
+    std::int32_t& FLPAG() { return mem[5]; }
+    std::int32_t& TIMEC() { return mem[10]; }
+    std::int32_t& ICHCK() { return mem[11]; }
+    std::int32_t& IEUNI() { return mem[12]; }
+    std::int32_t& IDUNI() { return mem[13]; }
+    std::int32_t& MCDIR() { return mem[26]; }
+    std::int32_t& NODIR() { return mem[27]; }
+    std::int32_t& CCDIR() { return mem[28]; }
+    std::int32_t& OFDCT() { return mem[29]; }
+    std::int32_t& OFTAB() { return mem[30]; }
+    std::int32_t& OFFLD() { return mem[31]; }
+    std::int32_t& OFRCA() { return mem[32]; }
+    std::int32_t& OFDBA() { return mem[33]; }
+    std::int32_t& OFCMA() { return mem[34]; }
+
+    // Frame columns, frame j = 0 .. MXPAG-1.
+    std::int32_t& ALPAG(std::int32_t j) { return w(std::int64_t(mem[6]) + j); }
+    std::int32_t& FXPAG(std::int32_t j) { return w(std::int64_t(mem[7]) + j); }
+    std::int32_t& CDPAG(std::int32_t j) { return w(std::int64_t(mem[8]) + j); }
+    std::int32_t& TMPAG(std::int32_t j) { return w(std::int64_t(mem[9]) + j); }
+
+    // Slot columns, slot i = 1 .. MCDIR.
+    std::int32_t& UNDIR(std::int32_t i) { return w(std::int64_t(mem[35]) + i); }
+    std::int32_t& IDDIR(std::int32_t i) { return w(std::int64_t(mem[36]) + i); }
+    std::int32_t& DOSTA(std::int32_t i) { return w(std::int64_t(mem[37]) + i); }
+    std::int32_t& XXUNI(std::int32_t i) { return w(std::int64_t(mem[38]) + i); }
+    std::int32_t& PMDIR(std::int32_t i) { return w(std::int64_t(mem[39]) + i); }
+    std::int32_t& NEDIR(std::int32_t i) { return w(std::int64_t(mem[40]) + i); }
+    std::int32_t* TXDIR(std::int32_t i) { return &w(std::int64_t(mem[41]) + 20 * (i - 1) + 1); }
+    std::int32_t& CMDIR(std::int32_t i) { return w(std::int64_t(mem[42]) + i); }
+    std::int32_t& DBDIR(std::int32_t i) { return w(std::int64_t(mem[43]) + i); }
+    std::int32_t& SZDDT(std::int32_t i) { return w(std::int64_t(mem[44]) + i); }
+    std::int32_t& MSDIR(std::int32_t i) { return w(std::int64_t(mem[45]) + i); }
+    std::int32_t& LSTRC(std::int32_t i) { return w(std::int64_t(mem[46]) + i); }
+
+    // Page maps of the current directory, virtual page b.
+    std::int32_t& FMAP(std::int32_t b) { return w(std::int64_t(OFDBA()) + b); }
+    std::int32_t& MMAP(std::int32_t b) { return w(std::int64_t(OFCMA()) + b); }
+};
+
+// The one instance (defined in ds.cpp).
+DsState& DsMem();
+
+// Pages of a directory of msdir words.
+inline std::int32_t DsPages(std::int32_t msdir) { return (msdir - 1) / JLNPAG + 1; }
+
+// ---------------------------------------------------------------- memory and paging
+
+// Memory index of the word the address names; pages are brought in on a miss (hint: words
+// wanted). A negative address is made positive and only its page is brought in. A page that
+// cannot be had (no frames, a failed read, a damaged block) is a fatal addressing error: the
+// routine never hands back an unusable index.
+std::int32_t DSIADR(std::int32_t& address, std::int32_t hint, std::int32_t unused);
+// Takes n consecutive frames for owner with state +1 clean / -1 dirty; memory index of the
+// first. status 0, -10 no run of n frames (reported when report is true), or the I/O status of
+// a failed write-back (the frames are then left as they were and the entry directory current).
+void DSIPAL(bool report, std::int32_t n, std::int32_t owner, std::int32_t state, std::int32_t page,
+            std::int32_t& memory_index, std::int32_t& status);
+// Frees n frames from the frame of memory_index (n = 0: every frame of slot, + or -).
+void DSIFRE(std::int32_t n, std::int32_t slot, std::int32_t memory_index);
+// Makes slot current (0 or less: none).
+void DSISEL(std::int32_t slot);
+// Moves count records of reclen words between the file on unit and memory[first_word-1 ..]
+// (memory points at word 1). status untouched when count < 1.
+void DSIFRR(std::int32_t unit, std::int32_t reclen, std::int32_t first_record, std::int32_t count,
+            std::int32_t first_word, std::int32_t* memory, std::int32_t& status);
+void DSIFWR(std::int32_t unit, std::int32_t reclen, std::int32_t first_record, std::int32_t count,
+            std::int32_t first_word, std::int32_t* memory, std::int32_t& status);
+// The DS time stamp DD-MMM-YY HH:MM:SS (18 characters).
+std::string DsTimeStamp();
+
+// ---------------------------------------------------------------- DATABASE file
+
+void DSIFOP(std::int32_t unit, std::string_view open_status, std::int32_t reclen,
+            std::string_view file_name, std::int32_t& status);
+void DSIFA1(std::int32_t unit, std::int32_t reclen, std::int32_t first_record, std::int32_t count,
+            std::int32_t& status);
+void DSIFCL(std::int32_t unit, std::int32_t reclen, std::int32_t unused, std::string_view disposition,
+            std::int32_t& status);
+// array points at ARRAY(1); ARRAY(j) is stream word (irec-1)*4096 + 1 + (j - iwrd).
+void DSIFRW(std::int32_t unit, std::int32_t reclen, std::int32_t irec, std::int32_t iwrd,
+            std::int32_t ifirst, std::int32_t ilast, std::int32_t* array, std::int32_t& status);
+void DSIFWW(std::int32_t unit, std::int32_t reclen, std::int32_t irec, std::int32_t iwrd,
+            std::int32_t ifirst, std::int32_t ilast, std::int32_t* array, std::int32_t& status);
+// mode 1 reads directory entry d, mode 2 writes it; status -62 when d is not an entry.
+void DSIDEN(std::int32_t mode, std::int32_t unit, std::int32_t d, std::string& name,
+            std::int32_t& dbdir, std::int32_t& szddt, std::int32_t& msdir, std::int32_t& status);
+// Appends count records to the file of unit; first receives the number of the first.
+void DSIFAP(std::int32_t unit, std::int32_t count, bool write, std::int32_t& first,
+            std::int32_t& status);
+// Records taken by the header and a directory table of nd entries.
+inline std::int32_t DsHeaderRecords(std::int64_t nd) {
+    return static_cast<std::int32_t>((23 * nd + 27) / JLNFRC + 1);
+}
+// Reports a model file that fails the checks made before its words are used: code -13 with
+// the I/O status of an illegal file structure, and a line naming what is wrong.
+void DsReportDamaged(std::string_view routine, std::string_view file_name, std::string_view what);
+// The file name the unit was opened with (blank when the engine does not hold it).
+std::string DsUnitPath(std::int32_t unit);
+
+// ---------------------------------------------------------------- directories
+
+// mode 0: slot of the open directory (u, d); modes 55..57: -(free slot) for opening it.
+void DSIDRL(std::int32_t mode, std::int32_t u, std::int32_t d, std::int32_t& slot,
+            std::int32_t& status);
+
+// ---------------------------------------------------------------- error reporter
+
+// Shorthand for a report with up to six values.
+void DsErr(std::int32_t code, std::string_view routine, std::vector<std::int32_t> values,
+           std::string_view text = " ");
+// The lines of the last report (for tests).
+std::vector<std::string> DsLastReport();
+
+// Puts the engine back to its state at program start: every unit the engine opened is closed
+// (locks released), the block cleared, the recursion flag dropped. For tests.
+void DsResetForTests();
+
+}  // namespace quillane

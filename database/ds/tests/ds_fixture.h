@@ -1,0 +1,152 @@
+// database/ds/tests/ds_fixture.h: what the engine's tests share: a fresh engine per test, a
+// stop handler that throws instead of ending the process, captured messages, scratch files,
+// and a stand-in for block allocation that gives a virtual page a record, a frame and a block.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "database/ds/ds.h"
+#include "database/ds/dsint.h"
+#include "platform/recio/recio.h"
+#include "support/auxlib/auxlib.h"
+#include "support/messag/messag.h"
+#include "wendix/linemode/wdmsg.h"
+
+namespace quillane::dstest {
+
+struct Stopped {
+    std::int32_t code;
+};
+
+inline std::vector<std::string>& Messages() {
+    static std::vector<std::string> messages;
+    return messages;
+}
+
+class DsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DsResetForTests();
+        WdMsgResetForTests();
+        MessagResetForTests();
+        std::int32_t stars = 5, highest = 2;
+        MESSAG(6, stars, highest);
+        MSGDSU(2);
+        Messages().clear();
+        WdMsgSetLogWriter([](std::string_view text) { Messages().emplace_back(text); });
+        previous_ = SetStopHandler([](std::int32_t code) { throw Stopped{code}; });
+        dir_ = std::filesystem::path(::testing::TempDir()) /
+               ("ds_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        DsResetForTests();
+        SetStopHandler(previous_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::string File(const std::string& name) const { return (dir_ / name).string(); }
+
+    // Starts the engine with frames of memory (0: the full block).
+    static void Start(std::int32_t frames = 0) { DSINIT(51, 4, 4, 8, 5, 6, 6, frames * JLNPAG); }
+
+    // True when some captured message contains the text.
+    static bool Said(const std::string& text) {
+        for (const auto& m : Messages())
+            if (m.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    // The status of a call that must end in the fatal path: the stop's exit code.
+    template <typename F>
+    static std::int32_t StopCode(F&& call) {
+        try {
+            call();
+        } catch (const Stopped& stop) {
+            return stop.code;
+        }
+        return -1;
+    }
+
+    // Word k (0-based) of the file.
+    static std::vector<std::int32_t> ReadWords(const std::string& path) {
+        recio::flush_all();
+        std::ifstream in(path, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::int32_t> words(bytes.size() / 4);
+        std::memcpy(words.data(), bytes.data(), words.size() * 4);
+        return words;
+    }
+    static void PatchWord(const std::string& path, std::int64_t k, std::int32_t value) {
+        std::fstream io(path, std::ios::binary | std::ios::in | std::ios::out);
+        io.seekp(k * 4);
+        io.write(reinterpret_cast<const char*>(&value), 4);
+    }
+
+    // A new model file on unit with directory 1 of the given size, current.
+    void NewModel(std::int32_t unit, const std::string& path, std::int32_t msdir = 64 * JLNPAG,
+                  std::int32_t mxtab = 1, std::int32_t mxfld = 1) {
+        std::int32_t nd = 50, status = -99;
+        DSDBFO(unit, JNEW, path, nd, status);
+        ASSERT_EQ(status, 0);
+        OpenNewDirectory(unit, 1, msdir, mxtab, mxfld);
+    }
+    static void OpenNewDirectory(std::int32_t unit, std::int32_t d, std::int32_t msdir,
+                                 std::int32_t mxtab = 1, std::int32_t mxfld = 1) {
+        std::string name = "Directory " + std::to_string(d);
+        std::int32_t status = -99;
+        DSDIRO(unit, d, JNEWRW, 0, JCOMON, name, mxtab, mxfld, msdir, status);
+        ASSERT_EQ(status, 0);
+    }
+
+    // Address of the block that starts virtual page b.
+    static std::int32_t PageAddress(std::int32_t b) { return 32768 * b + 1; }
+    static std::int32_t Pattern(std::int32_t b, std::int32_t k) { return b * 1000003 + k; }
+
+    // Stands in for the allocator: virtual page b of the current directory gets its records
+    // and frames and one dirty block of length words whose words 6.. hold Pattern(b, k).
+    static void MakeBlock(std::int32_t b, std::int32_t length) {
+        DsState& S = DsMem();
+        const std::int32_t slot = S.CCDIR();
+        const std::int32_t pages = (length - 1) / JLNPAG + 1;
+        std::int32_t status = 0;
+        if (S.UNDIR(slot) > 0) {
+            std::int32_t first = 0;
+            DSIFAP(S.UNDIR(slot), pages, true, first, status);
+            ASSERT_EQ(status, 0);
+            S.FMAP(b) = first;
+        }
+        std::int32_t index = 0;
+        DSIPAL(true, pages, slot, -1, b, index, status);
+        ASSERT_EQ(status, 0);
+        S.MMAP(b) = index;
+        S.w(index) = PageAddress(b);
+        S.w(index + 4) = length;
+        for (std::int32_t k = 5; k < length; ++k) S.w(std::int64_t(index) + k) = Pattern(b, k);
+    }
+
+    // Reads the block of page b back through the translation; true when every word is intact.
+    static bool BlockIntact(std::int32_t b, std::int32_t length) {
+        DsState& S = DsMem();
+        std::int32_t address = PageAddress(b);
+        const std::int32_t index = DSIADR(address, length, 0);
+        if (S.w(index) != PageAddress(b) || S.w(index + 4) != length) return false;
+        for (std::int32_t k = 5; k < length; ++k)
+            if (S.w(std::int64_t(index) + k) != Pattern(b, k)) return false;
+        return true;
+    }
+
+private:
+    StopHandler previous_ = nullptr;
+    std::filesystem::path dir_;
+};
+
+}  // namespace quillane::dstest

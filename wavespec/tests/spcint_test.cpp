@@ -1,0 +1,145 @@
+// Trapezoid moments, the Ochi-Hubble and General Gamma spectra, and the transfer of tabulated
+// functions onto a frequency grid.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "wavespec/wavespec.h"
+
+namespace quillane {
+namespace {
+
+struct Moments {
+    float m0, m1, m2, m4, hs, tz, eps;
+};
+Moments moments(const std::vector<float>& x, const std::vector<float>& s) {
+    Moments m{};
+    SPCINT(static_cast<int>(x.size()), x.data(), x.data(), s.data(), m.m0, m.m1, m.m2, m.m4, m.hs,
+           m.tz, m.eps);
+    return m;
+}
+
+std::vector<float> grid(float first, float last, int n) {
+    std::vector<float> w(n);
+    EFLINS(last, first, w.data(), n);
+    return w;
+}
+
+// Geometrically spaced frequencies: fine near the peak and reaching far into the tail.
+std::vector<float> wide_grid(float first, float last, int n) {
+    std::vector<float> w(n);
+    for (int i = 0; i < n; ++i) w[i] = first * std::pow(last / first, static_cast<float>(i) / (n - 1));
+    return w;
+}
+
+TEST(Spcint, TrapezoidMoments) {
+    const struct {
+        const char* what;
+        std::vector<float> x, s;
+        Moments expected;
+    } cases[] = {
+        {"white", {1, 2, 3}, {1, 1, 1}, {2, 4, 9, 57, 5.657f, 2.962f, 0.538f}},
+        {"descending", {3, 2, 1}, {1, 1, 1}, {2, 4, 9, 57, 5.657f, 2.962f, 0.538f}},
+        {"zero", {1, 2, 3}, {0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}},
+        {"one point", {1}, {5}, {0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Moments m = moments(c.x, c.s);
+        EXPECT_FLOAT_EQ(m.m0, c.expected.m0);
+        EXPECT_FLOAT_EQ(m.m1, c.expected.m1);
+        EXPECT_FLOAT_EQ(m.m2, c.expected.m2);
+        EXPECT_FLOAT_EQ(m.m4, c.expected.m4);
+        EXPECT_NEAR(m.hs, c.expected.hs, 1e-3f);
+        EXPECT_NEAR(m.tz, c.expected.tz, 1e-3f);
+        EXPECT_NEAR(m.eps, c.expected.eps, 1e-3f);
+    }
+}
+
+TEST(GridTransfer, RangesAndInterpolation) {
+    const std::vector<float> wg = grid(0.1f, 2.0f, 20);
+    const std::vector<float> wt = {0.35f, 0.6f, 1.0f};
+    const std::vector<float> ht = {2.0f, 3.0f, 1.0f};
+    std::vector<float> sg(20, 0.5f);
+    std::vector<float> spc(20), spl(20), grd(20);
+    RESSPC(3, wt.data(), ht.data(), 20, wg.data(), sg.data(), spc.data());
+    RESSPL(3, wt.data(), ht.data(), 20, wg.data(), sg.data(), spl.data());
+    GRDINT(3, 20, wt.data(), ht.data(), wg.data(), grd.data());
+    auto tabulated = [&](float w) {
+        if (w <= 0.6f) return 2.0f + (w - 0.35f) / 0.25f;
+        return 3.0f - 2.0f * (w - 0.6f) / 0.4f;
+    };
+    for (int j = 0; j < 20; ++j) {
+        SCOPED_TRACE(wg[j]);
+        float v = 0.0f;
+        if (j == 2) v = 2.0f;                  // the grid point just below the table
+        if (j >= 3 && j <= 9) v = tabulated(wg[j]);
+        EXPECT_NEAR(grd[j], v, 1e-5f);
+        EXPECT_NEAR(spl[j], 0.5f * v, 1e-5f);
+        EXPECT_NEAR(spc[j], 0.5f * v * v, 1e-4f);
+    }
+}
+
+TEST(GridTransfer, GridInsideOutsideAndShared) {
+    const std::vector<float> wt = {0.0f, 1.0f, 2.0f, 3.0f};
+    const std::vector<float> qt = {0.0f, 10.0f, 20.0f, 40.0f};
+    std::vector<float> r(4);
+    // A grid starting inside the table gets an interpolated first ordinate.
+    std::vector<float> wg = {0.5f, 1.5f, 2.5f, 3.5f};
+    GRDINT(4, 4, wt.data(), qt.data(), wg.data(), r.data());
+    EXPECT_EQ(r, (std::vector<float>{5.0f, 15.0f, 30.0f, 0.0f}));
+    // Shared frequencies reproduce the table.
+    GRDINT(4, 4, wt.data(), qt.data(), wt.data(), r.data());
+    EXPECT_EQ(r, qt);
+    // Wholly above or wholly below: zeros.
+    for (const std::vector<float>& g : {std::vector<float>{4, 5, 6, 7}, std::vector<float>{-4, -3, -2, -1}}) {
+        GRDINT(4, 4, wt.data(), qt.data(), g.data(), r.data());
+        EXPECT_EQ(r, std::vector<float>(4, 0.0f));
+    }
+}
+
+TEST(OchiHubble, ReducesToPiersonMoskowitzAndIntegratesToItsHeight) {
+    const std::vector<float> w = wide_grid(0.05f, 200.0f, 8000);
+    std::vector<float> oh(w.size()), pm(w.size());
+    float hs = 0, tz = 0;
+    OCHSPC(static_cast<int>(w.size()), w.data(), 3.0f, 10.0f, 1.0f, 0.0f, 6.0f, 2.0f, hs, tz,
+           oh.data());
+    float phs = 3.0f, period = 10.0f, alpha = 0, wp = 0;
+    std::int32_t ierr = 0;
+    WAVESP(23, static_cast<std::int32_t>(w.size()), w.data(), pm.data(), phs, period, alpha, wp, 0,
+           0, 0, 0, 9.81f, ierr);
+    for (std::size_t i = 0; i < w.size(); i += 997) EXPECT_NEAR(oh[i], pm[i], 1e-5f) << w[i];
+    EXPECT_NEAR(hs, 3.0f, 2e-3f);
+    // Two components: Hs of the sum, and the period agrees with integrating the result.
+    OCHSPC(static_cast<int>(w.size()), w.data(), 3.0f, 14.0f, 2.5f, 2.0f, 6.0f, 1.5f, hs, tz,
+           oh.data());
+    float m0, m1, m2, m4, h, t, e;
+    SPCINT(static_cast<int>(w.size()), w.data(), w.data(), oh.data(), m0, m1, m2, m4, h, t, e);
+    EXPECT_NEAR(hs, std::sqrt(13.0f), 5e-3f);
+    EXPECT_NEAR(h, hs, 1e-3f);
+    EXPECT_NEAR(t, tz, 1e-3f);
+    // Over a list that misses the tails the height falls short.
+    const std::vector<float> narrow = grid(0.4f, 1.2f, 200);
+    std::vector<float> out(narrow.size());
+    OCHSPC(200, narrow.data(), 3.0f, 14.0f, 2.5f, 2.0f, 6.0f, 1.5f, hs, tz, out.data());
+    EXPECT_LT(hs, std::sqrt(13.0f) - 0.1f);
+}
+
+TEST(GeneralGamma, HeightAndPeriodExact) {
+    const std::vector<float> w = wide_grid(0.05f, 1e5f, 12000);
+    const struct {
+        float l, n;
+    } shapes[] = {{5, 4}, {6, 3}, {4.5f, 5}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.l);
+        std::vector<float> s(w.size());
+        GAMSPC(static_cast<int>(w.size()), w.data(), 3.0f, 7.0f, shape.l, shape.n, s.data());
+        const Moments m = moments(w, s);
+        EXPECT_NEAR(m.hs, 3.0f, 5e-3f);
+        EXPECT_NEAR(m.tz, 7.0f, 1e-2f);
+    }
+}
+
+}  // namespace
+}  // namespace quillane

@@ -1,0 +1,226 @@
+// wendix/model/startup.cpp: the program entry, the framework's start-up (WdInit), the main loop
+// hand-over (WdStart), the program identification, the number formats and the program end.
+//
+// States: not initialised -> initialised (end of WdInit) -> running (inside WdStart's loop) ->
+// ended (process exit in WdEndProgram, or exit code 1 when WdStart finds no loop to run or is
+// called before WdInit).
+#include "wendix/model/startup.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "shell/shell.h"
+#include "support/messag/prgsta.h"
+#include "wendix/linemode/wdmsg.h"
+#include "wendix/model/registry.h"
+#include "wendix/model/values.h"
+#include "wendix/services/cmdline.h"
+#include "wendix/services/sysserv.h"
+
+namespace quillane {
+namespace {
+
+struct StartupState {
+    bool line_mode = false;          // false: the window front end
+    bool process_link = false;
+    std::string start_name;
+    WdProgramIdent ident;
+    WdItem* exit_item = nullptr;
+    bool initialised = false;
+    std::string help_file;
+    std::string real_format = "%.6g";
+    std::string double_format = "%.14g";
+};
+StartupState state;
+
+// Steps of 0.1 for which 1 + s still differs from 1; with a round trip through the buffer
+// Wendix when through_buffer is set.
+template <typename T>
+int precision_steps(bool through_buffer) {
+    int steps = 0;
+    T s = 1;
+    // "Dummy" may hold a value of the other precision from an earlier experiment; a put of
+    // another type would fail and the experiment never end.
+    if (through_buffer) WdAiRemove("Dummy");
+    for (int guard = 0; guard < 400; ++guard) {
+        s = static_cast<T>(s * static_cast<T>(0.1));
+        volatile T sum = static_cast<T>(static_cast<T>(1) + s);
+        T back = sum;
+        if (through_buffer) {
+            if constexpr (sizeof(T) == sizeof(float)) {
+                WdAiPutRea("Dummy", back);
+                WdAiGetRea("Dummy", back);
+            } else {
+                WdAiPutDbl("Dummy", back);
+                WdAiGetDbl("Dummy", back);
+            }
+        }
+        if (back == static_cast<T>(1)) break;
+        ++steps;
+    }
+    return steps;
+}
+
+bool contains_exe_at(const std::string& name, std::size_t& at) {
+    int p = WdTextFindNoCase(".exe", name);
+    if (p < 0) return false;
+    at = static_cast<std::size_t>(p);
+    return true;
+}
+
+}  // namespace
+
+WdText WdGetVersionField(std::string_view routine_name, char field_letter) {
+    if (!WdCbkFind(routine_name)) return std::nullopt;
+    std::string field(255, ' ');
+    GETVRS(routine_name, std::string_view(&field_letter, 1), field);
+    std::size_t end = field.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : field.substr(0, end + 1);
+}
+
+int WdProgramMain(int argc, const char* const* argv, void (*register_application)()) {
+    if (register_application) register_application();
+    WdText program = WdGetVersionField("Version_0", 'P');
+    if (!program || program->empty()) {
+        std::fputs("STARTUP ERROR: No program name: nothing is registered as VERSION_0.\n", stderr);
+        return 1;
+    }
+    std::vector<std::string> args{*program};
+    if (argc > 1) args.push_back(CmdLineJoin(argc, argv));
+    int count = static_cast<int>(args.size());
+    ParseCmdLine(count, args, std::nullopt);
+    WdInit(count, args);
+    WdStart(count, args);
+}
+
+void WdInit(int argc, std::vector<std::string>& argv) {
+    state.start_name = argc > 0 && !argv.empty() ? argv[0] : std::string();
+
+    int status = 0;
+    WdText interface = GetArgText("INTERFACE", status);
+    bool wants_line = (status == 0 && interface && WdKeyMatch("LINE", *interface)) ||
+                      IsArgGiven("PARENT-NETADDR") == 1;
+    state.line_mode = wants_line;
+    if (!state.line_mode) {
+        // There is no window front end in this build: say so and run in line mode.
+        std::fputs("The window front end is not available; running in line mode.\n", stderr);
+        state.line_mode = true;
+    }
+    WdCbkSetWindowsFrontEnd(!state.line_mode);
+
+    WdCbkRegistry(WdRoutine(&CBKMsgErr), "CBKMsgErr", 2);
+    WdCbkRegistry(WdRoutine(&CBKMsgOK), "CBKMsgOK", 2);
+    WdCbkRegistry(WdRoutine(&CBKDumErr), "CBKDumErr", 2);
+    WdCbkRegistry(WdRoutine(&CBKDumOK), "CBKDumOK", 2);
+
+    WdSetProgramIdent(true);
+    ReadArgFile(state.ident.module ? *state.ident.module : state.start_name);
+
+    WdMsgStart(state.start_name.c_str(), 1);
+    WdInitNumberFormats();
+
+    WdText help = GetArgText("HELPFILE", status);
+    if (status == 0 && help && !help->empty()) {
+        state.help_file = *help;
+    } else {
+        std::string base = state.start_name;
+        std::size_t at = 0;
+        if (base.size() > 7 && contains_exe_at(base, at)) base.resize(at);
+        state.help_file = base + ".hlp";
+    }
+    state.initialised = true;
+}
+
+void WdStart(int, std::vector<std::string>&) {
+    if (!state.initialised) {
+        std::fputs("PROGRAMMING ERROR: WdInit has not been called before", stdout);
+        std::fputs(" WdStart.", stdout);
+        std::fputs("\n", stdout);
+        SYEXIT(1);
+    }
+    // No main loop is part of this build yet; a loop that returns ends here as well.
+    std::fflush(stdout);
+    std::fputs("STARTUP ERROR: The event handler did not get control.\n", stderr);
+    SYEXIT(1);
+}
+
+void WdSetProgramIdent(bool short_form) {
+    WdRoutine version = WdCbkRoutine("VERSION_0");
+    WdRoutine startup_info = WdCbkRoutine("STARTUPINFO");
+    if (const auto* fn = std::get_if<WdVersionFn>(&version.fn)) {
+        AICLBF();
+        PRGSTA(*fn, short_form);
+    } else if (const auto* info = std::get_if<WdStatusFn>(&startup_info.fn)) {
+        AICLBF();
+        std::int32_t status = 0;
+        (*info)(status);
+        if (status != 0) return;
+    } else {
+        state.ident.title = state.start_name;
+        return;
+    }
+    struct Field {
+        const char* key;
+        WdText WdProgramIdent::*slot;
+    };
+    static const Field kFields[] = {
+        {"Module", &WdProgramIdent::module},           {"Version ID", &WdProgramIdent::version},
+        {"Version Date", &WdProgramIdent::version_date}, {"Subtitle", &WdProgramIdent::subtitle},
+        {"Impl Update", &WdProgramIdent::impl_update}, {"Access Time", &WdProgramIdent::access_time},
+        {"Computer", &WdProgramIdent::computer},       {"Oper System", &WdProgramIdent::oper_system},
+        {"Installation", &WdProgramIdent::installation}, {"User Name", &WdProgramIdent::user_name},
+    };
+    for (const Field& f : kFields) {
+        if (!WdAiPresent(f.key)) continue;
+        int status = 0;
+        state.ident.*f.slot = WdAiGetValAsText(f.key, WD_FT_TEXT, status);
+    }
+    if (WdAiPresent("CPU Id")) {
+        std::int32_t id = 0;
+        if (WdAiGetInt("CPU Id", id) == 0) state.ident.cpu_id = id;
+    }
+    if (state.ident.module) {
+        std::string title = *state.ident.module;
+        if (state.ident.version) title += "  " + *state.ident.version;
+        state.ident.title = title;
+    } else {
+        state.ident.title = state.start_name;
+    }
+}
+
+void WdInitNumberFormats() {
+    int p1 = precision_steps<float>(false);
+    int p2 = precision_steps<float>(true);
+    int q1 = precision_steps<double>(false);
+    int q2 = precision_steps<double>(true);
+    int d = std::min(q1, q2) - 1;
+    if (d <= 0) d = 1;
+    int r = std::min(p1, p2);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%%.%dg", std::min(d, r) - 1);
+    state.real_format = buffer;
+    std::snprintf(buffer, sizeof buffer, "%%.%dg", d);
+    state.double_format = buffer;
+    WdSetRealFormat(state.real_format);
+    WdSetDoubleFormat(state.double_format);
+}
+
+void WdSetExitItem(WdItem* item) { state.exit_item = item; }
+
+void WdQuitProgram() {
+    // The exit item's callbacks run once item activation is part of the program.
+    WdEndProgram();
+}
+
+void WdEndProgram() { SYEXIT(0); }
+
+const WdProgramIdent& WdGetProgramIdent() { return state.ident; }
+bool WdIsLineMode() { return state.line_mode; }
+bool WdIsInitialised() { return state.initialised; }
+const std::string& WdStartName() { return state.start_name; }
+const std::string& WdHelpFileName() { return state.help_file; }
+std::string WdRealFormat() { return state.real_format; }
+std::string WdDoubleFormat() { return state.double_format; }
+void WdStartupReset() { state = StartupState{}; }
+
+}  // namespace quillane
