@@ -12,6 +12,9 @@
 #include "shell/shell.h"
 #include "support/messag/prgsta.h"
 #include "wendix/linemode/wdmsg.h"
+#include "wendix/model/conditions.h"
+#include "wendix/model/items.h"
+#include "wendix/model/protocol.h"
 #include "wendix/model/registry.h"
 #include "wendix/model/values.h"
 #include "wendix/services/cmdline.h"
@@ -119,6 +122,16 @@ void WdInit(int argc, std::vector<std::string>& argv) {
     WdMsgStart(state.start_name.c_str(), 1);
     WdInitNumberFormats();
 
+    // The item tree: the protocol ends the program through this module; the conditions start
+    // as "None" and "AlwaysActive"; the root item with the main item as its only child.
+    WdProtocolHooks& hooks = WdGetProtocolHooks();
+    hooks.end_program = &WdEndProgram;
+    hooks.quit_program = &WdQuitProgram;
+    WdCondInit();
+    WdCreateRoot();
+    // (The menu description is loaded into WdMainItem() here.)
+    WdCollectCondNames(WdMainItem());
+
     WdText help = GetArgText("HELPFILE", status);
     if (status == 0 && help && !help->empty()) {
         state.help_file = *help;
@@ -208,7 +221,7 @@ void WdInitNumberFormats() {
 void WdSetExitItem(WdItem* item) { state.exit_item = item; }
 
 void WdQuitProgram() {
-    // The exit item's callbacks run once item activation is part of the program.
+    if (state.exit_item) WdItemActivate(1, state.exit_item);
     WdEndProgram();
 }
 

@@ -11,7 +11,8 @@
 
 namespace quillane {
 
-struct WdItem;   // a menu item (opaque here)
+struct WdMenuItem;   // a menu item (wendix/model/items.h)
+using WdItem = WdMenuItem;
 
 // The entry point: calls the application's registration routine, reads the program name from
 // the version routine "Version_0", builds the argument vector (program name, and the joined
