@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_ratio.h"
 #include "database/ds/ds.h"
 #include "database/ds/dsint.h"
 #include "support/auxlib/auxlib.h"
@@ -29,10 +30,6 @@ std::string ModelPath() {
     return (std::filesystem::temp_directory_path() / ("ds_bench_" + std::to_string(getpid()) + ".MOD"))
         .string();
 }
-
-// Rates measured by the two benchmarks, for the closing ratio.
-double ds_misses_per_second = 0.0;
-double raw_pages_per_second = 0.0;
 
 // A model file whose directory holds kPages one-page blocks, all on the file.
 void BuildModel(const std::string& path) {
@@ -111,29 +108,17 @@ void BM_RawPreadPwrite(benchmark::State& st) {
     std::filesystem::remove(path + ".bak");
 }
 
-class RateCatcher : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.counters.count("misses_per_s")) ds_misses_per_second = run.counters.at("misses_per_s");
-            if (run.counters.count("pages_per_s")) raw_pages_per_second = run.counters.at("pages_per_s");
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 BENCHMARK(BM_DsRandomFieldAccess)->MinTime(1.0);
 BENCHMARK(BM_RawPreadPwrite)->MinTime(1.0);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RateCatcher reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (ds_misses_per_second > 0 && raw_pages_per_second > 0)
-        std::printf("DS page misses per second / raw pread+pwrite pages per second = %.3f\n",
-                    ds_misses_per_second / raw_pages_per_second);
-    benchmark::Shutdown();
-    return 0;
+    return quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& runs) {
+        const double ds_misses_per_second = runs.counter("misses_per_s");
+        const double raw_pages_per_second = runs.counter("pages_per_s");
+        if (ds_misses_per_second > 0 && raw_pages_per_second > 0)
+            std::printf("DS page misses per second / raw pread+pwrite pages per second = %.3f\n",
+                        ds_misses_per_second / raw_pages_per_second);
+    });
 }

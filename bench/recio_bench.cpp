@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "bench/bench_ratio.h"
 #include "platform/recio/recio.h"
 
 namespace rio = quillane::recio;
@@ -37,12 +38,20 @@ void record(const std::string& name, double seconds) {
 
 using Clock = std::chrono::steady_clock;
 
-double ours_fmt_write(const std::string& file) {
-    auto t0 = Clock::now();
+double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// Opens FILE on UNIT with STATUS, formatted or unformatted; false when it fails.
+bool open_unit(int unit, const std::string& file, const char* status, bool unformatted) {
     rio::OpenOptions o;
     o.file = file;
-    o.status = "REPLACE";
-    if (rio::open(50, o) != rio::kDone) return -1;
+    o.status = status;
+    if (unformatted) o.form = "UNFORMATTED";
+    return rio::open(unit, o) == rio::kDone;
+}
+
+double ours_fmt_write(const std::string& file) {
+    auto t0 = Clock::now();
+    if (!open_unit(50, file, "REPLACE", false)) return -1;
     rio::Format f;
     f.compile("(A8,1P,4E16.8)");
     for (int i = 1; i <= kRecords; ++i) {
@@ -52,15 +61,12 @@ double ours_fmt_write(const std::string& file) {
         if (rio::write_formatted(50, f, vals) != rio::kDone) return -1;
     }
     rio::close(50);
-    return std::chrono::duration<double>(Clock::now() - t0).count();
+    return seconds_since(t0);
 }
 
 double ours_fmt_read(const std::string& file, double& sum) {
     auto t0 = Clock::now();
-    rio::OpenOptions o;
-    o.file = file;
-    o.status = "OLD";
-    if (rio::open(50, o) != rio::kDone) return -1;
+    if (!open_unit(50, file, "OLD", false)) return -1;
     rio::Format f;
     f.compile("(A8,1P,4E16.8)");
     std::string name;
@@ -72,32 +78,24 @@ double ours_fmt_read(const std::string& file, double& sum) {
         sum += static_cast<double>(v[0]) + v[3];
     }
     rio::close(50);
-    return std::chrono::duration<double>(Clock::now() - t0).count();
+    return seconds_since(t0);
 }
 
 double ours_unf_write(const std::string& file) {
     auto t0 = Clock::now();
-    rio::OpenOptions o;
-    o.file = file;
-    o.status = "REPLACE";
-    o.form = "UNFORMATTED";
-    if (rio::open(51, o) != rio::kDone) return -1;
+    if (!open_unit(51, file, "REPLACE", true)) return -1;
     float w[16];
     for (int i = 1; i <= kRecords; ++i) {
         for (int j = 1; j <= 16; ++j) w[j - 1] = static_cast<float>(i + j);
         if (rio::write_record(51, w, sizeof w) != rio::kDone) return -1;
     }
     rio::close(51);
-    return std::chrono::duration<double>(Clock::now() - t0).count();
+    return seconds_since(t0);
 }
 
 double ours_unf_read(const std::string& file, double& sum) {
     auto t0 = Clock::now();
-    rio::OpenOptions o;
-    o.file = file;
-    o.status = "OLD";
-    o.form = "UNFORMATTED";
-    if (rio::open(51, o) != rio::kDone) return -1;
+    if (!open_unit(51, file, "OLD", true)) return -1;
     float w[16];
     std::size_t len = 0;
     sum = 0;
@@ -106,7 +104,7 @@ double ours_unf_read(const std::string& file, double& sum) {
         sum += static_cast<double>(w[0]) + w[15];
     }
     rio::close(51);
-    return std::chrono::duration<double>(Clock::now() - t0).count();
+    return seconds_since(t0);
 }
 
 // Runs the gfortran baseline; returns the seconds it reports (-1 when it is missing).
@@ -135,34 +133,39 @@ void set_time(benchmark::State& state, const std::string& name, double seconds) 
     record(name, seconds);
 }
 
+// One kind of record file: its name in the figures, the ending of its scratch files, the prefix
+// of the baseline's modes and our write and read of it.
+struct FileKind {
+    const char* what;
+    const char* ending;
+    const char* mode;
+    double (*write)(const std::string& file);
+    double (*read)(const std::string& file, double& sum);
+};
+constexpr FileKind kFormatted{"formatted", ".txt", "fmt", ours_fmt_write, ours_fmt_read};
+constexpr FileKind kUnformatted{"unformatted", ".bin", "unf", ours_unf_write, ours_unf_read};
+
 // Writing comes first in each benchmark, so that the read finds its file.
-void BM_Formatted(benchmark::State& state) {
+void write_then_read(benchmark::State& state, const FileKind& kind) {
     const bool ours = state.range(0) == 1;
-    const std::string file = scratch_file(ours ? "ours.txt" : "theirs.txt");
+    const std::string who = ours ? "ours" : "gfortran";
+    const std::string file = scratch_file((std::string(ours ? "ours" : "theirs") + kind.ending).c_str());
+    const std::string what = kind.what;
+    const std::string mode = kind.mode;
     for (auto _ : state) {
-        double w = ours ? ours_fmt_write(file) : theirs("fmt-write", file);
+        double w = ours ? kind.write(file) : theirs((mode + "-write").c_str(), file);
         double sum = 0;
-        double r = ours ? ours_fmt_read(file, sum) : theirs("fmt-read", file);
-        set_time(state, ours ? "formatted write ours" : "formatted write gfortran", w);
-        record(ours ? "formatted read ours" : "formatted read gfortran", r);
+        double r = ours ? kind.read(file, sum) : theirs((mode + "-read").c_str(), file);
+        set_time(state, what + " write " + who, w);
+        record(what + " read " + who, r);
         if (w >= 0 && r >= 0) state.SetIterationTime(w + r);
     }
     std::remove(file.c_str());
 }
 
-void BM_Unformatted(benchmark::State& state) {
-    const bool ours = state.range(0) == 1;
-    const std::string file = scratch_file(ours ? "ours.bin" : "theirs.bin");
-    for (auto _ : state) {
-        double w = ours ? ours_unf_write(file) : theirs("unf-write", file);
-        double sum = 0;
-        double r = ours ? ours_unf_read(file, sum) : theirs("unf-read", file);
-        set_time(state, ours ? "unformatted write ours" : "unformatted write gfortran", w);
-        record(ours ? "unformatted read ours" : "unformatted read gfortran", r);
-        if (w >= 0 && r >= 0) state.SetIterationTime(w + r);
-    }
-    std::remove(file.c_str());
-}
+void BM_Formatted(benchmark::State& state) { write_then_read(state, kFormatted); }
+
+void BM_Unformatted(benchmark::State& state) { write_then_read(state, kUnformatted); }
 
 // Argument 1: platform/recio, 0: the gfortran baseline.
 BENCHMARK(BM_Formatted)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -171,19 +174,17 @@ BENCHMARK(BM_Unformatted)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("\nratio ours/gfortran (best of 3; below 1 = faster than gfortran):\n");
-    for (const char* what : {"formatted write", "formatted read", "unformatted write", "unformatted read"}) {
-        auto o = best().find(std::string(what) + " ours");
-        auto g = best().find(std::string(what) + " gfortran");
-        if (o == best().end() || g == best().end() || o->second < 0 || g->second <= 0) {
-            std::printf("  %-18s  (not measured)\n", what);
-            continue;
+    return quillane::bench::run_with_ratios(argc, argv, [] {
+        std::printf("\nratio ours/gfortran (best of 3; below 1 = faster than gfortran):\n");
+        for (const char* what : {"formatted write", "formatted read", "unformatted write", "unformatted read"}) {
+            auto o = best().find(std::string(what) + " ours");
+            auto g = best().find(std::string(what) + " gfortran");
+            if (o == best().end() || g == best().end() || o->second < 0 || g->second <= 0) {
+                std::printf("  %-18s  (not measured)\n", what);
+                continue;
+            }
+            std::printf("  %-18s  %6.3f   (ours %.3f s, gfortran %.3f s)\n", what, o->second / g->second,
+                        o->second, g->second);
         }
-        std::printf("  %-18s  %6.3f   (ours %.3f s, gfortran %.3f s)\n", what, o->second / g->second, o->second,
-                    g->second);
-    }
-    return 0;
+    });
 }

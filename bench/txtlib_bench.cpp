@@ -4,11 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/bench_ratio.h"
 #include "support/txtlib/txtlib.h"
 
 namespace {
@@ -26,27 +27,21 @@ const std::vector<float>& Values() {
     return values;
 }
 
-void BM_Pretty(benchmark::State& state) {
+// Writes every value under FORM, as the text of a field of 16 characters.
+void rtotxt_all(benchmark::State& state, const char* form) {
     std::string text(16, ' ');
     std::int32_t length = 0;
     for (auto _ : state) {
         for (float v : Values()) {
-            quillane::RTOTXT(v, "Left", "Pretty", 0, text, 16, length);
+            quillane::RTOTXT(v, "Left", form, 0, text, 16, length);
             benchmark::DoNotOptimize(text.data());
         }
     }
 }
 
-void BM_ExplicitE(benchmark::State& state) {
-    std::string text(16, ' ');
-    std::int32_t length = 0;
-    for (auto _ : state) {
-        for (float v : Values()) {
-            quillane::RTOTXT(v, "Left", "(1PE14.6)", 0, text, 16, length);
-            benchmark::DoNotOptimize(text.data());
-        }
-    }
-}
+void BM_Pretty(benchmark::State& state) { rtotxt_all(state, "Pretty"); }
+
+void BM_ExplicitE(benchmark::State& state) { rtotxt_all(state, "(1PE14.6)"); }
 
 void BM_Snprintf(benchmark::State& state) {
     char buf[32];
@@ -62,31 +57,13 @@ BENCHMARK(BM_Pretty)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExplicitE)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Snprintf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Collects the real time of each run and prints the ratios against snprintf.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double base = times_["BM_Snprintf/iterations:3"];
-        if (base <= 0) return;
-        std::printf("Pretty / snprintf:     %.2f\n", times_["BM_Pretty/iterations:3"] / base);
-        std::printf("(1PE14.6) / snprintf:  %.2f\n", times_["BM_ExplicitE/iterations:3"] / base);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& times) {
+        const double base = times.time("BM_Snprintf/iterations:3");
+        if (base <= 0) return;
+        std::printf("Pretty / snprintf:     %.2f\n", times.time("BM_Pretty/iterations:3") / base);
+        std::printf("(1PE14.6) / snprintf:  %.2f\n", times.time("BM_ExplicitE/iterations:3") / base);
+    });
 }

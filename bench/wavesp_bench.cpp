@@ -5,11 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/bench_ratio.h"
 #include "wavespec/wavespec.h"
 
 namespace {
@@ -166,35 +167,17 @@ void BM_DoubleLoop(benchmark::State& state) {
 BENCHMARK(BM_Wavesp)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DoubleLoop)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Collects the real time of each run and prints the ratios against the double loops.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
+}  // namespace
+
+int main(int argc, char** argv) {
+    return quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& times) {
         for (const char* code : {"1", "2", "3"}) {
-            const double ours = times_[std::string("BM_Wavesp/") + code + "/iterations:1"];
-            const double base = times_[std::string("BM_DoubleLoop/") + code + "/iterations:1"];
+            const double ours = times.time(std::string("BM_Wavesp/") + code + "/iterations:1");
+            const double base = times.time(std::string("BM_DoubleLoop/") + code + "/iterations:1");
             if (ours <= 0 || base <= 0) continue;
             const double ordinates = static_cast<double>(kCalls) * kFrequencies;
             std::printf("code %s: WAVESP %.3g ordinates/s, double loop %.3g ordinates/s, ratio %.2f\n",
                         code, ordinates / (ours * 1e-3), ordinates / (base * 1e-3), ours / base);
         }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    });
 }

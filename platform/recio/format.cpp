@@ -663,9 +663,19 @@ int edit_out(OutRecord& out, const Op& op, int k, const OutValue& v) {
     }
 }
 
-// Runs a WRITE: `emit` receives each finished record (it may take the string's contents).
-template <class Emit>
-int run_output(const Format::Impl& fmt, std::span<const OutValue> values, std::string& rec, Emit emit) {
+// Walks a format for one WRITE or READ: groups and their repeat counts, format reversion,
+// positioning (X, T, TL, TR), '/', ':', literals and scale factors, handing each of the n
+// data items to the transfer `io` together with the data descriptor that edits it. The walk
+// ends when the items run out at a data descriptor, a colon or the format's end.
+//
+// Io provides:
+//   std::size_t& pos();                  the position in the current record
+//   int next_record();                   finish this record and start the next one ('/', reversion)
+//   void literal(std::string_view text); a literal of the format at pos()
+//   int item(const Op&, int k, std::size_t i); edit data item i under op with scale factor k
+//   int finish();                        the items are all transferred: the walk's result
+template <class Io>
+int walk_format(const Format::Impl& fmt, std::size_t n, Io& io) {
     struct Level {
         std::size_t start;
         int left;
@@ -676,16 +686,12 @@ int run_output(const Format::Impl& fmt, std::span<const OutValue> values, std::s
     std::size_t pc = 0;
     int k = 0;
     bool data_since_revert = false;
-    rec.clear();
-    OutRecord out(rec);
     const std::size_t nops = fmt.ops.size();
     for (;;) {
         if (pc == nops) {
-            if (vi == values.size()) break;
+            if (vi == n) return io.finish();
             if (!fmt.has_data || !data_since_revert) return kInfiniteFormatLoop;
-            if (int st = emit(rec); st != kDone) return st;
-            rec.clear();
-            out.pos = 0;
+            if (int st = io.next_record(); st != kDone) return st;
             pc = fmt.revert;
             depth = 0;
             data_since_revert = false;
@@ -708,34 +714,33 @@ int run_output(const Format::Impl& fmt, std::span<const OutValue> values, std::s
                 continue;
             case Op::kX:
             case Op::kTR:
-                out.pos += static_cast<std::size_t>(op.w);
+                io.pos() += static_cast<std::size_t>(op.w);
                 break;
-            case Op::kTL:
-                out.pos = out.pos > static_cast<std::size_t>(op.w) ? out.pos - static_cast<std::size_t>(op.w) : 0;
+            case Op::kTL: {
+                std::size_t& pos = io.pos();
+                pos = pos > static_cast<std::size_t>(op.w) ? pos - static_cast<std::size_t>(op.w) : 0;
                 break;
+            }
             case Op::kT:
-                out.pos = static_cast<std::size_t>(op.w - 1);
+                io.pos() = static_cast<std::size_t>(op.w - 1);
                 break;
             case Op::kSlash:
-                for (int r = 0; r < op.repeat; ++r) {
-                    if (int st = emit(rec); st != kDone) return st;
-                    rec.clear();
-                    out.pos = 0;
-                }
+                for (int r = 0; r < op.repeat; ++r)
+                    if (int st = io.next_record(); st != kDone) return st;
                 break;
             case Op::kColon:
-                if (vi == values.size()) goto done;
+                if (vi == n) return io.finish();
                 break;
             case Op::kLiteral:
-                out.put(fmt.literals.data() + op.aux, static_cast<std::size_t>(op.w));
+                io.literal(std::string_view(fmt.literals.data() + op.aux, static_cast<std::size_t>(op.w)));
                 break;
             case Op::kScale:
                 k = op.aux;
                 break;
             default:
                 for (int r = 0; r < op.repeat; ++r) {
-                    if (vi == values.size()) goto done;
-                    if (int st = edit_out(out, op, k, values[vi]); st != kDone) return st;
+                    if (vi == n) return io.finish();
+                    if (int st = io.item(op, k, vi); st != kDone) return st;
                     ++vi;
                     data_since_revert = true;
                 }
@@ -743,8 +748,30 @@ int run_output(const Format::Impl& fmt, std::span<const OutValue> values, std::s
         }
         ++pc;
     }
-done:
-    return emit(rec);
+}
+
+// Runs a WRITE: `emit` receives each finished record (it may take the string's contents).
+template <class Emit>
+int run_output(const Format::Impl& fmt, std::span<const OutValue> values, std::string& rec, Emit emit) {
+    struct Writer {
+        std::span<const OutValue> values;
+        std::string& rec;
+        OutRecord out;
+        Emit& emit;
+        std::size_t& pos() { return out.pos; }
+        int next_record() {
+            if (int st = emit(rec); st != kDone) return st;
+            rec.clear();
+            out.pos = 0;
+            return kDone;
+        }
+        void literal(std::string_view text) { out.put(text.data(), text.size()); }
+        int item(const Op& op, int k, std::size_t i) { return edit_out(out, op, k, values[i]); }
+        int finish() { return emit(rec); }
+    };
+    rec.clear();
+    Writer io{values, rec, OutRecord(rec), emit};
+    return walk_format(fmt, values.size(), io);
 }
 
 // ---------------------------------------------------------------- input editing
@@ -913,86 +940,27 @@ int edit_in(std::string_view rec, std::size_t& pos, const Op& op, int k, const I
 // Runs a READ: `next` supplies each record (returns kDone, kEndOfFile or an error).
 template <class Next>
 int run_input(const Format::Impl& fmt, std::span<const InTarget> targets, std::size_t& used, Next next) {
-    struct Level {
-        std::size_t start;
-        int left;
-    };
-    Level stack[64];
-    int depth = 0;
-    std::size_t ti = 0;
-    std::size_t pc = 0;
-    int k = 0;
-    bool data_since_revert = false;
-    used = 0;
-    std::string_view rec;
-    if (int st = next(rec); st != kDone) return st;
-    ++used;
-    std::size_t pos = 0;
-    const std::size_t nops = fmt.ops.size();
-    for (;;) {
-        if (pc == nops) {
-            if (ti == targets.size()) return kDone;
-            if (!fmt.has_data || !data_since_revert) return kInfiniteFormatLoop;
+    struct Reader {
+        std::span<const InTarget> targets;
+        std::size_t& used;
+        Next& next;
+        std::string_view rec;
+        std::size_t at = 0;
+        std::size_t& pos() { return at; }
+        int next_record() {
             if (int st = next(rec); st != kDone) return st;
             ++used;
-            pos = 0;
-            pc = fmt.revert;
-            depth = 0;
-            data_since_revert = false;
-            continue;
+            at = 0;
+            return kDone;
         }
-        const Op& op = fmt.ops[pc];
-        switch (op.kind) {
-            case Op::kGroup:
-                if (depth == 64) return kFormatSyntaxError;
-                stack[depth++] = {pc, op.repeat};
-                ++pc;
-                continue;
-            case Op::kGroupEnd:
-                if (depth > 0 && --stack[depth - 1].left > 0) {
-                    pc = stack[depth - 1].start + 1;
-                } else {
-                    if (depth > 0) --depth;
-                    ++pc;
-                }
-                continue;
-            case Op::kX:
-            case Op::kTR:
-                pos += static_cast<std::size_t>(op.w);
-                break;
-            case Op::kTL:
-                pos = pos > static_cast<std::size_t>(op.w) ? pos - static_cast<std::size_t>(op.w) : 0;
-                break;
-            case Op::kT:
-                pos = static_cast<std::size_t>(op.w - 1);
-                break;
-            case Op::kLiteral:
-                pos += static_cast<std::size_t>(op.w);
-                break;
-            case Op::kSlash:
-                for (int r = 0; r < op.repeat; ++r) {
-                    if (int st = next(rec); st != kDone) return st;
-                    ++used;
-                    pos = 0;
-                }
-                break;
-            case Op::kColon:
-                if (ti == targets.size()) return kDone;
-                break;
-            case Op::kScale:
-                k = op.aux;
-                break;
-            default:
-                for (int r = 0; r < op.repeat; ++r) {
-                    if (ti == targets.size()) return kDone;
-                    if (int st = edit_in(rec, pos, op, k, targets[ti]); st != kDone) return st;
-                    ++ti;
-                    data_since_revert = true;
-                }
-                break;
-        }
-        ++pc;
-    }
+        void literal(std::string_view text) { at += text.size(); }  // skipped on input
+        int item(const Op& op, int k, std::size_t i) { return edit_in(rec, at, op, k, targets[i]); }
+        static int finish() { return kDone; }
+    };
+    used = 0;
+    Reader io{targets, used, next, {}, 0};
+    if (int st = io.next_record(); st != kDone) return st;
+    return walk_format(fmt, targets.size(), io);
 }
 
 }  // namespace

@@ -306,6 +306,19 @@ void SYSIDS(std::string& installation, std::string& processor, std::string& os,
     upper_case = state.sys_upper;
 }
 
+SystemIdentification GatherSystemIdentification() {
+    SystemIdentification id;
+    id.installation.assign(25, ' ');
+    id.processor.assign(25, ' ');
+    id.os.assign(25, ' ');
+    SYSIDS(id.installation, id.processor, id.os, id.cpu_id, id.upper_case);
+    std::string date(11, ' '), time(8, ' ');
+    DATSTR(date);
+    TIMSTR(time);
+    id.access_time = date + " " + time;
+    return id;
+}
+
 // ---------------------------------------------------------------- date and time
 
 void DATSTR(std::string& text) {

@@ -127,6 +127,16 @@ void CPUIDN(std::int32_t& id);
 void USRNAM(std::string& text);
 void ACCNAM(std::string& text);
 void USRINF(std::string& user, std::string& account, bool& batch);
+// The system identification and the access time as the banner and the program identification
+// show them: the SYSIDS texts in 25 characters each, then the access time DATSTR and TIMSTR give,
+// "DD-MMM-YYYY HH:MM:SS" (20 characters).
+struct SystemIdentification {
+    std::string installation, processor, os;
+    std::int32_t cpu_id = 0;
+    bool upper_case = false;
+    std::string access_time;
+};
+SystemIdentification GatherSystemIdentification();
 // DD-MMM-YYYY when the text has more than 10 characters, else blank.
 void DATSTR(std::string& text);
 void DATCNV(std::string_view date, std::string& text);

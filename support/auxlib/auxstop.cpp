@@ -292,15 +292,9 @@ void BANNER(std::int32_t unit, std::string_view name, std::string_view descripti
     image.Blank(long_spacing ? 2 : 1);
 
     // Identification block.
-    std::string inst(25, ' '), proc(25, ' '), os(25, ' ');
-    std::int32_t cpu = 0;
-    bool upper = false;
-    SYSIDS(inst, proc, os, cpu, upper);
-    std::string date(11, ' '), time(8, ' ');
-    DATSTR(date);
-    TIMSTR(time);
+    const SystemIdentification id = GatherSystemIdentification();
     char cpu_text[16];
-    std::snprintf(cpu_text, sizeof cpu_text, "%010d", cpu);
+    std::snprintf(cpu_text, sizeof cpu_text, "%010d", id.cpu_id);
     const int right_col = wide ? 66 : 41;
     const std::size_t left_room = static_cast<std::size_t>(right_col - 2 - 15);
     const std::size_t right_room = static_cast<std::size_t>(width - right_col + 1 - 19);
@@ -312,11 +306,11 @@ void BANNER(std::int32_t unit, std::string_view name, std::string_view descripti
         std::string right_value;
     };
     const Row rows[] = {
-        {"Program id   : ", std::string(Trim(program_id)), true, "Computer         : ", Cut(proc, 25)},
+        {"Program id   : ", std::string(Trim(program_id)), true, "Computer         : ", Cut(id.processor, 25)},
         {"Release date : ", std::string(Trim(release_date)), true, "Impl. update     : ", std::string(Trim(impl_update))},
-        {"Access time  : ", date + " " + time, true, "Operating system : ", Cut(os, 25)},
+        {"Access time  : ", id.access_time, true, "Operating system : ", Cut(id.os, 25)},
         {"User id      : ", Cut(user, 20), LENSTR(user) > 0, "CPU id           : ", cpu_text},
-        {"Account      : ", Cut(account, 80), LENSTR(account) > 0, "Installation     : ", Cut(inst, 25)},
+        {"Account      : ", Cut(account, 80), LENSTR(account) > 0, "Installation     : ", Cut(id.installation, 25)},
     };
     for (const Row& r : rows) {
         std::string& line = image.Add();
@@ -356,7 +350,7 @@ void BANNER(std::int32_t unit, std::string_view name, std::string_view descripti
         std::string line = i < static_cast<int>(lines.size()) ? lines[i] : std::string();
         line.resize(static_cast<std::size_t>(width), ' ');
         line.resize(static_cast<std::size_t>(std::max(LENSTR(line), 1)), ' ');
-        if (upper) UPCASE(line);
+        if (id.upper_case) UPCASE(line);
         if (to_messages) {
             AIMSGQ(0, line, static_cast<std::int32_t>(line.size()));
         } else {

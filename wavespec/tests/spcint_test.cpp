@@ -5,33 +5,16 @@
 #include <cmath>
 #include <vector>
 
+#include "wavespec/tests/frequency_grid.h"
 #include "wavespec/wavespec.h"
 
 namespace quillane {
 namespace {
 
-struct Moments {
-    float m0, m1, m2, m4, hs, tz, eps;
-};
-Moments moments(const std::vector<float>& x, const std::vector<float>& s) {
-    Moments m{};
-    SPCINT(static_cast<int>(x.size()), x.data(), x.data(), s.data(), m.m0, m.m1, m.m2, m.m4, m.hs,
-           m.tz, m.eps);
-    return m;
-}
-
-std::vector<float> grid(float first, float last, int n) {
-    std::vector<float> w(n);
-    EFLINS(last, first, w.data(), n);
-    return w;
-}
-
-// Geometrically spaced frequencies: fine near the peak and reaching far into the tail.
-std::vector<float> wide_grid(float first, float last, int n) {
-    std::vector<float> w(n);
-    for (int i = 0; i < n; ++i) w[i] = first * std::pow(last / first, static_cast<float>(i) / (n - 1));
-    return w;
-}
+using wavespec_test::grid;
+using wavespec_test::moments;
+using wavespec_test::Moments;
+using wavespec_test::wide_grid;
 
 TEST(Spcint, TrapezoidMoments) {
     const struct {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "wavespec/tests/frequency_grid.h"
 #include "wavespec/wavespec.h"
 
 namespace quillane {
@@ -14,28 +15,10 @@ namespace {
 constexpr float kG = 9.81f;
 constexpr float kTwoPi = 6.2831855f;
 
-std::vector<float> grid(float first, float last, int n) {
-    std::vector<float> w(n);
-    EFLINS(last, first, w.data(), n);
-    return w;
-}
-
-// Geometrically spaced frequencies: fine near the peak and reaching far into the tail.
-std::vector<float> wide_grid(float first, float last, int n) {
-    std::vector<float> w(n);
-    for (int i = 0; i < n; ++i) w[i] = first * std::pow(last / first, static_cast<float>(i) / (n - 1));
-    return w;
-}
-
-struct Moments {
-    float m0, m1, m2, m4, hs, tz, eps;
-};
-Moments moments(const std::vector<float>& w, const std::vector<float>& s) {
-    Moments m{};
-    SPCINT(static_cast<int>(w.size()), w.data(), w.data(), s.data(), m.m0, m.m1, m.m2, m.m4, m.hs,
-           m.tz, m.eps);
-    return m;
-}
+using wavespec_test::grid;
+using wavespec_test::moments;
+using wavespec_test::Moments;
+using wavespec_test::wide_grid;
 
 float peak_of(const std::vector<float>& w, const std::vector<float>& s) {
     return w[std::max_element(s.begin(), s.end()) - s.begin()];

@@ -1,0 +1,365 @@
+// interface_file/storage/cdarray.cpp: the CD-arrays of the storage system: numbered arrays of
+// words kept in blocks of one page on the CD-file and indexed on the master-file, reached
+// through the page buffers; their word movers and the stack-like allocation at their top.
+//
+// A block: word 1 the array index of its first data word, word 2 the CD-file address of the
+// previous block, word 3 that of the next one, words 4..NWR the NWR-3 data words. Page IA of
+// the master-file is array IA's first index page: word 2/3 previous/next index page, words
+// 4..NWR the CD-file addresses of NWR-3 consecutive blocks (0: not made yet). An array's
+// blocks exist without gaps from block 0 up to its highest one.
+#include <algorithm>
+
+#include "interface_file/storage/dhs_state.h"
+#include "interface_file/storage/storage.h"
+
+namespace quillane {
+using namespace dhs;
+
+namespace {
+
+// Moves every buffer of ring `from` to the newest end of ring `to`, keeping their order.
+void MoveRing(i64 from, i64 to) {
+    while (Newer(from) != from) {
+        const i64 k = Newer(from);
+        RingUnlink(k);
+        RingLinkNewest(to, k);
+    }
+}
+
+i64 ReadWord(i64 P, i64 address, i64& status) {
+    i64 v = 0, ip = address;
+    const i64 r = PageRead(P, 1, &v, ip);
+    if (r < 0) status = r;
+    return v;
+}
+
+bool WriteWords(i64 P, i64 address, const i64* v, i64 n) {
+    i64 ip = address;
+    return PageWrite(P, n, v, ip) >= 0;
+}
+
+// Master-file address of the index entry of block j of array ia; missing index pages are made
+// at the end of the master-file. 0 on failure.
+i64 EntryAddress(i64 ia, i64 j, i64& status) {
+    State& s = S();
+    const i64 nwr = s.NWR, per = nwr - 3;
+    i64 page = (ia - 1) * nwr + 1;
+    for (i64 i = 0; i < j / per; ++i) {
+        i64 next = ReadWord(s.master_packet, page + 2, status);
+        if (status < 0) return 0;
+        if (next == 0) {
+            next = s.master_pages * nwr + 1;
+            ++s.master_pages;
+            std::vector<i64> fresh(static_cast<std::size_t>(nwr), 0);
+            fresh[1] = page;
+            if (!WriteWords(s.master_packet, next, fresh.data(), nwr) ||
+                !WriteWords(s.master_packet, page + 2, &next, 1)) {
+                status = -3;
+                return 0;
+            }
+        }
+        page = next;
+    }
+    return page + 3 + j % per;
+}
+
+}  // namespace
+
+std::int64_t IWRB01(std::int64_t ia, std::int64_t jj, std::int64_t indi) {
+    State& s = S();
+    const i64 Pc = s.cdfile_packet, Pm = s.master_packet;
+    const i64 nwr = s.NWR, per = nwr - 3;
+    auto fail = [&](i64 code, const std::string& line) -> i64 {
+        MoveRing(Pc, indi);
+        Print(line);
+        ErrorReturn("IWRB01", code, 0);
+        Print("     INPUT ARGUMENTS : IA=" + I(ia, 4) + " JJ=" + I(jj, 12) + " INDI=" + I(indi, 10));
+        return code;
+    };
+    if (Pc == 0 || indi < 1 || jj < 1) return fail(-1, "     A buffer pointer has an impossible value.");
+    MoveRing(indi, Pc);
+    // A buffered block that holds the word.
+    i64 count = 0;
+    for (i64 k = Older(Pc); k != Pc; k = Older(k)) {
+        if (++count > s.nbuf || k < s.first_buffer)
+            return fail(-1, "     A buffer pointer has an impossible value. INDX=" + I(Pc, 8) +
+                                " INDI=" + I(indi, 8) + " LAD =" + I(k, 8));
+        const i64 first = WD(k + 3);
+        if (WD(k + 1) != 0 && first >= 1 && jj >= first && jj < first + per) {
+            RingUnlink(k);
+            RingLinkNewest(Pc, k);
+            MoveRing(Pc, indi);
+            s.cur_buffer = k;
+            return jj - first;
+        }
+    }
+    const i64 b = (jj - 1) / per;
+    i64 status = 0;
+    i64 entry = EntryAddress(ia, b, status);
+    if (entry == 0) return fail(-3, "     Error reading from Master-file. ISTUS=" + I(status, 6));
+    i64 address = ReadWord(Pm, entry, status);
+    if (status < 0) return fail(-3, "     Error reading from Master-file. ISTUS=" + I(status, 6));
+    if (address == 0) {
+        // Make the missing blocks, from the highest one that exists up to block b.
+        i64 prev = 0, prev_first = 0;
+        for (i64 j = 0; j <= b; ++j) {
+            const i64 e = j == b ? entry : EntryAddress(ia, j, status);
+            if (e == 0) return fail(-3, "     Error reading from Master-file. ISTUS=" + I(status, 6));
+            i64 a = ReadWord(Pm, e, status);
+            if (status < 0) return fail(-3, "     Error reading from Master-file. ISTUS=" + I(status, 6));
+            if (a == 0) {
+                a = s.cd_pages * nwr + 1;
+                ++s.cd_pages;
+                const i64 first = j == 0 ? 1 : prev_first + per;
+                const i64 head[3] = {first, prev, 0};
+                if (!WriteWords(Pc, a, head, 3)) return fail(-4, "     Error reading from CD-file. ISTUS=" + I(-20, 6));
+                if (prev != 0 && !WriteWords(Pc, prev + 2, &a, 1))
+                    return fail(-3, "     Error reading from Master-file. ISTUS=" + I(-1, 6));
+                if (!WriteWords(Pm, e, &a, 1))
+                    return fail(-3, "     Error reading from Master-file. ISTUS=" + I(-1, 6));
+                prev_first = first;
+            } else {
+                prev_first = ReadWord(Pc, a, status);
+                if (status < 0) return fail(-2, "     Error reading from CD-file. ISTUS=" + I(status, 6));
+            }
+            prev = a;
+        }
+        address = prev;
+    } else {
+        ReadWord(Pc, address, status);
+        if (status < 0) return fail(-2, "     Error reading from CD-file. ISTUS=" + I(status, 6));
+    }
+    const i64 k = FindBuffer(Pc, address - 1);
+    if (k == 0) return fail(-2, "     Error reading from CD-file. ISTUS=" + I(-1, 6));
+    RingUnlink(k);
+    RingLinkNewest(Pc, k);
+    MoveRing(Pc, indi);
+    s.cur_buffer = k;
+    return jj - WD(k + 3);
+}
+
+void NCDR01(std::int64_t ia, std::int64_t& ip, std::int64_t nw, std::int64_t* words) {
+    State& s = S();
+    const bool writing = s.cd_access_mark == 1;
+    s.cd_access_mark = 2;
+    if (s.IERR < 0) return;
+    const i64 entry_ip = ip;
+    auto entering = [&] {
+        Print("     ENTERING NCDR01 : IA=" + I(ia, 4) + " IP=" + I(entry_ip, 12) + " NW=" + I(nw, 10));
+    };
+    if (s.IPSWCD > 1 || s.IERR > 0) entering();
+    i64 flag = 0;
+    std::string text;
+    if (ia < 1 || ia > s.NCDA || ip < 1 || nw < 0) {
+        flag = -2, text = "*** Input argument in error.";
+    } else if (nw > 0) {
+        if (!writing && ip + nw - 1 > s.cd_high[static_cast<std::size_t>(ia)]) {
+            flag = -3, text = "*** Attempt to read outside written data.";
+        } else {
+            const i64 per = s.NWR - 3;
+            i64 pos = ip, done = 0;
+            while (done < nw) {
+                const i64 off = IWRB01(ia, pos, s.cd_head[static_cast<std::size_t>(ia)]);
+                if (off < 0) {
+                    if (off == -4) flag = -4, text = "*** Attempt to write outside file limit.";
+                    else flag = -1;
+                    break;
+                }
+                const i64 k = s.cur_buffer;
+                const i64 n = std::min(per - off, nw - done);
+                i64* data = &WD(k + 6 + off);
+                if (writing) {
+                    std::copy(words + done, words + done + n, data);
+                    WD(k + 1) = s.cdfile_packet;
+                    PK(s.cdfile_packet, kMrc) = std::max(PK(s.cdfile_packet, kMrc), WD(k) + s.NWR);
+                } else {
+                    std::copy(data, data + n, words + done);
+                }
+                WD(k + 2) = ++s.use_counter;
+                pos += n;
+                done += n;
+            }
+            if (flag == 0 && writing) {
+                i64& high = s.cd_high[static_cast<std::size_t>(ia)];
+                high = std::max(high, ip + nw - 1);
+            }
+        }
+    }
+    if (flag != 0) {
+        s.IERR = flag;
+        if (!text.empty()) Print("     " + text);
+        ErrorReturn("NCDR01", flag, 0);
+        entering();
+        return;
+    }
+    ip += nw;
+    if (s.IPSWCD > 1) Print("     LEAVING NCDR01 : IP=" + I(ip, 12));
+}
+
+void NCDW01(std::int64_t ia, std::int64_t& ip, std::int64_t nw, const std::int64_t* words) {
+    State& s = S();
+    if (s.IERR < 0) return;
+    if (s.IPSWCD > 1) Print("     ENTERING NCDW01 : IA=" + I(ia, 4) + " IP=" + I(ip, 12) + " NW=" + I(nw, 10));
+    s.cd_access_mark = 1;
+    NCDR01(ia, ip, nw, const_cast<std::int64_t*>(words));
+    if (s.IERR < 0) {
+        Blank(3);
+        Print(" *** ERROR RETURN FROM NCDW01 ***");
+    }
+    if (s.IPSWCD > 1 || s.IERR > 0) Print("     LEAVING NCDW01 : IP=" + I(ip, 12));
+}
+
+std::int64_t ICDR00(std::int64_t ia, std::int64_t ip) {
+    State& s = S();
+    if (s.IERR < 0) return 0;
+    if (s.IPSWCD > 0) {
+        Blank();
+        Print("     ENTERING ICDR00 : IA=" + I(ia, 4) + " IP=" + I(ip, 15));
+    }
+    i64 flag = 0, value = 0;
+    if (ia < 1 || ia > s.NCDA || ip < 1) flag = -2;
+    else if (ip > s.cd_high[static_cast<std::size_t>(ia)]) flag = -3;
+    else {
+        const i64 off = IWRB01(ia, ip, s.cd_head[static_cast<std::size_t>(ia)]);
+        if (off < 0) flag = -1;
+        else {
+            const i64 k = s.cur_buffer;
+            if (WD(k + 2) != s.use_counter) WD(k + 2) = ++s.use_counter;
+            value = WD(k + 6 + off);
+        }
+    }
+    if (flag != 0) {
+        s.IERR = flag;
+        ErrorReturn("ICDR00", flag);
+        Print("     ENTERING ICDR00 : IA=" + I(ia, 4) + " IP=" + I(ip, 15));
+        return 0;
+    }
+    if (s.IPSWCD > 0) {
+        Blank();
+        Print("     LEAVING ICDR00 : ICDR00=" + I(value, 8));
+    }
+    return value;
+}
+
+void CDAC01(std::int64_t iarr, std::int64_t& ip, std::int64_t nw, std::int64_t icd) {
+    State& s = S();
+    if (s.IERR < 0) return;
+    const i64 ip0 = ip;
+    if (s.IPSWCD > 0)
+        Print("     ENTERING CDAC01 : IARR=" + I(iarr, 4) + " IP=" + I(ip, 12) + " NW=" + I(nw, 10) +
+              " ICD=" + I(icd, 12));
+    i64 buffer[300];
+    std::fill(buffer, buffer + 300, icd);
+    if (nw <= 300) {
+        NCDW01(iarr, ip, nw, buffer);
+    } else {
+        for (i64 i = 0; i < nw / 300; ++i) NCDW01(iarr, ip, 300, buffer);
+        if (nw % 300 != 0) NCDW01(iarr, ip, nw % 300, buffer);
+    }
+    if (s.IERR < 0) {
+        s.IERR = -1;
+        ErrorReturn("CDAC01", -1);
+        Print("     ENTERING CDAC01 : IARR=" + I(iarr, 4) + " IP=" + I(ip0, 12) + " NW=" + I(nw, 10) +
+              " ICD=" + I(icd, 12));
+    }
+    if (s.IPSWCD > 0) Print("     LEAVING CDAC01 : IP=" + I(ip, 12));
+}
+
+std::int64_t CDRM03(std::int64_t iarr, std::int64_t ip) {
+    State& s = S();
+    const i64 Pc = s.cdfile_packet;
+    if (Pc == 0 || iarr < 1 || iarr > s.NCDA) return 0;
+    i64 limit = PK(Pc, kLimit);
+    if (limit < 0) limit = -limit;
+    return (limit - PK(Pc, kMrc) - 1) / s.NWR * (s.NWR - 3) + s.cd_high[static_cast<std::size_t>(iarr)] -
+           ip + 1;
+}
+
+std::int64_t IACD03(std::int64_t iarr, std::int64_t nw) {
+    State& s = S();
+    static i64 last = 0;
+    if (s.IERR < 0) return last;
+    auto entering = [&] { Print("     ENTERING IACD03 : IARR=" + I(iarr, 4) + " NW=" + I(nw, 10)); };
+    if (s.IPSWAL > 2) entering();
+    i64 flag = 0, p = 0;
+    if (iarr > s.NCDA || iarr < 1 || nw < 0) {
+        flag = -2;
+    } else {
+        const i64 base = ICDR00(10, 10);
+        const i64 at = base + iarr - 1;
+        p = ICDR00(10, at);
+        if (s.IERR < 0) {
+            s.IERR = 0;
+            flag = -1;
+        } else if (nw == 0) {
+            last = p;
+            return p;
+        } else {
+            if (p < 1) {
+                entering();
+                Print(" *** WARNING FROM IACD03 *** FLAG =" + I(2, 4) + " ALLOCATION POINTER IS NEGATIVE." +
+                      " IP=" + I(p, 10));
+                p = 1;
+            }
+            if (CDRM03(iarr, p) < nw) {
+                flag = -3;
+            } else {
+                i64 top = p + nw, w = at;
+                NCDW01(10, w, 1, &top);
+                if (s.IERR < 0) {
+                    s.IERR = 0;
+                    flag = -1;
+                }
+            }
+        }
+    }
+    if (flag != 0) {
+        s.IERR = flag;
+        ErrorReturn("IACD03", flag, 0);
+        entering();
+        last = 0;
+        return 0;
+    }
+    if (s.IPSWAL > 2) Print("     LEAVING IACD03 : IP=" + I(p, 10));
+    last = p;
+    return p;
+}
+
+void RECD03(std::int64_t iarr, std::int64_t ip, std::int64_t nw) {
+    State& s = S();
+    if (s.IERR < 0) return;
+    auto entering = [&] {
+        Print("     ENTERING RECD03 : IARR=" + I(iarr, 4) + " IP=" + I(ip, 10) + " NW=" + I(nw, 10));
+    };
+    if (s.IPSWAL >= 3) entering();
+    i64 flag = 0, f = 0;
+    if (iarr > s.NCDA || iarr < 1 || ip < 1 || nw < 1) {
+        flag = -2;
+    } else {
+        const i64 at = ICDR00(10, 10) + iarr - 1;
+        f = ICDR00(10, at);
+        if (s.IERR < 0) {
+            s.IERR = 0;
+            flag = -1;
+        } else if (ip + nw == f) {
+            i64 w = at, v = ip;
+            NCDW01(10, w, 1, &v);
+            if (s.IERR < 0) {
+                s.IERR = 0;
+                flag = -1;
+            }
+        } else if (ip + nw > f) {
+            flag = -3;
+        }
+    }
+    if (flag != 0) {
+        s.IERR = flag;
+        ErrorReturn("RECD03", flag, 0);
+        entering();
+        if (flag == -3) Print("     FIRST FREE ELEMENT IN CD-ARRAY:" + I(f, 10));
+        return;
+    }
+    if (s.IPSWAL >= 3) Print("     LEAVING RECD03");
+}
+
+}  // namespace quillane

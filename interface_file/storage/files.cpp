@@ -1,0 +1,430 @@
+// interface_file/storage/files.cpp: the physical file layer of the storage system: the file
+// catalogue (ICAT00), whole-sector transfers of direct-access files (IOUT00/IINP00) with their
+// transfer counting, close, commit and extent, the sequential and run-time direct record
+// transfers, and the backup rename before a file is created anew (DAOP00).
+//
+// A catalogued file is known by its I/O index INDU; its entry holds LEND (end of data in words;
+// negative: not enforced on reads, its magnitude growing with the highest address moved), LPOS,
+// IUINP, NWS (sector length), IORG (1 sequential, 2 direct), NWCNT (-1 counting off) and
+// IUIDNT (descriptor or unit). Direct-access files are plain sequences of 8-byte words.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "interface_file/storage/dhs_state.h"
+#include "interface_file/storage/storage.h"
+#include "interface_file/toolkit/toolkit.h"
+#include "platform/recio/recio.h"
+#include "support/auxlib/auxlib.h"
+#include "wendix/services/sysserv.h"
+
+namespace quillane {
+using namespace dhs;
+
+namespace {
+
+constexpr i64 kMaxDirect = 137438952960LL;  // 2^37 - 512 words
+constexpr i64 kMaxSequential = 1000000000LL;
+
+// Hands a composed line to the message log and the line writer.
+void Report(std::string_view line) {
+    OBMLOG(line);
+    WriteLine(line);
+}
+
+// Reports a line of the system's text for an error number (five blanks, then the text).
+void ReportSystemText(std::int64_t error_number) {
+    std::string text(126, '\0');
+    SYSTRE(static_cast<std::int32_t>(error_number), text);
+    std::size_t n = text.find('\0');
+    Report("     " + text.substr(0, n));
+}
+
+std::string FixedName(std::string_view name, std::size_t n) {
+    std::string s(name.substr(0, std::min(n, name.size())));
+    s.resize(n, ' ');
+    return s;
+}
+
+bool EndsWithKin(std::string name) {
+    UPCASE(name);
+    name = Trim(name);
+    return name.size() >= 5 && name.compare(name.size() - 4, 4, ".KIN") == 0;
+}
+
+std::uint32_t Swap32(std::uint32_t v) {
+    return (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24);
+}
+
+}  // namespace
+
+std::int64_t ICAT00(std::int64_t indu, std::int64_t nws, std::int64_t& mxphys, std::int64_t iuinp,
+                    std::string_view cname, std::int64_t& istat, std::int64_t iorg) {
+    State& s = S();
+    std::string line;
+    i64 status = 0;
+    if (indu < 1) line = "     INDU less equal 0 " + I(indu, 10), status = -1;
+    else if (nws < 1) line = "     NWS less equal 0 " + I(nws, 10), status = -2;
+    else if (istat < 1 || istat > 6 || istat == 4) line = "     Illegal ISTAT :" + I(istat, 10), status = -3;
+    else if (iorg != 1 && iorg != 2) line = "     Illegal IORG : " + I(iorg, 10), status = -4;
+    else if (iuinp < 0) line = "     Negative unit number :" + I(iuinp, 10), status = -5;
+    if (status != 0) {
+        Print("  ** ERROR **, ICAT00 has detected an error ");
+        Report(line);
+        s.icat_last = status;
+        return status;
+    }
+    static const char* texts[] = {"", "NEW", "OLD", "UNKNOWN", "", "SCRATCH", "READ"};
+    std::string stext = texts[istat];
+    std::string name = FixedName(cname, 260);
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04lld", static_cast<long long>(iuinp % 10000));
+    if (Trim(name).empty()) name = FixedName((stext == "SCRATCH" ? "SCR" : "DHS") + std::string(digits), 260);
+    if (stext == "SCRATCH" && cname.find_first_of("/\\:") == std::string_view::npos) {
+        std::string prefix(80, ' ');
+        TMPNAM(prefix);
+        std::string joined = Trim(prefix);
+        if (VESRSQ()) {
+            joined += Trim(name) + std::to_string(VESCNT());
+        } else {
+            joined += Trim(name);
+        }
+        name = FixedName(joined, 260);
+    }
+    FileEntry e;
+    e.used = true;
+    e.lpos = 1;
+    e.iuinp = iuinp;
+    e.nws = nws;
+    e.iorg = iorg;
+    e.nwcnt = -1;
+    if (iorg == 2) {
+        i64 error = 0, fd = 0, size = 0;
+        CIOOPN(istat, error, fd, size, Trim(name));
+        if (fd < 0) {
+            status = fd;
+            Print(" *** ERROR ***, ICAT00 has detected CIO I/O  error:");
+            Report("     Direct access CIO OPEN failed, IOSTAT = " + I(status, 10));
+            ReportSystemText(error);
+            s.icat_last = status < 0 ? status : -status;
+            return s.icat_last;
+        }
+        CIOSWP(fd, 0);
+        e.iuidnt = fd;
+        e.lend = size;
+        if (stext != "SCRATCH") istat = size > 0 ? 3 : 4;
+        if ((stext == "OLD" || stext == "READ") && size == 0) {
+            istat = 0;
+            e.lend = -1;
+        }
+        mxphys = kMaxDirect;
+        if (s.IPSWMD >= 0) {
+            Print(" Direct file opened: " + Trim(name));
+            Print(" (IUINP,NWS,IUIDNT,MXPHYS,STATUS) : " + I(iuinp, 6) + I(nws, 8) + I(fd, 6) +
+                  I(mxphys, 14) + " " + stext);
+        }
+    } else {
+        recio::OpenOptions o;
+        o.form = "UNFORMATTED";
+        if (stext == "SCRATCH") {
+            o.status = "SCRATCH";
+        } else {
+            if (stext == "READ") {
+                stext = "OLD";
+                o.action = "READ";
+            } else if (stext == "NEW" && !Trim(name).empty()) {
+                int ignored = 0;
+                FILREN(Trim(name), Trim(name) + ".bak", ignored);
+            }
+            o.file = Trim(name);
+            o.status = stext;
+        }
+        int ios = recio::open(static_cast<int>(iuinp), o);
+        if (ios != 0) {
+            Print(" *** ERROR *** ICAT00 has detected a run-time I/O error");
+            Report("     Sequential open failed, IOSTAT = " + I(ios, 10));
+            std::string text(126, ' ');
+            IOSTXT(ios, text);
+            Report("     " + Trim(text));
+            s.icat_last = -ios;
+            return -ios;
+        }
+        if (stext != "SCRATCH") istat = 0;
+        else istat = 5;
+        e.iuidnt = iuinp;
+        e.lend = stext == "OLD" ? -1 : 0;
+        mxphys = kMaxSequential;
+        if (s.IPSWSA >= 0)
+            Print(" Sequential file opened (CNAME,IU,NWS,STATUS) : " + Trim(name) + I(iuinp, 6) +
+                  I(nws, 8) + " " + stext);
+    }
+    // Byte order of an MD-file's KIN file.
+    i64 file = (indu + kPacketLength - 1) / kPacketLength;
+    if (file >= 1 && file <= 100) {
+        i64 sw = IBYO00(0, file);
+        if (sw == 2 || sw == 0) sw = IBYO00(-2, file);
+        if (iorg == 2 && (stext == "READ" || stext == "OLD") && sw == -2 && EndsWithKin(name)) {
+            unsigned char head[16] = {};
+            i64 error = 0, words = 0;
+            CIORDW(e.iuidnt, 0, 0, 2, head, error, words);
+            std::uint32_t first = 0;
+            std::memcpy(&first, head, 4);
+            // A header begins with the name item of its first record: 2051 (8 characters in
+            // three units) and "OMBRIX  ". Written in the other byte order, the count's bytes
+            // come reversed while the characters do not.
+            if (words == 2 && std::memcmp(head + 4, "OMBRIX  ", 8) == 0 && first != 2051u &&
+                Swap32(first) == 2051u) {
+                IBYO00(2, file);
+                CIOSWP(e.iuidnt, 1);
+                if (stext == "OLD") {
+                    istat = 6;
+                    Print(" File is swapped, only read access is allowed.");
+                }
+            }
+        }
+        if (s.IPSWMD >= 0)
+            Print(IBYO00(0, file) == 2 ? " File is swapped (autodetect)" : " File is native");
+    }
+    if (static_cast<i64>(s.files.size()) <= indu) s.files.resize(static_cast<std::size_t>(indu + 1));
+    s.files[static_cast<std::size_t>(indu)] = e;
+    s.icat_last = 0;
+    return 0;
+}
+
+namespace dhs {
+i64 ScratchCatalogue(i64& unit, i64& nws, i64& mxphys, i64 indu) {
+    i64 iorg = unit < 0 ? 1 : 2;
+    if (unit < 0) unit = -unit;
+    // The scratch form makes no status or organisation check of its own.
+    i64 istat = 5;
+    i64 r = ICAT00(indu, nws, mxphys, unit, "", istat, iorg);
+    if (r == 0) unit = indu;
+    return r;
+}
+}  // namespace dhs
+
+namespace {
+
+i64 Transfer(bool write, bool named_iinp, i64 indu, i64 nw, void* data, i64 iadr, i64 indx) {
+    const i64 index = indu < 0 ? -indu : indu;
+    const std::string head = write ? " ** ERROR ** : Error detected in IOUT00 "
+                                   : " ** ERROR ** : Error detected in IOUT00( module IINP00) ";
+    auto refuse = [&](const std::string& line) {
+        Print(index == 0 ? " ** ERROR ** : Error detected in IOUT00 " : head);
+        OBMLOG(line);
+        WriteLine(" *** " + line.substr(std::min<std::size_t>(5, line.size())));
+    };
+    (void)named_iinp;
+    FileEntry* e = Entry(index);
+    if (index == 0 || !e) {
+        refuse("     INDU equal 0 " + I(index, 10));
+        return -1;
+    }
+    if (iadr % e->nws != 0) {
+        refuse("     Transfer address not at start of sector : " + I(iadr, 10));
+        return -1;
+    }
+    if (nw == 0) {
+        refuse("     Warning: Called with zero words");
+        return 0;
+    }
+    i64 count = nw;
+    if (write) {
+        if (count % e->nws != 0) count = (count / e->nws + 1) * e->nws;
+    } else {
+        if (!(e->lend < 0 || iadr + nw <= e->lend)) count = e->lend - iadr;
+        if (count <= 0) return -3;
+    }
+    i64 error = 0, moved = 0;
+    CIORDW(e->iuidnt, write ? 1 : 2, iadr, count, data, error, moved);
+    if ((!write && moved < 0) || (write && moved <= 0)) {
+        i64 st = write && moved == 0 ? -100 : moved;
+        Print(write ? " *** ERROR ***  Error detected in IOUT00 "
+                    : " *** ERROR ***  Error detected in IOUT00( module IINP00) ");
+        std::string line = std::string("     Error status from direct access CIO ") +
+                           (write ? "write:" : "read:") + I(moved, 5) + " File" +
+                           I(e->iuidnt, write ? 10 : 5) + " Pointer" + I(iadr, 15) + " Length" +
+                           I(count, 10) + " Errno:" + I(error, 10);
+        OBMLOG(line);
+        WriteLine(" *** " + line.substr(5));
+        ReportSystemText(error);
+        if (error == 28) {
+            S().IERR = -7;
+            return -7;
+        }
+        return st;
+    }
+    if (moved == 0) return -3;
+    if (FileEntry* c = Entry(indx); c && c->nwcnt >= 0) c->nwcnt += moved;
+    i64 end = iadr + moved;
+    if (e->lend < 0 && -e->lend < end) e->lend = -end;
+    else if (e->lend >= 0 && write && e->lend < end) e->lend = end;
+    return moved;
+}
+
+}  // namespace
+
+std::int64_t IOUT00(std::int64_t indu, std::int64_t nw, void* data, std::int64_t iadr,
+                    std::int64_t indx) {
+    return Transfer(indu > 0, false, indu, nw, data, iadr, indx);
+}
+
+std::int64_t IINP00(std::int64_t indu, std::int64_t nw, void* data, std::int64_t iadr,
+                    std::int64_t indx) {
+    return Transfer(indu < 0, true, indu, nw, data, iadr, indx);
+}
+
+std::int64_t ICNT00(std::int64_t indx) {
+    if (FileEntry* e = Entry(indx)) e->nwcnt = 0;
+    return 0;
+}
+
+std::int64_t IWAT00(std::int64_t indx) {
+    if (FileEntry* e = Entry(indx)) e->nwcnt = -1;
+    return 0;
+}
+
+std::int64_t ICHK00(std::int64_t indu, std::int64_t indx) {
+    FileEntry* e = Entry(indu < 0 ? -indu : indu);
+    if (!e || e->nwcnt < 0) return 0;
+    FileEntry* c = Entry(indx);
+    if (!c) return 0;
+    i64 n = c->nwcnt;
+    c->nwcnt = 0;
+    return n;
+}
+
+std::int64_t ICLS00(std::int64_t indu, std::int64_t /*length*/) {
+    FileEntry* e = Entry(indu < 0 ? -indu : indu);
+    if (!e) return 0;
+    if (e->iorg == 1) {
+        recio::close(static_cast<int>(e->iuidnt));
+    } else {
+        i64 error = 0, result = 0;
+        CIOCLS(e->iuidnt, error, result);
+    }
+    e->used = false;
+    return 0;
+}
+
+std::int64_t ICMT00(std::int64_t indu) {
+    FileEntry* e = Entry(indu < 0 ? -indu : indu);
+    if (!e || e->iorg != 2) return 0;
+    i64 error = 0, result = 0;
+    CIOCMT(e->iuidnt, error, result);
+    return result;
+}
+
+std::int64_t ILEN00(std::int64_t indu) {
+    FileEntry* e = Entry(indu < 0 ? -indu : indu);
+    if (!e) return 0;
+    if (e->nwcnt >= 0) e->nwcnt = 0;
+    return e->lend < 0 ? -e->lend : e->lend;
+}
+
+namespace {
+
+i64 SequentialRecord(bool write, i64 indu, i64* data) {
+    FileEntry* e = Entry(indu < 0 ? -indu : indu);
+    if (!e) return -48;
+    const i64 words = std::max<i64>(e->nws, 0);
+    int ios = 0;
+    if (write) {
+        ios = recio::write_record(static_cast<int>(e->iuinp), data, static_cast<std::size_t>(words * 8));
+    } else {
+        std::size_t length = 0;
+        ios = recio::read_record_into(static_cast<int>(e->iuinp), data,
+                                      static_cast<std::size_t>(words * 8), length);
+    }
+    if (ios > 0) {
+        std::string line = write ? "     Error writing on unit : " + I(e->iuinp, 10) +
+                                       ". Status is :" + I(ios, 10)
+                                 : "     Error reading on unit:" + I(e->iuinp, 10) +
+                                       ". Status is:" + I(ios, 10);
+        Print(write ? " *** ERROR ***  Error detected in ITPO00" : " *** ERROR ***  Error detected in ITPI00");
+        OBMLOG(line);
+        WriteLine(" *** " + line.substr(5));
+        std::string text(126, ' ');
+        IOSTXT(ios, text);
+        Report("     " + Trim(text));
+        return -ios;
+    }
+    if (ios < 0) return ios;
+    if (e->nwcnt >= 0) e->nwcnt += e->nws;
+    if (write) {
+        e->lend = e->lpos + e->nws - 1;
+        e->lpos += e->nws;
+    } else {
+        i64 p = e->lpos + e->nws;
+        if (e->lend < 0 && -e->lend < p - 1) e->lend = 1 - p;
+        e->lpos = p;
+    }
+    return e->nws;
+}
+
+}  // namespace
+
+std::int64_t ITPO00(std::int64_t indu, std::int64_t* data) { return SequentialRecord(indu > 0, indu, data); }
+std::int64_t ITPI00(std::int64_t indu, std::int64_t* data) { return SequentialRecord(indu < 0, indu, data); }
+
+std::int64_t ITPR00(std::int64_t indu) {
+    FileEntry* e = Entry(indu < 0 ? -indu : indu);
+    if (!e) return -48;
+    int ios = recio::rewind(static_cast<int>(e->iuinp));
+    if (ios != 0) {
+        Print("  ** ERROR **   Error detected in ITPR00");
+        Report(" *** Error rewinding unit:" + I(e->iuinp, 10) + ". Status is:" + I(ios, 10));
+        std::string text(126, ' ');
+        IOSTXT(ios, text);
+        Report("     " + text);
+        return -ios;
+    }
+    e->lpos = 1;
+    return 0;
+}
+
+std::int64_t ITPB00(std::int64_t indu) {
+    FileEntry* e = Entry(indu < 0 ? -indu : indu);
+    if (!e) return -48;
+    int ios = recio::backspace(static_cast<int>(e->iuinp));
+    if (ios != 0) {
+        Print("  ** ERROR **  Error detected in ITPB00");
+        Report("     Error backspaceing unit:" + I(e->iuinp, 10) + ". Status is:" + I(ios, 10));
+        std::string text(126, ' ');
+        IOSTXT(ios, text);
+        Report("     " + text);
+        return -ios;
+    }
+    e->lpos = std::max<i64>(e->lpos - e->nws, 1);
+    return 0;
+}
+
+std::int64_t IDRW00(std::int64_t op, std::int64_t unit, std::int64_t record, std::int64_t* data,
+                    std::int64_t nw) {
+    const std::size_t bytes = static_cast<std::size_t>(std::max<std::int64_t>(nw, 0) * 8);
+    int ios;
+    if (op == 1) {
+        ios = recio::write_direct(static_cast<int>(unit), static_cast<int>(record), data, bytes);
+    } else if (op == 2) {
+        ios = recio::read_direct(static_cast<int>(unit), static_cast<int>(record), data, bytes);
+        if (ios == -1 || ios == 36) return -3;
+    } else {
+        return -999;
+    }
+    return ios;
+}
+
+std::int64_t DAOP00(std::string_view cname, std::int64_t istat) {
+    if (istat != 1) return 0;
+    const std::string name = Trim(cname);
+    if (name.empty()) return 0;
+    i64 error = 0, result = 0;
+    CIORNM(name, name + ".bak", error, result);
+    if (result >= 0) return 0;
+    Report(" *** ERROR ***, DAOP00 has detected CIO Rename  error:");
+    ReportSystemText(error);
+    return -205;
+}
+
+}  // namespace quillane

@@ -1,0 +1,782 @@
+// Tests of the storage system: MD-files written and read back through the page buffers, their
+// headers and byte order, damaged files, the CD-arrays and allocation, the control parameters
+// and the toolkit's area table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "interface_file/storage/storage.h"
+#include "interface_file/toolkit/toolkit.h"
+#include "platform/recio/recio.h"
+#include "support/auxlib/auxlib.h"
+#include "support/messag/messag.h"
+
+namespace quillane {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPrintUnit = 7;
+
+std::int64_t Get(const char* key) {
+    std::int64_t v = 0;
+    IDHS00(key, v, 2);
+    return v;
+}
+void Set(const char* key, std::int64_t v) { IDHS00(key, v, 1); }
+
+std::string Padded(std::string_view s, std::size_t n) {
+    std::string r(s);
+    r.resize(n, ' ');
+    return r;
+}
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+class Storage : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        recio::reset();
+        DhsResetForTests();
+        ToolkitResetForTests();
+        AuxlibResetForTests();  // the scratch prefix follows TMPDIR
+        DhsSetLineWriter([](std::string_view) {});
+        std::int32_t stars = 5, level = 2;
+        MESSAG(6, stars, level);
+        static const fs::path base = fs::temp_directory_path();
+        dir_ = base / ("ombrix-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        setenv("TMPDIR", dir_.c_str(), 1);
+        log_ = (dir_ / "print.log").string();
+        recio::OpenOptions o;
+        o.file = log_;
+        o.status = "REPLACE";
+        ASSERT_EQ(recio::open(kPrintUnit, o), 0);
+    }
+    void TearDown() override {
+        DhsResetForTests();
+        recio::reset();
+        fs::remove_all(dir_);
+        unsetenv("TMPDIR");
+    }
+
+    // Starts the toolkit with one MD-file on unit 12 and a pool of `length` words.
+    void Start(std::int64_t length = 40000, std::int64_t nwr = 256) {
+        Set("LENGT", length);
+        Set("NWR", nwr);
+        std::int32_t areas = 10, error = 0;
+        const std::int32_t cd[2] = {10, 11};
+        std::int32_t md[1] = {12};
+        VESKOL(kPrintUnit, -1, areas, cd, 1, md, error);
+        ASSERT_EQ(error, 0) << Printed();
+        MACL02(1);
+        ASSERT_EQ(DhsError(), 0);
+    }
+
+    std::string Open(const std::string& name, const char* status, std::int64_t iu = 12) {
+        std::string path = Padded((dir_ / name).string(), 512);
+        std::string st = Padded(status, 8);
+        std::int64_t nws = 1;
+        MAOP02(1, nws, iu, path, st);
+        return Trimmed(st);
+    }
+
+    std::string Printed() {
+        recio::flush(kPrintUnit);
+        std::ifstream in(log_);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    fs::path dir_;
+    std::string log_;
+};
+
+TEST_F(Storage, WordsSurviveCloseAndReopenThroughSmallPool) {
+    Start();
+    Set("DIRTRA", 2000);
+    ASSERT_EQ(Open("big.kin", "NEW"), "EMPTY") << Printed();
+    constexpr std::int64_t kWords = 300000;
+    std::int64_t file = 1;
+    const std::int64_t base = IAMD03(file, kWords);
+    ASSERT_GT(base, 0) << Printed();
+    std::mt19937_64 rng(42);
+    std::vector<double> ref(kWords);
+    for (auto& v : ref) v = std::uniform_real_distribution<double>(-1e6, 1e6)(rng);
+    // Sequential passes of pieces of mixed sizes: small ones through the buffers, large
+    // page-aligned ones straight to the file (over pages that buffers may hold).
+    int direct = 0;
+    auto sequential_pass = [&] {
+        for (auto& v : ref) v = std::uniform_real_distribution<double>(-1e6, 1e6)(rng);
+        std::int64_t at = 0;
+        while (at < kWords) {
+            const std::int64_t offset = (base - 1 + at) % 256;
+            std::int64_t n = 1 + rng() % 700;
+            if (rng() % 3 == 0) n = offset == 0 ? 256 * (8 + rng() % 12) : 256 - offset;
+            n = std::min(n, kWords - at);
+            if (n >= 2000 && offset == 0) ++direct;
+            std::int64_t ipt = base + at;
+            MAWT02(1, ipt, n, ref.data() + at);
+            ASSERT_EQ(DhsError(), 0) << Printed();
+            ASSERT_EQ(ipt, base + at + n);
+            at += n;
+        }
+    };
+    // Scattered rewrites of single words and short runs.
+    auto scattered = [&] {
+        for (int i = 0; i < 3000; ++i) {
+            const std::int64_t p = rng() % (kWords - 10), n = 1 + rng() % 10;
+            for (std::int64_t j = 0; j < n; ++j) ref[p + j] = static_cast<double>(rng() % 100000);
+            std::int64_t ipt = base + p;
+            MAWT02(1, ipt, n, ref.data() + p);
+        }
+    };
+    sequential_pass();
+    scattered();
+    sequential_pass();
+    scattered();
+    EXPECT_GT(direct, 20);
+    ASSERT_EQ(DhsError(), 0);
+    MACL02(1);
+    ASSERT_EQ(DhsError(), 0) << Printed();
+
+    ASSERT_EQ(Open("big.kin", "OLD"), "OLD") << Printed();
+    std::vector<double> back(kWords, 0.0);
+    std::int64_t at = 0;
+    while (at < kWords) {
+        const std::int64_t offset = (base - 1 + at) % 256;
+        std::int64_t n = 1 + rng() % 700;
+        if (rng() % 3 == 0) n = offset == 0 ? 256 * (8 + rng() % 12) : 256 - offset;
+        n = std::min(n, kWords - at);
+        std::int64_t ipt = base + at;
+        MARD02(1, ipt, n, back.data() + at);
+        ASSERT_EQ(DhsError(), 0) << Printed();
+        at += n;
+    }
+    std::int64_t mismatches = 0;
+    for (std::int64_t i = 0; i < kWords; ++i) mismatches += back[i] != ref[i];
+    EXPECT_EQ(mismatches, 0);
+    // The account came back with the file: a new area lies behind the old one.
+    file = 1;
+    EXPECT_GE(IAMD03(file, 10), base + kWords);
+}
+
+
+// ---------------------------------------------------------------- headers, byte order, damage
+
+// A KIN file built unit by unit: numbers are written in the byte order asked for, texts as
+// characters (the same in both orders).
+struct RawFile {
+    std::vector<std::uint32_t> units;
+    std::vector<bool> text;
+    void Number(std::uint32_t v) { units.push_back(v), text.push_back(false); }
+    void Text(const char* four) {
+        std::uint32_t v;
+        std::memcpy(&v, four, 4);
+        units.push_back(v), text.push_back(true);
+    }
+    void Name(const char* eight) {
+        Number(2051);
+        Text(eight);
+        Text(eight + 4);
+    }
+    void Write(const fs::path& path, bool swapped, std::size_t words) const {
+        std::vector<std::uint32_t> out(units);
+        out.resize(2 * words, 0);
+        if (swapped)
+            for (std::size_t i = 0; i < units.size(); ++i)
+                if (!text[i]) out[i] = __builtin_bswap32(out[i]);
+        std::ofstream f(path, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size() * 4));
+    }
+};
+
+// Header of an "OMBRIX" record of body length `length` (format `version`), the extent
+// 266 words, then "IEND"; data units 1..20 at half word 513 (word 257).
+RawFile KinFile(std::uint32_t length = 7, std::uint32_t version = 2) {
+    RawFile r;
+    r.Name("OMBRIX  ");
+    const std::uint32_t body[7] = {length, length == 3 ? 532u : 0u, 1, version, 266, 0, 0};
+    for (std::uint32_t i = 0; i < std::min<std::uint32_t>(length, 7); ++i) r.Number(body[i]);
+    for (std::uint32_t i = 7; i < length; ++i) r.Number(0);
+    r.Name("IEND    ");
+    for (std::uint32_t v : {5u, 0u, 0u, 0u, 0u}) r.Number(v);
+    while (r.units.size() < 512) r.Number(0);
+    for (std::uint32_t v = 1; v <= 20; ++v) r.Number(v);
+    return r;
+}
+
+TEST_F(Storage, ByteOrderIsDetectedAndUndone) {
+    struct Case {
+        bool swapped;
+        const char* status;
+        const char* status_out;
+        std::int64_t flag;
+        bool message;
+    };
+    const Case cases[] = {
+        {false, "READ", "READ", -2, false},
+        {true, "READ", "READ", 2, false},
+        {false, "OLD", "OLD", -2, false},
+        {true, "OLD", "OLD", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.swapped ? "swapped " : "native ") + c.status);
+        DhsResetForTests();
+        ToolkitResetForTests();
+        Start();
+        KinFile().Write(dir_ / "res.kin", c.swapped, 266);
+        EXPECT_EQ(Open("res.kin", c.status, 0), c.status_out) << Printed();
+        ASSERT_EQ(DhsError(), 0) << Printed();
+        EXPECT_EQ(IBYO00(0, 1), c.flag);
+        std::int32_t units[20] = {};
+        std::int64_t ipt = 513;
+        MARS02(1, ipt, 20, units);
+        ASSERT_EQ(DhsError(), 0) << Printed();
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(units[i], i + 1) << i;
+        EXPECT_EQ(Printed().find("File is swapped, only read access is allowed.") != std::string::npos, c.message);
+        // Swapped or read-only files refuse writing.
+        if (c.swapped || std::string(c.status) == "READ") {
+            std::int32_t one = 5;
+            ipt = 513;
+            MAWS02(1, ipt, 1, &one);
+            EXPECT_EQ(DhsError(), -219);
+        }
+        MACL02(1);
+    }
+}
+
+TEST_F(Storage, DamagedHeadersAreRefused) {
+    struct Case {
+        const char* what;
+        RawFile file;
+        std::int64_t ierr;
+        const char* status;
+    };
+    RawFile cyclic = KinFile();
+    // Replace "IEND" by an "IEXT" record whose address leads back to the start.
+    cyclic.units.resize(10);
+    cyclic.text.resize(10);
+    cyclic.Name("IEXT    ");
+    for (std::uint32_t v : {4u, 0u, 1u, 0u}) cyclic.Number(v);
+    while (cyclic.units.size() < 512) cyclic.Number(0);
+    const Case cases[] = {
+        {"length 11", KinFile(11), -204, "ERROR"},
+        {"version 3", KinFile(7, 3), -204, "ERROR"},
+        {"header that loops", cyclic, -204, "ERROR"},
+        {"version 1 (length 3)", KinFile(3, 2), 0, "OLD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DhsResetForTests();
+        ToolkitResetForTests();
+        Start();
+        c.file.Write(dir_ / "bad.kin", false, 266);
+        const std::string st = Open("bad.kin", "OLD", 0);
+        EXPECT_EQ(DhsError(), c.ierr) << Printed();
+        EXPECT_EQ(st, c.status);
+        DhsSetError(0);
+    }
+}
+
+TEST_F(Storage, NewHeaderLayout) {
+    Start();
+    const fs::path old = fs::current_path();
+    fs::current_path(dir_);
+    const std::string name = "abcdefghijklmnop.kin";  // 20 characters
+    { std::ofstream(name) << "old contents"; }
+    std::string path = Padded(name, 512), st = Padded("NEW", 8);
+    std::int64_t nws = 1;
+    MAOP02(1, nws, 12, path, st);
+    EXPECT_EQ(Trimmed(st), "EMPTY") << Printed();
+    EXPECT_TRUE(fs::exists(name + ".bak"));
+    // An open file cannot be opened again.
+    st = Padded("OLD", 8);
+    MAOP02(1, nws, 12, path, st);
+    EXPECT_EQ(DhsError(), -208);
+    DhsSetError(0);
+    MACL02(1);
+    ASSERT_EQ(DhsError(), 0) << Printed();
+    std::ifstream in(name, std::ios::binary);
+    std::vector<std::uint32_t> u(60);
+    in.read(reinterpret_cast<char*>(u.data()), 240);
+    fs::current_path(old);
+    auto text = [&](int unit) { return std::string(reinterpret_cast<const char*>(&u[unit - 1]), 4); };
+    EXPECT_EQ(u[0], 2051u);
+    EXPECT_EQ(text(2) + text(3), "OMBRIX  ");
+    EXPECT_EQ(u[3], 7u);
+    EXPECT_EQ(u[6], 2u);                        // format 2
+    EXPECT_EQ(text(12) + text(13), "FILENAME");
+    EXPECT_EQ(u[13], 7u);                       // L = 1 + a text item of 6 units
+    EXPECT_EQ(u[14], 20u * 256 + 6);
+    EXPECT_EQ(text(16), "abcd");
+    EXPECT_EQ(text(22) + text(23), "ALLOCATE");
+    EXPECT_EQ(u[23], 21u);
+    EXPECT_EQ(u[24], 2u);                       // account state
+    EXPECT_EQ(u[26], 25u);                      // ISAV
+    EXPECT_EQ(text(46) + text(47), "IEND    ");
+    EXPECT_EQ(u[47], 5u);
+}
+
+// ---------------------------------------------------------------- word movers
+
+TEST_F(Storage, SingleWordsKeepTheOtherHalfOfTheirFileWord) {
+    Start();
+    ASSERT_EQ(Open("s.kin", "NEW"), "EMPTY");
+    std::int64_t file = 1;
+    const std::int64_t base = IAMS03(file, 16);  // half-word pointer of a fresh area
+    ASSERT_GT(base, 0);
+    const std::int32_t all[6] = {10, 11, 12, 13, 14, 15};
+    std::int64_t ipt = base;
+    MAWS02(1, ipt, 6, all);
+    const std::int32_t three[3] = {21, 22, 23};
+    ipt = base + 1;  // an even pointer: the second half of a file word
+    MAWS02(1, ipt, 3, three);
+    EXPECT_EQ(ipt, base + 4);
+    std::int32_t back[6] = {};
+    ipt = base;
+    MARS02(1, ipt, 6, back);
+    const std::int32_t expect[6] = {10, 21, 22, 23, 14, 15};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(back[i], expect[i]) << i;
+    // Integers on a file of 64-bit integers.
+    std::int64_t ints[3] = {-5, 1LL << 40, 7};
+    file = 1;
+    std::int64_t ip = IAMI03(file, 3), ip0 = ip;
+    MAWI02(1, ip, 3, ints);
+    std::int64_t got[3] = {};
+    MARI02(1, ip0, 3, got);
+    EXPECT_EQ(got[1], 1LL << 40);
+    EXPECT_EQ(got[0], -5);
+    // Reading past the written extent fails and leaves the flag set.
+    std::int64_t far = 1000000;
+    MARD02(1, far, 1, reinterpret_cast<double*>(got));
+    EXPECT_EQ(DhsError(), -3);
+    std::int64_t unchanged = 7;
+    MARS02(1, unchanged, 1, back);
+    EXPECT_EQ(unchanged, 7);  // nothing is done while the flag is negative
+}
+
+TEST_F(Storage, FillRefusesAFileThatIsNotOpen) {
+    Start();
+    std::int64_t ip = 1;
+    MDCI02(1, ip, 100, 7);  // MD-file 1 was closed by Start
+    EXPECT_EQ(DhsError(), -1);
+    EXPECT_NE(Printed().find("ERROR RETURN FROM MDCI02"), std::string::npos);
+    DhsSetError(0);
+    ASSERT_EQ(Open("f.kin", "NEW"), "EMPTY");
+    std::int64_t file = 1;
+    const std::int64_t at = IAMI03(file, 3000);
+    ip = at;
+    MDCI02(1, ip, 3000, 7);
+    EXPECT_EQ(ip, at + 3000);
+    std::vector<std::int64_t> back(3000);
+    ip = at;
+    MARI02(1, ip, 3000, back.data());
+    EXPECT_EQ(std::count(back.begin(), back.end(), 7), 3000);
+}
+
+TEST_F(Storage, TextItems) {
+    std::string text = "IDENT";
+    std::int64_t n = 0, m = 0;
+    std::int32_t words[24] = {};
+    TXTPAK(text, n, words, m, 1);
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(m, 3);
+    EXPECT_EQ(words[0], 1283);
+    std::string out(10, 'x');
+    TXTPAK(out, n, words, m, 2);
+    EXPECT_EQ(out, "IDENT     ");
+    words[0] = 5 * 256 + 1;  // one word cannot hold five characters
+    TXTPAK(out, n, words, m, 2);
+    EXPECT_EQ(out, std::string(10, ' '));
+    EXPECT_EQ(n, 0);
+}
+
+// ---------------------------------------------------------------- allocation
+
+TEST_F(Storage, ReleasedAreasAreReused) {
+    Start();
+    ASSERT_EQ(Open("a.kin", "NEW"), "EMPTY");
+    std::int64_t f = 1;
+    const std::int64_t a = IAMD03(f, 256), b = IAMD03(f, 256), c = IAMD03(f, 256), d = IAMD03(f, 256);
+    ASSERT_EQ(b, a + 256);
+    ASSERT_EQ(d, c + 256);
+    // The last area ends at the end of the allocated part: released, it is handed out again.
+    REMD03(1, d, 256);
+    EXPECT_EQ(DhsError(), 0);
+    EXPECT_EQ(IAMD03(f, 256), d);
+    // A double release is a warning.
+    Set("IPSWAL", 0);
+    REMD03(1, a, 256);
+    REMD03(1, a, 256);
+    EXPECT_EQ(DhsError(), 1);
+    EXPECT_NE(Printed().find("Attempt to release area that was not allocated."), std::string::npos);
+    // Areas a and c around b merge with it into one free area of three.
+    REMD03(1, c, 256);
+    REMD03(1, b, 256);
+    EXPECT_EQ(DhsError(), 0);
+    EXPECT_EQ(IAMD03(f, 768), a);
+    // A request past the file's limit fails with -3, silently with IPSWAL negative.
+    Set("IPSWAL", -1);
+    EXPECT_EQ(IAMD03(f, 1LL << 40), 0);
+    EXPECT_EQ(DhsError(), -3);
+}
+
+TEST_F(Storage, ProtectedFileRefusesAllocation) {
+    Start();
+    ASSERT_EQ(Open("p.kin", "NEW"), "EMPTY");
+    std::int64_t f = 1;
+    ASSERT_GT(IAMD03(f, 10), 0);
+    MACL02(1);
+    ASSERT_EQ(Open("p.kin", "READ"), "READ") << Printed();
+    f = 1;
+    EXPECT_EQ(IAMD03(f, 10), 0);
+    EXPECT_EQ(DhsError(), -319);
+    EXPECT_NE(Printed().find("File is protected against writing. IFILE="), std::string::npos);
+}
+
+// ---------------------------------------------------------------- CD-arrays
+
+TEST_F(Storage, CdArraysGrowAcrossBlocksAndIndexPages) {
+    Start(40000, 64);  // blocks of 61 data words, 61 blocks per index page
+    std::vector<std::int64_t> words(61 * 61 + 200);
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = static_cast<std::int64_t>(i * 7 + 1);
+    std::int64_t ip = 1;
+    NCDW01(3, ip, static_cast<std::int64_t>(words.size()), words.data());
+    ASSERT_EQ(DhsError(), 0) << Printed();
+    EXPECT_EQ(ip, static_cast<std::int64_t>(words.size()) + 1);
+    std::vector<std::int64_t> back(words.size());
+    ip = 1;
+    NCDR01(3, ip, static_cast<std::int64_t>(back.size()), back.data());
+    ASSERT_EQ(DhsError(), 0) << Printed();
+    EXPECT_EQ(back, words);
+    EXPECT_EQ(ICDR00(3, 61 * 61 + 1), words[61 * 61]);
+
+    struct Bad {
+        std::int64_t area, ip, nw, flag;
+    };
+    for (const Bad& b : {Bad{0, 1, 1, -2}, Bad{3, 0, 1, -2}, Bad{3, 1, -1, -2},
+                         Bad{4, 1, 1, -3}, Bad{3, static_cast<std::int64_t>(words.size()), 2, -3}}) {
+        DhsSetError(0);
+        std::int64_t p = b.ip, w = 0;
+        NCDR01(b.area, p, b.nw, &w);
+        EXPECT_EQ(DhsError(), b.flag) << b.area << " " << b.ip << " " << b.nw;
+    }
+    DhsSetError(0);
+    // Allocation at the top of a CD-array, like a stack.
+    const std::int64_t top = IACD03(5, 0);
+    EXPECT_EQ(IACD03(5, 100), top);
+    EXPECT_EQ(IACD03(5, 0), top + 100);
+    RECD03(5, top, 50);  // not the top area: nothing changes
+    EXPECT_EQ(IACD03(5, 0), top + 100);
+    RECD03(5, top, 100);
+    EXPECT_EQ(IACD03(5, 0), top);
+    std::int64_t at = 1;
+    CDAC01(6, at, 601, 9);
+    EXPECT_EQ(at, 602);
+    EXPECT_EQ(ICDR00(6, 601), 9);
+}
+
+// ---------------------------------------------------------------- start-up and control
+
+TEST_F(Storage, OpenRefusesBadArguments) {
+    struct Case {
+        std::int64_t ncda, nmdf, unit, flag;
+    };
+    Set("IW", kPrintUnit);
+    const Case cases[] = {{201, 0, 0, -2}, {10, 26, 0, -3}, {9, 1, 12, -2}};
+    for (const Case& c : cases) {
+        std::vector<std::int64_t> mnws(30, 1), mmdfu(30, c.unit);
+        const std::int64_t cd[2] = {10, 11}, zero[1] = {0};
+        std::int64_t nwr = 0;
+        OPEN00(c.ncda, c.nmdf, 0, nwr, zero, mnws.data(), cd, mmdfu.data(), zero);
+        EXPECT_EQ(DhsError(), c.flag) << c.ncda << " " << c.nmdf;
+        EXPECT_EQ(nwr, 1024);  // the default sector length comes back
+    }
+    EXPECT_NE(Printed().find(" MMDFU="), std::string::npos);
+}
+
+TEST_F(Storage, CloseReportsFilesNotOpenAndBadNumbers) {
+    Start();
+    MACL02(1);
+    EXPECT_EQ(DhsError(), 209);
+    DhsSetError(0);
+    MACL02(2);
+    EXPECT_EQ(DhsError(), -201);
+    DhsSetError(0);
+    MACL02(0);
+    EXPECT_EQ(DhsError(), 0);
+}
+
+TEST_F(Storage, ExtendedBufferAreaIsOptional) {
+    auto free_buffers = [&](std::int64_t lenext, bool fail) {
+        DhsResetForTests();
+        ToolkitResetForTests();
+        DhsFailMemoryForTests(fail);
+        Set("LENEXT", lenext);
+        Start();
+        DhsFailMemoryForTests(false);
+        Set("IW", kPrintUnit);
+        HCHK02();
+        const std::string p = Printed();
+        const std::size_t at = p.rfind("Free Buffers");
+        return std::stoll(p.substr(at + 18, 6));
+    };
+    const long long plain = free_buffers(0, false);
+    EXPECT_GT(free_buffers(20000, false), plain + 50);
+    EXPECT_EQ(free_buffers(20000, true), plain);
+}
+
+TEST_F(Storage, ControlParameters) {
+    Set("IW", kPrintUnit);
+    EXPECT_EQ(Get("LZERO"), 1);
+    Set("LMASY", 2);
+    EXPECT_EQ(Get("LMASY"), 0);
+    Set("IPSWXY", 5);  // begins like a switch name: ignored without a word
+    Set("NMDF", 5);
+    EXPECT_EQ(Get("NMDF"), 0);
+    std::int64_t v = 0;
+    IDHS00("NOSUCH", v, 2);
+    const std::string p = Printed();
+    EXPECT_NE(p.find("Not allowed to change parameter: NMDF"), std::string::npos);
+    EXPECT_NE(p.find("Parameter name not recognized :NOSUCH"), std::string::npos);
+    EXPECT_NE(p.find("Print unit:        IW     ="), std::string::npos);
+    EXPECT_EQ(p.find("IPSWXY"), std::string::npos);
+    CMSG00("a note");
+    EXPECT_NE(Printed().find(" ROUTINE CMSG00 CALLED:\n a note\n"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- catalogued files
+
+TEST_F(Storage, CatalogueRefusesBadArguments) {
+    struct Case {
+        std::int64_t indu, nws, istat, iorg, unit, status;
+    };
+    const Case cases[] = {{0, 8, 1, 2, 1, -1}, {1, 0, 1, 2, 1, -2}, {1, 8, 4, 2, 1, -3},
+                          {1, 8, 7, 2, 1, -3}, {1, 8, 1, 3, 1, -4}, {1, 8, 1, 2, -1, -5}};
+    for (const Case& c : cases) {
+        std::int64_t mx = 0, istat = c.istat;
+        EXPECT_EQ(ICAT00(c.indu, c.nws, mx, c.unit, (dir_ / "x.dat").string(), istat, c.iorg), c.status);
+    }
+    // "OLD" on an empty file: the end of data is not enforced.
+    { std::ofstream((dir_ / "empty.dat").string()); }
+    std::int64_t mx = 0, istat = 2;
+    EXPECT_EQ(ICAT00(500, 8, mx, 1, (dir_ / "empty.dat").string(), istat, 2), 0);
+    EXPECT_EQ(istat, 0);
+    EXPECT_EQ(ILEN00(500), 1);
+    ICLS00(500, 0);
+}
+
+TEST_F(Storage, SectorTransfers) {
+    std::int64_t mx = 0, istat = 1;
+    ASSERT_EQ(ICAT00(600, 1024, mx, 1, (dir_ / "t.dat").string(), istat, 2), 0);
+    std::vector<std::int64_t> data(4096, 3);
+    EXPECT_EQ(IOUT00(600, 1000, data.data(), 2048, 600), 1024);  // rounded up to a sector
+    EXPECT_EQ(ILEN00(600), 3072);
+    EXPECT_EQ(IOUT00(600, 1024, data.data(), 1000, 600), -1);     // not a sector start
+    EXPECT_EQ(IINP00(600, 1024, data.data(), 3072, 600), -3);     // at the end of data
+    EXPECT_EQ(IINP00(600, 2048, data.data(), 2048, 600), 1024);   // a partial read
+    ICNT00(600);
+    IOUT00(600, 1024, data.data(), 0, 600);
+    EXPECT_EQ(ICHK00(600, 600), 1024);
+    EXPECT_EQ(ICHK00(600, 600), 0);
+    ICLS00(600, 0);
+    EXPECT_EQ(DAOP00((dir_ / "t.dat").string(), 1), 0);
+    EXPECT_TRUE(fs::exists(dir_ / "t.dat.bak"));
+    EXPECT_EQ(DAOP00((dir_ / "t.dat").string(), 2), 0);
+}
+
+// ---------------------------------------------------------------- toolkit
+
+TEST_F(Storage, ToolkitAreaTable) {
+    struct Probe {
+        std::int32_t count, area, status;
+        const char* tag;
+    };
+    const Probe probes[] = {
+        {10, 1, 0, "<NONE>"}, {10, 7, 2, "VESKOL"}, {10, 10, 2, "VESKOL"}, {10, 30, 0, "<NONE>"},
+        {10, 31, -2, "      "}, {60, 9, 0, "<NONE>"}, {60, 10, 2, "VESKOL"}, {60, 11, 2, "OMBRIX"},
+        {60, 44, 2, "OMBRIX"}, {60, 45, 2, "VESKOL"}, {60, 51, 0, "<NONE>"}, {5, 8, 2, "VESKOL"},
+        {5, 6, -2, "      "},
+    };
+    for (const Probe& p : probes) {
+        DhsResetForTests();
+        ToolkitResetForTests();
+        std::int32_t areas = p.count, error = 0;
+        const std::int32_t cd[2] = {10, 11};
+        std::int32_t md[1] = {12};
+        VESKOL(kPrintUnit, -1, areas, cd, p.count >= 10 ? 1 : 0, md, error);
+        std::int32_t status = 0;
+        std::string tag, description;
+        AREINF(p.area, status, tag, description);
+        EXPECT_EQ(status, p.status) << p.count << " " << p.area;
+        EXPECT_EQ(tag, p.tag) << p.count << " " << p.area;
+        if (p.count == 10) {
+            EXPECT_EQ(areas, 30);
+        }
+    }
+    // Taking, finding and returning areas.
+    std::int32_t a1 = 0, a2 = 0, st = 0;
+    AREGET("PTAB73", "POINTER TABLE WGLOBDEF", a1, st);
+    EXPECT_EQ(a1, 1);
+    AREGET("PTAB73", "POINTER TABLE W1MOTION", a2, st);
+    EXPECT_EQ(a2, 2);
+    std::string d = "POINTER TABLE W1";
+    std::int32_t found = 0;
+    AREFND("PTAB73", d, found, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(found, 2);
+    EXPECT_EQ(Trimmed(d), "POINTER TABLE W1MOTION");
+    std::string any = "";
+    found = 0;
+    AREFND("PTAB73", any, found, st);
+    EXPECT_EQ(found, 1);  // the search goes on after the area found last, in a circle
+    AREREL(a2, st);
+    EXPECT_EQ(st, 0);
+    AREREL(a2, st);
+    EXPECT_EQ(st, 1);
+    AREREL(10, st);
+    EXPECT_EQ(st, -2);
+    AREREL(100, st);
+    EXPECT_EQ(st, -1);
+    // A second start without the restart flag changes nothing.
+    std::int32_t areas = 60, error = 0;
+    const std::int32_t cd[2] = {10, 11};
+    std::int32_t md[1] = {12};
+    VESKOL(kPrintUnit, -1, areas, cd, 1, md, error);
+    EXPECT_EQ(areas, 60);
+    AREINF(1, st, any, d);
+    EXPECT_EQ(st, 1);
+}
+
+TEST_F(Storage, ToolkitRefusesTooManyMdFiles) {
+    std::int32_t areas = 10, error = 0;
+    const std::int32_t cd[2] = {10, 11};
+    std::vector<std::int32_t> md(100, 0);
+    VESKOL(kPrintUnit, -1, areas, cd, 100, md.data(), error);
+    EXPECT_EQ(error, -1);
+    std::int32_t status = 0;
+    std::string tag, description;
+    AREINF(1, status, tag, description);
+    EXPECT_EQ(status, -2);  // the table is left untouched
+}
+
+// ---------------------------------------------------------------- pointer-table directory
+
+// Makes directory entry b for data group `name` on MD-file `file` with code and key ranges.
+std::int64_t MakeEntry(int b, const char* name, std::int64_t file, std::int64_t code, std::int64_t nwall,
+                       std::int64_t room2 = 0) {
+    ObDirectory& d = OBDIRS();
+    d.count = std::max<std::int64_t>(d.count, b);
+    d.names[b] = Padded(name, 8);
+    const std::int64_t ind = 18 * b - 17;
+    std::fill(d.words + ind, d.words + ind + 18, 0);
+    d.words[ind + 5] = file;
+    d.words[ind + 6] = code;
+    d.words[ind + 3] = nwall;
+    d.words[ind + 14] = room2;
+    return ind;
+}
+
+TEST_F(Storage, DataGroupLookupForTheOutputFile) {
+    Set("IW", kPrintUnit);
+    OBDIRS() = ObDirectory{};
+    MakeEntry(1, "W1MOTION", 2, 32, 10);
+    MakeEntry(2, "W1MOTION", 1, 22, 10);
+    MakeEntry(3, "WGLOBDEF", 2, 21, 10);
+    ObSetCurrentOutput(1, "OMBRIX");
+    ObSetPredefinedLookup(nullptr);
+    struct Case {
+        const char* name;
+        std::int64_t ind, nref, irec, status;
+    };
+    const Case cases[] = {
+        {"W1MOTION", 19, 2, 2, 0},      // the entry of the output file, not the first of the name
+        {"WGLOBDEF", 0, 1, 2, 7309},    // only another file has it
+        {"NOSUCH", 0, 0, 0, 7331},
+        {"", 0, 0, 0, 7331},
+    };
+    for (const Case& c : cases) {
+        std::int64_t ind = -1, nref = -1, irec = -1, status = -1;
+        LDGR73(c.name, ind, nref, irec, status);
+        EXPECT_EQ(ind, c.ind) << c.name;
+        EXPECT_EQ(nref, c.nref) << c.name;
+        EXPECT_EQ(irec, c.irec) << c.name;
+        EXPECT_EQ(status, c.status) << c.name;
+    }
+    EXPECT_NE(Printed().find("Data group name is blank, IDGR: "), std::string::npos);
+}
+
+TEST_F(Storage, PointerTableHeaders) {
+    Start();
+    Set("LZERO", 0);  // the tables below are huge; leave the pages between them unwritten
+    ASSERT_EQ(Open("p.kin", "NEW"), "EMPTY");
+    OBDIRS() = ObDirectory{};
+    ObSetCurrentOutput(1, "OMBRIX");
+    // Two keys: compatible form up to 21473 x 99999, expanded (two words longer) beyond.
+    struct Case {
+        std::int64_t nwall, room2, form, header_length;
+    };
+    int b = 0;
+    for (const Case& c : {Case{21473, 99999, 5, 8}, Case{21474, 99999, 7, 10}}) {
+        const std::int64_t ind = MakeEntry(++b, "W2HDRIFT", 1, 2, c.nwall, c.room2);
+        std::int64_t status = -1;
+        PHED73("W2HDRIFT", ind, 2, status);
+        ASSERT_EQ(status, 0) << Printed();
+        const std::int64_t header = OBDIRS().words[ind + 9], iptab = OBDIRS().words[ind + 1];
+        EXPECT_EQ(iptab - header, c.header_length);
+        std::int64_t ip = header + 3, form = 0;
+        MARI02(1, ip, 1, &form);
+        EXPECT_EQ(form, c.form);
+    }
+    // One key: the count in use is written back to an existing header.
+    const std::int64_t ind = MakeEntry(++b, "WGLOBDEF", 1, 120, 50);
+    std::int64_t status = -1;
+    PHED73("WGLOBDEF", ind, 1, status);
+    ASSERT_EQ(status, 0);
+    OBDIRS().words[ind + 2] = 17;  // NWTAB
+    PHED73("WGLOBDEF", ind, 1, status);
+    ASSERT_EQ(status, 0);
+    std::int64_t words[8] = {};
+    std::int64_t ip = OBDIRS().words[ind + 9];
+    MARI02(1, ip, 8, words);
+    EXPECT_EQ(words[3], 5);
+    EXPECT_EQ(words[4], 20);  // the code 120 is stored less 100
+    EXPECT_EQ(words[6], 17);
+    EXPECT_EQ(words[7], 50);
+    // A header that names another data group is refused.
+    OBDIRS().names[b] = Padded("OTHER", 8);
+    PHED73("OTHER", ind, 1, status);
+    EXPECT_EQ(status, -7337);
+    // Other storage modes have no pointer tables on file.
+    ObSetCurrentOutput(1, "FORMATTED");
+    PHED73("WGLOBDEF", ind, 1, status);
+    EXPECT_EQ(status, -7308);
+    ObSetCurrentOutput(0, "OMBRIX");
+}
+
+TEST_F(Storage, NumericModelReport) {
+    NUMRPT(kPrintUnit);
+    const std::string p = Printed();
+    for (const char* line : {"     EPSILON(x)      :   1.19209E-07", "     Accurate int(real):   16777216",
+                             "     HUGE(xd)         :   1.79769+308", "     HUGE(is)          2147483647",
+                             "     VALUE 9*10**18 : 9000000000000000000"})
+        EXPECT_NE(p.find(line), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace quillane

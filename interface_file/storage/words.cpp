@@ -1,0 +1,427 @@
+// interface_file/storage/words.cpp: moving words between memory and MD-files: single words
+// (32-bit, two to a file word, numbered from 1), double-precision items and integers, by the
+// file's transfer mode (direct sectors, paged through the buffers, or core-resident); filling
+// an area with one value; text items; the chunked allocation of a file's two-reference records.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "interface_file/storage/dhs_state.h"
+#include "interface_file/storage/storage.h"
+
+namespace quillane {
+using namespace dhs;
+
+namespace {
+
+const char* failure_text(i64 code) {
+    switch (code) {
+        case -2: return "Error in input argument.";
+        case -3: return "Attempt to read outside written data.";
+        case -4: return "Attempt to write outside file limit.";
+        case -5: return "Pointer is not a sector boundary on direct transfer.";
+        case -6: return "Error status from direct transfer routine.";
+        case -8: return "Error in file control information.";
+        case -9: return "Unable to convert integer data.";
+        default: return "";
+    }
+}
+
+void Fail(const char* name, i64 code, i64 ifile, i64 ipt, i64 nw) {
+    State& s = S();
+    s.IERR = code;
+    if (code == -219) {
+        ErrorReturn(name, code);
+        Print("     File is protected against writing. IFILE=" + I(ifile, 4));
+        return;
+    }
+    if (code == -218) {
+        Print("     File is not open. IFILE" + I(ifile, 4));
+    } else {
+        Blank();
+        Print(std::string("     ") + failure_text(code));
+    }
+    ErrorReturn(name, code);
+    Print(std::string("     ENTERING ") + name + " : IFILE=" + I(ifile, 4) + " IPT=" + I(ipt, 15) +
+          " NW=" + I(nw, 10));
+    s.trace_op = 3;
+    ITRC00(3);
+    ERRHOK();
+}
+
+bool BadFile(i64 f) { return f < 1 || f > S().NMDF; }
+
+// Reads n file words from word w (1-based) of MD-file f into out; 0 or a failure code.
+i64 ReadFileWords(i64 f, i64 w, i64 n, i64* out) {
+    State& s = S();
+    const i64 P = PacketOf(f);
+    const i64 mode = PK(P, kMode);
+    if (n == 0) return 0;
+    if (w - 1 + n > PK(P, kMrc)) return -3;
+    if (mode > 0) {
+        i64 ip = w;
+        const i64 r = PageRead(P, n, out, ip);
+        if (r == -20) return -3;
+        return r < 0 ? (s.IERR < 0 ? s.IERR : -1) : 0;
+    }
+    if (mode == 0) {
+        const i64 base = PK(P, kCore);
+        std::copy(&s.core[static_cast<std::size_t>(base + w)], &s.core[static_cast<std::size_t>(base + w + n)], out);
+        return 0;
+    }
+    const i64 sector = -mode;
+    if ((w - 1) % sector != 0) return -5;
+    const i64 total = (n + sector - 1) / sector * sector;
+    std::vector<i64> tmp(static_cast<std::size_t>(total));
+    i64 got = 0;
+    while (got < n) {
+        const i64 r = IINP00(PK(P, kIoIndex), total - got, tmp.data() + got, w - 1 + got, PK(P, kIoIndex));
+        if (r < 1) return -6;
+        got += r;
+    }
+    std::copy(tmp.begin(), tmp.begin() + n, out);
+    return 0;
+}
+
+// Writes n file words at word w of MD-file f; 0 or a failure code.
+i64 WriteFileWords(i64 f, i64 w, i64 n, const i64* in) {
+    State& s = S();
+    const i64 P = PacketOf(f);
+    const i64 limit = PK(P, kLimit), mode = PK(P, kMode);
+    if (n == 0) return 0;
+    if (limit < 0) return -219;
+    if (limit == 0) return -218;
+    if (w - 1 + n > limit) return -4;
+    if (mode > 0) {
+        i64 ip = w;
+        const i64 r = PageWrite(P, n, in, ip);
+        if (r == -7) return -7;
+        return r < 0 ? -1 : 0;
+    }
+    if (mode == 0) {
+        const i64 base = PK(P, kCore);
+        if (static_cast<i64>(s.core.size()) < base + w + n) s.core.resize(static_cast<std::size_t>(base + w + n));
+        std::copy(in, in + n, &s.core[static_cast<std::size_t>(base + w)]);
+        PK(P, kMrc) = std::max(PK(P, kMrc), w + n - 1);
+        return 0;
+    }
+    const i64 sector = -mode;
+    if ((w - 1) % sector != 0) return -5;
+    const i64 total = (n + sector - 1) / sector * sector;
+    std::vector<i64> tmp(static_cast<std::size_t>(total), 0);
+    std::copy(in, in + n, tmp.begin());
+    const i64 r = IOUT00(PK(P, kIoIndex), total, tmp.data(), w - 1, PK(P, kIoIndex));
+    if (r == -7) return -7;
+    if (r < 1) return -6;
+    PK(P, kMrc) = std::max(PK(P, kMrc), w - 1 + total);
+    return 0;
+}
+
+}  // namespace
+
+std::int64_t MDIP02(std::int64_t ifile) {
+    State& s = S();
+    if (s.IERR < 0) return 0;
+    if (ifile > s.NMDF) {
+        s.IERR = -1;
+        ErrorReturn("MDIP02", -1);
+        return 0;
+    }
+    if (ifile < 1) return 0;
+    return PK(PacketOf(ifile), kPrec) / 1000;
+}
+
+void MARS02(std::int64_t ifile, std::int64_t& ipt, std::int64_t nw, std::int32_t* buffer) {
+    State& s = S();
+    if (s.IERR < 0) return;
+    if (s.IPSWMD >= 1)
+        Print("     ENTERING MARS02 : IFILE=" + I(ifile, 4) + " IPT=" + I(ipt, 15) + " NW=" + I(nw, 10));
+    if (BadFile(ifile) || ipt < 1 || nw < 0) return Fail("MARS02", -2, ifile, ipt, nw);
+    if (nw == 0) return;
+    const i64 first = (ipt - 1) / 2 + 1, last = (ipt + nw - 2) / 2 + 1;
+    std::vector<i64> words(static_cast<std::size_t>(last - first + 1));
+    const i64 r = ReadFileWords(ifile, first, last - first + 1, words.data());
+    if (r < 0) return Fail("MARS02", r, ifile, ipt, nw);
+    std::memcpy(buffer, reinterpret_cast<const char*>(words.data()) + ((ipt - 1) % 2) * 4,
+                static_cast<std::size_t>(nw) * 4);
+    ipt += nw;
+    if (s.IPSWMD >= 1) Print("     LEAVING MARS02 : IPT=" + I(ipt, 15));
+}
+
+void MARD02(std::int64_t ifile, std::int64_t& ipt, std::int64_t nw, double* buffer) {
+    State& s = S();
+    if (s.IERR < 0) return;
+    if (s.IPSWMD >= 1)
+        Print("     ENTERING MARD02 : IFILE=" + I(ifile, 4) + " IPT=" + I(ipt, 15) + " NW=" + I(nw, 10));
+    if (BadFile(ifile) || ipt < 1 || nw < 0) return Fail("MARD02", -2, ifile, ipt, nw);
+    if (nw == 0) return;
+    const i64 u = std::max<i64>(PK(PacketOf(ifile), kPrec) % 1000, 1);
+    const i64 r = ReadFileWords(ifile, u * (ipt - 1) + 1, u * nw, reinterpret_cast<i64*>(buffer));
+    if (r < 0) return Fail("MARD02", r, ifile, ipt, nw);
+    ipt += nw;
+    if (s.IPSWMD >= 1) Print("     LEAVING MARD02 : IPT=" + I(ipt, 15));
+}
+
+void MARI02(std::int64_t ifile, std::int64_t& ipt, std::int64_t nw, std::int64_t* ival) {
+    State& s = S();
+    if (s.IERR < 0) return;
+    if (s.IPSWMD >= 1)
+        Print("     ENTERING MARI02 : IFILE=" + I(ifile, 4) + " IPT=" + I(ipt, 15) + " NW=" + I(nw, 10));
+    if (BadFile(ifile) || nw < 0) return Fail("MARI02", -2, ifile, ipt, nw);
+    if (nw == 0) return;
+    const i64 prec = PK(PacketOf(ifile), kPrec);
+    if (prec / 1000 == 1) {
+        if (nw > 1024) return Fail("MARI02", -9, ifile, ipt, nw);
+        std::int32_t work[1024];
+        MARS02(ifile, ipt, nw, work);
+        if (s.IERR != 0) return Fail("MARI02", s.IERR, ifile, ipt, nw);
+        for (i64 i = 0; i < nw; ++i) ival[i] = work[i];
+    } else {
+        const i64 t = std::max<i64>(prec % 1000, 1);
+        const i64 w = t * (ipt - 1) + 1, g = nw * t;
+        const i64 r = ReadFileWords(ifile, w, g, ival);
+        if (r < 0) return Fail("MARI02", r, ifile, ipt, nw);
+        const i64 mode = PK(PacketOf(ifile), kMode);
+        if (mode < 0) {
+            const i64 sector = -mode;
+            ipt = (sector * ((w + g - 2) / sector + 1)) / t + 1;
+        } else {
+            ipt = (w + g - 1) / t + 1;
+        }
+    }
+    if (s.IPSWMD >= 1) Print("     LEAVING MARI02 : IPT=" + I(ipt, 15));
+}
+
+void MAWS02(std::int64_t ifile, std::int64_t& ipt, std::int64_t nw, const std::int32_t* data) {
+    State& s = S();
+    if (s.IERR < 0) return;
+    if (s.IPSWMD >= 1)
+        Print("     ENTERING MAWS02 : IFILE=" + I(ifile, 4) + " IPT=" + I(ipt, 15) + " NW=" + I(nw, 10));
+    if (BadFile(ifile) || nw < 0 || ipt < 1) return Fail("MAWS02", -2, ifile, ipt, nw);
+    if (nw == 0) return;
+    const i64 P = PacketOf(ifile);
+    if (PK(P, kLimit) < 0) return Fail("MAWS02", -219, ifile, ipt, nw);
+    const i64 o = (ipt - 1) / 2 + 1, q = (nw + ipt - 1) / 2 + ((nw + ipt - 1) % 2 ? 1 : 0);
+    const i64 count = q - o + 1;
+    std::vector<i64> words(static_cast<std::size_t>(count), 0);
+    char* bytes = reinterpret_cast<char*>(words.data());
+    const i64 mode = PK(P, kMode);
+    // Keep the other half of a first or last word that is only half covered.
+    if (mode > 0) {
+        const i64 mrc = PK(P, kMrc);
+        if (ipt % 2 == 0 && o <= mrc) ReadFileWords(ifile, o, 1, words.data());
+        if ((ipt + nw) % 2 == 0 && q <= mrc && (q != o || ipt % 2 != 0))
+            ReadFileWords(ifile, q, 1, words.data() + count - 1);
+    }
+    std::memcpy(bytes + ((ipt - 1) % 2) * 4, data, static_cast<std::size_t>(nw) * 4);
+    const i64 r = WriteFileWords(ifile, o, count, words.data());
+    if (r < 0) return Fail("MAWS02", r, ifile, ipt, nw);
+    if (mode < 0) {
+        const i64 sector = -mode, f = o + count;
+        ipt = 2 * sector * ((f - 2) / sector + 1) + 1;
+    } else {
+        ipt += nw;
+    }
+    if (s.IPSWMD >= 1) Print("     LEAVING MAWS02 : IPT=" + I(ipt, 15) + " IPV=" + I(q, 15));
+}
+
+namespace {
+
+void WriteItems(const char* name, i64 ifile, i64& ipt, i64 nw, const i64* data) {
+    State& s = S();
+    if (s.IERR < 0) return;
+    if (s.IPSWMD >= 2)
+        Print(std::string("     ENTERING ") + name + ": IFILE=" + I(ifile, 4) + "  IPT=" + I(ipt, 15) +
+              "  NW=" + I(nw, 10));
+    if (nw == 0) return;
+    if (BadFile(ifile) || nw < 0 || ipt < 1) return Fail(name, -2, ifile, ipt, nw);
+    const i64 P = PacketOf(ifile);
+    const i64 h = PK(P, kPrec) % 1000;
+    if (h < 1) return Fail(name, -8, ifile, ipt, nw);
+    const i64 start = (ipt - 1) * h + 1, len = nw * h;
+    const i64 r = WriteFileWords(ifile, start, len, data);
+    if (r < 0) {
+        if (r == -7) Print("     Unable to increase file size. IST=" + I(r, 6));
+        return Fail(name, r, ifile, ipt, nw);
+    }
+    const i64 mode = PK(P, kMode);
+    if (mode < 0) {
+        const i64 sector = -mode;
+        ipt = (sector * ((start + len - 2) / sector + 1)) / h + 1;
+    } else {
+        ipt += nw;
+    }
+    if (s.IPSWMD >= 2) Print(std::string("     LEAVING ") + name + " : IPT=" + I(ipt, 15));
+}
+
+}  // namespace
+
+void MAWT02(std::int64_t ifile, std::int64_t& ipt, std::int64_t nw, const double* data) {
+    WriteItems("MAWT02", ifile, ipt, nw, reinterpret_cast<const i64*>(data));
+}
+
+void MAWI02(std::int64_t ifile, std::int64_t& ipt, std::int64_t nw, const std::int64_t* data) {
+    State& s = S();
+    if (s.IERR < 0) return;
+    if (!BadFile(ifile) && PK(PacketOf(ifile), kPrec) / 1000 == 1) {
+        if (nw > 1024) return Fail("MAWI02", -9, ifile, ipt, nw);
+        std::int32_t half[1024];
+        for (i64 i = 0; i < nw; ++i) half[i] = static_cast<std::int32_t>(data[i]);
+        MAWS02(ifile, ipt, nw, half);
+        return;
+    }
+    WriteItems("MAWI02", ifile, ipt, nw, data);
+}
+
+void MDCI02(std::int64_t ifile, std::int64_t& ip, std::int64_t nw, std::int64_t value) {
+    State& s = S();
+    if (s.IERR < 0) return;
+    const i64 ip0 = ip;
+    auto entering = [&] {
+        Print("     ENTERING MDCI02 : IFILE=" + I(ifile, 4) + " IP=" + I(ip0, 15) + " NW=" + I(nw, 10) +
+              " I =" + I(value, 12));
+    };
+    if (s.IPSWMD >= 3) entering();
+    const i64 sector = NWSI02(ifile);
+    auto fail = [&] {
+        s.IERR = -1;
+        ErrorReturn("MDCI02", -1);
+        entering();
+    };
+    // A file that is not open has no sector length to fill by.
+    if (sector == 0 || s.IERR < 0) return fail();
+    const i64 m = sector * (1024 / sector);
+    if (m > 0 || sector > 0) {
+        const i64 chunk = m > 0 ? m : 1024;
+        std::vector<i64> buffer(static_cast<std::size_t>(chunk), value);
+        for (i64 i = 0; i < nw / chunk; ++i) MAWI02(ifile, ip, chunk, buffer.data());
+        if (nw % chunk != 0) MAWI02(ifile, ip, nw % chunk, buffer.data());
+    } else {
+        // A direct-transfer sector longer than 1024 items: fill sector by sector.
+        const i64 g = -sector;
+        std::vector<i64> buffer(static_cast<std::size_t>(g), value);
+        i64 left = nw;
+        while (left > 0 && s.IERR >= 0) {
+            const i64 n = std::min(left, g);
+            MAWI02(ifile, ip, n, buffer.data());
+            left -= n;
+        }
+    }
+    if (s.IERR < 0) return fail();
+    if (s.IPSWMD > 2) Print("     LEAVING MDCI02 : IP=" + I(ip, 15));
+}
+
+void TXTPAK(std::string& text, std::int64_t& n, std::int32_t* words, std::int64_t& m,
+            std::int64_t mode) {
+    if (mode == 1) {
+        n = std::min<i64>(static_cast<i64>(text.size()), 80);
+        m = (n - 1) / 4 + 2;
+        words[0] = static_cast<std::int32_t>(n * 256 + m);
+        std::string padded = text.substr(0, static_cast<std::size_t>(n));
+        padded.resize(132, ' ');
+        std::memcpy(words + 1, padded.data(), static_cast<std::size_t>(m - 1) * 4);
+    } else if (mode == 2) {
+        n = words[0] / 256;
+        m = words[0] % 256;
+        std::string out(132, ' ');
+        if (m > 1 && n > 0 && n >= m - 1 && 4 * (m - 1) >= n && m - 1 <= 33) {
+            std::memcpy(out.data(), words + 1, static_cast<std::size_t>(m - 1) * 4);
+        } else {
+            n = 0;
+        }
+        out.resize(std::max(text.size(), out.size()), ' ');
+        text.replace(0, text.size(), out, 0, text.size());
+    }
+}
+
+void TXTSWP(std::string_view idgr, std::int64_t ifile, std::int32_t* data, std::int64_t nw) {
+    if (IBYO00(0, ifile) <= 0) return;
+    static const char* text_groups[] = {"TDNODE", "TDELEM", "TDRESREF", "TDSERIES", "TDSUPNAM",
+                                        "TDSETNAM", "TDLOAD", "TDSECT", "TDMATER", "TSLAYER",
+                                        "TDSCONC", "TDFATDAM", "TSOILPRF"};
+    const std::string name = Trim(idgr);
+    i64 d = 0;
+    if (name == "DATE" || name == "TEXT") d = 6;
+    for (const char* g : text_groups)
+        if (name == g) d = 5;
+    if (d == 0) return;
+    for (int guard = 0; d <= nw && guard < nw; ++guard) {
+        const i64 k = data[d - 1] & 0xff;
+        if (k < 1) break;
+        SWTX02(ifile, data + d - 1);
+        d += k;
+    }
+}
+
+void CHNK73(std::string_view idgr, std::int32_t iref1, std::int64_t, std::int64_t ifile,
+            std::int64_t& iaddr, std::int64_t nw, std::int32_t& status) {
+    State& s = S();
+    static std::string name(8, ' ');
+    static i64 file = 0, chunk = 0, streams = 0;
+    static i64 next[51] = {}, left[51] = {};
+    status = 0;
+    auto new_chunk = [&](i64 v) {
+        i64 f = file;
+        i64 a = IAMS03(f, chunk);
+        if (s.IERR < 0) return;
+        const i64 r = a % chunk;
+        if (r >= 2) {
+            REMS03(file, a + chunk - (r - 1), r - 1);
+            next[v] = a;
+            left[v] = chunk - (r - 1);
+        } else {
+            next[v] = a;
+            left[v] = chunk;
+        }
+    };
+    if (ifile > 0) {
+        if (Trim(name).empty() && file == 0) {
+            name = Trim(idgr);
+            file = ifile;
+            chunk = 2 * s.NWR;
+            std::fill(next, next + 51, 0);
+            std::fill(left, left + 51, 0);
+            streams = 0;
+        }
+        if (file != ifile) {
+            if (nw > 0) {
+                i64 f = ifile;
+                iaddr = IAMS03(f, nw);
+            }
+        } else {
+            const i64 v = iref1;
+            for (i64 i = streams + 1; i <= std::min<i64>(v, 50); ++i) new_chunk(i);
+            if (v > streams) streams = v;
+            if (nw > 0 && nw < chunk && s.IERR >= 0) {
+                const i64 stream = streams > 50 ? (v * 50 - 50) / streams + 1 : v;
+                const i64 need = nw + (nw % 2);
+                if (left[stream] < need) new_chunk(stream);
+                iaddr = next[stream];
+                next[stream] += need;
+                left[stream] -= need;
+            } else if (nw >= chunk) {
+                i64 f = ifile;
+                iaddr = IAMS03(f, nw);
+            }
+        }
+    } else {
+        for (i64 i = 1; i <= std::min<i64>(streams, 50); ++i)
+            if (left[i] > 0) REMS03(file, next[i], left[i]);
+        name.assign(8, ' ');
+        file = 0;
+        streams = 0;
+    }
+    if (s.IERR < 0) {
+        if (s.IERR == -319) {
+            status = -7319;
+            s.IERR = 0;
+            Print(" Writing is not allowed on this file.");
+        } else {
+            status = -7318;
+            Print(" *** ERROR CHNK73, FLAG=" + I(-7318, 6) + " DHS ERROR FLAG=" + I(s.IERR, 6));
+            Print(" Error in allocation of result file record." + Trim(idgr) + I(ifile, 4) + I(nw, 10));
+        }
+    }
+}
+
+}  // namespace quillane
