@@ -10,6 +10,7 @@
 
 #include "rararud/rararud.h"
 #include "support/messag/messag.h"
+#include "wendix/services/sysserv.h"
 
 namespace quillane {
 
@@ -383,10 +384,7 @@ void VERSION_6(std::string& name, std::string& description, std::string& version
         const std::size_t length = field.empty() ? record_length : field.size();
         field = fixed(value, length);
     };
-    // The compiler's date "Mmm dd yyyy" becomes "dd-MMM-yyyy".
-    const char* date = __DATE__;
-    std::string month = upper(std::string_view(date, 3));
-    std::string built = std::string(date + 4, 2) + "-" + month + "-" + std::string(date + 7, 4);
+    const std::string built = SyBuildDate(__DATE__);
     fill(name, 20, "RARARUD");
     fill(description, 255, "Distribution library");
     fill(version, 20, "4.2-02");

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "shell/shell.h"
+#include "wendix/services/sysserv.h"
 
 namespace quillane {
 namespace {
@@ -24,15 +25,6 @@ void fill_field(std::string& out, std::string_view value, std::size_t own_length
     out.replace(0, std::min(out.size(), value.size()), value.substr(0, std::min(out.size(), value.size())));
 }
 
-// The build date as day, "-", upper-case month, "-", four-digit year: 17-OCT-2023.
-std::string build_date() {
-    const char* stamp = __DATE__;   // "Mmm dd yyyy", the day blank-padded
-    char month[4] = {stamp[0], stamp[1], stamp[2], 0};
-    for (char& c : month) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    char day[3] = {stamp[4] == ' ' ? '0' : stamp[4], stamp[5], 0};
-    return std::string(day) + "-" + month + "-" + std::string(stamp + 7, 4);
-}
-
 }  // namespace
 
 void VERSION_0(std::string& name, std::string& subtitle, std::string& version,
@@ -42,7 +34,7 @@ void VERSION_0(std::string& name, std::string& subtitle, std::string& version,
     fill_field(version, "7.3-03", 20);
     fill_field(update, "", 20);
     fill_field(remark, "", 100);
-    fill_field(date, build_date(), 20);
+    fill_field(date, SyBuildDate(__DATE__), 20);
 }
 
 void GETVRC(std::string_view routine, std::string& name, std::string& subtitle,

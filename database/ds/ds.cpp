@@ -95,6 +95,7 @@ void DSINIT(std::int32_t mcdir, std::int32_t nbyin, std::int32_t nbyre, std::int
     std::int32_t required = need > JMXINT ? JMXINT : static_cast<std::int32_t>(need);
 
     std::memset(S.mem, 0, 48 * sizeof(std::int32_t));
+    S.dynkind.fill(-1);
     S.w(1) = sizia;
     S.w(2) = g;
     S.w(7) = 49;
@@ -435,6 +436,7 @@ void DsResetForTests() {
         }
     }
     std::memset(S.mem, 0, sizeof(S.mem));
+    S.dynkind.fill(-1);
     for (auto& line : S.lines) line.clear();
     S.nlines = 0;
     S.recursion = false;

@@ -1,5 +1,6 @@
 // database/ds/ds.h: the DS engine as the application sees it: start-up of the paged memory,
-// the error reporter, the DATABASE file (model file) and its DIRECTORYs.
+// the error reporter, the DATABASE file (model file) and its DIRECTORYs, their TABLEs and
+// FIELDs, RECORDs, and the finds through key indexes.
 //
 // Every routine reports through a status argument: 0 done, a negative DS error code (reported
 // through DSERRO where it arises), or the I/O status of a failed file transfer. Codes of the
@@ -40,8 +41,35 @@ inline constexpr std::int32_t WWTAL = 1;         // words of a block tail
 // The value of a page map entry, and of the current-directory bases, that names nothing.
 inline constexpr std::int32_t DS_ABSENT = -2147483647;
 
-// Symbolic codes used by the memory, file and directory routines.
-inline constexpr std::int32_t JNOADR = -1;
+// Symbolic codes (DSJCOD serves them by name).
+inline constexpr std::int32_t JNONE = -2;    // no value: LAFLD, LSFLD, IKTAB, LBLCK, INIST
+inline constexpr std::int32_t JNOADR = -1;   // no RECORD address
+inline constexpr std::int32_t JPUT = 1;
+inline constexpr std::int32_t JGET = 2;
+inline constexpr std::int32_t JINS = 3;
+inline constexpr std::int32_t JREM = 4;
+inline constexpr std::int32_t JAPP = 6;
+inline constexpr std::int32_t JIARR = 1;
+inline constexpr std::int32_t JRARR = 2;
+inline constexpr std::int32_t JDARR = 3;
+inline constexpr std::int32_t JALLNX = 11;   // next RECORD of a TABLE
+inline constexpr std::int32_t JALLPV = 12;   // previous RECORD
+inline constexpr std::int32_t JINIT = 21;    // clear new RECORDs
+inline constexpr std::int32_t JAPPL = 22;    // a TABLE defined by DSTAB
+inline constexpr std::int32_t JSTOFF = 31;
+inline constexpr std::int32_t JSTON = 32;
+inline constexpr std::int32_t JSTONL = 33;
+inline constexpr std::int32_t JSTONR = 34;
+inline constexpr std::int32_t JFORWD = 35;   // key order forward
+inline constexpr std::int32_t JREVER = 36;   // key order reverse (last element most significant)
+inline constexpr std::int32_t JICHCK = 61;
+inline constexpr std::int32_t JIEUNI = 62;
+inline constexpr std::int32_t JIDUNI = 63;
+inline constexpr std::int32_t JFALMD = 64;
+inline constexpr std::int32_t JFIOMD = 65;
+inline constexpr std::int32_t JFSWMD = 66;
+inline constexpr std::int32_t JFIODP = 67;
+inline constexpr std::int32_t JFSWDP = 68;
 inline constexpr std::int32_t JPF = 41;      // fix a frame
 inline constexpr std::int32_t JPRT = 42;     // release a fix, new stamp
 inline constexpr std::int32_t JPRDT = 43;    // release a fix, mark dirty, new stamp
@@ -55,6 +83,36 @@ inline constexpr std::int32_t JNEWRW = 55;   // new directory, read-write
 inline constexpr std::int32_t JOLDRW = 56;   // existing directory, read-write
 inline constexpr std::int32_t JOLDR = 57;    // existing directory, read only
 inline constexpr std::int32_t JSCR = 58;     // create a scratch DATABASE file
+
+// Field kinds (KDFLD).
+inline constexpr std::int32_t JIVAR = 101;   // integer
+inline constexpr std::int32_t JIARF = 102;   // integer array of LAFLD
+inline constexpr std::int32_t JIARV = 103;   // integer array of variable length
+inline constexpr std::int32_t JIARD = 104;   // integer dynamic array
+inline constexpr std::int32_t JIKEY = 105;   // integer KEY
+inline constexpr std::int32_t JIAKY = 106;   // integer array KEY
+inline constexpr std::int32_t JIAK2 = 107;   // integer array KEY with forward and reverse index
+inline constexpr std::int32_t JAVAR = 108;   // RECORD address
+inline constexpr std::int32_t JAARF = 109;
+inline constexpr std::int32_t JAARV = 110;
+inline constexpr std::int32_t JAARD = 111;
+inline constexpr std::int32_t JAKEY = 112;
+inline constexpr std::int32_t JAAKY = 113;
+inline constexpr std::int32_t JAAK2 = 114;
+inline constexpr std::int32_t JRVAR = 115;   // real
+inline constexpr std::int32_t JRARF = 116;
+inline constexpr std::int32_t JRARV = 117;
+inline constexpr std::int32_t JRARD = 118;
+inline constexpr std::int32_t JDVAR = 119;   // double precision
+inline constexpr std::int32_t JDARF = 120;
+inline constexpr std::int32_t JDARV = 121;
+inline constexpr std::int32_t JDARD = 122;
+inline constexpr std::int32_t JCVAF = 123;   // text of LSFLD characters
+inline constexpr std::int32_t JCVAV = 124;   // text of variable length
+inline constexpr std::int32_t JCAFF = 125;   // LAFLD texts of LSFLD characters
+inline constexpr std::int32_t JCAVF = 126;   // variable number of texts of LSFLD characters
+inline constexpr std::int32_t JCKEY = 127;   // text KEY of LSFLD (1..80) characters
+inline constexpr std::int32_t JCARD = 128;   // dynamic array of texts
 
 // ---------------------------------------------------------------- memory
 
@@ -126,6 +184,88 @@ void DSDIRQ(std::int32_t& dbuni, std::int32_t& iddir);
 
 // Makes the open directory (dbuni, iddir) current; (0, 0) leaves the current one unchanged.
 void DSDIRC(std::int32_t dbuni, std::int32_t iddir, std::int32_t& status);
+
+// ---------------------------------------------------------------- tables and fields
+
+// Defines (new name) or verifies (stored name) a TABLE of the current directory and makes it
+// the current TABLE. idtab 0 in a JCOMON directory: the slot is chosen and returned. inist
+// JINIT clears new RECORDs, JNONE leaves them. Differences and bad values are reported as
+// description errors and counted for DSDIRU.
+void DSTAB(std::int32_t& idtab, std::string_view nmtab, std::int32_t inist, std::string_view txtab);
+
+// Defines or verifies a FIELD of the current TABLE: kind, key sub-table (KEY and dynamic
+// kinds: iktab 0 lets DS choose it and returns it), block length of its index, array length,
+// string length, description. Parameters that do not apply are JNONE.
+void DSFLD(std::int32_t& idfld, std::string_view nmfld, std::int32_t kdfld, std::int32_t& iktab,
+           std::int32_t lblck, std::int32_t lafld, std::int32_t lsfld, std::string_view txfld);
+
+// Declares a dynamic-array FIELD: a JIARF FIELD of 6 words holding its descriptor, with the
+// dynamic kind recorded for the FIELD id.
+void DEDYFD(std::int32_t& idfld, std::string_view nmfld, std::int32_t dynamic_kind,
+            std::string_view txfld);
+
+// The value of a symbolic code by name (case counts, trailing blanks ignored); 0 when unknown.
+void DSJCOD(std::string_view name, std::int32_t& value);
+
+// DS version, bytes of integer, real and double, longest character key, pages of the memory
+// (at least 512), page length.
+void DSPARQ(std::int32_t& version, std::int32_t& nbyin, std::int32_t& nbyre, std::int32_t& nbydp,
+            std::int32_t& mxcky, std::int32_t& pages, std::int32_t& page_length);
+
+// ---------------------------------------------------------------- records
+
+// A new RECORD at the end of the TABLE's chain (fixed-length TABLE). status 0, or an
+// allocation status (-9 directory full, -10 no frames, -12 no disc space) with iarec -1.
+void DSRECN(std::int32_t idtab, std::int32_t& iarec, std::int32_t& status);
+
+// A new RECORD of a variable-length TABLE: aidfld lists its nvfld variable-length FIELDs in
+// the order their data follow the fixed part, aszfld their declared lengths.
+void DSRECV(std::int32_t idtab, std::int32_t nvfld, const std::int32_t* aszfld,
+            const std::int32_t* aidfld, std::int32_t& iarec, std::int32_t& status);
+
+// Deletes the RECORD (and its entries in the TABLE's key indexes).
+void DSRECD(std::int32_t idtab, std::int32_t iarec);
+
+// Number of RECORDs of the TABLE.
+void DSNREC(std::int32_t idtab, std::int32_t& n);
+
+// Next (JALLNX) or previous (JALLPV) RECORD in creation order; from -1 the first / last;
+// -1 past the end.
+void DSADAD(std::int32_t idtab, std::int32_t jdirct, std::int32_t& iarec);
+
+// True when iarec is a live RECORD (of idtab when idtab > 0). Reports nothing.
+bool DSADCK(std::int32_t iarec, std::int32_t idtab);
+
+// Declared and used array length, declared and used string length of a FIELD of a RECORD;
+// JNONE where a length does not apply.
+void DSFLDL(std::int32_t idtab, std::int32_t iarec, std::int32_t idfld, std::int32_t& declared_array,
+            std::int32_t& used_array, std::int32_t& declared_string, std::int32_t& used_string);
+
+// Calls routine(operation, idtab, iarec, status) with operation 1 before the first RECORD, 2
+// for each RECORD (in creation order when idfld is JNONE, else in the order of that KEY field's
+// index jksign), 3 after the last; the routine stops the walk by setting status -1, which is
+// then returned.
+using DsEachRoutine = void (*)(std::int32_t operation, std::int32_t idtab, std::int32_t iarec,
+                               std::int32_t& status);
+void DSEACH(std::int32_t idtab, std::int32_t idfld, std::int32_t jksign, std::int32_t jdirct,
+            DsEachRoutine routine, std::int32_t& status);
+
+// ---------------------------------------------------------------- key search
+
+// The first RECORD in key order whose key equals the text (JCKEY field) / the value (JIKEY or
+// JAKEY field) / the first LAFLD elements of the array (array KEY field, index jksign: JFORWD
+// or JREVER for the two-index kinds, JNONE otherwise; nw elements supplied). When none
+// matches, iarec is -1 and ixkey the position where the key would be inserted.
+void DSFNDC(std::int32_t idtab, std::int32_t idfld, std::string_view key, std::int32_t& ixkey,
+            std::int32_t& iarec);
+void DSFNDI(std::int32_t idtab, std::int32_t idfld, std::int32_t key, std::int32_t& ixkey,
+            std::int32_t& iarec);
+void DSKIA1(std::int32_t idtab, std::int32_t idfld, std::int32_t jksign, const std::int32_t* key,
+            std::int32_t nw, std::int32_t& ixkey, std::int32_t& iarec);
+
+// The RECORD at position ixkey (1..NOREC) of the KEY field's index jksign.
+void DSADIX(std::int32_t idtab, std::int32_t idfld, std::int32_t jksign, std::int32_t ixkey,
+            std::int32_t& iarec);
 
 // ---------------------------------------------------------------- dump
 

@@ -35,6 +35,10 @@ struct DsState {
     };
     std::array<Unit, 100> units;
 
+    // Dynamic kind of each FIELD id (-1 an ordinary FIELD), filled by the declarations of the
+    // current run; entry 0 unused.
+    std::array<std::int32_t, 577> dynkind{};
+
     std::int32_t& w(std::int64_t i) { return mem[i - 1]; }
 
     // Control table.
@@ -81,7 +85,27 @@ struct DsState {
     // Page maps of the current directory, virtual page b.
     std::int32_t& FMAP(std::int32_t b) { return w(std::int64_t(OFDBA()) + b); }
     std::int32_t& MMAP(std::int32_t b) { return w(std::int64_t(OFCMA()) + b); }
+
+    // The current directory's control table (word k, 0-based), table descriptor t, field
+    // descriptor f and record access entry t (word k, 0-based; names in DsWord below).
+    std::int32_t& DCT(int k) { return w(std::int64_t(OFDCT()) + k); }
+    std::int32_t& TAB(std::int32_t t, int k) { return w(std::int64_t(OFTAB()) + 29LL * t + k); }
+    std::int32_t& FLD(std::int32_t f, int k) { return w(std::int64_t(OFFLD()) + 31LL * f + k); }
+    std::int32_t& RCA(std::int32_t t, int k) { return w(std::int64_t(OFRCA()) + 10LL * t + k); }
 };
+
+// Word numbers (0-based) inside the directory control table, a table descriptor, a field
+// descriptor and a record access entry.
+namespace dsw {
+inline constexpr int MXTAB = 0, MXFLD = 1, IDTBC = 2, IDFLC = 3, SZDIR = 4, IADEL = 5, SDDIR = 6,
+                     NDDIR = 7, MXDEL = 8, SZMIN = 9;
+inline constexpr int INIST = 0, ICODE = 1, ILTAB = 2, IFFLD = 3, IVFLD = 4, NOKEY = 5, IFKEY = 6,
+                     NMTAB = 7, TXTAB = 11;
+inline constexpr int KDFLD = 0, IOFLD = 1, IPFLD = 2, INFLD = 3, IDTBF = 4, LAFLD = 5, LSFLD = 6,
+                     IKTAB = 7, LBLCK = 8, NMFLD = 9, TXFLD = 13;
+inline constexpr int NOREC = 0, IAFST = 1, IALST = 2, SZREC = 3, NDREC = 4, NAREC = 5, ISKEY = 6,
+                     NLEVL = 7, IATBL = 8, IATB2 = 9;
+}  // namespace dsw
 
 // The one instance (defined in ds.cpp).
 DsState& DsMem();
@@ -113,6 +137,103 @@ void DSIFWR(std::int32_t unit, std::int32_t reclen, std::int32_t first_record, s
             std::int32_t first_word, std::int32_t* memory, std::int32_t& status);
 // The DS time stamp DD-MMM-YY HH:MM:SS (18 characters).
 std::string DsTimeStamp();
+
+// Memory index of the word an address of the current directory names. The page is brought in
+// through the block that begins it, so an address whose own words are not a block header (a
+// stale or foreign address) still translates safely. The page must lie in the directory.
+inline std::int32_t DsLocate(std::int32_t address) {
+    DsState& S = DsMem();
+    const std::int32_t b = address / 32768, o = (address / 8) % JLNPAG;
+    const std::int32_t index = S.MMAP(b) + o;
+    if (index >= 0) return index;
+    std::int32_t first = 32768 * b + 1;
+    DSIADR(first, 0, 0);
+    return S.MMAP(b) + o;
+}
+
+// Fix and release the frame holding the block whose first word is at memory index m; a block
+// of several pages is held through its first frame. DsMark marks that frame changed.
+inline void DsFix(std::int32_t m) { ++DsMem().FXPAG((m - 1) / JLNPAG); }
+inline void DsMark(std::int32_t m) {
+    DsState& S = DsMem();
+    const std::int32_t j = (m - 1) / JLNPAG;
+    S.CDPAG(j) = -1;
+    S.TIMEC() = S.TIMEC() >= JMXINT ? 1 : S.TIMEC() + 1;
+    if (S.TMPAG(j) > 0) S.TMPAG(j) = S.TIMEC();
+}
+inline void DsRelease(std::int32_t m, bool changed) {
+    DsState& S = DsMem();
+    const std::int32_t j = (m - 1) / JLNPAG;
+    if (S.FXPAG(j) > 0) --S.FXPAG(j);
+    if (changed) DsMark(m);
+}
+
+// ---------------------------------------------------------------- tables and fields
+
+// Id checks: mode 1 (record routines, fatal codes), 2 in use, 3 in range, 4 free (schema
+// checks, description codes). status 0 or the code reported.
+void DSICTB(std::int32_t mode, std::int32_t idtab, std::int32_t& status);
+void DSICFL(std::int32_t mode, std::int32_t idfld, std::int32_t& status);
+// Bytes a FIELD of the kind takes in the fixed part of a RECORD (negative: a variable-length
+// slot) and the unit of its IOFLD.
+void DsKindSize(std::int32_t kind, std::int32_t lafld, std::int32_t lsfld, std::int32_t& bytes,
+                std::int32_t& align);
+// Kind classes.
+bool DsIsKeyKind(std::int32_t kind);
+bool DsIsDynamicKind(std::int32_t kind);
+bool DsIsVariableKind(std::int32_t kind);
+// Dynamic kind of FIELD idfld (the table the dynamic-array FIELD declarations fill); ids
+// outside 1..576 read as an ordinary FIELD and are not stored.
+std::int32_t DsDynKind(std::int32_t idfld);
+void DsSetDynKind(std::int32_t idfld, std::int32_t kind);
+
+// ---------------------------------------------------------------- space allocation
+
+// A block of at least length words in the current directory (length returns the real length);
+// memory index of its first word and its address. status 0, -9, -10 or -12 (address -1).
+void DSIDAL(std::int32_t idtab, std::int32_t& length, std::int32_t& memory_index,
+            std::int32_t& address, std::int32_t& status);
+// Returns the block at memory_index with that address to the deleted-area list.
+void DSIDLB(std::int32_t memory_index, std::int32_t address);
+
+// ---------------------------------------------------------------- records
+
+// Fatal unless address is a live RECORD of the current directory (status 0).
+void DSICAD(std::int32_t idtab, std::int32_t address, std::int32_t& status);
+// Frames the block at memory_index as the last RECORD of idtab; takes it out of the chain.
+void DSIRCA(std::int32_t idtab, std::int32_t length, std::int32_t memory_index, std::int32_t address);
+void DSIRCD(std::int32_t idtab, std::int32_t memory_index, std::int32_t address);
+// Sets the record-address fields of a new RECORD to -1.
+void DSIRAI(std::int32_t idtab, std::int32_t memory_index);
+
+// ---------------------------------------------------------------- key indexes
+
+// Appends a new RECORD (position n = NOREC) to every key index of its TABLE and gives its KEY
+// fields values that sort last. status 0, or an allocation status with every index unchanged.
+void DSIKYA(std::int32_t nokey, std::int32_t idtab, std::int32_t n, std::int32_t memory_index,
+            std::int32_t address, std::int32_t& status);
+// The leaf holding position p of the index jksign of KEY field idfld: first and last positions
+// it can hold, base (word base+q is the slot of position q) and the leaf's address.
+void DSIKYL(std::int32_t idfld, std::int32_t jksign, std::int32_t p, std::int32_t& first,
+            std::int32_t& last, std::int32_t& base, std::int32_t& leaf);
+// Argument checks of a key search: cls 0 any KEY, 1 integer, 2 character, 3 array key.
+void DSICKY(std::int32_t idtab, std::int32_t idfld, std::int32_t cls, bool need_index,
+            std::int32_t nw, std::int32_t& status);
+// The search: mode 1 first equal entry (else the insertion place), 2 last equal entry, 3 the
+// entry of RECORD address among equal keys (else position 0); entries 1..n, key of l words.
+void DSIFND(std::int32_t mode, std::int32_t idtab, std::int32_t idfld, std::int32_t direction,
+            std::int32_t n, std::int32_t l, const std::int32_t* key, std::int32_t& address,
+            std::int32_t& ixkey);
+// Moves the entries of RECORD address to the places of the new key words (before they are
+// stored at key_index, the memory index of the stored key value).
+void DSIKYX(std::int32_t idtab, std::int32_t address, std::int32_t key_index, std::int32_t idfld,
+            std::int32_t l, const std::int32_t* new_key, std::int32_t flag, std::int32_t& unused);
+// Moves the entry at position from to position to.
+void DSIKYM(std::int32_t idfld, std::int32_t direction, std::int32_t from, std::int32_t to);
+// Removes RECORD address from every key index of its TABLE (n = NOREC before the deletion);
+// search -1 finds its entries first, 0 takes them to be at position n.
+void DSIKYD(std::int32_t search, std::int32_t nokey, std::int32_t idtab, std::int32_t n,
+            std::int32_t address);
 
 // ---------------------------------------------------------------- DATABASE file
 

@@ -139,17 +139,9 @@ void OBMLOG(std::string_view line) {
 
 void DHSTAG(std::string& tag) {
     // The library's version record: name "OMBRIXD" (the double-precision form), version 8.4-02.
-    static const char* months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    const char* d = __DATE__;  // "Mmm dd yyyy"
-    int month = 0;
-    static const char* names = "JanFebMarAprMayJunJulAugSepOctNovDec";
-    for (int i = 0; i < 12; ++i)
-        if (std::strncmp(d, names + 3 * i, 3) == 0) month = i;
-    char date[16];
-    std::snprintf(date, sizeof date, "%02d-%s-%.4s", std::atoi(d + 4), months[month], d + 7);
+    const std::string date = SyBuildDate(__DATE__);
     const std::string name = "OMBRIXD";
-    std::string text = "OMBRIX 8.4-02 /" + std::string(date) + (name == "OMBRIXS" ? "/SP" : "/DP");
+    std::string text = "OMBRIX 8.4-02 /" + date + (name == "OMBRIXS" ? "/SP" : "/DP");
     tag.assign(30, ' ');
     tag.replace(0, std::min<std::size_t>(30, text.size()), text.substr(0, 30));
 }

@@ -370,11 +370,7 @@ void VERREC(std::string_view name_value, std::string_view description_value,
         if (out.empty()) out.assign(standard, ' ');
         for (std::size_t i = 0; i < out.size(); ++i) out[i] = i < value.size() ? value[i] : ' ';
     };
-    // The compiler's date reads "Mmm dd yyyy", the day blank-padded below 10.
-    std::string month(compiler_date.substr(0, std::min<std::size_t>(3, compiler_date.size())));
-    UPCASE(month);
-    std::string date = std::string(Slice(compiler_date, 4, 2)) + "-" + month + "-" +
-                       std::string(Slice(compiler_date, 7, 4));
+    const std::string date = SyBuildDate(compiler_date);
     fill(name, 20, name_value);
     fill(description, 255, description_value);
     fill(version, 20, version_value);

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "support/messag/messag.h"
+#include "wendix/services/sysserv.h"
 #include "wendix/buffers/bfaccess.h"
 #include "wendix/buffers/buffers.h"
 #include "wendix/menu/textlist.h"
@@ -77,15 +78,6 @@ bool request_key(std::string_view key, void (*&request)(std::string_view)) {
 
 // A name as an area of 80 characters (cut or blank-padded), in the framework's form.
 WdText name80(std::string_view name) { return WdStrFromFixed(name.substr(0, 80)); }
-
-// Two-digit day, upper-case month, four-digit year of the day the program was built.
-std::string build_date() {
-    const char* stamp = __DATE__;   // "Mmm dd yyyy", the day blank-padded
-    std::string month(stamp, 3);
-    for (char& c : month) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    std::string day{stamp[4] == ' ' ? '0' : stamp[4], stamp[5]};
-    return day + "-" + month + "-" + std::string(stamp + 7, 4);
-}
 
 void fill(std::string& out, std::size_t declared, std::string_view value) {
     if (out.empty()) out.assign(declared, ' ');
@@ -271,7 +263,7 @@ void VERSION_1(std::string& name, std::string& subtitle, std::string& version,
     fill(version, 20, "3.3-15");
     fill(update, 20, "");
     fill(remark, 100, "");
-    fill(date, 20, build_date());
+    fill(date, 20, SyBuildDate(__DATE__));
 }
 
 void WdShowMainWindow() {

@@ -11,7 +11,9 @@
 
 #include "shell/shell.h"
 #include "support/messag/prgsta.h"
+#include "wendix/items/menutypes.h"
 #include "wendix/linemode/wdmsg.h"
+#include "wendix/menu/menudesc.h"
 #include "wendix/model/conditions.h"
 #include "wendix/model/items.h"
 #include "wendix/model/protocol.h"
@@ -129,7 +131,10 @@ void WdInit(int argc, std::vector<std::string>& argv) {
     hooks.quit_program = &WdQuitProgram;
     WdCondInit();
     WdCreateRoot();
-    // (The menu description is loaded into WdMainItem() here.)
+    // The menu description: its item types, then the whole description into the main item (a
+    // load error, or a description without a menu bar, stops the program there).
+    WdSetExitItemHook(&WdSetExitItem);
+    WdLoadMenuDescription(WdMainItem());
     WdCollectCondNames(WdMainItem());
 
     WdText help = GetArgText("HELPFILE", status);

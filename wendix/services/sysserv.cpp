@@ -555,4 +555,13 @@ void SyToWords(std::string_view text, std::int32_t* words) {
     put_low_bytes(text, words, n);
 }
 
+std::string SyBuildDate(std::string_view compiler_date) {
+    std::string d(compiler_date);
+    d.resize(11, ' ');
+    std::string month = d.substr(0, 3);
+    for (char& c : month) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const char day[2] = {d[4] == ' ' ? '0' : d[4], d[5]};
+    return std::string(day, 2) + "-" + month + "-" + d.substr(7, 4);
+}
+
 }  // namespace quillane

@@ -115,6 +115,10 @@ void SYRENM(const std::int32_t* old_name, std::int32_t old_length, const std::in
 void AIWILD(std::string_view text, std::string_view pattern, std::int32_t exact,
             std::int32_t& result);
 
+// The compiler's date "Mmm dd yyyy" (pass __DATE__) as the build date of a version record:
+// two-digit day, upper-case month, four-digit year, as 17-OCT-2023 or 05-DEC-2026.
+std::string SyBuildDate(std::string_view compiler_date);
+
 // Word-text helpers for callers in C++.
 std::string SyFromWords(const std::int32_t* text, std::int32_t length);
 void SyToWords(std::string_view text, std::int32_t* words);  // low-order byte of each word

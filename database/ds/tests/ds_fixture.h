@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -142,6 +143,57 @@ protected:
         for (std::int32_t k = 5; k < length; ++k)
             if (S.w(std::int64_t(index) + k) != Pattern(b, k)) return false;
         return true;
+    }
+
+    // A directory in memory only (no file), current, with room for mxtab TABLEs and mxfld
+    // FIELDs in msdir words.
+    static void MemoryDirectory(std::int32_t msdir = 16 * JLNPAG, std::int32_t mxtab = 8,
+                                std::int32_t mxfld = 16) {
+        std::string name = "Scratch";
+        std::int32_t status = -99;
+        DSDIRO(0, 1, JNEWRW, 0, JCOMON, name, mxtab, mxfld, msdir, status);
+        ASSERT_EQ(status, 0);
+    }
+
+    // Puts new key words into a KEY field of a RECORD the way the record access engine does:
+    // an unchanged value touches nothing; a changed one moves the index entries first.
+    static void PutKey(std::int32_t idtab, std::int32_t iarec, std::int32_t idfld,
+                       const std::vector<std::int32_t>& words) {
+        DsState& S = DsMem();
+        const std::int32_t io = S.FLD(idfld, dsw::IOFLD);
+        const std::int32_t l = static_cast<std::int32_t>(words.size());
+        std::int32_t at = DsLocate(iarec) + io;
+        if (std::equal(words.begin(), words.end(), &S.w(at))) return;
+        std::int32_t unused = 0;
+        DSIKYX(idtab, iarec, at, idfld, l, words.data(), 0, unused);
+        at = DsLocate(iarec) + io;
+        std::copy(words.begin(), words.end(), &S.w(at));
+        DsMark(at - io);
+    }
+    static void PutText(std::int32_t idtab, std::int32_t iarec, std::int32_t idfld,
+                        const std::string& text) {
+        const std::int32_t l = (DsMem().FLD(idfld, dsw::LSFLD) - 1) / 4 + 1;
+        std::vector<std::int32_t> words(static_cast<std::size_t>(l));
+        CHPACK(words.data(), text, l);
+        PutKey(idtab, iarec, idfld, words);
+    }
+    // Word k (0-based) of a RECORD's FIELD value.
+    static std::int32_t FieldWord(std::int32_t iarec, std::int32_t idfld, std::int32_t k = 0) {
+        DsState& S = DsMem();
+        return S.w(std::int64_t(DsLocate(iarec)) + S.FLD(idfld, dsw::IOFLD) + k);
+    }
+    // The RECORDs of a KEY field's index in position order.
+    static std::vector<std::int32_t> IndexOrder(std::int32_t idtab, std::int32_t idfld,
+                                                std::int32_t jksign = JNONE) {
+        std::int32_t n = 0;
+        DSNREC(idtab, n);
+        std::vector<std::int32_t> order;
+        for (std::int32_t i = 1; i <= n; ++i) {
+            std::int32_t a = -1;
+            DSADIX(idtab, idfld, jksign, i, a);
+            order.push_back(a);
+        }
+        return order;
     }
 
 private:

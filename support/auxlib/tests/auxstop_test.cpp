@@ -165,7 +165,8 @@ TEST_F(StopTest, VersionRecord) {
     EXPECT_EQ(date.size(), 11u);
     std::string n, d, v, u, r, built(20, ' ');
     VERREC("X", "", "1.0-00", "Mar  5 2024", n, d, v, u, r, built);
-    EXPECT_EQ(built, " 5-MAR-2024" + std::string(9, ' '));
+    // A day below 10 keeps its leading zero, as in 05-MAR-2024.
+    EXPECT_EQ(built, "05-MAR-2024" + std::string(9, ' '));
 }
 
 }  // namespace
