@@ -437,6 +437,9 @@ void DsResetForTests() {
     }
     std::memset(S.mem, 0, sizeof(S.mem));
     S.dynkind.fill(-1);
+    S.catalogue = {};
+    S.names = {};
+    S.first_fields = {};
     for (auto& line : S.lines) line.clear();
     S.nlines = 0;
     S.recursion = false;

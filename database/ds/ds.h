@@ -267,10 +267,148 @@ void DSKIA1(std::int32_t idtab, std::int32_t idfld, std::int32_t jksign, const s
 void DSADIX(std::int32_t idtab, std::int32_t idfld, std::int32_t jksign, std::int32_t ixkey,
             std::int32_t& iarec);
 
+// ---------------------------------------------------------------- record access
+
+// The 73 record access entries move one to six FIELD values of one RECORD. Every entry takes
+// the operation jxxx (JPUT stores the caller's values; any other value reads them back), the
+// TABLE id and the RECORD address, then for each field position its FIELD id (JNONE skips the
+// position untouched) followed by the value arguments of the position's value group:
+//   I   integer scalar   std::int32_t& value
+//   IA  integer array    std::int32_t* values, std::int32_t declared, std::int32_t& used
+//   R   real scalar      float& value
+//   RA  real array       float* values, std::int32_t declared, std::int32_t& used
+//   D   double scalar    double& value
+//   DA  double array     double* values, std::int32_t declared, std::int32_t& used
+//   T   text             std::string& text (its size is its length), std::int32_t& count
+//   TA  text array       std::string* texts (all of one length), std::int32_t declared,
+//                        std::int32_t& used, std::int32_t& count
+// JPUT stores the first min(used, declared) elements of an array (a KEY array: its LAFLD
+// elements, refused when declared is shorter), the first count characters of a text (the
+// field's later characters stay), the first count characters of each of the first
+// min(used, declared) texts. JGET returns at most declared elements or texts and sets used to
+// the stored count and count to the stored length. A changed KEY value moves its index entry.
+// The entries have no status: every failure is a fatal DS error of "DSXXXX".
+#define QDSX_ARGS_I(n) std::int32_t idfld##n, std::int32_t& v##n
+#define QDSX_ARGS_IA(n) std::int32_t idfld##n, std::int32_t* v##n, std::int32_t d##n, std::int32_t& u##n
+#define QDSX_ARGS_R(n) std::int32_t idfld##n, float& v##n
+#define QDSX_ARGS_RA(n) std::int32_t idfld##n, float* v##n, std::int32_t d##n, std::int32_t& u##n
+#define QDSX_ARGS_D(n) std::int32_t idfld##n, double& v##n
+#define QDSX_ARGS_DA(n) std::int32_t idfld##n, double* v##n, std::int32_t d##n, std::int32_t& u##n
+#define QDSX_ARGS_T(n) std::int32_t idfld##n, std::string& v##n, std::int32_t& k##n
+#define QDSX_ARGS_TA(n) \
+    std::int32_t idfld##n, std::string* v##n, std::int32_t d##n, std::int32_t& u##n, std::int32_t& k##n
+
+#define QDSX_CAT(a, b) QDSX_CAT_(a, b)
+#define QDSX_CAT_(a, b) a##b
+#define QDSX_LIST1(M, a) M(a, 1)
+#define QDSX_LIST2(M, a, b) M(a, 1), M(b, 2)
+#define QDSX_LIST3(M, a, b, c) M(a, 1), M(b, 2), M(c, 3)
+#define QDSX_LIST4(M, a, b, c, d) M(a, 1), M(b, 2), M(c, 3), M(d, 4)
+#define QDSX_LIST5(M, a, b, c, d, e) M(a, 1), M(b, 2), M(c, 3), M(d, 4), M(e, 5)
+#define QDSX_LIST6(M, a, b, c, d, e, f) M(a, 1), M(b, 2), M(c, 3), M(d, 4), M(e, 5), M(f, 6)
+#define QDSX_PARAM(g, n) QDSX_ARGS_##g(n)
+#define QDSX_PARAMS(n, ...) \
+    std::int32_t jxxx, std::int32_t idtab, std::int32_t iarec, \
+        QDSX_CAT(QDSX_LIST, n)(QDSX_PARAM, __VA_ARGS__)
+
+// The entries: name, entry number, number of fields, value group of each field.
+#define QDSX_ENTRIES(X)                                                                          \
+    X(DSXI1, 1, 1, I) X(DSXI2, 2, 2, I, I) X(DSXI3, 3, 3, I, I, I) X(DSXI4, 4, 4, I, I, I, I)    \
+    X(DSXI5, 5, 5, I, I, I, I, I) X(DSXI6, 6, 6, I, I, I, I, I, I)                              \
+    X(DSXIA1, 7, 1, IA) X(DSXIA2, 8, 2, IA, IA) X(DSXIA3, 9, 3, IA, IA, IA)                     \
+    X(DSXIA4, 10, 4, IA, IA, IA, IA) X(DSXIA5, 11, 5, IA, IA, IA, IA, IA)                       \
+    X(DSXIA6, 12, 6, IA, IA, IA, IA, IA, IA)                                                    \
+    X(DSXR1, 13, 1, R) X(DSXR2, 14, 2, R, R) X(DSXR3, 15, 3, R, R, R)                           \
+    X(DSXR4, 16, 4, R, R, R, R) X(DSXR5, 17, 5, R, R, R, R, R) X(DSXR6, 18, 6, R, R, R, R, R, R) \
+    X(DSXRA1, 19, 1, RA) X(DSXRA2, 20, 2, RA, RA) X(DSXRA3, 21, 3, RA, RA, RA)                  \
+    X(DSXRA4, 22, 4, RA, RA, RA, RA) X(DSXRA5, 23, 5, RA, RA, RA, RA, RA)                       \
+    X(DSXRA6, 24, 6, RA, RA, RA, RA, RA, RA)                                                    \
+    X(DSXC1, 25, 1, T) X(DSXC2, 26, 2, T, T) X(DSXC3, 27, 3, T, T, T)                           \
+    X(DSXC4, 28, 4, T, T, T, T) X(DSXC5, 29, 5, T, T, T, T, T) X(DSXC6, 30, 6, T, T, T, T, T, T) \
+    X(DSXCA1, 31, 1, TA) X(DSXCA2, 32, 2, TA, TA) X(DSXCA3, 33, 3, TA, TA, TA)                  \
+    X(DSXCA4, 34, 4, TA, TA, TA, TA) X(DSXCA5, 35, 5, TA, TA, TA, TA, TA)                       \
+    X(DSXCA6, 36, 6, TA, TA, TA, TA, TA, TA)                                                    \
+    X(DSXD1, 37, 1, D) X(DSXD2, 38, 2, D, D) X(DSXD3, 39, 3, D, D, D)                           \
+    X(DSXD4, 40, 4, D, D, D, D) X(DSXD5, 41, 5, D, D, D, D, D) X(DSXD6, 42, 6, D, D, D, D, D, D) \
+    X(DSXDA1, 43, 1, DA) X(DSXDA2, 44, 2, DA, DA) X(DSXDA3, 45, 3, DA, DA, DA)                  \
+    X(DSXDA4, 46, 4, DA, DA, DA, DA) X(DSXDA5, 47, 5, DA, DA, DA, DA, DA)                       \
+    X(DSXDA6, 48, 6, DA, DA, DA, DA, DA, DA)                                                    \
+    X(DSXM49, 49, 4, I, I, I, IA) X(DSXM50, 50, 6, I, I, I, R, R, R)                            \
+    X(DSXM51, 51, 4, I, I, I, RA) X(DSXM52, 52, 5, I, I, I, T, T)                               \
+    X(DSXM53, 53, 4, IA, R, R, R) X(DSXM54, 54, 2, IA, RA) X(DSXM55, 55, 3, IA, T, T)           \
+    X(DSXM56, 56, 4, R, R, R, RA) X(DSXM57, 57, 5, R, R, R, T, T) X(DSXM58, 58, 3, RA, T, T)    \
+    X(DSXM59, 59, 4, I, I, IA, R) X(DSXM60, 60, 4, I, I, IA, RA) X(DSXM61, 61, 4, I, I, IA, T)  \
+    X(DSXM62, 62, 4, I, I, R, RA) X(DSXM63, 63, 4, I, I, R, T) X(DSXM64, 64, 4, I, I, RA, T)    \
+    X(DSXM65, 65, 3, IA, R, RA) X(DSXM66, 66, 3, IA, R, T) X(DSXM67, 67, 3, IA, RA, T)          \
+    X(DSXM68, 68, 3, R, RA, T) X(DSXM69, 69, 4, I, IA, R, RA) X(DSXM70, 70, 4, I, IA, R, T)     \
+    X(DSXM71, 71, 4, I, IA, RA, T) X(DSXM72, 72, 4, I, R, RA, T) X(DSXM73, 73, 4, IA, R, RA, T)
+
+#define QDSX_DECLARE(name, e, n, ...) void name(QDSX_PARAMS(n, __VA_ARGS__));
+QDSX_ENTRIES(QDSX_DECLARE)
+#undef QDSX_DECLARE
+
+// ---------------------------------------------------------------- ID catalogue
+
+// Declares the catalogue TABLE "ID" (FIELDs "ID.KEY" and "ID.TBL") as the first TABLE of the
+// current directory; status 0.
+void DEDIDT(std::int32_t& status);
+// Enters every TABLE and FIELD of the current directory not yet in the catalogue; status 0,
+// or -1 when a RECORD could not be created (the names entered before stay).
+void DEDCID(std::int32_t& status);
+// Resolves a "TAB.FLD" (or TABLE) name through the catalogue: status 0 with (IDTAB, IDFLD,
+// dynamic kind), (IDTAB, -1, 0) for a TABLE; status -1 and the outputs untouched when the name
+// is not there. Only the first 16 characters count; case counts.
+void DSFLID(std::string_view name, std::int32_t& idtab, std::int32_t& idfld, std::int32_t& kdfld,
+            std::int32_t& status);
+// A new RECORD of a fixed-length (DSNEWF) or variable-length (DSNEWV) TABLE with the
+// descriptor of every dynamic-array FIELD initialised; status that of DSRECN / DSRECV.
+void DSNEWF(std::int32_t idtab, std::int32_t& iarec, std::int32_t& status);
+void DSNEWV(std::int32_t idtab, std::int32_t nvfld, const std::int32_t* aszfld,
+            const std::int32_t* aidfld, std::int32_t& iarec, std::int32_t& status);
+// Releases the dynamic arrays of the RECORD, then deletes it.
+void DSDELR(std::int32_t idtab, std::int32_t iarec);
+// The first catalogue RECORD that describes a FIELD of the TABLE; -1 when none.
+void DEDIFT(std::int32_t idtab, std::int32_t& iarec);
+// The first RECORD in key order whose KEY field (named "TAB.FLD") holds the key: mode 1 the
+// integer ikey[0], 0 or less the text, 2 or more the array ikey[0..mode-1] in the index the
+// text names ("FORWARD", "REVERSE"; anything else none). status 0 found, 1 not found, 2 name
+// unknown; the result is -1 unless found.
+std::int32_t DSRFND(std::string_view name, std::int32_t mode, const std::int32_t* ikey,
+                    std::string_view text, std::int32_t& status);
+
+// ---------------------------------------------------------------- dynamic-array fields
+
+// Declares the TABLE "VAR" that holds the values of dynamic arrays, and clears the table of
+// dynamic kinds; status 0. More than 576 FIELD slots in the directory stops the program.
+void DEDYDF(std::int32_t& status);
+// Writes the empty descriptor of dynamic-array FIELD idfld (kind JIARD, JRARD, JDARD, JCARD)
+// of the RECORD.
+void DEDYIF(std::int32_t idtab, std::int32_t idfld, std::int32_t iarec, std::int32_t kind);
+// Transfer n values from position ipos (from 1) of an integer (DEDYIA), real (DEDYAR) or text
+// (DEDYAC, texts of one length) dynamic array: JPUT writes over stored values (on an empty
+// array: appends from ipos 1), JGET reads (ipos 0: all values; n 0: to the end; n returns the
+// number delivered), JAPP appends, 5 replaces everything. Failures are messages of severity 2
+// that end the call with nothing more done.
+void DEDYIA(std::int32_t jxxx, std::int32_t idtab, std::int32_t iarec, std::int32_t idfld,
+            std::int32_t ipos, std::int32_t& n, std::int32_t* values);
+void DEDYAR(std::int32_t jxxx, std::int32_t idtab, std::int32_t iarec, std::int32_t idfld,
+            std::int32_t ipos, std::int32_t& n, float* values);
+void DEDYAC(std::int32_t jxxx, std::int32_t idtab, std::int32_t iarec, std::int32_t idfld,
+            std::int32_t ipos, std::int32_t& n, std::string* texts);
+// Number of values of a dynamic-array FIELD.
+void DSDYLN(std::int32_t idtab, std::int32_t iarec, std::int32_t idfld, std::int32_t& count);
+// The lengths of DSFLDL; for a dynamic-array FIELD the number of values as declared and used
+// length (0 and -1 while empty).
+void DSFLEN(std::int32_t idtab, std::int32_t iarec, std::int32_t idfld, std::int32_t& declared_array,
+            std::int32_t& used_array, std::int32_t& declared_string, std::int32_t& used_string);
+// Deletes the values of a dynamic-array FIELD and empties its descriptor.
+void DEDYRL(std::int32_t idtab, std::int32_t iarec, std::int32_t idfld);
+
 // ---------------------------------------------------------------- dump
 
-// Writes the DS dump on unit iduni (> 0: the file dsdump.dmp opened on that unit), section
-// isect (0 or less: all).
+// Writes the DS dump: iduni > 0 opens the file "dsdump.dmp" on that unit and closes it after,
+// 0 or less writes on the open unit |iduni|; isect 0 or less writes the whole dump, 1 to 8
+// that section only (2 to 8 need a current directory).
 void DSDUMP(std::int32_t& iduni, std::int32_t& isect);
 
 }  // namespace quillane

@@ -39,6 +39,35 @@ struct DsState {
     // current run; entry 0 unused.
     std::array<std::int32_t, 577> dynkind{};
 
+    // The ids of the catalogue TABLE "ID" and its FIELDs, set by the first DEDIDT of the run
+    // and passed again to every later directory's DEDIDT.
+    struct Catalogue {
+        std::int32_t idtab = 0, key = 0, keytab = 0, tbl = 0, lblck = 100;
+    };
+    Catalogue catalogue;
+
+    // Ids looked up by name, valid for the directory number iddir (-1: not looked up).
+    struct Names {
+        std::int32_t iddir = -1;
+        std::int32_t id_tab = 0, id_tbl = 0;
+        std::int32_t var_tab = 0, var_point = 0, var_int = 0, var_rea = 0, var_dbl = 0,
+                     var_chr = 0;
+    };
+    Names names;
+
+    // First catalogue RECORD describing a FIELD of TABLE t = 1..256 (-1 none), the largest
+    // such t, and the directory number it was built for.
+    struct FirstFields {
+        std::int32_t iddir = -1;
+        std::int32_t largest = 0;
+        std::array<std::int32_t, 257> first{};
+    };
+    FirstFields first_fields;
+
+    // Chunk buffers of the integer and real dynamic-array transfers.
+    std::array<std::int32_t, 5000> ibuf{};
+    std::array<float, 5000> rbuf{};
+
     std::int32_t& w(std::int64_t i) { return mem[i - 1]; }
 
     // Control table.
@@ -277,6 +306,10 @@ void DsErr(std::int32_t code, std::string_view routine, std::vector<std::int32_t
            std::string_view text = " ");
 // The lines of the last report (for tests).
 std::vector<std::string> DsLastReport();
+
+// The engine's view of the catalogue and the VAR TABLE in the current directory: refreshes
+// the ids looked up by name when the directory number changed.
+void DsRefreshNames();
 
 // Puts the engine back to its state at program start: every unit the engine opened is closed
 // (locks released), the block cleared, the recursion flag dropped. For tests.

@@ -47,10 +47,14 @@ protected:
                ("ds_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
+        // The fatal path leaves its dump file in the working directory: the test's own.
+        home_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
     }
     void TearDown() override {
         DsResetForTests();
         SetStopHandler(previous_);
+        std::filesystem::current_path(home_);
         std::filesystem::remove_all(dir_);
     }
 
@@ -106,6 +110,30 @@ protected:
         std::int32_t status = -99;
         DSDIRO(unit, d, JNEWRW, 0, JCOMON, name, mxtab, mxfld, msdir, status);
         ASSERT_EQ(status, 0);
+    }
+
+    // Saves and closes everything, starts the engine anew and opens directory 1 of the file
+    // again, current (its schema is then declared again by the caller).
+    static void ReopenModel(std::int32_t unit, const std::string& path, std::int32_t frames = 0) {
+        std::int32_t status = -99;
+        DSDBFS(0, 0, status);
+        ASSERT_EQ(status, 0);
+        DsResetForTests();
+        Start(frames);
+        std::int32_t nd = 0;
+        DSDBFO(unit, JOLD, path, nd, status);
+        ASSERT_EQ(status, 0);
+        std::string name;
+        std::int32_t mt = 0, mf = 0, ms = 0;
+        DSDIRO(unit, 1, JOLDRW, 0, JCOMON, name, mt, mf, ms, status);
+        ASSERT_EQ(status, 0);
+    }
+
+    // True when a line of the last DS report contains the text.
+    static bool Reported(const std::string& text) {
+        for (const auto& line : DsLastReport())
+            if (line.find(text) != std::string::npos) return true;
+        return false;
     }
 
     // Address of the block that starts virtual page b.
@@ -198,7 +226,7 @@ protected:
 
 private:
     StopHandler previous_ = nullptr;
-    std::filesystem::path dir_;
+    std::filesystem::path dir_, home_;
 };
 
 }  // namespace quillane::dstest

@@ -1,0 +1,313 @@
+// database/ds/dsxacc.cpp: record access: the engine that moves FIELD values between a caller and
+// a RECORD, with its checks by check level and the key index kept in step, and the 73 entries
+// generated from the entry table in ds.h.
+//
+// Checks by level: 5 the operation, the TABLE id and every FIELD (range, kind, value group,
+// TABLE); 4 and 5 count the call in NAREC; 2 to 5 the RECORD address and its owning TABLE; 3 to 5
+// the lengths of every JPUT. Everything but the lengths is checked before any value moves.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "database/ds/dsint.h"
+#include "support/auxlib/auxlib.h"
+
+namespace quillane {
+
+namespace {
+
+using namespace dsw;
+
+enum Group : std::int32_t { kI = 1, kIA = 2, kR = 4, kRA = 5, kD = 7, kDA = 8, kT = 10, kTA = 11 };
+
+// Value group of each kind 101..127 (3, 6 and 9: dynamic arrays, carried by no entry).
+constexpr std::int32_t kKindGroup[27] = {1, 2, 2, 3, 1, 2, 2, 1, 2, 2,  3,  1,  2,  2,
+                                         4, 5, 5, 6, 7, 8, 8, 9, 10, 10, 11, 11, 10};
+
+// One field position of a call: its group, FIELD id and the caller's value arguments.
+struct Field {
+    std::int32_t group;
+    std::int32_t idfld;
+    void* values;                  // the scalar, the array, the text or the texts
+    std::int32_t declared = 0;     // arrays and text arrays
+    std::int32_t* used = nullptr;  // arrays and text arrays
+    std::int32_t* count = nullptr; // texts and text arrays: the character count
+};
+
+constexpr std::string_view kName = "DSXXXX";
+
+bool IsDoubleKind(std::int32_t k) { return k == JDVAR || k == JDARF || k == JDARV; }
+bool IsKeyArray(std::int32_t k) { return k == JIAKY || k == JIAK2 || k == JAAKY || k == JAAK2; }
+
+// The header of a variable-length slot: capacity, used count (s1 when never set) and the memory
+// index of its first element.
+struct Header {
+    std::int32_t s1, s2, data;
+};
+
+std::int32_t Round(double x) { return static_cast<std::int32_t>(std::lround(x)); }
+
+Header ReadHeader(std::int32_t kind, std::int32_t slot) {
+    DsState& S = DsMem();
+    Header h{};
+    std::int32_t s3 = 0;
+    if (kind == JRARV) {
+        float v[3];
+        std::memcpy(v, &S.w(slot), sizeof v);
+        h.s1 = Round(v[0]);
+        h.s2 = Round(v[1]);
+        s3 = Round(v[2]);
+        h.data = slot + s3;
+    } else if (kind == JDARV) {
+        double v[3];
+        std::memcpy(v, &S.w(slot), sizeof v);
+        h.s1 = Round(v[0]);
+        h.s2 = Round(v[1]);
+        s3 = Round(v[2]);
+        h.data = slot + 2 * s3;
+    } else {
+        h.s1 = S.w(slot);
+        h.s2 = S.w(slot + 1);
+        h.data = slot + S.w(slot + 2);
+    }
+    if (h.s2 < 0) h.s2 = h.s1;
+    return h;
+}
+
+void WriteUsed(std::int32_t kind, std::int32_t slot, std::int32_t used) {
+    DsState& S = DsMem();
+    if (kind == JRARV) {
+        const float v = static_cast<float>(used);
+        std::memcpy(&S.w(slot + 1), &v, sizeof v);
+    } else if (kind == JDARV) {
+        const double v = used;
+        std::memcpy(&S.w(slot + 2), &v, sizeof v);
+    } else {
+        S.w(slot + 1) = used;
+    }
+}
+
+void CheckLength(std::int32_t code, std::int32_t value, std::int32_t lo, std::int32_t hi,
+                 std::int32_t idtab, std::int32_t idfld) {
+    if (value < lo || value > hi) DsErr(code, kName, {value, lo, hi, idtab, idfld});
+}
+
+// Stores the l key words at the slot (memory index) of a KEY field; a changed value first moves
+// the RECORD's index entries. Returns the RECORD's memory index afterwards.
+std::int32_t PutKey(std::int32_t idtab, std::int32_t iarec, std::int32_t m, std::int32_t slot,
+                    std::int32_t idfld, std::int32_t l, const std::int32_t* key) {
+    DsState& S = DsMem();
+    const bool indexed = S.RCA(S.FLD(idfld, IKTAB), ISKEY) > 0;
+    if (indexed) {
+        if (std::equal(key, key + l, &S.w(slot))) return m;
+        std::int32_t unused = 0;
+        DSIKYX(idtab, iarec, slot, idfld, l, key, 0, unused);
+        const std::int32_t moved = DsLocate(iarec);
+        slot += moved - m;
+        m = moved;
+    }
+    std::copy(key, key + l, &S.w(slot));
+    DsMark(m);
+    return m;
+}
+
+// Moves the value of one field position; m is the RECORD's memory index, returned updated.
+std::int32_t Move(bool put, std::int32_t idtab, std::int32_t iarec, std::int32_t m, const Field& f) {
+    DsState& S = DsMem();
+    const std::int32_t level = S.ICHCK();
+    const std::int32_t idfld = f.idfld;
+    const std::int32_t kind = S.FLD(idfld, KDFLD);
+    const std::int32_t io = S.FLD(idfld, IOFLD);
+    const std::int32_t la = S.FLD(idfld, LAFLD), ls = S.FLD(idfld, LSFLD);
+    const std::int32_t slot = IsDoubleKind(kind) ? m + 2 * io : m + io;
+    const bool variable = DsIsVariableKind(kind);
+
+    switch (f.group) {
+        case kI: {
+            auto& v = *static_cast<std::int32_t*>(f.values);
+            if (!put) {
+                v = S.w(slot);
+            } else if (kind == JIKEY || kind == JAKEY) {
+                m = PutKey(idtab, iarec, m, slot, idfld, 1, &v);
+            } else {
+                S.w(slot) = v;
+            }
+            break;
+        }
+        case kR: {
+            auto& v = *static_cast<float*>(f.values);
+            if (put) std::memcpy(&S.w(slot), &v, sizeof v);
+            else std::memcpy(&v, &S.w(slot), sizeof v);
+            break;
+        }
+        case kD: {
+            auto& v = *static_cast<double*>(f.values);
+            if (put) std::memcpy(&S.w(slot), &v, sizeof v);
+            else std::memcpy(&v, &S.w(slot), sizeof v);
+            break;
+        }
+        case kIA: case kRA: case kDA: {
+            const std::size_t size = f.group == kDA ? 8 : 4;
+            std::int32_t n = la, data = slot, s1 = la;
+            if (variable) {
+                const Header h = ReadHeader(kind, slot);
+                n = h.s2;
+                s1 = h.s1;
+                data = h.data;
+            }
+            auto* buffer = static_cast<char*>(f.values);
+            std::int32_t& used = *f.used;
+            if (!put) {
+                const std::int32_t c = std::min(n, f.declared);
+                if (c >= 1) std::memcpy(buffer, &S.w(data), size * static_cast<std::size_t>(c));
+                used = n;
+                break;
+            }
+            if (level >= 3) {
+                CheckLength(-104, used, variable ? 0 : 1, s1, idtab, idfld);
+                // A KEY array is always LAFLD elements: a shorter caller array is refused.
+                if (IsKeyArray(kind) && f.declared < la) DsErr(-97, kName, {f.declared, la, idtab, idfld});
+            }
+            if (variable) WriteUsed(kind, slot, used);
+            if (IsKeyArray(kind)) {
+                m = PutKey(idtab, iarec, m, slot, idfld, la, static_cast<std::int32_t*>(f.values));
+                break;
+            }
+            const std::int32_t c = std::min(used, f.declared);
+            if (c >= 1) std::memcpy(&S.w(data), buffer, size * static_cast<std::size_t>(c));
+            break;
+        }
+        case kT: {
+            auto& text = *static_cast<std::string*>(f.values);
+            std::int32_t& count = *f.count;
+            std::int32_t n = ls, data = slot, cap = ls;
+            if (kind == JCVAV) {
+                const Header h = ReadHeader(kind, slot);
+                n = h.s2;
+                cap = std::abs(h.s1);
+                data = h.data;
+            }
+            if (!put) {
+                CHUNPK(text, &S.w(data), (n - 1) / 4 + 1);
+                count = n;
+                break;
+            }
+            if (level >= 3) CheckLength(-106, count, kind == JCVAV ? 0 : 1, cap, idtab, idfld);
+            if (kind == JCVAV) S.w(slot + 1) = count;
+            const std::size_t k = static_cast<std::size_t>(std::max(count, 0));
+            if (kind == JCKEY) {
+                std::string work = text.substr(0, std::min<std::size_t>(text.size(), 80));
+                work.resize(80, ' ');
+                const std::int32_t l = (ls + 3) / 4;
+                std::vector<std::int32_t> key(static_cast<std::size_t>(std::max(l, 1)));
+                CHPACK(key.data(), std::string_view(work).substr(0, std::min<std::size_t>(k, 80)), l);
+                m = PutKey(idtab, iarec, m, slot, idfld, l, key.data());
+                break;
+            }
+            CHPACK(&S.w(data), std::string_view(text).substr(0, std::min(k, text.size())),
+                   (count - 1) / 4 + 1);
+            break;
+        }
+        case kTA: {
+            auto* texts = static_cast<std::string*>(f.values);
+            std::int32_t& count = *f.count;
+            std::int32_t& used = *f.used;
+            const std::int32_t lw = (ls + 3) / 4;
+            std::int32_t n = la, first = slot, cap = la;
+            if (kind == JCAVF) {
+                const Header h = ReadHeader(kind, slot);
+                n = h.s2;
+                cap = std::abs(h.s1);
+                first = h.data;
+            }
+            if (!put) {
+                const std::int32_t c = std::min(n, f.declared);
+                for (std::int32_t i = 0; i < c; ++i)
+                    CHUNPK(texts[i], &S.w(std::int64_t(first) + std::int64_t(i) * lw), lw);
+                count = ls;
+                used = n;
+                break;
+            }
+            if (level >= 3) {
+                CheckLength(-106, count, 1, ls, idtab, idfld);
+                CheckLength(-104, used, kind == JCAVF ? 0 : 1, cap, idtab, idfld);
+            }
+            if (kind == JCAVF) S.w(slot + 1) = used;
+            const std::size_t k = static_cast<std::size_t>(std::max(count, 0));
+            const std::int32_t c = std::min(used, f.declared);
+            for (std::int32_t i = 0; i < c; ++i) {
+                const std::string_view t = texts[i];
+                CHPACK(&S.w(std::int64_t(first) + std::int64_t(i) * lw), t.substr(0, std::min(k, t.size())),
+                       (count - 1) / 4 + 1);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return m;
+}
+
+// The engine behind every entry: e the entry number, fields its n positions.
+void DSXXXX(std::int32_t e, std::int32_t jxxx, std::int32_t idtab, std::int32_t iarec, std::int32_t n,
+            const Field* fields) {
+    DsState& S = DsMem();
+    const std::int32_t level = S.ICHCK();
+    std::int32_t st = 0;
+    if (level == 5) {
+        const bool rw = jxxx == JPUT || jxxx == JGET;
+        const bool insert = (jxxx == JINS || jxxx == JREM) && (e == 10 || e == 20 || e == 40);
+        if (!rw && !insert) DsErr(-102, kName, {e, jxxx});
+        DSICTB(1, idtab, st);
+        const std::int32_t mxfld = S.DCT(MXFLD);
+        for (std::int32_t i = 0; i < n; ++i) {
+            const std::int32_t f = fields[i].idfld;
+            if (f == JNONE) continue;
+            if (f < 1 || f > mxfld) DsErr(-41, kName, {f, mxfld});
+            const std::int32_t kind = S.FLD(f, KDFLD);
+            if (kind < JIVAR || kind > JCKEY) DsErr(-42, kName, {f});
+            if (kKindGroup[kind - JIVAR] != fields[i].group) DsErr(-103, kName, {e, f});
+            if (S.FLD(f, IDTBF) != idtab) DsErr(-84, kName, {f, idtab});
+        }
+    }
+    // The count belongs to a TABLE slot; an id outside the table of slots counts nowhere.
+    if (level >= 4 && idtab >= 1 && idtab <= S.DCT(MXTAB)) ++S.RCA(idtab, NAREC);
+    if (level >= 2) DSICAD(idtab, iarec, st);
+    std::int32_t m = DsLocate(iarec);
+    // A RECORD of another TABLE would be read or overwritten through this TABLE's FIELDs.
+    if (level >= 2 && S.w(m + 3) != idtab) DsErr(-76, kName, {idtab, iarec, S.w(m + 3)});
+    const bool put = jxxx == JPUT;
+    DSPAGE(put ? JPDT : JPT, iarec);
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (fields[i].idfld == JNONE) continue;
+        m = Move(put, idtab, iarec, m, fields[i]);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the entries
+
+#define QDSX_FIELD_I(n) Field{kI, idfld##n, &v##n}
+#define QDSX_FIELD_R(n) Field{kR, idfld##n, &v##n}
+#define QDSX_FIELD_D(n) Field{kD, idfld##n, &v##n}
+#define QDSX_FIELD_IA(n) Field{kIA, idfld##n, v##n, d##n, &u##n}
+#define QDSX_FIELD_RA(n) Field{kRA, idfld##n, v##n, d##n, &u##n}
+#define QDSX_FIELD_DA(n) Field{kDA, idfld##n, v##n, d##n, &u##n}
+#define QDSX_FIELD_T(n) Field{kT, idfld##n, &v##n, 0, nullptr, &k##n}
+#define QDSX_FIELD_TA(n) Field{kTA, idfld##n, v##n, d##n, &u##n, &k##n}
+#define QDSX_FIELD(g, n) QDSX_FIELD_##g(n)
+#define QDSX_DEFINE(name, e, n, ...)                                                \
+    void name(QDSX_PARAMS(n, __VA_ARGS__)) {                                        \
+        const Field fields[] = {QDSX_CAT(QDSX_LIST, n)(QDSX_FIELD, __VA_ARGS__)};   \
+        DSXXXX(e, jxxx, idtab, iarec, n, fields);                                   \
+    }
+QDSX_ENTRIES(QDSX_DEFINE)
+#undef QDSX_DEFINE
+
+}  // namespace quillane

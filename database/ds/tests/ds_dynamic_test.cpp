@@ -1,0 +1,185 @@
+// database/ds/tests/ds_dynamic_test.cpp: dynamic-array fields: integer values in chunks read and
+// written across chunk borders, reads that start or end beyond the stored values, replacement,
+// real and text arrays, lengths, and the messages of refused calls.
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "database/ds/tests/ds_fixture.h"
+
+namespace quillane::dstest {
+namespace {
+
+using namespace dsw;
+
+class DynamicTest : public DsTest {
+protected:
+    std::int32_t t = 0, ints = 0, reals = 0, texts = 0, var = 0, rec = -1;
+
+    void SetUp() override {
+        DsTest::SetUp();
+        Start();
+        MemoryDirectory(64 * JLNPAG, 12, 24);
+        std::int32_t st = 0, f = 0, k = 0;
+        DEDIDT(st);
+        DEDYDF(st);
+        DSTAB(t, "OWNER", JINIT, "");
+        DEDYFD(ints, "OWNER.INTS", JIARD, "");
+        DEDYFD(reals, "OWNER.REALS", JRARD, "");
+        DEDYFD(texts, "OWNER.TEXTS", JCARD, "");
+        DEDCID(st);
+        DSFLID("VAR", var, f, k, st);
+        DSNEWF(t, rec, st);
+        ASSERT_EQ(st, 0);
+    }
+    std::vector<std::int32_t> Descriptor(std::int32_t idfld) const {
+        std::int32_t d[6], u = 0;
+        DSXIA1(JGET, t, rec, idfld, d, 6, u);
+        return {d, d + 6};
+    }
+    std::int32_t Chunks() const {
+        std::int32_t n = 0;
+        DSNREC(var, n);
+        return n;
+    }
+    // Appends the values 1..count to the integer array.
+    void Fill(std::int32_t count) {
+        std::vector<std::int32_t> values(static_cast<std::size_t>(count));
+        std::iota(values.begin(), values.end(), 1);
+        DEDYIA(JAPP, t, rec, ints, 0, count, values.data());
+    }
+};
+
+TEST_F(DynamicTest, TwelveThousandValuesInThreeChunks) {
+    Fill(12000);
+    EXPECT_EQ(Chunks(), 3);
+    const auto d = Descriptor(ints);
+    EXPECT_EQ(d[4], 12000);
+    std::int32_t second = d[1];
+    DSADAD(var, JALLNX, second);
+    DSADAD(var, JALLNX, second);
+    EXPECT_EQ(d[5], second);  // the last of three chunks
+
+    struct Slice {
+        std::int32_t ipos, n, delivered, first;
+    } slices[] = {
+        {4999, 5, 5, 4999},      // across the first border
+        {1, 5000, 5000, 1},      // exactly the first chunk
+        {5001, 7000, 7000, 5001},
+        {2, 11999, 11999, 2},    // all three chunks
+        {0, 0, 12000, 1},        // ipos 0: everything
+        {3, 0, 11998, 3},        // n 0: to the end
+        {11999, 10, 2, 11999},   // a short read delivers what there is
+        {12001, 4, 0, 0},        // beyond the values: nothing
+        {-3, 4, 0, 0},
+    };
+    for (const Slice& s : slices) {
+        std::vector<std::int32_t> out(12010, -1);
+        std::int32_t n = s.n;
+        DEDYIA(JGET, t, rec, ints, s.ipos, n, out.data());
+        ASSERT_EQ(n, s.delivered) << s.ipos;
+        for (std::int32_t i = 0; i < n; ++i) ASSERT_EQ(out[i], s.first + i) << s.ipos << " " << i;
+        EXPECT_EQ(out[n], -1) << s.ipos;
+    }
+
+    // Writing over a stretch that crosses both borders leaves its neighbours alone.
+    std::vector<std::int32_t> patch(5003, -5);
+    std::int32_t n = 5003;
+    DEDYIA(JPUT, t, rec, ints, 4999, n, patch.data());
+    std::vector<std::int32_t> all(12000);
+    n = 0;
+    DEDYIA(JGET, t, rec, ints, 0, n, all.data());
+    EXPECT_EQ(all[4997], 4998);
+    EXPECT_EQ(all[4998], -5);
+    EXPECT_EQ(all[10000], -5);
+    EXPECT_EQ(all[10001], 10002);
+    EXPECT_EQ(Descriptor(ints)[4], 12000);
+
+    Messages().clear();
+    n = 3;
+    DEDYIA(JPUT, t, rec, ints, 11999, n, patch.data());
+    EXPECT_TRUE(Said("ERROR: JPUT, Storing beyond the allocated area"));
+
+    std::vector<std::int32_t> ten(10, 8);
+    n = 10;
+    DEDYIA(5, t, rec, ints, 0, n, ten.data());
+    EXPECT_EQ(Chunks(), 1);
+    EXPECT_EQ(Descriptor(ints)[4], 10);
+}
+
+TEST_F(DynamicTest, EmptyArraysAndWrongFields) {
+    std::int32_t declared = -9, used = -9, ds = -9, us = -9, count = -9;
+    DSFLEN(t, rec, ints, declared, used, ds, us);
+    EXPECT_EQ(declared, 0);
+    EXPECT_EQ(used, -1);
+    EXPECT_EQ(ds, JNONE);
+
+    std::int32_t values[7] = {1, 2, 3, 4, 5, 6, 7}, n = 7;
+    DEDYIA(JPUT, t, rec, ints, 2, n, values);
+    EXPECT_TRUE(Said("ERROR: JPUT, Creating a new record with wrong IPOS"));
+    EXPECT_EQ(Chunks(), 0);
+    DEDYIA(JPUT, t, rec, ints, 1, n, values);  // an empty array takes position 1 as an append
+    DSDYLN(t, rec, ints, count);
+    EXPECT_EQ(count, 7);
+    DSFLEN(t, rec, ints, declared, used, ds, us);
+    EXPECT_EQ(declared, 7);
+    EXPECT_EQ(used, 7);
+
+    Messages().clear();
+    DEDYIA(JAPP, t, rec, reals, 0, n, values);
+    EXPECT_TRUE(Said("ERROR: DEDYIA can only access integer fields"));
+    float r[3] = {0.5f, 1.5f, 2.5f}, back[3] = {};
+    n = 3;
+    DEDYAR(JAPP, t, rec, reals, 0, n, r);
+    n = 2;
+    DEDYAR(JGET, t, rec, reals, 2, n, back);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(back[0], 1.5f);
+    EXPECT_EQ(back[1], 2.5f);
+    DEDYAR(5, t, rec, ints, 0, n, r);  // the wrong kind releases nothing
+    EXPECT_TRUE(Said("ERROR: DEDYAR can only access REAL fields"));
+    DSDYLN(t, rec, ints, count);
+    EXPECT_EQ(count, 7);
+}
+
+TEST_F(DynamicTest, TextArrays) {
+    std::string three[3] = {std::string(24, 'A'), std::string(24, 'B'), std::string(24, 'C')};
+    std::int32_t n = 3;
+    DEDYAC(JAPP, t, rec, texts, 0, n, three);
+    EXPECT_EQ(Chunks(), 3);
+    EXPECT_EQ(Descriptor(texts)[4], 3);
+
+    std::string narrow[3] = {std::string(10, '?'), std::string(10, '?'), std::string(10, '?')};
+    n = 0;
+    DEDYAC(JGET, t, rec, texts, 1, n, narrow);
+    EXPECT_TRUE(Said("ERROR: JGET, An entry in the array is too short"));
+
+    std::string wide[2] = {std::string(30, '?'), std::string(30, '?')};
+    n = 2;
+    DEDYAC(JGET, t, rec, texts, 2, n, wide);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(wide[1], std::string(24, 'C') + "??????");
+
+    std::string one[1] = {"NEW"};
+    n = 1;
+    DEDYAC(JPUT, t, rec, texts, 2, n, one);
+    std::string got[1] = {std::string(24, '?')};
+    DEDYAC(JGET, t, rec, texts, 2, n, got);
+    EXPECT_EQ(got[0], "NEW" + std::string(21, ' '));
+
+    Messages().clear();
+    n = 0;
+    DEDYAC(JPUT, t, rec, texts, 1, n, one);
+    EXPECT_TRUE(Said("ERROR: JPUT, N is ZERO"));
+    std::string long_one[1] = {std::string(25, 'L')};
+    n = 1;
+    DEDYAC(JPUT, t, rec, texts, 1, n, long_one);
+    EXPECT_TRUE(Said("ERROR: JPUT, An entry in the array has wrong length"));
+    n = 4;
+    DEDYAC(JGET, t, rec, texts, 5, n, wide);
+    EXPECT_EQ(n, 0);
+}
+
+}  // namespace
+}  // namespace quillane::dstest
