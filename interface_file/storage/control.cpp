@@ -7,6 +7,7 @@
 
 #include "interface_file/storage/dhs_state.h"
 #include "interface_file/storage/storage.h"
+#include "interface_file/toolkit/toolkit.h"
 #include "platform/recio/recio.h"
 #include "wendix/services/sysserv.h"
 
@@ -138,10 +139,9 @@ void OBMLOG(std::string_view line) {
 }
 
 void DHSTAG(std::string& tag) {
-    // The library's version record: name "OMBRIXD" (the double-precision form), version 8.4-02.
-    const std::string date = SyBuildDate(__DATE__);
-    const std::string name = "OMBRIXD";
-    std::string text = "OMBRIX 8.4-02 /" + date + (name == "OMBRIXS" ? "/SP" : "/DP");
+    std::string name, description, version, update, remark, date;
+    VERSION_4(name, description, version, update, remark, date);
+    std::string text = "OMBRIX " + Trim(version) + "/" + Trim(date) + (Trim(name) == "OMBRIXS" ? "/SP" : "/DP");
     tag.assign(30, ' ');
     tag.replace(0, std::min<std::size_t>(30, text.size()), text.substr(0, 30));
 }

@@ -68,6 +68,12 @@ void VERSION_3(std::string& name, std::string& description, std::string& version
            version, impl_update, remark, build_date);
 }
 
+void VERSION_4(std::string& name, std::string& description, std::string& version,
+               std::string& impl_update, std::string& remark, std::string& build_date) {
+    VERREC("OMBRIXD", "General Finite Element Library", "8.4-02", __DATE__, name, description,
+           version, impl_update, remark, build_date);
+}
+
 void VESKOL(std::int32_t print_unit, std::int32_t message_unit, std::int32_t& area_count,
             const std::int32_t* cd_units, std::int32_t nmd, std::int32_t* md_units,
             std::int32_t& error) {

@@ -36,6 +36,10 @@ std::int32_t VESMDU(std::int32_t file);
 // The toolkit's version record (texts as the support libraries' version routines fill them).
 void VERSION_3(std::string& name, std::string& description, std::string& version,
                std::string& impl_update, std::string& remark, std::string& build_date);
+// The interface-file library's version record (the precision tag of the storage system is
+// built from it).
+void VERSION_4(std::string& name, std::string& description, std::string& version,
+               std::string& impl_update, std::string& remark, std::string& build_date);
 // Writes the numeric-model report to the unit.
 void NUMRPT(std::int32_t unit);
 // Back to the state of program start; for tests.

@@ -1,0 +1,142 @@
+// database/dalib/dalib.h: the settings store DALIB: keyed settings with defaults and reset flags
+// in the settings directory of the model file, arrays of settings, the administration log ADM
+// and the default settings of a new model file.
+//
+// Keys are upper-cased and cut or blank-padded to 16 characters (single settings) or 24
+// (arrays) before use. Every table operation switches into the settings directory on entry
+// and back on exit, so it may be called whatever directory is current. Fixed-length text
+// outputs keep the size they have on entry.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quillane {
+
+// ---------------------------------------------------------------- identification and schema
+
+// Version record of the settings store.
+void VERSION_5(std::string& name, std::string& description, std::string& version,
+               std::string& impl_update, std::string& remark, std::string& build_date);
+
+// Defines DIC, DRC, DDC, DCC, DIA, DRA, DDA, DCA and their fields in the current directory.
+// status 0 (the engine reports definition errors itself).
+void DADCTB(std::int32_t& status);
+
+// ---------------------------------------------------------------- directory switch
+
+// "INSTALL": value is the number of the settings directory, an open directory of the file
+// that is current at the call. "DA": switch into it; value := 0, -1 when none is installed,
+// or the engine's status when the switch failed (the caller must not go on). "RESET": back to
+// the directory that was current at the "DA"; value := 0. A second "DA" before the "RESET"
+// does nothing. Any other option: value := -2.
+void DASDIR(std::string_view option, std::int32_t& value);
+
+// ---------------------------------------------------------------- single settings
+
+// Current value of a setting; an absent key is reported and leaves value unchanged.
+void DAGEIC(std::string_view key, std::int32_t& value);
+void DAGERC(std::string_view key, float& value);
+void DAGEDC(std::string_view key, double& value);
+void DAGETC(std::string_view key, std::string& value);
+// Sets the current value; an absent key is reported and nothing is stored. Texts are stored
+// in 80 characters.
+void DACHIC(std::string_view key, std::int32_t value);
+void DACHRC(std::string_view key, float value);
+void DACHDC(std::string_view key, double value);
+void DACHTC(std::string_view key, std::string_view value);
+// Current value := default. The key "**** RESET ****" resets every setting of the table whose
+// reset flag is 1.
+void DARSIC(std::string_view key);
+void DARSRC(std::string_view key);
+void DARSTC(std::string_view key);
+// Creates the setting with current value = default when the key is absent; an existing one is
+// left as it is. option "RESET" gives reset flag 1, anything else 0. status 0, or the status of
+// the record creation.
+void DADFIC(std::string_view key, std::int32_t value, std::string_view option, std::int32_t& status);
+void DADFRC(std::string_view key, float value, std::string_view option, std::int32_t& status);
+void DADFDC(std::string_view key, double value, std::string_view option, std::int32_t& status);
+void DADFTC(std::string_view key, std::string_view value, std::string_view option,
+            std::int32_t& status);
+// True when an entry with the key exists in the table of the type code (IC, RC, DC, TC, IA,
+// RA, DA, TA); false for any other code.
+bool DAKTYP(std::string_view type_code, std::string_view key);
+// The record routine of the reset-all walk (mode 1 start, 2 one record, 3 end).
+void DARSRE(std::int32_t mode, std::int32_t idtab, std::int32_t iarec, std::int32_t& status);
+
+// ---------------------------------------------------------------- dialog fields
+
+// Each returns -1 when the data buffer has no item field. DAUPDR puts the real setting into
+// the field (2 when the put fails). DAACCR reads the field as a real into value and stores it
+// (1 the field holds no value, 2 another failed read). DAPALT shows alternative number
+// (stored value + shift) (3 out of range, reported). DAACCA matches the field's text against
+// the alternatives and stores (index - shift); index receives the match (1 no value, 2 failed
+// read, 3 no unique match).
+void DAUPDR(std::string_view field, std::string_view key, std::int32_t& status);
+void DAACCR(std::string_view field, std::string_view key, float& value, std::int32_t& status);
+void DAPALT(std::string_view field, std::string_view key, std::int32_t shift, std::int32_t count,
+            const std::string* alternatives, std::int32_t& status);
+void DAACCA(std::string_view field, std::string_view key, std::int32_t shift, std::int32_t count,
+            const std::string* alternatives, std::int32_t& index, std::int32_t& status);
+
+// ---------------------------------------------------------------- arrays of settings
+
+// Stores n values at element positions from first on: overwrites stored elements, appends the
+// rest after the last one (a first outside 1..length appends; no gaps). status 0, or the
+// status of the record creation.
+void DAPUIA(std::string_view key, std::int32_t n, const std::int32_t* values, std::int32_t first,
+            std::int32_t& status);
+void DAPURA(std::string_view key, std::int32_t n, const float* values, std::int32_t first,
+            std::int32_t& status);
+// Texts: n strings, each stored in the length of the first one.
+void DAPUTA(std::string_view key, std::int32_t n, const std::string* values, std::int32_t first,
+            std::int32_t& status);
+// Copies stored values from element first (at least 1) on: n wanted (0 or less: all), n
+// delivered. status 0; -1 absent key (n := 0); > 0 how many did not fit in capacity. Text
+// elements are blanked first and keep their sizes.
+void DAGEIA(std::string_view key, std::int32_t capacity, std::int32_t first, std::int32_t& n,
+            std::int32_t* values, std::int32_t& status);
+void DAGERA(std::string_view key, std::int32_t capacity, std::int32_t first, std::int32_t& n,
+            float* values, std::int32_t& status);
+void DAGETA(std::string_view key, std::int32_t capacity, std::int32_t first, std::int32_t& n,
+            std::string* values, std::int32_t& status);
+// Deletes every entry whose key matches the pattern ("*" any run, "&" one character; case
+// ignored).
+void DADLIA(std::string_view pattern);
+void DADLRA(std::string_view pattern);
+void DADLTA(std::string_view pattern);
+// The matching engine behind the deletes; runs in the current directory.
+void DADELK(std::string_view pattern, std::int32_t idtab, std::int32_t idkey);
+
+// ---------------------------------------------------------------- administration log
+
+// Defines the table ADM in the current directory; status 0.
+void DADADM(std::int32_t& status);
+// "INIT", "CHANGE", "ENTER", "LAST", "EXIT" on the session log of the current directory.
+// status 0; -1 no ADM table; -2 INIT on a log with records; -3 an empty log; -4 unknown action;
+// or the status of a failed record creation.
+void DACADM(std::string_view action, std::string& app_name, std::string& app_version,
+            std::int32_t& data_version, std::string& title, std::int32_t& status);
+
+// ---------------------------------------------------------------- default settings
+
+// Installs the default settings of a new model file. status 0, or that of the first
+// definition that failed.
+void DAINCD(std::string_view prefix, std::string_view model_name, std::string_view program_name,
+            std::string_view version, std::string_view build_date, std::int32_t screen_unit,
+            std::int32_t model_unit, std::int32_t& status);
+
+// The display manager's device lists as the default settings ask them: action, names (count
+// texts of the caller's length), codes (codes[0] in/out), room, count, status. The display
+// manager installs its own at start-up; until then a built-in table answers "DEVICE-NAME",
+// "DISPLAY-DEFAULT" and "HARDCOPY-DEFAULT".
+using DaDeviceService = void (*)(std::string_view action, std::string* names, std::int32_t* codes,
+                                 std::int32_t room, std::int32_t& count, std::int32_t& status);
+// Installs the service; nullptr restores the built-in table. Returns the previous one.
+DaDeviceService DaSetDeviceService(DaDeviceService service);
+
+// Restores the store as at program start: directory switch, identifier caches (for tests).
+void DaResetForTests();
+
+}  // namespace quillane

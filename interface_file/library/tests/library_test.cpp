@@ -1,0 +1,512 @@
+// Tests of the records layer: records written and read back on direct-access, formatted and
+// unformatted files, the status cases, pointer tables, release, record pieces, and damaged files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "interface_file/library/library.h"
+#include "interface_file/storage/storage.h"
+#include "interface_file/toolkit/toolkit.h"
+#include "platform/recio/recio.h"
+#include "support/auxlib/auxlib.h"
+#include "support/messag/messag.h"
+
+namespace quillane {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kPrintUnit = 7;
+constexpr int kSeqUnit = 20;
+
+class Library : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        recio::reset();
+        DhsResetForTests();
+        ToolkitResetForTests();
+        ObLibraryResetForTests();
+        DhsSetLineWriter([](std::string_view) {});
+        std::int32_t stars = 5, level = 2;
+        MESSAG(6, stars, level);
+        old_ = fs::current_path();
+        dir_ = fs::temp_directory_path() /
+               ("ombrix-lib-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::current_path(dir_);  // the message log lands here
+        recio::OpenOptions o;
+        o.file = (dir_ / "print.log").string();
+        o.status = "REPLACE";
+        ASSERT_EQ(recio::open(kPrintUnit, o), 0);
+        std::int64_t v = 40000;
+        IDHS00("LENGT", v, 1);
+        v = 256;
+        IDHS00("NWR", v, 1);
+        std::int32_t areas = 10, error = 0;
+        const std::int32_t cd[2] = {10, 11};
+        std::int32_t md[2] = {12, 13};
+        VESKOL(kPrintUnit, -1, areas, cd, 2, md, error);
+        ASSERT_EQ(error, 0);
+        MACL02(1);
+        MACL02(2);
+        DhsSetError(0);
+    }
+    void TearDown() override {
+        std::int32_t st = 0;
+        CLOS73(0, st);
+        DhsResetForTests();
+        recio::reset();
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+
+    // A scratch direct-access file on MD-file 1, input and output at once.
+    void Kin() {
+        std::string status = "SCRATCH";
+        OPEN73(1, (dir_ / "").string(), "s", ".kin", status);
+        ASSERT_EQ(status.substr(0, 5), "EMPTY") << Printed();
+        std::int32_t in = 1, out = 1, st = -1;
+        OBCDIR(in, "OMBRIX", out, "OMBRIX", 0, st);
+        ASSERT_EQ(st, 0);  // the slot it is attached to serves both sides
+    }
+
+    void OpenSeq(const std::string& name, bool formatted, bool write) {
+        recio::OpenOptions o;
+        o.file = (dir_ / name).string();
+        o.status = write ? "REPLACE" : "OLD";
+        o.form = formatted ? "FORMATTED" : "UNFORMATTED";
+        ASSERT_EQ(recio::open(kSeqUnit, o), 0);
+        std::int32_t in = kSeqUnit, out = kSeqUnit, st = -1, none = 0;
+        if (write) OBCDIR(none, "DEFAULT", out, formatted ? "FORMATTED" : "UNFORMATTED", 0, st);
+        else OBCDIR(in, formatted ? "FORMATTED" : "UNFORMATTED", none, "DEFAULT", 0, st);
+        ASSERT_EQ(st, 0);
+    }
+
+    // Detaches the sequential unit from the library and closes it.
+    void CloseSeq(bool formatted) {
+        std::int32_t f = -kSeqUnit, st = 0;
+        const char* mode = formatted ? "FORMATTED" : "UNFORMATTED";
+        OBCDIR(f, mode, f, mode, 0, st);
+        recio::close(kSeqUnit);
+    }
+
+    std::string Printed() {
+        recio::flush(kPrintUnit);
+        std::ifstream in(dir_ / "print.log");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::string File(const std::string& name) {
+        std::ifstream in(dir_ / name);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    fs::path dir_, old_;
+};
+
+std::int32_t Put(std::string_view name, std::vector<float> a) {
+    std::int32_t ndim = static_cast<std::int32_t>(a.size()), st = -1;
+    PRES73(name, ndim, a.data(), ndim, st);
+    return st;
+}
+
+std::int32_t Declare(std::string_view name, std::int32_t code, std::int32_t i1, std::int32_t i2 = 0,
+                     std::int32_t i3 = 0) {
+    const std::int32_t itab[3] = {i1, i2, i3};
+    std::int32_t st = 0;
+    PTAB73(name, itab, code, st);
+    return st;
+}
+
+std::vector<float> Get(std::string_view name, std::vector<std::int32_t> iref, std::int32_t& st) {
+    std::vector<float> a(64);
+    std::int32_t n = 0;
+    GRES73(name, n, iref.data(), static_cast<std::int32_t>(iref.size()), a.data(), 64, st);
+    a.resize(static_cast<std::size_t>(std::max(n, 0)));
+    return a;
+}
+
+TEST_F(Library, StatusCases) {
+    Kin();
+    ASSERT_EQ(Declare("WRECA", 1, 5), 0);
+    ASSERT_EQ(Put("WRECA", {4, 2, 7, 8}), 0);
+    struct Case {
+        const char* what;
+        std::int32_t got, want;
+    };
+    std::int32_t st = 0;
+    std::string name = "WEMPTY";
+    ASSERT_EQ(Declare("WEMPTY", 1, 5), 0);
+    std::vector<float> a(16);
+    std::int32_t nw = 0, ndim = 16, rw = 0;
+    GREC73(name, nw, a.data(), ndim, st);
+    const std::int32_t no_records = st;
+    OBRWND("WEMPTY", 0, rw);
+    Get("WRECA", {0}, st);
+    const std::int32_t ref_zero = st;
+    Get("WRECA", {6}, st);
+    const std::int32_t ref_beyond = st;
+    Get("WRECA", {1}, st);
+    const std::int32_t no_record = st;
+    const std::int32_t twice = Put("WRECA", {4, 2, 9, 9});
+    Get("IDENT", {1}, st);
+    const std::int32_t predefined = st;
+    std::int32_t nrecs = -1, ndims[3] = {-1, -1, -1}, nref = -1, unknown = 0;
+    GNRC73("NOSUCH", nrecs, ndims, nref, unknown);
+    const Case cases[] = {
+        {"7303 no records", no_records, 7303},      {"7303 rewind", rw, 7303},
+        {"7305 reference 0", ref_zero, 7305},       {"7305 beyond table", ref_beyond, 7305},
+        {"7306 empty slot", no_record, 7306},       {"7307 established", twice, 7307},
+        {"7309 predefined", predefined, 7309},      {"7331 no data group", unknown, 7331},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+    EXPECT_EQ(Get("WRECA", {2}, st), (std::vector<float>{4, 2, 7, 8}));  // the first record stays
+    EXPECT_EQ(nrecs, 0);
+    EXPECT_EQ(ObStatusText(7303), "     End of data group type.");
+}
+
+TEST_F(Library, TwoReferenceTablesWalkInBothOrdersAndRefuseOthers) {
+    Kin();
+    ASSERT_EQ(Declare("WPAIR", 2, 2, 3), 0);
+    for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 3; ++j) ASSERT_EQ(Put("WPAIR", {5, float(i), float(j), float(10 * i + j), 0}), 0);
+    struct Case {
+        std::int32_t order;
+        std::vector<float> third_words;
+    };
+    const Case cases[] = {{1, {11, 12, 13, 21, 22, 23}}, {2, {11, 21, 12, 22, 13, 23}}};
+    for (const Case& c : cases) {
+        std::int32_t st = 0;
+        OBRWND("WPAIR", c.order, st);
+        std::vector<float> got;
+        std::string name = "WPAIR";
+        for (;;) {
+            std::vector<float> a(8);
+            std::int32_t nw = 0, ndim = 8;
+            GREC73(name, nw, a.data(), ndim, st);
+            if (st != 0) break;
+            got.push_back(a[3]);
+        }
+        EXPECT_EQ(st, 7303);
+        EXPECT_EQ(got, c.third_words) << "order " << c.order;
+    }
+    std::int32_t st = 0;
+    OBRWND("WPAIR", 7, st);
+    std::vector<float> a(8);
+    std::int32_t nw = 0, ndim = 8;
+    std::string name = "WPAIR";
+    GREC73(name, nw, a.data(), ndim, st);
+    EXPECT_EQ(st, -7347);  // an unknown walk order is refused, not read for ever
+}
+
+TEST_F(Library, TemporaryTablesAndChainsAndRelease) {
+    Kin();
+    // Unknown extent: collected in order, completed when the file is selected for reading.
+    ASSERT_EQ(Declare("WTEMP", 2, -1), 0);
+    for (int i : {3, 1, 2}) ASSERT_EQ(Put("WTEMP", {4, float(i), 5, float(i * 100)}), 0);
+    std::int32_t st = 0;
+    PTCL73("WTEMP", st);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(Get("WTEMP", {1, 5}, st), (std::vector<float>{4, 1, 5, 100}));
+    // A chain of three records under one pair of reference values.
+    ASSERT_EQ(Declare("WCHAIN", 52, 2, 2), 0);
+    for (int k = 1; k <= 3; ++k) ASSERT_EQ(Put("WCHAIN", {6, 1, 0, float(k), 0, 2}), 0);
+    std::string name = "WCHAIN";
+    OBRWND("WCHAIN", 0, st);
+    std::vector<std::int32_t> statuses;
+    for (int k = 0; k < 4; ++k) {
+        std::vector<float> a(8);
+        std::int32_t nw = 0, ndim = 8;
+        GREC73(name, nw, a.data(), ndim, st);
+        statuses.push_back(st);
+    }
+    EXPECT_EQ(statuses, (std::vector<std::int32_t>{7351, 7351, 7352, 7303}));
+    std::int32_t nrecs = 0, ndims[3] = {}, nref = 0;
+    GNRC73("WCHAIN", nrecs, ndims, nref, st);
+    EXPECT_EQ(nrecs, 3);
+    // Release: three records in a 10 x 12 table; the empty slots report 7306; the group is gone.
+    ASSERT_EQ(Declare("WREL", 2, 10, 12), 0);
+    for (int k = 1; k <= 3; ++k) ASSERT_EQ(Put("WREL", {4, float(k), float(k), 0}), 0);
+    DTAB73("WREL", st);
+    EXPECT_EQ(st, 7306) << Printed();
+    Get("WREL", {1, 1}, st);
+    EXPECT_EQ(st, 7309);
+    DTAB73("HIERARCH", st);
+    EXPECT_EQ(st, 7309);
+}
+
+TEST_F(Library, RecordPiecesGrowARecordWithoutLosingIt) {
+    Kin();
+    ASSERT_EQ(Declare("WPIECE", 2, 10, 12), 0);
+    const std::int32_t iref[2] = {3, 5};
+    std::vector<float> first = {12, 3, 5, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    std::int32_t nrec = 12, st = -1;
+    PREM73("WPIECE", 12, iref, 2, 1, first.data(), nrec, st);
+    ASSERT_EQ(st, 0);
+    const float tail[8] = {13, 14, 15, 16, 17, 18, 19, 20};
+    nrec = 8;
+    PREM73("WPIECE", 20, iref, 2, 13, tail, nrec, st);
+    ASSERT_EQ(st, 0) << Printed();
+    std::vector<float> a(20);
+    std::int32_t got = 0, maxrec = 20;
+    GREM73("WPIECE", got, iref, 2, 1, a.data(), maxrec, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(got, 20);
+    EXPECT_EQ(a[0], 20);  // the moved record carries its new length
+    EXPECT_EQ(std::vector<float>(a.begin() + 1, a.begin() + 12), std::vector<float>(first.begin() + 1, first.end()));
+    EXPECT_EQ(a[19], 20);
+    maxrec = 10;
+    GREM73("WPIECE", got, iref, 2, 1, a.data(), maxrec, st);
+    EXPECT_EQ(st, 7304);
+    EXPECT_EQ(got, 10);
+    GREM73("WPIECE", got, iref, 2, 11, a.data(), maxrec, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(a[9], 20);
+    nrec = 1;
+    PREM73("WPIECE", 20, iref, 2, 21, tail, nrec, st);
+    EXPECT_EQ(st, 7332);
+    const std::int32_t beyond[3] = {15, 5, 0};
+    const float small[4] = {4, 15, 5, 0};
+    nrec = 4;
+    PREM73("WPIECE", 4, beyond, 2, 1, small, nrec, st);
+    EXPECT_EQ(st, 7305);  // the table was extended to (15, 12)
+}
+
+// A small set of records written to a formatted file, byte for byte.
+TEST_F(Library, FormattedOutputGolden) {
+    OpenSeq("small.kif", true, true);
+    ASSERT_EQ(Declare("W2EXFSUM", 2, 1, 100), 0);
+    EXPECT_EQ(Put("WGLOBDEF", {5, 1, 2.5f, -3, 0.125f}), 0);
+    EXPECT_EQ(Put("IDENT", {7, 1, 2, 3, 4, 5, 6}), 0);
+    std::vector<float> text(24);
+    text[0] = 24, text[1] = 1, text[2] = 0, text[3] = 1, text[4] = 72;
+    std::string line = "A results file";
+    std::int64_t n = 0, m = 0;
+    TXTPAK(line, n, reinterpret_cast<std::int32_t*>(text.data() + 5), m, 1);
+    EXPECT_EQ(Put("TEXT", text), 0);
+    EXPECT_EQ(Put("IEND", {1, 0}), 0);
+    CloseSeq(true);
+    const std::string want =
+        "W2EXFSUM -4.00000000E+00  2.00000000E+00  1.00000000E+00  1.00000000E+02\n"
+        "WGLOBDEF  5.00000000E+00  1.00000000E+00  2.50000000E+00 -3.00000000E+00\n"
+        "          1.25000000E-01\n"
+        "IDENT     1.00000000E+00  2.00000000E+00  3.00000000E+00  4.00000000E+00\n"
+        "          5.00000000E+00  6.00000000E+00\n"
+        "TEXT      1.00000000E+00  0.00000000E+00  1.00000000E+00  7.20000000E+01\n"
+        "A results file" + std::string(58, ' ') + "\n"
+        "IEND                1.00            0.00\n";
+    EXPECT_EQ(File("small.kif"), want);
+}
+
+// Records written to a sequential file and copied into a direct-access file read back the same.
+TEST_F(Library, SequentialFilesCopyIntoTheSameRecords) {
+    for (bool formatted : {true, false}) {
+        SCOPED_TRACE(formatted ? "KIF" : "KIU");
+        ObLibraryResetForTests();
+        const std::string file = formatted ? "copy.kif" : "copy.kiu";
+        OpenSeq(file, formatted, true);
+        ASSERT_EQ(Put("IRECSIZE", {2, 5}), 0);  // continuation records of at most 5 values
+        ASSERT_EQ(Declare("WMOTION2", 2, 3, 4), 0);
+        std::vector<std::vector<float>> records;
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 4; ++j) {
+                std::vector<float> r = {9, float(i), float(j)};
+                for (int k = 0; k < 6; ++k) r.push_back(0.1f * float(i * 100 + j * 10 + k) + 1e-7f);
+                records.push_back(r);
+                ASSERT_EQ(Put("WMOTION2", r), 0);
+            }
+        ASSERT_EQ(Put("IDENT", {7, 1, 2, 3, 4, 5, 6}), 0);
+        ASSERT_EQ(Put("IEND", {0}), 0);
+        CloseSeq(formatted);
+        ObLibraryResetForTests();
+        std::string status = "SCRATCH";
+        OPEN73(1, (dir_ / "").string(), "c", ".kin", status);
+        OpenSeq(file, formatted, false);
+        std::vector<float> a(200);
+        std::string name(8, ' ');
+        std::int32_t st = 0, copied = 0;
+        for (int guard = 0; guard < 100; ++guard) {
+            std::int32_t nw = 0, ndim = 200;
+            GREC73(name, nw, a.data(), ndim, st);
+            if (st < 0 || name.substr(0, 4) == "IEND") break;
+            std::int32_t ps = 0;
+            PRES73(name, nw, a.data(), nw, ps);
+            ASSERT_EQ(ps, 0) << name << Printed();
+            ++copied;
+        }
+        EXPECT_EQ(name.substr(0, 4), "IEND");
+        EXPECT_EQ(st, 7301);
+        EXPECT_EQ(copied, 13);
+        std::int32_t in = 1, out = 1;
+        OBCDIR(in, "OMBRIX", out, "OMBRIX", 0, st);
+        for (const auto& r : records) {
+            const std::vector<float> got = Get("WMOTION2", {std::int32_t(r[1]), std::int32_t(r[2])}, st);
+            ASSERT_EQ(st, 0);
+            ASSERT_EQ(got.size(), r.size());
+            for (std::size_t k = 0; k < r.size(); ++k)
+                EXPECT_FLOAT_EQ(got[k], r[k]) << k;  // 1PE16.8 keeps nine digits: every float bit
+        }
+        std::vector<float> ident = Get("IDENT", {1}, st);
+        EXPECT_EQ(st, 0);
+        EXPECT_EQ(ident, (std::vector<float>{9, 1, 2, 3, 4, 5, 6, 0, 0}));  // uncounted: whole lines
+        CLOS73(0, st);
+        CloseSeq(formatted);
+    }
+}
+
+TEST_F(Library, DamagedAndTruncatedFilesAreRefused) {
+    struct Case {
+        const char* what;
+        std::string content;
+        bool formatted;
+        std::int32_t first, second;  // statuses of two reads
+    };
+    std::string uf;
+    {
+        // An unformatted record cut short: its length markers promise more than the file holds.
+        const std::int32_t len = 24;
+        uf.append(reinterpret_cast<const char*>(&len), 4);
+        uf.append("WGLOBDEF");
+        uf.append(6, '\0');
+    }
+    const Case cases[] = {
+        {"kif cut inside a record",
+         "WGLOBDEF  9.00000000E+00  1.00000000E+00  2.00000000E+00  3.00000000E+00\n", true, 7331, -7301},
+        {"kif field that is no number", "WGLOBDEF  5.00000000E+00  1.0000XYZE+00\n", true, -7326, -7301},
+        {"kif declaration beyond its file",
+         "WHUGE   -4.00000000E+00  2.00000000E+00  1.00000000E+05  1.00000000E+05\n", true, -7335, -7301},
+        {"kif declaration of size 0",
+         "WZERO   -4.00000000E+00  2.00000000E+00  0.00000000E+00  1.00000000E+01\n", true, -7335, -7301},
+        {"kiu record cut short", uf, false, -7327, -7301},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ObLibraryResetForTests();
+        std::string status = "SCRATCH";
+        OPEN73(1, (dir_ / "").string(), "d", ".kin", status);
+        {
+            std::ofstream f(dir_ / "bad.seq", std::ios::binary);
+            f << c.content;
+        }
+        OpenSeq("bad.seq", c.formatted, false);
+        std::vector<float> a(64);
+        std::string name(8, ' ');
+        std::int32_t nw = 0, ndim = 64, st = 1;
+        GREC73(name, nw, a.data(), ndim, st);
+        EXPECT_EQ(st, c.first);
+        ndim = 64;
+        GREC73(name, nw, a.data(), ndim, st);
+        EXPECT_EQ(st, c.second);
+        std::int32_t cs = 0;
+        CLOS73(0, cs);
+        CloseSeq(c.formatted);
+    }
+    // A direct-access pointer that leads outside the written data.
+    ObLibraryResetForTests();
+    Kin();
+    ASSERT_EQ(Declare("WRECA", 1, 5), 0);
+    ASSERT_EQ(Put("WRECA", {4, 2, 7, 8}), 0);
+    std::int32_t st = 0;
+    const std::int32_t itab[3] = {5, 0, 0};
+    std::int32_t ind = 0, nref = 0, irec = 0;
+    FDGR73("WRECA", ind, nref, irec, st);
+    std::int64_t ip = OBDIRS().words[ind + 1] + 2, bad = 1 << 28;
+    MAWI02(1, ip, 1, &bad);
+    (void)itab;
+    Get("WRECA", {2}, st);
+    EXPECT_EQ(st, -7325);
+    DhsSetError(0);
+}
+
+TEST_F(Library, SlotsAndResultsSets) {
+    // An old file without results: attached as input all the same, and no results set on it.
+    std::string status = "NEW";
+    OPEN73(2, (dir_ / "").string(), "old", ".kin", status);
+    ASSERT_EQ(status.substr(0, 5), "EMPTY");
+    std::int32_t st = 0;
+    CLOS73(0, st);
+    ASSERT_EQ(st, 0);
+    status = "OLD";
+    OPEN73(2, (dir_ / "").string(), "old", ".kin", status);
+    EXPECT_EQ(status, "RESULTS");
+    EXPECT_NE(Printed().find(" Warning from OPEN73: Old file is empty."), std::string::npos);
+    std::int32_t iref = 0;
+    CSEL73(iref, st);
+    EXPECT_EQ(st, 7345);
+    std::int32_t in = 0, out = 0;
+    OBCDIR(in, "CURRENT", out, "DEFAULT", 0, st);
+    EXPECT_EQ(in, 2);
+    // Ten slots: an eleventh file is refused.
+    std::int32_t none = 0;
+    for (std::int32_t unit = 30; unit < 40; ++unit) {
+        std::int32_t u = unit;
+        OBCDIR(u, "UNFORMATTED", none, "DEFAULT", 0, st);
+    }
+    EXPECT_EQ(st, 7399);
+    status = "OLD";
+    OPEN73(3, "", "x", "", status);
+    EXPECT_EQ(status.substr(0, 5), "ERROR");
+    EXPECT_NE(Printed().find(" Illegal MD-file number=    3"), std::string::npos);
+}
+
+// A results file as an analysis program leaves it: a header chain with one results set, its
+// "PTAB" list and one two-reference table in the short header form (32-bit units, version 1).
+TEST_F(Library, ResultsSetSelection) {
+    std::vector<std::int32_t> u(2048, 0);  // 1024 file words
+    auto at = [&](int unit) -> std::int32_t& { return u[static_cast<std::size_t>(unit - 1)]; };
+    auto name = [&](int unit, const char* text) {
+        at(unit) = 2051;
+        char b[8];
+        std::memset(b, ' ', 8);
+        std::memcpy(b, text, std::strlen(text));
+        std::memcpy(&at(unit + 1), b, 8);
+    };
+    name(1, "OMBRIX"), at(4) = 3, at(5) = 2048, at(6) = 1;
+    name(7, "RESULTS"), at(10) = 3, at(11) = 3, at(12) = 100;
+    name(13, "IEND"), at(16) = 5;
+    name(100, "PTAB"), at(103) = 4, at(106) = 1, at(108) = 200;
+    name(200, "WTAB2"), at(203) = 5, at(204) = 2, at(205) = 300, at(206) = 200003, at(207) = 200003;
+    at(301) = 400;  // (1, 1)
+    const float record[4] = {4, 1, 1, 42};
+    std::memcpy(&at(400), record, sizeof record);
+    {
+        std::ofstream f(dir_ / "res.kin", std::ios::binary);
+        f.write(reinterpret_cast<const char*>(u.data()), static_cast<std::streamsize>(u.size() * 4));
+    }
+    std::string status = "OLD";
+    OPEN73(2, (dir_ / "").string(), "res", ".kin", status);
+    ASSERT_EQ(status, "RESULTS") << Printed();
+    struct Case {
+        std::int32_t iref, status, iref_out;
+    };
+    for (const Case& c : {Case{5, 7345, 5}, Case{0, 0, 3}, Case{3, 0, 3}}) {
+        std::int32_t iref = c.iref, st = -1;
+        CSEL73(iref, st);
+        EXPECT_EQ(st, c.status) << c.iref << Printed();
+        EXPECT_EQ(iref, c.iref_out) << c.iref;
+    }
+    std::int32_t st = -1;
+    EXPECT_EQ(Get("WTAB2", {1, 1}, st), (std::vector<float>{4, 1, 1, 42}));
+    EXPECT_EQ(st, 0);
+    Get("WTAB2", {2, 3}, st);
+    EXPECT_EQ(st, 7306);
+    std::int32_t nrecs = 0, ndims[3] = {}, nref = 0;
+    GNRC73("WTAB2", nrecs, ndims, nref, st);
+    EXPECT_EQ(nrecs, 1);
+    EXPECT_EQ(ndims[0], 2);
+    EXPECT_EQ(ndims[1], 3);
+}
+
+}  // namespace
+}  // namespace quillane
