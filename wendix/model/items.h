@@ -169,7 +169,9 @@ enum WdTokenKind : int {
 };
 struct WdTtyToken {
     int kind = 0;
-    std::string text;
+    std::string text;   // the value text (a quoted text without its quotes)
+    std::string raw;    // the text as typed; an input operation may rewrite it (the echo that
+                        // the journal records)
 };
 
 // Line-mode input results.
@@ -192,7 +194,7 @@ struct WdItemTypeModule {
     void (*help)(WdMenuItem* item, const WdText& text) = nullptr;
     // WD_TTY_REJECTED, WD_TTY_MORE or WD_TTY_COMPLETE; a Selection may set handed_to to the
     // child that takes the token.
-    int (*input)(WdMenuItem* item, const WdTtyToken& token, WdMenuItem*& handed_to) = nullptr;
+    int (*input)(WdMenuItem* item, WdTtyToken& token, WdMenuItem*& handed_to) = nullptr;
     void (*prompt)(WdMenuItem* item, const WdText& text) = nullptr;
     void (*journal)(WdMenuItem* item) = nullptr;
 };

@@ -8,10 +8,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "shell/shell.h"
 #include "support/messag/prgsta.h"
+#include "wendix/items/jnldbs.h"
 #include "wendix/items/menutypes.h"
+#include "wendix/items/valuetypes.h"
+#include "wendix/linemode/journal.h"
+#include "wendix/linemode/ttydriver.h"
+#include "wendix/linemode/ttyhelp.h"
 #include "wendix/linemode/wdmsg.h"
 #include "wendix/menu/menudesc.h"
 #include "wendix/model/conditions.h"
@@ -66,6 +72,39 @@ int precision_steps(bool through_buffer) {
     return steps;
 }
 
+// What the journal and the value types ask of the layers above them.
+void journal_ident(WdJnlIdent& out) {
+    WdSetProgramIdent(false);
+    const WdProgramIdent& id = state.ident;
+    out = WdJnlIdent{id.module, id.version, id.version_date, id.installation, id.computer,
+                     id.oper_system, id.user_name};
+}
+WdText dbs_filename() { return WdJnlDbsFilename(); }
+WdText dbs_status() { return WdJnlDbsStatus(); }
+
+void value_journal(const WdText& text, WdMenuItem* item) {
+    WdJnlValue(text.value_or(std::string()), item);
+}
+
+void connect_line_mode() {
+    WdTtyInstall();
+    WdValueLineHooks& v = WdGetValueLineHooks();
+    v.jnl_add = &WdJnlAdd;
+    v.jnl_value = &value_journal;
+    v.jnl_quote = &WdJnlQuote;
+    v.selection_help = &WdTtyHelpLineSelect;
+    v.startup_dialog = &WdTtyStartupDialog;
+    WdJnlDbsAccess access;
+    access.exists = &WdJnlDbsExists;
+    access.filename = &dbs_filename;
+    access.status = &dbs_status;
+    access.upper_case = &WdJnlDbsUpperCase;
+    access.run = &WdJnlDbsRun;
+    WdJnlSetDbsAccess(access);
+    WdJnlSetIdentSource(&journal_ident);
+    WdTtySetFillLists(&WdFillFlagLists);
+}
+
 bool contains_exe_at(const std::string& name, std::size_t& at) {
     int p = WdTextFindNoCase(".exe", name);
     if (p < 0) return false;
@@ -84,6 +123,14 @@ WdText WdGetVersionField(std::string_view routine_name, char field_letter) {
 }
 
 int WdProgramMain(int argc, const char* const* argv, void (*register_application)()) {
+    // Test runs fix the clock, the user and the computer so that their output is reproducible.
+    if (const char* now = std::getenv("QUILLANE_TEST_NOW")) {
+        static SyFixedFacts facts;
+        facts.now = static_cast<std::time_t>(std::atoll(now));
+        facts.user = "tester";
+        facts.computer = "testhost";
+        SySetFixedFacts(&facts);
+    }
     if (register_application) register_application();
     WdText program = WdGetVersionField("Version_0", 'P');
     if (!program || program->empty()) {
@@ -122,6 +169,7 @@ void WdInit(int argc, std::vector<std::string>& argv) {
     ReadArgFile(state.ident.module ? *state.ident.module : state.start_name);
 
     WdMsgStart(state.start_name.c_str(), 1);
+    WdMsgSetHook(&WdJnlMsgHook);
     WdInitNumberFormats();
 
     // The item tree: the protocol ends the program through this module; the conditions start
@@ -134,8 +182,15 @@ void WdInit(int argc, std::vector<std::string>& argv) {
     // The menu description: its item types, then the whole description into the main item (a
     // load error, or a description without a menu bar, stops the program there).
     WdSetExitItemHook(&WdSetExitItem);
+    WdValueTypesRegister();
+    connect_line_mode();
     WdLoadMenuDescription(WdMainItem());
     WdCollectCondNames(WdMainItem());
+    // Line mode asks the start-up dialog for prefix, name and status only (the command-line
+    // values PREFIX, NAME and STATUS answer them in this order): the device part is not asked.
+    if (WdMenuItem* dialog = WdJnlDbsDialog())
+        for (WdMenuItem* c = dialog->child; c; c = c->next)
+            if (c->type == WD_IT_INPUTFIELD && c->Ident() == std::string("Device")) c->obsolete = 1;
 
     WdText help = GetArgText("HELPFILE", status);
     if (status == 0 && help && !help->empty()) {
@@ -146,6 +201,8 @@ void WdInit(int argc, std::vector<std::string>& argv) {
         if (base.size() > 7 && contains_exe_at(base, at)) base.resize(at);
         state.help_file = base + ".hlp";
     }
+    // Line-mode input starts at the main item.
+    WdTtyResetStack(WdMainItem());
     state.initialised = true;
 }
 
@@ -156,7 +213,7 @@ void WdStart(int, std::vector<std::string>&) {
         std::fputs("\n", stdout);
         SYEXIT(1);
     }
-    // No main loop is part of this build yet; a loop that returns ends here as well.
+    if (state.line_mode) WdTtyStart();
     std::fflush(stdout);
     std::fputs("STARTUP ERROR: The event handler did not get control.\n", stderr);
     SYEXIT(1);
@@ -230,7 +287,10 @@ void WdQuitProgram() {
     WdEndProgram();
 }
 
-void WdEndProgram() { SYEXIT(0); }
+void WdEndProgram() {
+    WdJnlClose();
+    SYEXIT(WdTtyExitCode());
+}
 
 const WdProgramIdent& WdGetProgramIdent() { return state.ident; }
 bool WdIsLineMode() { return state.line_mode; }

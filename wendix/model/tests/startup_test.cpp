@@ -1,11 +1,12 @@
 // Tests of the program entry and the framework's start-up: program name and identification
 // from the registered version routine, the interface mode, the help file, the number formats
-// and the end when no main loop exists.
+// and the hand-over to the line-mode driver.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "shell/shell.h"
+#include "wendix/linemode/ttydriver.h"
 #include "wendix/model/registry.h"
 #include "wendix/model/startup.h"
 #include "wendix/services/cmdline.h"
@@ -46,8 +47,12 @@ protected:
 
 TEST_F(Startup, LineModeRunStartsRegistersAndEnds) {
     std::string err;
-    EXPECT_EQ(run({"quillane", "-L", "/COMMAND-FILE=x.cmd"}, err), 1);
-    EXPECT_NE(err.find("STARTUP ERROR: The event handler did not get control.\n"), std::string::npos);
+    // The console is at its end at once: the line-mode start-up dialog is abandoned, which ends
+    // the run normally.
+    WdTtyReader previous = WdTtySetReader([](const std::string&) { return WdText(std::string()); });
+    EXPECT_EQ(run({"quillane", "-L", "/COMMAND-FILE=x.cmd"}, err), 0);
+    WdTtySetReader(previous);
+    EXPECT_NE(err.find("END OF INPUT  --  FORCED EXIT OF PROGRAM"), std::string::npos);
     EXPECT_TRUE(WdIsInitialised());
     EXPECT_TRUE(WdIsLineMode());
     EXPECT_EQ(WdStartName(), "QUILLANE");

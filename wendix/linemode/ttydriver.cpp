@@ -1,0 +1,1018 @@
+// wendix/linemode/ttydriver.cpp: the line-mode driver: prompts, reads and executes lines; the
+// token scanner and queue; a token against the current item; the item stack of the command
+// being entered; the start-up dialog in line mode; command input files.
+//
+// States of the driver:
+//   idle       the stack holds only the base item; the journal store is empty (or holds only a
+//              comment that has been written).
+//   in command the stack holds the base item and the items of the command being entered, the
+//              current item on top; the journal store holds the nodes of the command.
+//   in loop    like "in command", with at least one stack entry whose item carries a loop end
+//              word; a completed command backs up to the innermost loop level, not to the base.
+//   start-up   the start-up dialog is the base item (WdTtyStartupDialog); "#" and "@" refused.
+// Invariants:
+//   1. Once line input has started the stack is never empty: every unwinding that empties it
+//      pushes the base item again (WdTtyBackUp, WdTtyResetStack).
+//   2. Popping an entry removes the loop end word of its item unless the entry below holds the
+//      same item, so that an item left behind is an ordinary item again.
+//   3. Every token runs to its end before the next is taken from the queue; an error clears the
+//      queue, so the rest of a line never runs against the wrong item.
+//   4. A command input file stays open until its end, "@..", or the end of the program; the
+//      this-pass flags are cleared at the end of every reading pass (WdTtyInputFile).
+// Transitions: idle -> in command (an item input that pushes, WdTtyExecToken); in command ->
+// idle (a complete command, "..", "<<<", an error at the top, WdTtyBackUp); in command -> in
+// loop (LOOP); in loop -> in command (END, WdTtyBackUp below the loop level).
+#include "wendix/linemode/ttydriver.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "wendix/linemode/journal.h"
+#include "wendix/linemode/ttyhelp.h"
+#include "wendix/linemode/wdmsg.h"
+#include "wendix/model/conditions.h"
+#include "wendix/model/protocol.h"
+#include "wendix/buffers/buffers.h"
+#include "wendix/model/values.h"
+#include "wendix/services/cmdline.h"
+#include "wendix/services/sysserv.h"
+#include "wendix/services/textpath.h"
+
+namespace quillane {
+namespace {
+
+struct InFile {
+    std::FILE* stream = nullptr;
+    std::string name;
+    int line = 1;            // number of the next line to read
+    bool this_pass = false;
+};
+
+struct DriverState {
+    std::vector<WdMenuItem*> stack;      // bottom first
+    WdMenuItem* base = nullptr;
+    std::deque<WdTtyTok> queue;
+    std::vector<InFile> files;           // innermost last
+    WdText pending;                      // continuation text
+    int errors = 0;                      // consecutive input errors
+    bool error_flag = false;
+    bool reading = false;
+    int lines_left = 0;
+    bool startup = false;
+    bool abort = false;
+    bool interrupt = false;
+    bool panel = false;                  // input comes from the window front end's command panel
+    int exit_code = 0;
+    WdTtyReader reader = nullptr;
+    WdTtyStartHook fill_lists = nullptr;
+};
+DriverState drv;
+
+const char* const kStars = " ***************************************************\n";
+
+bool is_dialog(const WdMenuItem* item) {
+    return item && (item->type == WD_IT_DIALOGBOX || item->type == WD_IT_ATTDIALOGBOX);
+}
+std::string label_of(const WdMenuItem* item) {
+    return item && !item->label.empty() ? item->label.front() : std::string();
+}
+bool is_blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+// A value that must stay one literal token: always quoted, inner quotes doubled.
+std::string literal_token(std::string_view value) {
+    std::string q = "'";
+    for (char c : value) {
+        if (c == '\n' || c == '\r') continue;
+        q += c;
+        if (c == '\'') q += '\'';
+    }
+    return q + "'";
+}
+
+void quit() {
+    WdProtocolHooks& h = WdGetProtocolHooks();
+    if (h.quit_program) h.quit_program();
+    if (h.end_program) h.end_program();
+    SYEXIT(drv.exit_code);
+}
+
+void forced_exit(const char* banner, int code) {
+    WdMsgQueue("\n\n");
+    WdMsgQueue(kStars);
+    WdMsgQueue(banner);
+    WdMsgQueue(kStars);
+    WdMsgFlush(kWdMsgError, 0);
+    if (code > drv.exit_code) drv.exit_code = code;
+    quit();
+}
+
+WdText default_reader(const std::string& prompt) {
+    std::fputs(prompt.c_str(), stdout);
+    std::fflush(stdout);
+    char buffer[1000];
+    if (!std::fgets(buffer, sizeof buffer, stdin)) return std::string();
+    return std::string(buffer);
+}
+
+WdText receive(const std::string& prompt) {
+    return drv.reader ? drv.reader(prompt) : default_reader(prompt);
+}
+
+bool is_whole_number(std::string_view w) {
+    std::size_t i = (w.size() > 1 && (w[0] == '+' || w[0] == '-')) ? 1 : 0;
+    if (i >= w.size()) return false;
+    for (; i < w.size(); ++i)
+        if (w[i] < '0' || w[i] > '9') return false;
+    return true;
+}
+bool is_name(std::string_view w) {
+    if (w.empty() || !std::isalnum(static_cast<unsigned char>(w[0]))) return false;
+    for (char c : w)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+    return true;
+}
+
+void recursive_entrance() {
+    WdMsgQueue("Recursive command entrance is not ");
+    WdMsgQueue("allowed. Command aborted.\n");
+    WdMsgFlush(kWdMsgError, 0);
+    WdTtyClearQueue();
+    WdTtyBackUp(-1);
+    WdJnlDrop(-1);
+    drv.errors = 0;
+    WdTtyChoosePickItem();
+}
+
+// A complete command: back to the loop level or the base, the store written.
+void complete(WdMenuItem* item) {
+    WdTtyBackUp(0);
+    WdJnlWrite(item ? item->no_log : 0, 1);
+}
+
+void input_error(WdMenuItem*) {
+    ++drv.errors;
+    drv.error_flag = true;
+    if (!drv.panel) {
+        WdMsgQueue("Input file error. Please correct command.\n");
+        WdMsgQueue("Forgot Exit at end of input file or\n");
+        WdMsgQueue("FORCED-EXIT on command line?");
+        WdMsgFlush(kWdMsgError, 0);
+        forced_exit(" *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n", 1);
+    }
+    if (drv.errors >= 2) {
+        WdMsgQueue("You may use ? or ?? or HELP to get more help");
+        if (drv.errors >= 3) WdMsgQueue(", or .. to abort the command");
+        WdMsgQueue(".\n");
+        WdMsgFlush(kWdMsgInfo, 0);
+    }
+    if (drv.errors > 1000) {
+        WdMsgQueue("More than 1000 consecutive errors. Aborts execution.");
+        WdMsgFlush(kWdMsgError, 0);
+        forced_exit(" *     TO MANY ERRORS  --  FORCED EXIT OF PROGRAM  *\n", 1);
+    }
+    WdTtyClearQueue();
+}
+
+// Moves the command on after R was accepted (statuses 2, 5, 6). True when an item was pushed and
+// waits for input.
+bool move_on(WdMenuItem* p, WdMenuItem* r, int status) {
+    if (WdTtyActivate(r) != 0) return false;
+    bool passes = r->type == WD_IT_PUSHBUTTON || r->type == WD_IT_MENUBUTTON ||
+                  ((r->type == WD_IT_DIALOGBOX || r->type == WD_IT_OPTIONBUTTON ||
+                    r->type == WD_IT_RADIOBUTTON) && !r->select) ||
+                  (r->type == WD_IT_LABEL && !r->select && WdItemGetLine(r) == 1);
+    if (!passes && status != 5) {
+        WdJnlNewlines(r);
+        WdTtyPush(r);
+        WdTtyChoosePickItem();
+        return true;
+    }
+    if (passes && status != 5) {
+        WdJnlNewlines(r);
+        WdJnlReplaces(r);
+    }
+    if ((r != p && !WdItemDialogOrAtt(p)) || (r->type == WD_IT_PUSHBUTTON && WdItemGetLine(r) == 1))
+        WdTtyPush(r);
+    WdMenuItem* last = r;
+    WdMenuItem* x = WdTtyNextItem(r);
+    for (int guard = 0; guard < 1000; ++guard) {
+        if (!x) {
+            complete(last);
+            return false;
+        }
+        if (x->type == WD_IT_PUSHBUTTON) {
+            WdJnlNewlines(x);
+            WdJnlReplaces(x);
+            if (WdTtyActivate(x) != 0) return false;
+            WdMenuItem* f = WdTtyFirstPromptable(x);
+            if (!f) {
+                WdTtyPush(x);
+                complete(x);
+                return false;
+            }
+            last = x;
+            x = f;
+            continue;
+        }
+        if (is_dialog(x)) {
+            if (x->type == WD_IT_DIALOGBOX && WdTtyOnStack(x)) {
+                recursive_entrance();
+                return false;
+            }
+            if (WdTtyActivate(x) != 0) return false;
+            WdJnlNewlines(x);
+            if (x->select) {
+                WdTtyPush(x);
+                WdTtyChoosePickItem();
+                return true;
+            }
+            WdJnlReplaces(x);
+            WdTtyPush(x);
+            last = x;
+            x = WdTtyNextItem(x);
+            continue;
+        }
+        WdJnlNewlines(x);
+        WdTtyPush(x);
+        WdTtyChoosePickItem();
+        return true;
+    }
+    complete(last);
+    return false;
+}
+
+// The item input of a token; true when the driver is ready for more input of the command.
+bool item_input(WdTtyTok& token) {
+    WdMenuItem* p = WdTtyCurrentItem();
+    int status = 3;
+    WdMenuItem* r = WdTtyMenuItemInput(p, token, status);
+    if (status == 3) {
+        if (r && r->type == WD_IT_DIALOGBOX && WdTtyOnStack(r)) {
+            recursive_entrance();
+            drv.error_flag = true;
+            return false;
+        }
+        input_error(p);
+        return false;
+    }
+    drv.errors = 0;
+    if (status == 1) {
+        WdJnlDrop(0);
+        WdTtyBackUp(0);
+        WdMenuItem* now = WdTtyCurrentItem();
+        return token.kind == WD_TT_DEFAULTS && WdTtyLoopAtEnd() == 1 && now != p;
+    }
+    bool is_default = token.kind == WD_TT_DEFAULT || token.kind == WD_TT_DEFAULTS;
+    WdText text = token.raw;
+    if (is_default && (token.raw == ":" || token.raw.empty())) text = std::nullopt;
+    WdJnlAdd(token.kind, text, p);
+    if (status == 4) return true;
+    if (status == 6) {
+        r = WdTtyFirstPromptable(p);
+        if (!r) {
+            WdMsgQueue("Error in " + WdMenuItemTypeName(p->type) + " item with label: ");
+            WdMsgQueue(label_of(p));
+            WdMsgQueue("\nCannot find a valid alternative.");
+            WdMsgQueue(" The command is aborted.\n");
+            WdMsgFlush(kWdMsgError, 0);
+            WdTtyClearQueue();
+            WdTtyBackUp(0);
+            WdJnlDrop(0);
+            drv.errors = 0;
+            WdTtyChoosePickItem();
+            return false;
+        }
+    }
+    if (!r) r = p;
+    return move_on(p, r, status);
+}
+
+void close_innermost(bool report) {
+    InFile& f = drv.files.back();
+    if (report) {
+        WdMsgQueue("Closing input file: " + f.name + "\n");
+        WdMsgFlush(kWdMsgInfo, 0);
+    }
+    if (f.stream) std::fclose(f.stream);
+    drv.files.pop_back();
+}
+
+void end_of_pass() {
+    drv.interrupt = false;
+    drv.lines_left = 0;
+    for (InFile& f : drv.files) f.this_pass = false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- stack
+
+void WdTtyResetStack(WdMenuItem* base) {
+    while (!drv.stack.empty()) WdTtyPop();
+    if (base && base->type == WD_IT_MAINWINDOW) {
+        // The top command level of the main item is its menu bar.
+        for (WdMenuItem* c = base->child; c; c = c->next)
+            if (c->type == WD_IT_MENUBAR) {
+                base = c;
+                break;
+            }
+    }
+    drv.base = base;
+    if (base) drv.stack.push_back(base);
+}
+
+WdMenuItem* WdTtyCurrentItem() { return drv.stack.empty() ? drv.base : drv.stack.back(); }
+WdMenuItem* WdTtyBaseItem() { return drv.base; }
+
+int WdTtyPush(WdMenuItem* item) {
+    if (!item) return 0;
+    drv.stack.push_back(item);
+    return 1;
+}
+
+WdMenuItem* WdTtyPop() {
+    if (drv.stack.empty()) return nullptr;
+    WdMenuItem* item = drv.stack.back();
+    drv.stack.pop_back();
+    if (drv.stack.empty() || drv.stack.back() != item) item->loop.reset();
+    return item;
+}
+
+int WdTtyOnStack(WdMenuItem* item) {
+    WdMenuItem* dialog = WdItemDialog(item);
+    if (!dialog) return 0;
+    for (WdMenuItem* s : drv.stack)
+        if (s == dialog) return 1;
+    return 0;
+}
+
+void WdTtyBackUp(int n) {
+    if (n < 0) {
+        while (drv.stack.size() > 1) WdTtyPop();
+    } else if (n > 0) {
+        for (int i = 0; i < n - 1 && drv.stack.size() > 1; ++i) WdTtyPop();
+    } else {
+        while (drv.stack.size() > 1 && !drv.stack.back()->loop) WdTtyPop();
+    }
+    if (drv.stack.empty() && drv.base) drv.stack.push_back(drv.base);
+}
+
+WdText WdTtyLoopWord(WdMenuItem* item) { return item ? item->loop : WdText(); }
+
+// ---------------------------------------------------------------- queue
+
+bool WdTtyTakeToken(WdTtyTok& token) {
+    if (drv.queue.empty()) return false;
+    token = std::move(drv.queue.front());
+    drv.queue.pop_front();
+    return true;
+}
+void WdTtyClearQueue() { drv.queue.clear(); }
+void WdTtyAppendToken(const WdTtyTok& token) { drv.queue.push_back(token); }
+
+// ---------------------------------------------------------------- scanner
+
+WdTtyTok WdTtyScanToken(std::string_view text, std::size_t& cursor) {
+    WdTtyTok t;
+    while (cursor < text.size() && std::isspace(static_cast<unsigned char>(text[cursor]))) ++cursor;
+    if (cursor >= text.size()) {
+        t.kind = WD_TT_EOL;
+        return t;
+    }
+    const std::size_t start = cursor;
+    const char c = text[cursor];
+    switch (c) {
+        case '!': {
+            std::string rest(text.substr(cursor + 1));
+            if (!is_blank(rest)) WdSystemCommand(rest);
+            t.kind = WD_TT_SYSTEM;
+            t.raw = std::string(text.substr(start));
+            cursor = text.size();
+            return t;
+        }
+        case '$': {
+            std::size_t close = text.find('$', cursor + 1);
+            std::size_t end = close == std::string_view::npos ? text.size() : close;
+            t.kind = WD_TT_EXPR;
+            t.value = std::string(text.substr(cursor + 1, end - cursor - 1));
+            cursor = close == std::string_view::npos ? text.size() : close + 1;
+            t.raw = std::string(text.substr(start, cursor - start));
+            return t;
+        }
+        case '%':
+            t.kind = WD_TT_COMMENT;
+            t.raw = std::string(text.substr(start));
+            cursor = text.size();
+            return t;
+        case '\'': {
+            int pos = static_cast<int>(cursor);
+            WdText v = WdUnquote(text, '\'', pos);
+            t.kind = WD_TT_QUOTED;
+            if (!v) {
+                std::string raw = std::string(text.substr(start));
+                WdMsgQueue("Warning: Added missing ' at end of: ");
+                WdMsgQueue(raw);
+                WdMsgFlush(kWdMsgError, 0);
+                std::string fixed = raw + "'";
+                int p2 = 0;
+                v = WdUnquote(fixed, '\'', p2);
+                t.raw = fixed;
+                cursor = text.size();
+            } else {
+                cursor = static_cast<std::size_t>(pos);
+                t.raw = std::string(text.substr(start, cursor - start));
+            }
+            t.value = v;
+            return t;
+        }
+        case '(':
+        case ')':
+            t.kind = c == '(' ? WD_TT_LPAREN : WD_TT_RPAREN;
+            t.value = std::string(1, c);
+            t.raw = std::string(1, c);
+            ++cursor;
+            return t;
+        case ':':
+        case ';':
+            t.kind = c == ':' ? WD_TT_DEFAULT : WD_TT_DEFAULTS;
+            t.raw = std::string(1, c);
+            ++cursor;
+            return t;
+        default:
+            break;
+    }
+    std::size_t end = cursor;
+    while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+    if (end - cursor > 1 && text[end - 1] == ')') --end;
+    std::string word(text.substr(cursor, end - cursor));
+    cursor = end;
+    t.raw = word;
+    t.value = word;
+    auto ends_with = [&](std::string_view s) {
+        return word.size() >= s.size() && word.compare(word.size() - s.size(), s.size(), s) == 0;
+    };
+    if (word == "..") {
+        t.kind = WD_TT_ABORT;
+    } else if (word == "<<<") {
+        t.kind = WD_TT_UNDO;
+    } else if (WdTextEqualNoCase(word, "LOOP")) {
+        t.kind = WD_TT_LOOP;
+        t.raw = "LOOP";
+    } else if (WdTextEqualNoCase(word, "END")) {
+        t.kind = WD_TT_END;
+        t.raw = "END";
+    } else if (ends_with("??")) {
+        t.kind = WD_TT_HELP;
+        std::string v = word.substr(0, word.size() - 2);
+        t.value = v.empty() ? WdText() : WdText(v);
+    } else if (word == "-?") {
+        t.kind = WD_TT_SHOW;
+    } else if (word == "@?") {
+        t.kind = WD_TT_FILES;
+    } else if (word == "@..") {
+        t.kind = WD_TT_CLOSEFILE;
+    } else if (word.front() == '?' || word.back() == '?') {
+        t.kind = WD_TT_LIST;
+        std::string v = word.back() == '?' ? word.substr(0, word.size() - 1) : word.substr(1);
+        t.value = v.empty() ? WdText() : WdText(v);
+    } else if (word.front() == '#' || word.front() == '@') {
+        t.kind = word.front() == '#' ? WD_TT_INSERT : WD_TT_FILE;
+        t.raw = std::string(1, word.front());
+        t.value = t.raw;
+        cursor = start + 1;
+    } else if (is_whole_number(word) && WdTextReadInt(word, t.ivalue)) {
+        t.kind = WD_TT_INTEGER;
+    } else if (WdTextReadDouble(word, t.rvalue) && word.find_first_of("0123456789") != std::string::npos) {
+        t.kind = WD_TT_REAL;
+    } else if (is_name(word)) {
+        t.kind = WD_TT_NAME;
+    } else {
+        t.kind = WD_TT_WORD;
+    }
+    return t;
+}
+
+void WdTtyQueueLine(std::string_view text) {
+    std::size_t cursor = 0;
+    bool any = false;
+    for (;;) {
+        WdTtyTok t = WdTtyScanToken(text, cursor);
+        if (t.kind == WD_TT_EOL) break;
+        any = true;
+        if (t.kind == WD_TT_SYSTEM) continue;
+        if (t.kind == WD_TT_EXPR) {
+            WdTtyTok comment;
+            comment.kind = WD_TT_EXPR;
+            comment.raw = "% " + t.raw;
+            drv.queue.push_back(comment);
+            // Expressions are not evaluated in this program: the rest of the line is dropped.
+            WdMsgQueue("Cannot evaluate the expression: " + t.raw + "\n");
+            WdMsgFlush(kWdMsgWarning, 0);
+            break;
+        }
+        drv.queue.push_back(std::move(t));
+    }
+    if (!any && !drv.reading) {
+        WdTtyTok d;
+        d.kind = WD_TT_DEFAULT;
+        d.raw = ":";
+        drv.queue.push_back(d);
+    }
+}
+
+// ---------------------------------------------------------------- tokens
+
+void WdTtyExecToken(WdTtyTok& token) {
+    if (drv.stack.empty() && drv.base) drv.stack.push_back(drv.base);
+    WdMenuItem* p = WdTtyCurrentItem();
+    drv.error_flag = false;
+    switch (token.kind) {
+        case WD_TT_DEFAULTS: {
+            for (int guard = 0; guard < 1000; ++guard) {
+                if (!WdTtyDefaultText(WdTtyCurrentItem())) break;
+                if (!item_input(token) || drv.error_flag) break;
+            }
+            return;
+        }
+        case WD_TT_ABORT: {
+            if (const WdItemTypeModule* m = WdItemTypeFind(p->type); m && m->input && !WdTtyIsMenuItem(p)) {
+                WdTtyToken t = WdTtyModuleToken(token);
+                WdMenuItem* handed = nullptr;
+                m->input(p, t, handed);
+                WdMsgDiscard();
+            }
+            for (std::size_t i = 1; i < drv.stack.size(); ++i) {
+                WdMenuItem* s = drv.stack[i];
+                if (s->loop) {
+                    WdJnlAdd(WD_JK_END, std::string("END"), s);
+                    WdJnlWrite(0, 0);
+                }
+            }
+            WdJnlDrop(0);
+            WdTtyBackUp(-1);
+            WdTtyChoosePickItem();
+            return;
+        }
+        case WD_TT_UNDO: {
+            if (const WdItemTypeModule* m = WdItemTypeFind(p->type); m && m->input && !WdTtyIsMenuItem(p)) {
+                WdTtyToken t = WdTtyModuleToken(token);
+                WdMenuItem* handed = nullptr;
+                int r = m->input(p, t, handed);
+                WdMsgDiscard();
+                if (r == WD_TTY_MORE || r == WD_TTY_COMPLETE) return;
+            }
+            WdTtyClearQueue();
+            WdTtyBackUp(0);
+            WdJnlDrop(0);
+            drv.errors = 0;
+            WdTtyChoosePickItem();
+            return;
+        }
+        case WD_TT_LIST:
+            WdTtyListAlternatives(p, token.value);
+            return;
+        case WD_TT_INSERT:
+            drv.errors = 0;
+            WdTtyPush(drv.base);
+            WdJnlAdd(WD_JK_INSERT, std::string("#"), drv.base);
+            WdTtyChoosePickItem();
+            return;
+        case WD_TT_COMMENT:
+        case WD_TT_EXPR:
+            if (token.raw.rfind("%%", 0) == 0) return;
+            WdJnlAdd(token.kind == WD_TT_COMMENT ? WD_JK_COMMENT : WD_JK_EXPR,
+                     token.raw.empty() || token.raw.back() != '\n'
+                         ? token.raw : token.raw.substr(0, token.raw.size() - 1) + " ",
+                     nullptr);
+            if (p == drv.base) {
+                WdJnlWrite(0, 0);
+                WdJnlDropComments();
+            }
+            return;
+        case WD_TT_HELP:
+            WdTtyHelp(p, token.value);
+            return;
+        case WD_TT_SHOW:
+            WdJnlShowInput();
+            return;
+        case WD_TT_FILES:
+            if (!drv.files.empty()) {
+                const InFile& in = drv.files.back();
+                WdMsgQueue("Reading command input from " + in.name + " at line " +
+                           std::to_string(in.line) + "\n");
+                for (std::size_t i = drv.files.size() - 1; i-- > 0;)
+                    WdMsgQueue("Opened from " + drv.files[i].name + " at line " +
+                               std::to_string(drv.files[i].line - 1) + "\n");
+            } else {
+                WdMsgQueue("No input file is open.\n");
+            }
+            WdMsgFlush(kWdMsgWarning, 0);
+            return;
+        case WD_TT_FILE: {
+            int r = WdTtyInputFile();
+            drv.reading = false;
+            WdCondSetReadingCommandFile(false);
+            if (r == 3) drv.error_flag = true;
+            return;
+        }
+        case WD_TT_LOOP:
+            if (p == drv.base) {
+                WdMsgQueue("It is not possible to start a LOOP at the ");
+                WdMsgQueue("top command level\n");
+            } else if (p->loop) {
+                WdMsgQueue("Repeated use of LOOP ignored\n");
+            } else if (WdItemInSelection(p)) {
+                WdMsgQueue("LOOP cannot be used inside a selection.\n");
+            } else {
+                p->loop = "End";
+                WdJnlAdd(WD_JK_LOOP, std::string("LOOP"), p);
+                return;
+            }
+            WdMsgFlush(kWdMsgWarning, 0);
+            drv.error_flag = true;
+            return;
+        case WD_TT_END:
+            if (p->loop && p != drv.base) {
+                WdJnlAdd(WD_JK_END, std::string("END"), p);
+                WdJnlWrite(0, 0);
+                WdJnlDrop(0);
+                p->loop.reset();
+                WdTtyBackUp(0);
+                return;
+            }
+            WdMsgQueue("No loop is in effect");
+            if (!label_of(p).empty()) WdMsgQueue(" at: " + label_of(p));
+            WdMsgQueue("\n");
+            WdMsgFlush(kWdMsgWarning, 0);
+            drv.error_flag = true;
+            return;
+        case WD_TT_CLOSEFILE:
+            if (!drv.files.empty()) {
+                WdMsgQueue("Closing input file: " + drv.files.back().name + "\n");
+                WdMsgFlush(kWdMsgWarning, 0);
+                close_innermost(false);
+            } else {
+                WdMsgQueue("Cannot close a command input file. No file is open.\n");
+                WdMsgFlush(kWdMsgWarning, 0);
+            }
+            return;
+        default:
+            item_input(token);
+            return;
+    }
+}
+
+std::string WdTtyExecLine(std::string_view line) {
+    std::string text = line.empty() ? std::string(" ") : std::string(line);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    if (drv.pending) {
+        text = *drv.pending + text;
+        drv.pending.reset();
+    }
+    if (!text.empty() && text.back() == '\\') {
+        text.pop_back();
+        drv.pending = text;
+        return ">> ";
+    }
+    WdTtyQueueLine(text);
+    WdTtyTok token;
+    while (WdTtyTakeToken(token)) {
+        if (drv.startup && (token.kind == WD_TT_INSERT || token.kind == WD_TT_FILE)) {
+            WdMsgQueue(token.raw + " cannot be used at this stage\n");
+            WdMsgFlush(kWdMsgError, 0);
+            WdTtyClearQueue();
+            break;
+        }
+        drv.abort = token.kind == WD_TT_ABORT;
+        WdTtyExecToken(token);
+        WdTtyCheckValid();
+    }
+    return WdTtyPrompt();
+}
+
+std::string WdTtyPrompt() {
+    WdMenuItem* item = WdTtyCurrentItem();
+    WdText t = WdTtyPromptText(item);
+    WdText d = WdTtyDefaultText(item);
+    std::string def = d ? "/" + *d + "/" : std::string();
+    if (item == drv.base) return t ? *t + def : def;
+    return (t ? *t : std::string()) + "? " + def;
+}
+
+void WdTtyCheckValid() {
+    for (std::size_t i = drv.stack.size(); i-- > 1;) {
+        if (WdItemIsActive(drv.stack[i])) continue;
+        WdMsgQueue("The following command is presently not ");
+        WdMsgQueue("valid and is therefore aborted:\n");
+        WdMsgFlush(kWdMsgInfo, 0);
+        WdJnlShowInput();
+        WdTtyClearQueue();
+        WdTtyBackUp(-1);
+        WdJnlDrop(-2);
+        drv.errors = 0;
+        WdTtyChoosePickItem();
+        drv.error_flag = true;
+        return;
+    }
+}
+
+int WdTtyActivate(WdMenuItem* item) {
+    int status = WdItemActivate(1, item);
+    if (status == 0) return 0;
+    std::int32_t again = 0;
+    if (WdAiGetInt("XS New Try", again) != 0) again = 0;
+    if (again == 0 && WdTtyCurrentItem() && WdTtyCurrentItem()->loop) WdTtyPush(item);
+    WdTtyClearQueue();
+    WdTtyBackUp(again);
+    WdJnlDrop(again);
+    drv.errors = 0;
+    WdTtyChoosePickItem();
+    drv.error_flag = true;
+    return status;
+}
+
+// ---------------------------------------------------------------- command input files
+
+int WdTtyInputFile() {
+    WdTtyTok t;
+    bool have = WdTtyTakeToken(t);
+    auto finish = [&]() {
+        end_of_pass();
+        return drv.error_flag ? 3 : 5;
+    };
+    if (have && (t.kind == WD_TT_QUOTED || t.kind == WD_TT_NAME || t.kind == WD_TT_WORD)) {
+        std::string name = t.value.value_or(t.raw);
+        if (WdExtDotPos(name) < 0) name += WdJnlExtension();
+        if (!drv.files.empty() && drv.files.back().name == name) {
+            WdMsgQueue("Reading from start of file: " + name + "\n");
+            WdMsgFlush(kWdMsgInfo, 0);
+            std::rewind(drv.files.back().stream);
+            drv.files.back().line = 1;
+            drv.files.back().this_pass = true;
+        } else {
+            for (const InFile& f : drv.files) {
+                if (f.name != name) continue;
+                WdMsgQueue(name + "  is already in use as an input file\n");
+                WdMsgQueue("It is not possible to read recursively ");
+                WdMsgQueue("from the same file.\n");
+                WdMsgFlush(kWdMsgWarning, 0);
+                drv.error_flag = true;
+                return finish();
+            }
+            std::FILE* stream = std::fopen(name.c_str(), "r");
+            if (!stream) {
+                WdMsgQueue("Cannot open file: " + name + "\n");
+                WdMsgFlush(kWdMsgWarning, 0);
+                drv.error_flag = true;
+                return finish();
+            }
+            WdMsgQueue("Reading from file: " + name + "\n");
+            WdMsgFlush(kWdMsgInfo, 0);
+            drv.files.push_back(InFile{stream, name, 1, true});
+        }
+        have = WdTtyTakeToken(t);
+    }
+    if (have) {
+        if (t.kind == WD_TT_INTEGER && t.ivalue > 0) {
+            drv.lines_left = t.ivalue;
+        } else {
+            if (t.kind == WD_TT_INTEGER) {
+                WdMsgQueue("Please specify a positive number of lines ");
+                WdMsgQueue("to read.\n");
+            } else {
+                WdMsgQueue("Cannot understand input: @ " + t.raw);
+                WdMsgQueue("Please use HELP COMMAND-INPUT-FILE to get more");
+                WdMsgQueue(" information.\n");
+            }
+            WdMsgFlush(kWdMsgWarning, 0);
+            WdTtyClearQueue();
+            drv.error_flag = true;
+            return finish();
+        }
+    } else if (drv.reading) {
+        return finish();
+    }
+    if (drv.files.empty()) {
+        WdMsgQueue("No input file is open.\n");
+        WdMsgFlush(kWdMsgWarning, 0);
+        return finish();
+    }
+    drv.reading = true;
+    WdCondSetReadingCommandFile(true);
+    int limit = drv.lines_left;
+    int read = 0;
+    while (!drv.error_flag && (limit == 0 || read < limit) && drv.reading && !drv.interrupt &&
+           !drv.files.empty()) {
+        InFile& f = drv.files.back();
+        char buffer[1000];
+        if (std::fgets(buffer, sizeof buffer, f.stream)) {
+            ++f.line;
+            std::string line(buffer);
+            if (!line.empty() && line.back() == '\n') line.pop_back();
+            WdMsgQueue(line + "\n");
+            WdMsgFlush(kWdMsgEcho, 0);
+            WdTtyExecLine(line);
+            ++read;
+            continue;
+        }
+        close_innermost(true);
+        if (drv.files.empty() || !drv.files.back().this_pass) break;
+    }
+    return finish();
+}
+
+int WdTtyInputFileOpen() { return drv.files.empty() ? 0 : 1; }
+
+int WdTtyLoopAtEnd() {
+    WdMenuItem* item = WdTtyCurrentItem();
+    if (!item || !item->loop) return 0;
+    WdText d = WdTtyDefaultText(item);
+    return d && WdTextEqualNoCase(*d, *item->loop) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- start-up dialog
+
+int WdTtyStartupDialog(WdMenuItem* startup_item) {
+    if (!startup_item) return 0;
+    // The dialog is offered as the one alternative of the item that holds it.
+    WdMenuItem* s = is_dialog(startup_item) && startup_item->parent ? startup_item->parent
+                                                                   : startup_item;
+    WdMenuItem* dialog = s == startup_item ? WdTtyFirstPromptable(s) : startup_item;
+    const int saved_type = s->type;
+    s->type = WD_IT_MENUBAR;
+    WdTtyResetStack(s);
+
+    std::vector<std::string> arg_lines;
+    const char* names[] = {"PREFIX", "NAME", "STATUS"};
+    bool any = false;
+    for (const char* n : names) {
+        int st = 0;
+        WdText v = GetArgText(n, st);
+        if (st == 0 && v) {
+            any = true;
+            arg_lines.push_back(is_blank(*v) ? std::string(" ") : literal_token(*v));
+        } else {
+            arg_lines.push_back(" ");
+        }
+    }
+    if (!any) arg_lines.clear();
+
+    WdTtyExecLine(literal_token(label_of(dialog)));
+    drv.startup = true;
+    bool completed = false;
+    bool abandoned = false;
+    std::size_t next_arg = 0;
+    int count = 0;
+    for (; count < 1000 && !abandoned && !completed; ++count) {
+        bool from_arg = next_arg < arg_lines.size();
+        WdText line;
+        if (from_arg) {
+            line = arg_lines[next_arg++];
+        } else {
+            line = receive(WdTtyPrompt());
+            if (!line) break;
+            if (line->empty()) {
+                WdMsgQueue("\n\n");
+                WdMsgQueue(kStars);
+                WdMsgQueue(" *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n");
+                WdMsgQueue(kStars);
+                WdMsgFlush(kWdMsgError, 0);
+                abandoned = true;
+                break;
+            }
+        }
+        WdMenuItem* before = WdTtyCurrentItem();
+        WdTtyExecLine(*line);
+        if (WdTtyCurrentItem() == s) completed = true;
+        else if (from_arg && WdTtyCurrentItem() == before) abandoned = true;
+    }
+    if (!completed && !abandoned && count >= 1000) {
+        WdMsgQueue("\n\n");
+        WdMsgQueue("Command line argument: Specify database/journal file");
+        WdMsgQueue(" prefix, name and status");
+        WdMsgQueue("\n\n");
+        WdMsgQueue(" *********************************\n");
+        WdMsgQueue(" *     FORCED EXIT OF PROGRAM    *\n");
+        WdMsgQueue(" *********************************\n");
+        WdMsgFlush(kWdMsgError, 0);
+    }
+    s->type = saved_type;
+    drv.startup = false;
+    WdTtyResetStack(WdMainItem());
+    return completed ? 1 : 0;
+}
+
+int WdTtyInStartup() { return drv.startup ? 1 : 0; }
+
+// ---------------------------------------------------------------- the driver
+
+void WdTtyMainLoop(std::string first_prompt) {
+    std::string prompt = std::move(first_prompt);
+    for (;;) {
+        drv.interrupt = false;
+        WdText line = receive(prompt);
+        if (!line) quit();
+        if (line->empty()) {
+            forced_exit(" *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n", 0);
+        }
+        prompt = drv.interrupt ? WdTtyExecLine("..") : WdTtyExecLine(*line);
+        BfBufClear();
+    }
+}
+
+void WdTtyStart() {
+    const WdJnlDbsAccess& dbs = WdJnlGetDbsAccess();
+    int result = dbs.run ? dbs.run() : -1;
+    if (result == 0) {
+        drv.exit_code = 0;
+        WdProtocolHooks& h = WdGetProtocolHooks();
+        if (h.end_program) h.end_program();
+        SYEXIT(0);
+    }
+    if (result == 1 && WdJnlOpen(nullptr) == 0) {
+        drv.exit_code = 1;
+        SYEXIT(1);
+    }
+    if (WdStartApplication() != 0) SYEXIT(1);
+    if (drv.fill_lists) drv.fill_lists();
+    WdTtyResetStack(drv.base ? drv.base : WdMainItem());
+    std::string prompt = WdTtyPrompt();
+    int st = 0;
+    WdText file = GetArgText("COMMAND-FILE", st);
+    if (st == 0 && file && !file->empty()) prompt = WdTtyExecLine("@ " + literal_token(*file));
+    WdText forced = GetArgText("FORCED-EXIT", st);
+    if (st == 0 && forced && WdTextEqualNoCase(*forced, "ON")) {
+        WdMsgQueue("\nProgram exit requested from command line\n");
+        WdMsgFlush(kWdMsgInfo, 0);
+        quit();
+    }
+    WdTtyMainLoop(prompt);
+}
+
+// ---------------------------------------------------------------- state
+
+bool WdTtyInterrupted() { return drv.interrupt; }
+void WdTtySetInterrupt() { drv.interrupt = true; }
+void WdTtyClearInterrupt() { drv.interrupt = false; }
+int WdTtyErrorCount() { return drv.errors; }
+void WdTtyResetErrors() { drv.errors = 0; }
+WdTtyReader WdTtySetReader(WdTtyReader reader) {
+    WdTtyReader previous = drv.reader;
+    drv.reader = reader;
+    return previous;
+}
+int WdTtyExitCode() { return drv.exit_code; }
+void WdTtySetFillLists(WdTtyStartHook hook) { drv.fill_lists = hook; }
+
+void WdTtyDriverResetForTests() {
+    for (InFile& f : drv.files)
+        if (f.stream) std::fclose(f.stream);
+    WdTtyReader reader = drv.reader;
+    WdTtyStartHook fill = drv.fill_lists;
+    drv = DriverState{};
+    drv.reader = reader;
+    drv.fill_lists = fill;
+}
+
+// ---------------------------------------------------------------- hooks
+
+namespace {
+
+std::string keyword_form(std::string_view text) { return WdTtyKeywordForm(true, text); }
+bool promptable(WdMenuItem* item) { return WdTtyPromptable(item); }
+bool on_stack(WdMenuItem* dialog) { return WdTtyOnStack(dialog) == 1; }
+bool reaches(WdMenuItem* item) { return WdTtyPromptable(item); }
+void type_in(const std::string& text) { WdTtyQueueLine(text); }
+WdTextList alternatives(WdMenuItem*, const WdText& text, int count, const std::string* values) {
+    std::vector<std::string> all(values, values + (values && count > 0 ? count : 0));
+    return WdTtyAltList(text, all, {}, true);
+}
+bool jnl_pending() { return WdJnlPending() == 1; }
+void jnl_write() { WdJnlWrite(0, 1); }
+void jnl_insert(const std::string& text) {
+    WdJnlAdd(WD_JK_INSERT, std::string("#"), nullptr);
+    WdJnlAdd(WD_JK_VALUE, text, nullptr);
+    WdJnlWrite(0, 1);
+}
+void jnl_reopen(const std::string& name, int overwrite) { WdJnlReopen(name, overwrite); }
+
+}  // namespace
+
+void WdTtyInstall() {
+    WdSetLabelMatchHooks(&keyword_form, &promptable);
+    WdProtocolHooks& h = WdGetProtocolHooks();
+    h.tty_on_stack = &on_stack;
+    h.tty_reaches = &reaches;
+    h.tty_type_in = &type_in;
+    h.alternatives = &alternatives;
+    h.jnl_pending = &jnl_pending;
+    h.jnl_log_command = &WdJnlLogCommand;
+    h.jnl_write = &jnl_write;
+    h.jnl_insert = &jnl_insert;
+    h.jnl_reopen = &jnl_reopen;
+}
+
+}  // namespace quillane
