@@ -65,77 +65,192 @@ i64 EntryAddress(i64 ia, i64 j, i64& status) {
 
 }  // namespace
 
-std::int64_t IWRB01(std::int64_t ia, std::int64_t jj, std::int64_t indi) {
+namespace {
+
+// Outcome of one search for the block of a word: the buffer that holds it, or a failure.
+struct Found {
+    i64 buffer = 0;  // above 0: found
+    i64 code = 0;    // failure code of IWRB01 (0: none)
+    i64 status = 0;  // status of the transfer that failed (-20: read past the written data)
+    std::string text;
+};
+
+// The buffer of the CD-file that holds the block at CD-file address `address`, read in when
+// needed; 0 with `status` set when the read fails.
+i64 BlockBuffer(i64 address, i64& status) {
+    const i64 Pc = S().cdfile_packet;
+    ReadWord(Pc, address, status);
+    return status < 0 ? 0 : FindBuffer(Pc, address - 1);
+}
+
+bool Holds(i64 k, i64 jj) {
+    const i64 first = WD(k + 3), per = S().NWR - 3;
+    return k > 0 && WD(k + 1) != 0 && first >= 1 && jj >= first && jj < first + per;
+}
+
+// The buffers of the array (lent to the CD-file's ring): one that holds JJ, or a neighbour
+// whose link leads to the block of JJ. `to_index` asks the caller to go through the index.
+Found SearchBuffers(i64 jj, bool& to_index) {
+    State& s = S();
+    const i64 Pc = s.cdfile_packet, per = s.NWR - 3;
+    Found out;
+    i64 count = 0, next_from = 0, prev_from = 0;
+    for (i64 k = Older(Pc); k != Pc; k = Older(k)) {
+        if (++count > s.nbuf || k < s.first_buffer) {
+            out.code = -1;
+            out.text = "     A buffer pointer has an impossible value.";
+            return out;
+        }
+        if (Holds(k, jj)) {
+            out.buffer = k;
+            return out;
+        }
+        const i64 first = WD(k + 1) != 0 ? WD(k + 3) : 0;
+        if (first < 1) continue;
+        if (next_from == 0 && jj >= first + per && jj < first + 2 * per) next_from = k;
+        if (prev_from == 0 && jj < first && jj >= first - per) prev_from = k;
+    }
+    if (next_from == 0 && prev_from == 0) {
+        to_index = true;
+        return out;
+    }
+    i64 link = 0;
+    if (next_from != 0) {
+        link = WD(next_from + 5);
+        if (link == 0) {
+            to_index = true;
+            return out;
+        }
+    } else {
+        link = WD(prev_from + 4);
+        if (link == 0) {
+            out.code = -2;
+            out.text = "     Error reading from CD-file. ISTUS=" + I(0, 6);
+            return out;
+        }
+    }
+    i64 status = 0;
+    const i64 k = BlockBuffer(link, status);
+    if (status < 0) {
+        out.status = status;
+        out.code = -2;
+        out.text = "     Error reading from CD-file. ISTUS=" + I(status, 6);
+        return out;
+    }
+    if (Holds(k, jj)) out.buffer = k;
+    else to_index = true;  // a link that does not lead there: the index knows better
+    return out;
+}
+
+// The block of JJ through the array's index on the master-file; missing blocks and index
+// pages are made.
+Found SearchIndex(i64 ia, i64 jj) {
     State& s = S();
     const i64 Pc = s.cdfile_packet, Pm = s.master_packet;
     const i64 nwr = s.NWR, per = nwr - 3;
-    auto fail = [&](i64 code, const std::string& line) -> i64 {
-        MoveRing(Pc, indi);
-        Print(line);
-        ErrorReturn("IWRB01", code, 0);
-        Print("     INPUT ARGUMENTS : IA=" + I(ia, 4) + " JJ=" + I(jj, 12) + " INDI=" + I(indi, 10));
-        return code;
+    Found out;
+    auto master = [&](i64 status) {
+        out.status = status;
+        out.code = -3;
+        out.text = "     Error reading from Master-file. ISTUS=" + I(status, 6);
+        return out;
     };
-    if (Pc == 0 || indi < 1 || jj < 1) return fail(-1, "     A buffer pointer has an impossible value.");
-    MoveRing(indi, Pc);
-    // A buffered block that holds the word.
-    i64 count = 0;
-    for (i64 k = Older(Pc); k != Pc; k = Older(k)) {
-        if (++count > s.nbuf || k < s.first_buffer)
-            return fail(-1, "     A buffer pointer has an impossible value. INDX=" + I(Pc, 8) +
-                                " INDI=" + I(indi, 8) + " LAD =" + I(k, 8));
-        const i64 first = WD(k + 3);
-        if (WD(k + 1) != 0 && first >= 1 && jj >= first && jj < first + per) {
-            RingUnlink(k);
-            RingLinkNewest(Pc, k);
-            MoveRing(Pc, indi);
-            s.cur_buffer = k;
-            return jj - first;
-        }
-    }
     const i64 b = (jj - 1) / per;
     i64 status = 0;
-    i64 entry = EntryAddress(ia, b, status);
-    if (entry == 0) return fail(-3, "     Error reading from Master-file. ISTUS=" + I(status, 6));
+    const i64 entry = EntryAddress(ia, b, status);
+    if (entry == 0) return master(status);
     i64 address = ReadWord(Pm, entry, status);
-    if (status < 0) return fail(-3, "     Error reading from Master-file. ISTUS=" + I(status, 6));
+    if (status < 0) return master(status);
     if (address == 0) {
         // Make the missing blocks, from the highest one that exists up to block b.
         i64 prev = 0, prev_first = 0;
         for (i64 j = 0; j <= b; ++j) {
             const i64 e = j == b ? entry : EntryAddress(ia, j, status);
-            if (e == 0) return fail(-3, "     Error reading from Master-file. ISTUS=" + I(status, 6));
+            if (e == 0) return master(status);
             i64 a = ReadWord(Pm, e, status);
-            if (status < 0) return fail(-3, "     Error reading from Master-file. ISTUS=" + I(status, 6));
+            if (status < 0) return master(status);
             if (a == 0) {
                 a = s.cd_pages * nwr + 1;
                 ++s.cd_pages;
                 const i64 first = j == 0 ? 1 : prev_first + per;
                 const i64 head[3] = {first, prev, 0};
-                if (!WriteWords(Pc, a, head, 3)) return fail(-4, "     Error reading from CD-file. ISTUS=" + I(-20, 6));
-                if (prev != 0 && !WriteWords(Pc, prev + 2, &a, 1))
-                    return fail(-3, "     Error reading from Master-file. ISTUS=" + I(-1, 6));
-                if (!WriteWords(Pm, e, &a, 1))
-                    return fail(-3, "     Error reading from Master-file. ISTUS=" + I(-1, 6));
+                if (!WriteWords(Pc, a, head, 3)) {
+                    out.code = -4;
+                    out.text = "     Error reading from CD-file. ISTUS=" + I(-20, 6);
+                    return out;
+                }
+                if (prev != 0 && !WriteWords(Pc, prev + 2, &a, 1)) return master(-1);
+                if (!WriteWords(Pm, e, &a, 1)) return master(-1);
                 prev_first = first;
             } else {
                 prev_first = ReadWord(Pc, a, status);
-                if (status < 0) return fail(-2, "     Error reading from CD-file. ISTUS=" + I(status, 6));
+                if (status < 0) {
+                    out.status = status;
+                    out.code = -2;
+                    out.text = "     Error reading from CD-file. ISTUS=" + I(status, 6);
+                    return out;
+                }
             }
             prev = a;
         }
         address = prev;
-    } else {
-        ReadWord(Pc, address, status);
-        if (status < 0) return fail(-2, "     Error reading from CD-file. ISTUS=" + I(status, 6));
     }
-    const i64 k = FindBuffer(Pc, address - 1);
-    if (k == 0) return fail(-2, "     Error reading from CD-file. ISTUS=" + I(-1, 6));
-    RingUnlink(k);
-    RingLinkNewest(Pc, k);
-    MoveRing(Pc, indi);
-    s.cur_buffer = k;
-    return jj - WD(k + 3);
+    const i64 k = BlockBuffer(address, status);
+    if (k == 0) {
+        out.status = status;
+        out.code = -2;
+        out.text = "     Error reading from CD-file. ISTUS=" + I(status < 0 ? status : -1, 6);
+        return out;
+    }
+    out.buffer = k;
+    return out;
+}
+
+}  // namespace
+
+std::int64_t IWRB01(std::int64_t ia, std::int64_t jj, std::int64_t indi) {
+    State& s = S();
+    const i64 Pc = s.cdfile_packet;
+    auto input = [&] {
+        Print("     INPUT ARGUMENTS : IA=" + I(ia, 4) + " JJ=" + I(jj, 12) + " INDI=" + I(indi, 10));
+    };
+    auto fail = [&](i64 code, const std::string& line) -> i64 {
+        if (Pc != 0 && indi >= 1) MoveRing(Pc, indi);
+        Print(line);
+        ErrorReturn("IWRB01", code, 0);
+        input();
+        return code;
+    };
+    if (Pc == 0 || indi < 1 || jj < 1)
+        return fail(-1, "     A buffer pointer has an impossible value. INDX=" + I(Pc, 8) + " INDI=" +
+                            I(indi, 8) + " LAD =" + I(0, 8));
+    // The array's buffers are lent to the CD-file's ring for the call, so that the page reader
+    // and writer of the CD-file see them.
+    MoveRing(indi, Pc);
+    bool by_index = false;
+    for (i64 flag = -20;; flag -= 20) {
+        bool to_index = by_index;
+        Found found;
+        if (!by_index) found = SearchBuffers(jj, to_index);
+        if (found.buffer == 0 && found.code == 0 && to_index) found = SearchIndex(ia, jj);
+        if (found.buffer > 0) {
+            const i64 k = found.buffer;
+            RingUnlink(k);
+            RingLinkNewest(Pc, k);
+            MoveRing(Pc, indi);
+            s.cur_buffer = k;
+            return jj - WD(k + 3);
+        }
+        if (found.status != -20) return fail(found.code, found.text);
+        // A read past the CD-file's written data: a damaged link or entry. Try again through
+        // the index, a bounded number of times.
+        if (flag < -1000) return fail(-2, "     Error reading from CD-file. ISTUS=" + I(-20, 6));
+        if (s.IERR < 0) s.IERR = 0;
+        Print(" *** WARNING FROM IWRB01 ***");
+        Print("     FLAG =" + I(flag, 6));
+        input();
+        by_index = true;
+    }
 }
 
 void NCDR01(std::int64_t ia, std::int64_t& ip, std::int64_t nw, std::int64_t* words) {

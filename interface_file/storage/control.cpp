@@ -54,6 +54,13 @@ void ErrorReturn(std::string_view name, i64 flag, int blank_lines) {
     Print("     ERROR FLAG =" + I(flag, 6));
 }
 
+void ErrorReturnSpaced(std::string_view name, i64 flag) {
+    Blank(3);
+    Print(" *** ERROR RETURN FROM " + std::string(name) + " ***");
+    Blank();
+    Print("     ERROR FLAG =" + I(flag, 6));
+}
+
 void WriteLine(std::string_view line) {
     if (line_writer) {
         line_writer(line);

@@ -37,6 +37,17 @@ struct FileEntry {
     bool used = false;
 };
 
+// The transfer that the trace of ITRC00 shows: set by the caller before the call.
+struct TraceNow {
+    i64 packet = 0;  // file control packet (or CD-array ring head) of the transfer
+    i64 unit = 0;    // I/O index of the catalogued file
+    i64 n = 0;       // words of the transfer
+    i64 ip = 0;      // word address (1-based)
+    i64 ia = 0;      // CD-array, 0 for an MD-file
+    i64 lad = 0;     // buffer of the transfer (0: none)
+    i64 ist = 0;     // status of the transfer
+};
+
 struct State {
     // ---- control parameters (steered by name through IDHS00)
     i64 IERR = 0, IW = 6, MAXSUB = 36, NWORK = 1000000, NIWORK = 1000000;
@@ -84,6 +95,7 @@ struct State {
     // ---- trace statistics
     i64 trace_calls[10] = {}, trace_words[10] = {}, trace_lines = 0;
     int trace_op = 0;
+    TraceNow trace_now;
 
     // ---- allocation statics
     bool warned_d = false, warned_s = false, warned_i = false;
@@ -109,6 +121,8 @@ std::string I(i64 v, int w);
 std::string Trim(std::string_view s);
 // "ERROR FLAG =" line and the " *** ERROR RETURN FROM name ***" header.
 void ErrorReturn(std::string_view name, i64 flag, int blank_lines = 3);
+// The same with an empty line between the header and the "ERROR FLAG =" line.
+void ErrorReturnSpaced(std::string_view name, i64 flag);
 
 // The line writer of the print output (a hook until the page engine is linked in).
 void WriteLine(std::string_view line);
@@ -127,6 +141,9 @@ bool HashRemove(i64 k);  // false: the slot held another buffer
 i64 ScratchCatalogue(i64& unit, i64& nws, i64& mxphys, i64 indu);
 i64 PageRead(i64 P, i64 nw, i64* data, i64& ip);
 i64 PageWrite(i64 P, i64 nw, const i64* data, i64& ip);
-i64 FindBuffer(i64 P, i64 page);  // buffer holding the page of P (no reordering), 0 when none
+i64 FindBuffer(i64 P, i64 page);
+// Sets the transfer that ITRC00 shows and calls it with operation OP (1 IBWT, 2 IBRD, 3 IERR,
+// 4 MAWT, 5 MARD, 6 FLSH).
+void Trace(int op, i64 packet, i64 n, i64 ip, i64 lad, i64 ist, i64 ia = 0);  // buffer holding the page of P (no reordering), 0 when none
 
 }  // namespace quillane::dhs

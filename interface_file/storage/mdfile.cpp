@@ -9,6 +9,12 @@
 // "SCRATCH"/"UNKNOWN"/"EMPTY" (same body), "FILENAME" (the path as a text item), "ALLOCATE"
 // (21, then the 10 account words as 20 units), "RESULTS", "EXTEND", "IEXT", "IEND" (5,0,0,0,0).
 // Every walk over the chain is bounded: a damaged or cyclic header is refused with -204.
+//
+// Extension files: a file whose header holds "EXTEND" ends at the limit given there and goes
+// on in the file it names, opened on the MD-file packet reserved for it beforehand
+// (DhsReserveExtension: word 9 of the file's packet minus the extension's packet, word 16 of
+// that packet minus its unit). The open makes word 9 positive; the close of the pair leaves
+// both as reserved again.
 #include <algorithm>
 #include <cstring>
 
@@ -91,6 +97,9 @@ void ALMD03(i64 f, i64 nwr, i64 iu, i64 limit, const std::string& status, i64& i
     if (s.IERR < 0) return;
     const i64 D = 10 * s.NMDF + 11, B = nwr - 3;
     const std::string st = Trim(status);
+    const i64 P = PacketOf(f);
+    // Files of integer form 1 keep the account as ten 32-bit values.
+    const bool half = PK(P, kPrec) / 1000 == 1;
     i64 k = 0;
     if (st == "RESTART") k = B * ((s.NCDA + D - 2) / B + 1) + 1;
     else k = ICDR00(10, 10 * s.NMDF + 20);
@@ -99,6 +108,7 @@ void ALMD03(i64 f, i64 nwr, i64 iu, i64 limit, const std::string& status, i64& i
     auto opened = [&] {
         if (s.IPSWAL >= 0) Print("     MD-FILE" + I(f, 3) + " ALLOCATION ACCOUNT OPENED");
     };
+    auto modified = [&] { Print("     MD-FILE" + I(f, 3) + " ALLOCATION ACCOUNT MODIFIED"); };
     auto write_record = [&](i64 state_value, i64 isav) {
         account[0] = state_value;
         account[1] = isav;
@@ -110,16 +120,33 @@ void ALMD03(i64 f, i64 nwr, i64 iu, i64 limit, const std::string& status, i64& i
         AccountToUnits(account, u + 4);
         MAWS02(f, ip, 24, u);
     };
-    auto read_record = [&](bool& ok) {
+    // Reads the record at IP into the account: 20 units as ten words, or, on a file of
+    // integer form 1 (unless `as_words`), ten 32-bit values (`convert`: half-word counts
+    // become word counts and the limit follows the sixth value).
+    auto read_record = [&](bool& ok, bool as_words, bool convert) {
         ok = false;
         std::string name;
         i64 length = 0;
         if (!ReadRecordHead(f, ip, name, length) || name != "ALLOCATE") return;
         std::int32_t u[20];
         i64 at = ip + 4;
-        MARS02(f, at, 20, u);
+        const bool narrow = half && !as_words;
+        MARS02(f, at, narrow ? 10 : 20, u);
         if (s.IERR < 0) return;
-        for (int i = 0; i < 10; ++i) account[i] = UnitsToWord(u[2 * i], u[2 * i + 1]);
+        if (narrow) {
+            for (int i = 0; i < 10; ++i) account[i] = u[i];
+            if (convert) {
+                account[2] = u[2] / 2 + 1;
+                account[3] = (u[3] + 1) / 2;
+                account[4] = u[4] / 2 + 1;
+                account[6] = (u[6] + 1) / 2;
+                limit = (u[5] - 1) / 2;
+            } else {
+                limit = u[5] - 1;
+            }
+        } else {
+            for (int i = 0; i < 10; ++i) account[i] = UnitsToWord(u[2 * i], u[2 * i + 1]);
+        }
         ip = at;
         ok = true;
     };
@@ -144,16 +171,40 @@ void ALMD03(i64 f, i64 nwr, i64 iu, i64 limit, const std::string& status, i64& i
             k += B;
             install = true;
         }
-    } else if (st == "OLD" || st == "READ" || st == "RESTART") {
+    } else if (st == "RESTART") {
         bool ok = false;
-        read_record(ok);
+        read_record(ok, true, false);
+        if (!ok || (account[0] != 1 && account[0] != 2)) {
+            if (s.IERR < 0) s.IERR = 0;
+            return;
+        }
+        i64 at = 10 * f + 1;
+        if (account[0] == 1) {
+            // The account kept in CD-array 10 holds; the file only gets its new limit.
+            i64 ipl2 = limit + 1, w = 10 * f + 6;
+            NCDW01(10, w, 1, &ipl2);
+            NCDR01(10, at, 10, account);
+            if (s.IERR >= 0 && account[0] != 2) PK(P, kMrc) = account[4] - 1;
+        } else {
+            account[5] = (limit < 0 ? -limit : limit) + 1;
+            NCDW01(10, at, 10, account);
+        }
+        if (s.IERR < 0) {
+            s.IERR = -1;
+            ErrorReturn("ALMD03", -1);
+            return;
+        }
+        modified();
+        return;
+    } else if (st == "OLD" || st == "READ") {
+        bool ok = false;
+        read_record(ok, false, st == "OLD");
         if (!ok) {
             if (s.IERR < 0) s.IERR = 0;
             if (st == "READ") {
                 opened();
                 return;
             }
-            if (st == "RESTART") return;
             std::fill(account, account + 10, 0);
             install = true;
         } else if (st == "READ") {
@@ -164,20 +215,10 @@ void ALMD03(i64 f, i64 nwr, i64 iu, i64 limit, const std::string& status, i64& i
             opened();
             return;
         } else if (account[0] == 1) {
-            if (st == "RESTART") {
-                Print("     MD-FILE" + I(f, 3) + " ALLOCATION ACCOUNT MODIFIED");
-                return;
-            }
             opened();
             return;
         } else if (account[0] == 2) {
             account[5] = (limit < 0 ? -limit : limit) + 1;
-            if (st == "RESTART") {
-                i64 at = 10 * f + 1;
-                NCDW01(10, at, 10, account);
-                Print("     MD-FILE" + I(f, 3) + " ALLOCATION ACCOUNT MODIFIED");
-                return;
-            }
             account[7] = k;
             k += B;
             install = true;
@@ -208,6 +249,19 @@ void ALMD03(i64 f, i64 nwr, i64 iu, i64 limit, const std::string& status, i64& i
         }
     }
     opened();
+}
+
+// The I/O unit of the file catalogued for packet P (0 when none).
+i64 UnitOf(i64 P) {
+    const FileEntry* e = Entry(PK(P, kIoIndex));
+    return e ? e->iuinp : 0;
+}
+
+// After the close of an extension file (packet X, continuing packet P), both are left as they
+// were reserved, so that the next open of P opens X again.
+void Rereserve(i64 P, i64 X, i64 unit) {
+    PK(P, kExt) = -X;
+    PK(X, kIoIndex) = -unit;
 }
 
 // Writes the size into the first record and the allocation account into "ALLOCATE".
@@ -285,6 +339,16 @@ i64 ReleaseBuffers(i64 P) {
 }
 
 }  // namespace
+
+bool DhsReserveExtension(std::int64_t ifile, std::int64_t ext_file, std::int64_t unit) {
+    State& s = S();
+    if (ifile < 1 || ifile > s.NMDF || ext_file < 1 || ext_file > s.NMDF || ext_file == ifile || unit < 1)
+        return false;
+    const i64 X = PacketOf(ext_file);
+    if (PK(X, kLimit) != 0 || PK(X, kMrc) != 0) return false;
+    Rereserve(PacketOf(ifile), X, unit);
+    return true;
+}
 
 void MAOP02(std::int64_t ifile, std::int64_t& nws, std::int64_t iu, std::string& path,
             std::string& status) {
@@ -403,6 +467,17 @@ void MAOP02(std::int64_t ifile, std::int64_t& nws, std::int64_t iu, std::string&
                     return control_error();
                 }
                 const std::string t = Trim(name);
+                if (st == "RESTART" && t != "OMBRIX" && t != "FILENAME") {
+                    // A restart takes the first records only: the account, when it follows
+                    // them, is established again from the file.
+                    if (t == "ALLOCATE" && iu >= 1) {
+                        i64 at = a;
+                        ALMD03(f, s.NWR, iu, limit, "RESTART", at);
+                    }
+                    if (t == "RESULTS") remembered = "RESULTS ";
+                    ended = true;
+                    continue;
+                }
                 if (t != "OMBRIX" && t != "FILENAME" && t != "ALLOCATE" && t != "RESULTS" &&
                     t != "IEXT" && t != "EXTEND") {
                     ended = true;  // "IEND" or any other name ends the walk
@@ -421,7 +496,13 @@ void MAOP02(std::int64_t ifile, std::int64_t& nws, std::int64_t iu, std::string&
                     if (length < 3 || length > 10) return control_error();
                     const i64 p = body[2];
                     i64 mrc = body[1];
-                    if (length == 3) {
+                    if (st == "RESTART") {
+                        PK(P, kPrec) = p;
+                        if (length >= 5 && body[3] == 2) {
+                            PK(P, kPrec) = p + 2000;
+                            mrc = UnitsToWord(body[4], body[5]);
+                        }
+                    } else if (length == 3) {
                         PK(P, kPrec) = p + 1000;
                         mrc = (body[1] + 1) / 2;
                     } else if (body[3] == 2) {
@@ -441,16 +522,6 @@ void MAOP02(std::int64_t ifile, std::int64_t& nws, std::int64_t iu, std::string&
                     if (st == "OLD" && (next >= mrc || mrc <= s.NWR)) st = "EMPTY";
                     if (st == "RESTART" && next >= mrc) st = "EMPTY";
                 } else if (t == "FILENAME") {
-                } else if (t == "ALLOCATE" && st == "RESTART") {
-                    if (iu >= 1) {
-                        i64 at = a;
-                        ALMD03(f, s.NWR, iu, limit, "RESTART", at);
-                    }
-                    ended = true;
-                    continue;
-                } else if (st == "RESTART") {
-                    ended = true;
-                    continue;
                 } else if (t == "ALLOCATE") {
                     if (iu >= 1) {
                         i64 at = a;
@@ -539,7 +610,7 @@ void MACL02(std::int64_t ifile) {
     if (s.IPSWMD > 2) Print("     ENTERING MACL02 : IFIL=" + I(f, 6));
     auto fail = [&](i64 code) {
         s.IERR = code;
-        ErrorReturn("MACL02", code);
+        ErrorReturnSpaced("MACL02", code);
     };
     if (f < 0 || f > s.NMDF) {
         Print(" *** FILE NUMBER IS WRONG" + I(f, 6) + " MAXIMUM" + I(s.NMDF, 6));
@@ -548,7 +619,7 @@ void MACL02(std::int64_t ifile) {
     if (s.IERR < 0) return;
     i64 length = 0;
     if (f > 0) {
-        i64 P = PacketOf(f);
+        i64 P = PacketOf(f), from = 0;
         for (int hop = 0; hop <= s.NMDF && P > 0; ++hop) {
             const i64 g = P / kPacketLength;
             if (PK(P, kLimit) == 0) {
@@ -563,9 +634,12 @@ void MACL02(std::int64_t ifile) {
             const i64 r = ReleaseBuffers(P);
             if (r < 0) return fail(r);
             length = PK(P, kLimit) < 0 ? -1 : PK(P, kMrc);
+            const i64 unit = UnitOf(P);
             ICLS00(PK(P, kIoIndex), length);
             PK(P, kLimit) = PK(P, kMrc) = 0;
+            if (from > 0) Rereserve(from, P, unit);
             const i64 ext = PK(P, kExt);
+            from = P;
             P = ext > 0 ? ext : 0;
         }
     } else {
@@ -575,12 +649,19 @@ void MACL02(std::int64_t ifile) {
         }
         CLOS02();
         if (s.IERR < 0) return fail(s.IERR);
+        std::vector<i64> units(static_cast<std::size_t>(s.NMDF + 1), 0);
         for (i64 g = 1; g <= s.NMDF; ++g) {
             const i64 P = PacketOf(g);
             if (PK(P, kLimit) == 0 && PK(P, kMrc) == 0) continue;
             length = PK(P, kLimit) < 0 ? -1 : PK(P, kMrc);
+            units[static_cast<std::size_t>(g)] = UnitOf(P);
             ICLS00(PK(P, kIoIndex), length);
             PK(P, kLimit) = PK(P, kMrc) = 0;
+        }
+        for (i64 g = 1; g <= s.NMDF; ++g) {
+            const i64 P = PacketOf(g), X = PK(P, kExt);
+            if (X > 0 && X <= PacketOf(s.NMDF) && units[static_cast<std::size_t>(X / kPacketLength)] > 0)
+                Rereserve(P, X, units[static_cast<std::size_t>(X / kPacketLength)]);
         }
         if (s.master_packet) {
             for (i64 P : {s.master_packet, s.cdfile_packet}) ICLS00(PK(P, kIoIndex), PK(P, kMrc));

@@ -85,7 +85,8 @@ i64 PageRead(i64 P, i64 nw, i64* data, i64& ip) {
     const i64 nwr = s.NWR;
     if (ip - 1 + nw > PK(P, kMrc) + 1) return -20;
     if (nw < 0) return -4;
-    i64 cur = ip - 1, rem = nw;
+    i64 cur = ip - 1, rem = nw, last = 0;
+    const i64 first = ip;
     i64* out = data;
     const i64 io = IoIndexOf(P);
     while (rem > 0) {
@@ -139,11 +140,13 @@ i64 PageRead(i64 P, i64 nw, i64* data, i64& ip) {
         const i64 n = std::min(nwr - o, rem);
         CopyWords(out, Data(k) + o, n);
         WD(k + 2) = ++s.use_counter;
+        last = k;
         cur += n;
         rem -= n;
         out += n;
     }
     ip = cur + 1;
+    Trace(2, P, nw, first, last, nw);
     return WriteBehind(P) < 0 ? -12 : nw;
 }
 
@@ -152,7 +155,8 @@ i64 PageWrite(i64 P, i64 nw, const i64* data, i64& ip) {
     s.transfer_mark = 1;
     const i64 nwr = s.NWR;
     if (nw < 0) return -4;
-    i64 cur = ip - 1, rem = nw;
+    i64 cur = ip - 1, rem = nw, last = 0;
+    const i64 first = ip;
     const i64* in = data;
     const i64 io = IoIndexOf(P);
     while (rem > 0) {
@@ -227,11 +231,13 @@ i64 PageWrite(i64 P, i64 nw, const i64* data, i64& ip) {
         WD(k + 1) = P;
         WD(k + 2) = ++s.use_counter;
         PK(P, kMrc) = std::max(PK(P, kMrc), cur + n);
+        last = k;
         cur += n;
         rem -= n;
         in += n;
     }
     ip = cur + 1;
+    Trace(1, P, nw, first, last, nw);
     return WriteBehind(P) < 0 ? -12 : nw;
 }
 
@@ -407,6 +413,7 @@ void CLOS02() {
         const i64 P = owner < 0 ? -owner : owner;
         if (owner > 0) {
             const i64 r = IOUT00(IoIndexOf(P), s.NWR, Data(k), WD(k), IoIndexOf(P));
+            Trace(6, P, s.NWR, WD(k) + 1, k, r);
             if (r != s.NWR) {
                 s.IERR = r == -7 ? -7 : -1;
                 if (r == -7) {
@@ -490,7 +497,7 @@ void HCHK02() {
             if (++walked > s.nbuf) {
                 s.IERR = -204;
                 Print("     CHAIN OF BUFFERS IS LINKED IN LOOP. N:" + I(walked, 8));
-                ErrorReturn("HCHK02", s.IERR);
+                ErrorReturnSpaced("HCHK02", s.IERR);
                 return;
             }
             const i64 slot = HashSlot(P, WD(k));
@@ -506,7 +513,10 @@ void HCHK02() {
                 Print("        Buffer index   LAD" + I(k, 8));
                 Print("        NRBUF             " + I(WD(k + 1), 8));
                 Print("        Record Address" + I(WD(k), 12));
-                ErrorReturn("HCHK02", s.IERR);
+                Trace(3, P, 0, WD(k) + 1, k, -255);
+                Print("     Hashing table");
+                for (i64 i = 0; i < size; ++i) Print("     " + I(WD(H + 3 + i), 10));
+                ErrorReturnSpaced("HCHK02", s.IERR);
                 return;
             }
         }
@@ -520,24 +530,98 @@ void HCHK02() {
 void ITRC00(std::int64_t n) {
     State& s = S();
     const int c = s.trace_op;
-    if (n < 0 || n > 9) return;
+    if (n < 1 || n > 9) return;
     if (c != 3) ++s.trace_calls[n];
     const i64 cd = s.IPSWCD < 0 ? -s.IPSWCD : s.IPSWCD;
     const i64 md = s.IPSWMD < 0 ? -s.IPSWMD : s.IPSWMD;
+    const TraceNow& t = s.trace_now;
     static const char* names[] = {"    ", "IBWT", "IBRD", "IERR", "MAWT", "MARD", "FLSH", "IAWT", "IARD", "ICHK"};
-    if (c != 3) {
-        if (c > 6) {
-            if (md < 3) return;
-        } else {
-            if (cd < 2 && md < 2) return;
-            s.trace_words[n] += s.NWR;
-            if (cd < 3 && md < 3) return;
+    const i64 P = t.packet;
+    const bool ring = P > 0 && P < static_cast<i64>(s.W.size());
+    // One line of the transfer, after the column header on every 25th line.
+    auto line = [&] {
+        const bool async = c > 6;
+        if (s.trace_lines++ % 25 == 0) {
+            if (async)
+                Print(" TEXT OP UNIT INDX    N      IP   IA    INDI    IST       MRC     INDE    IPF    IPB     IPOS "
+                      "NWTR      NWSI");
+            else
+                Print(" TEXT OP UNIT INDX    N      IP   IA    LAD     IST       MRC     L       IRD    ISKR    IBUF "
+                      "NBUF   IACCL LADASY");
         }
+        const i64 mrc = ring ? WD(P) : 0;
+        std::string text = std::string(" ") + names[c >= 0 && c <= 9 ? c : 0] + I(n, 3) + I(t.unit, 5) + I(P, 5) +
+                           I(t.n, 5) + I(t.ip, 8) + I(t.ia, 5);
+        if (async) {
+            const FileEntry* e = Entry(t.unit);
+            text += I(P, 8) + I(t.ist, 7) + I(mrc, 10) + I(t.unit, 9) + I(ring ? Older(P) : 0, 7) +
+                    I(ring ? Newer(P) : 0, 7) + I(e ? e->lpos : 0, 9) + I(e ? e->nwcnt : 0, 5) +
+                    I(e ? e->nws : 0, 10);
+        } else {
+            const i64 k = t.lad;
+            const bool buf = k > 2 && k + 2 < static_cast<i64>(s.W.size());
+            const i64 mode = P > kPacketLength ? PK(P, kMode) : 0;
+            const i64 pending = P > kPacketLength ? -PK(P, kPending) : 0;
+            text += I(k, 7) + I(t.ist, 8) + I(mrc, 10) + I(buf ? Older(k) : 0, 6) + I(buf ? WD(k) : 0, 10) +
+                    I(mode, 8) + I(buf ? WD(k + 1) : 0, 8) + I(s.nbuf, 5) + I(buf ? WD(k + 2) : 0, 8) +
+                    I(pending, 7);
+        }
+        Print(text);
+    };
+    // The buffers of the transfer's ring, most recently used first.
+    auto chain = [&] {
+        if (!ring) return;
+        i64 count = 0;
+        for (i64 k = Older(P); k != P && k > 2 && count <= s.nbuf; k = Older(k), ++count)
+            Print("      BUFFER" + I(k, 10) + " NEWER" + I(Newer(k), 10) + " OLDER" + I(Older(k), 10) +
+                  " OWNER" + I(WD(k + 1), 8) + " ADDRESS" + I(WD(k), 14) + " STAMP" + I(WD(k + 2), 10));
+    };
+    if (c == 3) {
+        line();
+        chain();
+        return;
     }
-    if (s.trace_lines++ % 25 == 0)
-        Print(" TEXT OP UNIT INDX    N      IP   IA    LAD     IST       MRC     L       IRD    ISKR    IBUF NBUF   IACCL LADASY");
-    Print(std::string(" ") + names[c >= 0 && c <= 9 ? c : 0] + I(n, 3) + I(s.trace_calls[n], 8) +
-          I(s.trace_words[n], 10));
+    if (c > 6) {
+        if (md < 3) return;
+        line();
+        if (md > 3) chain();
+        return;
+    }
+    if (cd < 2 && md < 2) return;
+    if (n == 1) {
+        const i64 room = s.NWR - (t.ip > 0 ? (t.ip - 1) % s.NWR : 0);
+        s.trace_words[n] += room > 0 ? t.n % room : t.n;
+    } else if (n == 2 || n == 3 || n == 4 || n == 7) {
+        s.trace_words[n] += s.NWR;
+    } else {
+        s.trace_words[n] += t.n;
+    }
+    if (cd < 3 && md < 3) return;
+    line();
+    if (cd > 3 || md > 3) chain();
 }
+
+namespace dhs {
+
+void Trace(int op, i64 packet, i64 n, i64 ip, i64 lad, i64 ist, i64 ia) {
+    State& s = S();
+    if (s.IPSWMD == 0 && s.IPSWCD == 0 && op != 3) {
+        // Nothing is printed: only the call is counted.
+        if (op >= 1 && op <= 9) ++s.trace_calls[op];
+        return;
+    }
+    TraceNow& t = s.trace_now;
+    t.packet = packet;
+    t.unit = packet > kPacketLength && packet < static_cast<i64>(s.W.size()) ? PK(packet, kIoIndex) : 0;
+    t.n = n;
+    t.ip = ip;
+    t.lad = lad;
+    t.ist = ist;
+    t.ia = ia;
+    s.trace_op = op;
+    ITRC00(op);
+}
+
+}  // namespace dhs
 
 }  // namespace quillane

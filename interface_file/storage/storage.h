@@ -102,6 +102,10 @@ std::int64_t CDRM03(std::int64_t iarr, std::int64_t ip);
 // Opens MD-file IFILE on the path with the status word (in/out, blank-padded to its size).
 void MAOP02(std::int64_t ifile, std::int64_t& nws, std::int64_t iu, std::string& path,
             std::string& status);
+// Reserves MD-file EXT_FILE (not open), on I/O unit UNIT, as the extension file of MD-file
+// IFILE: when the header of IFILE names an extension, MAOP02 opens it on that packet. A close
+// leaves the pair reserved again. False (nothing changed) for bad numbers or an open EXT_FILE.
+bool DhsReserveExtension(std::int64_t ifile, std::int64_t ext_file, std::int64_t unit);
 // Closes MD-file IFILE (0: all of them); the outcome is left in IERR.
 void MACL02(std::int64_t ifile);
 // Reverses the text units 2..n of a text item read from a file of the other byte order.

@@ -2,6 +2,8 @@
 // (32-bit, two to a file word, numbered from 1), double-precision items and integers, by the
 // file's transfer mode (direct sectors, paged through the buffers, or core-resident); filling
 // an area with one value; text items; the chunked allocation of a file's two-reference records.
+// On a paged file the readers and the single-word writer go on past the file's limit into its
+// extension file (the item writers stop at the limit).
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -13,6 +15,8 @@ namespace quillane {
 using namespace dhs;
 
 namespace {
+
+bool BadFileNumber(i64 f) { return f < 1 || f > S().NMDF; }
 
 const char* failure_text(i64 code) {
     switch (code) {
@@ -27,29 +31,128 @@ const char* failure_text(i64 code) {
     }
 }
 
+// The error block of a word mover. Each routine has its own order of lines: MARS02, MARD02 and
+// MARI02 put the message first, MAWS02 after the header, the item writers MAWT02 and MAWI02
+// after the header that follows two empty lines; a write to a protected file (-219) shows only
+// the header, the flag and the message.
 void Fail(const char* name, i64 code, i64 ifile, i64 ipt, i64 nw) {
     State& s = S();
     s.IERR = code;
+    const std::string routine(name);
+    const bool writer = routine == "MAWS02" || routine == "MAWT02" || routine == "MAWI02";
+    const bool items = routine == "MAWT02" || routine == "MAWI02";
+    const i64 mrc = BadFileNumber(ifile) ? 0 : PK(PacketOf(ifile), kMrc);
+    std::string message = std::string("     ") + failure_text(code);
+    if (code == -218) message = "     File is not open. IFILE" + I(ifile, 4);
+    if (code == -219) message = "     File is protected against writing. IFILE=" + I(ifile, 4);
     if (code == -219) {
-        ErrorReturn(name, code);
-        Print("     File is protected against writing. IFILE=" + I(ifile, 4));
+        if (items) {
+            Print("     ENTERING " + routine + ": IFILE=" + I(ifile, 4));
+            Print("     ERROR FLAG =" + I(code, 6));
+        } else {
+            ErrorReturn(name, code, 3);
+        }
+        Print(message);
         return;
     }
-    if (code == -218) {
-        Print("     File is not open. IFILE" + I(ifile, 4));
-    } else {
+    if (!writer) {
         Blank();
-        Print(std::string("     ") + failure_text(code));
+        Print(message);
+        ErrorReturn(name, code, 3);
+        Print("     ENTERING " + routine + " : IFILE=" + I(ifile, 4) + " IPT=" + I(ipt, 15) + " NW=" + I(nw, 10));
+    } else if (items) {
+        if (code == -218) {
+            Print("     ENTERING " + routine + ": IFILE=" + I(ifile, 4));
+        } else {
+            Blank(2);
+            Print(" *** ERROR RETURN FROM " + routine + " ***");
+        }
+        Print(message);
+        Print("     ERROR FLAG =" + I(code, 6));
+        Print("     Input arguments: IFILE=" + I(ifile, 4) + "  IPT=" + I(ipt, 15) + "  NW=" + I(nw, 10) +
+              "  MRC=" + I(mrc, 15));
+    } else {
+        Blank(3);
+        Print(" *** ERROR RETURN FROM " + routine + " ***");
+        Print(message);
+        Print("     ERROR FLAG =" + I(code, 5));
+        Print("     ENTERING " + routine + " : IFILE=" + I(ifile, 4) + " IPT=" + I(ipt, 15) + " NW=" + I(nw, 10) +
+              " MRC=" + I(mrc, 15));
     }
-    ErrorReturn(name, code);
-    Print(std::string("     ENTERING ") + name + " : IFILE=" + I(ifile, 4) + " IPT=" + I(ipt, 15) +
-          " NW=" + I(nw, 10));
+    TraceNow& t = s.trace_now;
+    t = TraceNow{};
+    t.packet = BadFileNumber(ifile) ? 0 : PacketOf(ifile);
+    t.unit = t.packet ? PK(t.packet, kIoIndex) : 0;
+    t.n = nw;
+    t.ip = ipt;
+    t.ist = code;
     s.trace_op = 3;
     ITRC00(3);
     ERRHOK();
+    if (items) Print("     LEAVING " + routine + " : IPT=" + I(ipt, 15));
 }
 
-bool BadFile(i64 f) { return f < 1 || f > S().NMDF; }
+bool BadFile(i64 f) { return BadFileNumber(f); }
+
+i64 Abs(i64 v) { return v < 0 ? -v : v; }
+
+// Words of a paged file past its limit lie in its extension file, the first of them at the
+// extension's word NWR + 1 (the words before it hold the extension's own header); a file
+// reached that way may have an extension of its own.
+i64 ExtensionWord(i64 P, i64 w) { return w - Abs(PK(P, kLimit)) + S().NWR; }
+
+// Reads n words from word w (1-based) of the paged file of packet P, going on into its
+// extension files; 0 or a failure code.
+i64 ReadPaged(i64 P, i64 w, i64 n, i64* out) {
+    State& s = S();
+    for (i64 hop = 0; hop <= s.NMDF; ++hop) {
+        const i64 mrc = PK(P, kMrc), limit = Abs(PK(P, kLimit)), ext = PK(P, kExt);
+        if (w - 1 + n > mrc && (ext <= 0 || w - 1 + n <= limit)) return -3;
+        const i64 here = w - 1 + n <= mrc ? n : std::max<i64>(0, limit - w + 1);
+        if (here > 0) {
+            if (w - 1 + here > mrc) return -3;
+            i64 ip = w;
+            const i64 r = PageRead(P, here, out, ip);
+            if (r == -20) return -3;
+            if (r < 0) return s.IERR < 0 ? s.IERR : -1;
+            if (here == n) return 0;
+            out += here;
+            n -= here;
+            w += here;
+        }
+        w = ExtensionWord(P, w);
+        P = ext;
+    }
+    return -3;
+}
+
+// Writes n words at word w of the paged file of packet P; with `follow`, the words past its
+// limit go on into its extension files. 0 or a failure code.
+i64 WritePaged(i64 P, i64 w, i64 n, const i64* in, bool follow) {
+    State& s = S();
+    for (i64 hop = 0; hop <= s.NMDF; ++hop) {
+        const i64 limit = PK(P, kLimit);
+        if (limit < 0) return -219;
+        if (limit == 0) return -218;
+        const i64 ext = PK(P, kExt);
+        const bool passes = w - 1 + n > limit;
+        if (passes && (!follow || ext <= 0)) return -4;
+        const i64 here = passes ? std::max<i64>(0, limit - w + 1) : n;
+        if (here > 0) {
+            i64 ip = w;
+            const i64 r = PageWrite(P, here, in, ip);
+            if (r == -7) return -7;
+            if (r < 0) return -1;
+            if (here == n) return 0;
+            in += here;
+            n -= here;
+            w += here;
+        }
+        w = ExtensionWord(P, w);
+        P = ext;
+    }
+    return -4;
+}
 
 // Reads n file words from word w (1-based) of MD-file f into out; 0 or a failure code.
 i64 ReadFileWords(i64 f, i64 w, i64 n, i64* out) {
@@ -57,13 +160,8 @@ i64 ReadFileWords(i64 f, i64 w, i64 n, i64* out) {
     const i64 P = PacketOf(f);
     const i64 mode = PK(P, kMode);
     if (n == 0) return 0;
+    if (mode > 0) return ReadPaged(P, w, n, out);
     if (w - 1 + n > PK(P, kMrc)) return -3;
-    if (mode > 0) {
-        i64 ip = w;
-        const i64 r = PageRead(P, n, out, ip);
-        if (r == -20) return -3;
-        return r < 0 ? (s.IERR < 0 ? s.IERR : -1) : 0;
-    }
     if (mode == 0) {
         const i64 base = PK(P, kCore);
         std::copy(&s.core[static_cast<std::size_t>(base + w)], &s.core[static_cast<std::size_t>(base + w + n)], out);
@@ -83,21 +181,17 @@ i64 ReadFileWords(i64 f, i64 w, i64 n, i64* out) {
     return 0;
 }
 
-// Writes n file words at word w of MD-file f; 0 or a failure code.
-i64 WriteFileWords(i64 f, i64 w, i64 n, const i64* in) {
+// Writes n file words at word w of MD-file f; 0 or a failure code. Only the single-word writer
+// goes on into an extension file (`follow`); the item writers stop at the limit.
+i64 WriteFileWords(i64 f, i64 w, i64 n, const i64* in, bool follow = false) {
     State& s = S();
     const i64 P = PacketOf(f);
     const i64 limit = PK(P, kLimit), mode = PK(P, kMode);
     if (n == 0) return 0;
     if (limit < 0) return -219;
     if (limit == 0) return -218;
+    if (mode > 0) return WritePaged(P, w, n, in, follow);
     if (w - 1 + n > limit) return -4;
-    if (mode > 0) {
-        i64 ip = w;
-        const i64 r = PageWrite(P, n, in, ip);
-        if (r == -7) return -7;
-        return r < 0 ? -1 : 0;
-    }
     if (mode == 0) {
         const i64 base = PK(P, kCore);
         if (static_cast<i64>(s.core.size()) < base + w + n) s.core.resize(static_cast<std::size_t>(base + w + n));
@@ -124,7 +218,7 @@ std::int64_t MDIP02(std::int64_t ifile) {
     if (s.IERR < 0) return 0;
     if (ifile > s.NMDF) {
         s.IERR = -1;
-        ErrorReturn("MDIP02", -1);
+        ErrorReturnSpaced("MDIP02", -1);
         return 0;
     }
     if (ifile < 1) return 0;
@@ -158,6 +252,7 @@ void MARD02(std::int64_t ifile, std::int64_t& ipt, std::int64_t nw, double* buff
     const i64 u = std::max<i64>(PK(PacketOf(ifile), kPrec) % 1000, 1);
     const i64 r = ReadFileWords(ifile, u * (ipt - 1) + 1, u * nw, reinterpret_cast<i64*>(buffer));
     if (r < 0) return Fail("MARD02", r, ifile, ipt, nw);
+    Trace(5, PacketOf(ifile), nw, ipt, 0, nw);
     ipt += nw;
     if (s.IPSWMD >= 1) Print("     LEAVING MARD02 : IPT=" + I(ipt, 15));
 }
@@ -207,14 +302,15 @@ void MAWS02(std::int64_t ifile, std::int64_t& ipt, std::int64_t nw, const std::i
     char* bytes = reinterpret_cast<char*>(words.data());
     const i64 mode = PK(P, kMode);
     // Keep the other half of a first or last word that is only half covered.
+    // (a word not yet written reads as 0).
     if (mode > 0) {
-        const i64 mrc = PK(P, kMrc);
-        if (ipt % 2 == 0 && o <= mrc) ReadFileWords(ifile, o, 1, words.data());
-        if ((ipt + nw) % 2 == 0 && q <= mrc && (q != o || ipt % 2 != 0))
-            ReadFileWords(ifile, q, 1, words.data() + count - 1);
+        if (ipt % 2 == 0 && ReadFileWords(ifile, o, 1, words.data()) < 0) words[0] = 0;
+        if ((ipt + nw) % 2 == 0 && (q != o || ipt % 2 != 0) &&
+            ReadFileWords(ifile, q, 1, words.data() + count - 1) < 0)
+            words[static_cast<std::size_t>(count - 1)] = 0;
     }
     std::memcpy(bytes + ((ipt - 1) % 2) * 4, data, static_cast<std::size_t>(nw) * 4);
-    const i64 r = WriteFileWords(ifile, o, count, words.data());
+    const i64 r = WriteFileWords(ifile, o, count, words.data(), true);
     if (r < 0) return Fail("MAWS02", r, ifile, ipt, nw);
     if (mode < 0) {
         const i64 sector = -mode, f = o + count;
@@ -241,9 +337,12 @@ void WriteItems(const char* name, i64 ifile, i64& ipt, i64 nw, const i64* data) 
     const i64 start = (ipt - 1) * h + 1, len = nw * h;
     const i64 r = WriteFileWords(ifile, start, len, data);
     if (r < 0) {
-        if (r == -7) Print("     Unable to increase file size. IST=" + I(r, 6));
+        if (r == -7)
+            Print("     Unable to increase file size. IST=" + I(r, 6) + " INDF=" + I(PK(P, kIoIndex), 8) +
+                  " MRC=" + I(PK(P, kMrc), 15) + " KMAX=" + I(PK(P, kLimit), 15));
         return Fail(name, r, ifile, ipt, nw);
     }
+    if (std::string_view(name) == "MAWT02") Trace(4, P, nw, ipt, 0, nw);
     const i64 mode = PK(P, kMode);
     if (mode < 0) {
         const i64 sector = -mode;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "interface_file/storage/dhs_state.h"
 #include "interface_file/storage/storage.h"
 #include "interface_file/toolkit/toolkit.h"
 #include "platform/recio/recio.h"
@@ -60,6 +61,8 @@ class Storage : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         setenv("TMPDIR", dir_.c_str(), 1);
+        old_ = fs::current_path();
+        fs::current_path(dir_);  // the library's message log lands here
         log_ = (dir_ / "print.log").string();
         recio::OpenOptions o;
         o.file = log_;
@@ -67,8 +70,9 @@ class Storage : public ::testing::Test {
         ASSERT_EQ(recio::open(kPrintUnit, o), 0);
     }
     void TearDown() override {
-        DhsResetForTests();
+        DhsResetForTests();  // closes the message log
         recio::reset();
+        fs::current_path(old_);
         fs::remove_all(dir_);
         unsetenv("TMPDIR");
     }
@@ -86,11 +90,12 @@ class Storage : public ::testing::Test {
         ASSERT_EQ(DhsError(), 0);
     }
 
-    std::string Open(const std::string& name, const char* status, std::int64_t iu = 12) {
+    std::string Open(const std::string& name, const char* status, std::int64_t iu = 12,
+                     std::int64_t file = 1) {
         std::string path = Padded((dir_ / name).string(), 512);
         std::string st = Padded(status, 8);
         std::int64_t nws = 1;
-        MAOP02(1, nws, iu, path, st);
+        MAOP02(file, nws, iu, path, st);
         return Trimmed(st);
     }
 
@@ -102,7 +107,7 @@ class Storage : public ::testing::Test {
         return ss.str();
     }
 
-    fs::path dir_;
+    fs::path dir_, old_;
     std::string log_;
 };
 
@@ -260,6 +265,29 @@ TEST_F(Storage, ByteOrderIsDetectedAndUndone) {
     }
 }
 
+TEST_F(Storage, OnlyKinNamesAreCheckedForByteOrder) {
+    struct Case {
+        const char* name;
+        std::int64_t flag;
+    };
+    for (const Case& c : {Case{"res.kin", 2}, Case{"RES.KIN", 2}, Case{"res.kin.dat", -2}, Case{"res.dat", -2}}) {
+        SCOPED_TRACE(c.name);
+        DhsResetForTests();
+        ToolkitResetForTests();
+        Start();
+        KinFile().Write(dir_ / c.name, true, 266);
+        EXPECT_EQ(Open(c.name, "READ", 0), "READ") << Printed();
+        ASSERT_EQ(DhsError(), 0) << Printed();
+        EXPECT_EQ(IBYO00(0, 1), c.flag);
+        // Read in native order, the count unit of the first name item comes reversed.
+        std::int32_t first = 0;
+        std::int64_t ipt = 1;
+        MARS02(1, ipt, 1, &first);
+        EXPECT_EQ(first, c.flag == 2 ? 2051 : static_cast<std::int32_t>(__builtin_bswap32(2051u)));
+        MACL02(1);
+    }
+}
+
 TEST_F(Storage, DamagedHeadersAreRefused) {
     struct Case {
         const char* what;
@@ -330,6 +358,158 @@ TEST_F(Storage, NewHeaderLayout) {
     EXPECT_EQ(u[26], 25u);                      // ISAV
     EXPECT_EQ(text(46) + text(47), "IEND    ");
     EXPECT_EQ(u[47], 5u);
+}
+
+// Starts the toolkit with MD-file 1 on unit 12 and MD-file 2 on unit 13.
+void StartTwoFiles() {
+    Set("LENGT", 40000);
+    Set("NWR", 256);
+    std::int32_t areas = 10, error = 0;
+    const std::int32_t cd[2] = {10, 11};
+    std::int32_t md[2] = {12, 13};
+    VESKOL(kPrintUnit, -1, areas, cd, 2, md, error);
+    ASSERT_EQ(error, 0);
+    MACL02(1);
+    MACL02(2);
+    ASSERT_EQ(DhsError(), 0);
+}
+
+// Puts an "EXTEND" record (the file continues past word `limit` in the file `ext_path`) in
+// place of the "IEND" record of MD-file 1's header, and a new "IEND" after it.
+void AddExtendRecord(std::int64_t limit, const std::string& ext_path) {
+    std::int64_t a = 1;
+    for (int n = 0; n < 10; ++n) {
+        std::int32_t head[4];
+        std::int64_t ip = a;
+        MARS02(1, ip, 4, head);
+        ASSERT_EQ(DhsError(), 0);
+        if (std::string(reinterpret_cast<const char*>(head + 1), 8) == "IEND    ") break;
+        a += 3 + head[3];
+    }
+    std::vector<std::int32_t> units;
+    auto name = [&](const char* eight) {
+        units.push_back(2051);
+        std::int32_t w[2];
+        std::memcpy(w, eight, 8);
+        units.insert(units.end(), w, w + 2);
+    };
+    std::string text = ext_path;
+    std::int64_t n = 0, m = 0;
+    std::int32_t item[24] = {};
+    TXTPAK(text, n, item, m, 1);
+    name("EXTEND  ");
+    for (std::int64_t v : {5 + m, limit, std::int64_t{0}, std::int64_t{0}, std::int64_t{0}})
+        units.push_back(static_cast<std::int32_t>(v));
+    units.insert(units.end(), item, item + m);
+    name("IEND    ");
+    for (int v : {5, 0, 0, 0, 0}) units.push_back(v);
+    MAWS02(1, a, static_cast<std::int64_t>(units.size()), units.data());
+    ASSERT_EQ(DhsError(), 0);
+}
+
+TEST_F(Storage, WordsContinueIntoTheExtensionFile) {
+    StartTwoFiles();
+    constexpr std::int64_t kLimit = 3 * 256;  // MD-file 1 holds words 1..768
+    ASSERT_EQ(Open("ext.kin", "NEW", 13, 2), "EMPTY") << Printed();
+    MACL02(2);
+    ASSERT_EQ(Open("base.kin", "NEW"), "EMPTY") << Printed();
+    AddExtendRecord(kLimit, (dir_ / "ext.kin").string());
+    MACL02(1);
+    ASSERT_EQ(DhsError(), 0) << Printed();
+
+    // Without a packet reserved for the extension the file cannot be opened.
+    Open("base.kin", "OLD");
+    EXPECT_EQ(DhsError(), -7);
+    EXPECT_NE(Printed().find("Unable to open Extension file:" + (dir_ / "ext.kin").string()), std::string::npos);
+    DhsSetError(0);
+    MACL02(1);
+    DhsSetError(0);
+
+    ASSERT_TRUE(DhsReserveExtension(1, 2, 13));
+    ASSERT_EQ(Open("base.kin", "OLD"), "EXTEND") << Printed();
+    ASSERT_EQ(DhsError(), 0) << Printed();
+    // 2000 single words = file words 257..1256, across the limit.
+    std::int64_t file = 1;
+    const std::int64_t at = IAMS03(file, 2000);
+    ASSERT_EQ(at, 2 * 257 - 1) << Printed();
+    std::mt19937 rng(7);
+    std::vector<std::int32_t> ref(2000);
+    for (auto& v : ref) v = static_cast<std::int32_t>(rng());
+    std::int64_t ipt = at;
+    MAWS02(1, ipt, 2000, ref.data());
+    ASSERT_EQ(DhsError(), 0) << Printed();
+    EXPECT_EQ(ipt, at + 2000);
+    // Three words from the second half of the file's last word: the first half stays.
+    const std::int32_t three[3] = {-1, -2, -3};
+    ipt = 2 * kLimit;
+    MAWS02(1, ipt, 3, three);
+    ASSERT_EQ(DhsError(), 0) << Printed();
+    std::copy(three, three + 3, ref.begin() + (2 * kLimit - at));
+
+    auto read_back = [&] {
+        std::vector<std::int32_t> back(2000);
+        std::int64_t p = at;
+        MARS02(1, p, 2000, back.data());
+        ASSERT_EQ(DhsError(), 0) << Printed();
+        EXPECT_EQ(back, ref);
+        // Double-precision items across the limit: file words 700..799.
+        std::vector<double> d(100);
+        p = 700;
+        MARD02(1, p, 100, d.data());
+        ASSERT_EQ(DhsError(), 0) << Printed();
+        EXPECT_EQ(std::memcmp(d.data(), ref.data() + 2 * (700 - 257), 800), 0);
+        std::vector<std::int64_t> w(10);
+        p = kLimit - 4;
+        MARI02(1, p, 10, w.data());
+        ASSERT_EQ(DhsError(), 0) << Printed();
+        EXPECT_EQ(std::memcmp(w.data(), ref.data() + 2 * (kLimit - 4 - 257), 80), 0);
+    };
+    read_back();
+    MACL02(1);  // closes the extension file too
+    ASSERT_EQ(DhsError(), 0) << Printed();
+    // The file keeps its words up to the limit; word 769 is the extension's word 257.
+    EXPECT_EQ(fs::file_size(dir_ / "base.kin"), static_cast<std::uintmax_t>(8 * kLimit));
+    std::ifstream ext(dir_ / "ext.kin", std::ios::binary);
+    ext.seekg(8 * 256);
+    std::int32_t word769[2];
+    ext.read(reinterpret_cast<char*>(word769), 8);
+    EXPECT_EQ(word769[0], ref[2 * (769 - 257)]);
+    EXPECT_EQ(word769[1], ref[2 * (769 - 257) + 1]);
+    // The close leaves the extension reserved: the file opens again with it.
+    ASSERT_EQ(Open("base.kin", "OLD"), "EXTEND") << Printed();
+    read_back();
+    MACL02(1);
+    EXPECT_EQ(DhsError(), 0) << Printed();
+}
+
+TEST_F(Storage, RestartTakesTheAccountFromTheFile) {
+    Start();
+    ASSERT_EQ(Open("r.kin", "NEW"), "EMPTY");
+    std::int64_t file = 1;
+    const std::int64_t area = IAMD03(file, 5000);
+    const double last = 1.5;
+    std::int64_t ipt = area + 4999;
+    MAWT02(1, ipt, 1, &last);
+    ASSERT_EQ(DhsError(), 0) << Printed();
+    const std::int64_t ipl1 = ICDR00(10, 15);
+    MACL02(1);
+    ASSERT_EQ(DhsError(), 0) << Printed();
+    // The account of the session is lost, as after a new start of the storage system.
+    std::int64_t at = 11;
+    CDAC01(10, at, 10, 0);
+    EXPECT_EQ(Open("r.kin", "RESTART"), "RESTART") << Printed();
+    ASSERT_EQ(DhsError(), 0) << Printed();
+    EXPECT_NE(Printed().find("MD-FILE  1 ALLOCATION ACCOUNT MODIFIED"), std::string::npos);
+    EXPECT_EQ(ICDR00(10, 11), 2);                 // allocation state
+    EXPECT_EQ(ICDR00(10, 15), ipl1);              // end of the allocated part
+    EXPECT_EQ(ICDR00(10, 16), 137438952960 + 1);  // limit of the file
+    // The next area follows the old ones, and the old words are there.
+    EXPECT_EQ(IAMD03(file, 10), ipl1);
+    double back = 0;
+    ipt = area + 4999;
+    MARD02(1, ipt, 1, &back);
+    EXPECT_EQ(back, last);
+    MACL02(1);
 }
 
 // ---------------------------------------------------------------- word movers
@@ -491,6 +671,47 @@ TEST_F(Storage, CdArraysGrowAcrossBlocksAndIndexPages) {
     EXPECT_EQ(ICDR00(6, 601), 9);
 }
 
+TEST_F(Storage, CdArrayBlockIsFoundThroughItsNeighbour) {
+    Start(40000, 64);  // blocks of 61 data words
+    std::vector<std::int64_t> words(200);
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = static_cast<std::int64_t>(i + 1);
+    std::int64_t ip = 1;
+    NCDW01(3, ip, 200, words.data());
+    ASSERT_EQ(DhsError(), 0) << Printed();
+    CLOS02();
+    // Damage the index entry of block 1 of array 3 (master-file page 3, entry word 5): it
+    // points past the CD-file's written data.
+    std::int64_t bad = 1000000, at = 2 * 64 + 5;
+    ASSERT_EQ(dhs::PageWrite(dhs::S().master_packet, 1, &bad, at), 1);
+    CLOS02();
+    struct Case {
+        const char* what;
+        bool neighbour_buffered;
+        std::int64_t value, ierr;
+        int warnings;
+    };
+    const Case cases[] = {
+        {"through block 0's link", true, 62, 0, 0},
+        {"through the damaged index, retried", false, 0, -1, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLOS02();
+        const std::size_t before = Printed().size();
+        if (c.neighbour_buffered) ASSERT_EQ(ICDR00(3, 1), 1);
+        EXPECT_EQ(ICDR00(3, 62), c.value);
+        EXPECT_EQ(DhsError(), c.ierr);
+        const std::string out = Printed().substr(before);
+        int warnings = 0;
+        for (std::size_t p = out.find("WARNING FROM IWRB01"); p != std::string::npos;
+             p = out.find("WARNING FROM IWRB01", p + 1))
+            ++warnings;
+        EXPECT_EQ(warnings, c.warnings);
+        if (c.warnings) EXPECT_NE(out.find("FLAG = -1000"), std::string::npos);
+        DhsSetError(0);
+    }
+}
+
 // ---------------------------------------------------------------- start-up and control
 
 TEST_F(Storage, OpenRefusesBadArguments) {
@@ -598,6 +819,79 @@ TEST_F(Storage, SectorTransfers) {
     EXPECT_EQ(DAOP00((dir_ / "t.dat").string(), 1), 0);
     EXPECT_TRUE(fs::exists(dir_ / "t.dat.bak"));
     EXPECT_EQ(DAOP00((dir_ / "t.dat").string(), 2), 0);
+}
+
+TEST_F(Storage, TraceLinesFollowTheTransfers) {
+    Start();
+    ASSERT_EQ(Open("t.kin", "NEW"), "EMPTY");
+    std::int64_t file = 1;
+    const std::int64_t area = IAMD03(file, 600);
+    Set("IPSWMD", 3);
+    std::vector<double> v(600, 2.0);
+    std::int64_t ipt = area;
+    MAWT02(1, ipt, 600, v.data());
+    ipt = area;
+    MARD02(1, ipt, 600, v.data());
+    ipt = area + 10000;
+    MARD02(1, ipt, 1, v.data());  // past the written data
+    EXPECT_EQ(DhsError(), -3);
+    DhsSetError(0);
+    Set("IPSWMD", -1);
+    const std::string out = Printed();
+    EXPECT_NE(out.find(" TEXT OP UNIT INDX    N      IP   IA    LAD     IST       MRC     L       IRD    ISKR"),
+              std::string::npos);
+    for (const char* op : {"\n IBWT  1", "\n IBRD  2", "\n MAWT  4", "\n MARD  5", "\n IERR  3"})
+        EXPECT_NE(out.find(op), std::string::npos) << op;
+    // An error also shows the buffers of the file.
+    EXPECT_NE(out.find("BUFFER", out.find("\n IERR  3")), std::string::npos);
+    MACL02(1);
+}
+
+TEST_F(Storage, ErrorBlocksKeepEachRoutinesOrder) {
+    Start();
+    ASSERT_EQ(Open("e.kin", "NEW"), "EMPTY");
+    struct Case {
+        const char* what;
+        void (*call)();
+        std::vector<const char*> lines;
+    };
+    const Case cases[] = {
+        {"read past the data", [] {
+             std::int32_t w[2];
+             std::int64_t ipt = 100001;
+             MARS02(1, ipt, 2, w);
+         },
+         {"Attempt to read outside written data.", " *** ERROR RETURN FROM MARS02 ***", "ERROR FLAG =",
+          "ENTERING MARS02 : IFILE="}},
+        {"single words to a bad file", [] {
+             const std::int32_t w[2] = {};
+             std::int64_t ipt = 1;
+             MAWS02(9, ipt, 2, w);
+         },
+         {" *** ERROR RETURN FROM MAWS02 ***", "Error in input argument.", "ERROR FLAG =",
+          "ENTERING MAWS02 : IFILE="}},
+        {"items to a bad file", [] {
+             const double w[2] = {};
+             std::int64_t ipt = 1;
+             MAWT02(9, ipt, 2, w);
+         },
+         {" *** ERROR RETURN FROM MAWT02 ***", "Error in input argument.", "ERROR FLAG =",
+          "Input arguments: IFILE=", "LEAVING MAWT02 : IPT="}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = Printed().size();
+        c.call();
+        EXPECT_LT(DhsError(), 0);
+        DhsSetError(0);
+        const std::string out = Printed().substr(before);
+        std::size_t at = 0;
+        for (const char* line : c.lines) {
+            at = out.find(line, at);
+            ASSERT_NE(at, std::string::npos) << line << "\n" << out;
+        }
+    }
+    MACL02(1);
 }
 
 // ---------------------------------------------------------------- toolkit
