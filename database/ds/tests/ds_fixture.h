@@ -87,7 +87,7 @@ protected:
         std::ifstream in(path, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<std::int32_t> words(bytes.size() / 4);
-        std::memcpy(words.data(), bytes.data(), words.size() * 4);
+        if (!words.empty()) std::memcpy(words.data(), bytes.data(), words.size() * 4);
         return words;
     }
     static void PatchWord(const std::string& path, std::int64_t k, std::int32_t value) {
