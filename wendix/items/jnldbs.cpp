@@ -125,6 +125,8 @@ WdMenuItem* WdJnlDbsBuild(WdMenuItem* root, int kind) {
         device->label = {"Device"};
         device->ident = {"Device"};
         WdItemSetTextValue(device, std::string(jd.windowed ? "X Window System" : "Unknown"));
+        // The device is the front end's to tell; line mode never asks for it.
+        if (!jd.windowed) device->obsolete = 1;
     }
     if (WdMenuItem* status = WdMenuItemNew(dialog, WD_IT_RADIOBOX, 0)) {
         status->label = {"Status"};

@@ -12,6 +12,7 @@
 #include "wendix/linemode/wdmsg.h"
 #include "wendix/model/protocol.h"
 #include "wendix/model/registry.h"
+#include "wendix/services/help.h"
 
 namespace quillane {
 
@@ -23,7 +24,6 @@ struct ValueCommonState {
 ValueCommonState common;
 
 constexpr int kHelpWidth = 70;
-const char* const kHelpIndent = "     ";
 }  // namespace
 
 void WdSetValueLineHooks(const WdValueLineHooks& hooks) { common.hooks = hooks; }
@@ -93,20 +93,11 @@ void WdAltPrint(const WdTextList& list, const WdText& text) {
 
 namespace valuetypes {
 
-// The help layout: a heading centred in 70 "-" and followed by an empty line, text lines and
-// the closing rule indented five blanks.
-void help_heading(std::string_view title) {
-    int room = (kHelpWidth - 2 - static_cast<int>(title.size())) / 2;
-    std::string line = std::string(static_cast<std::size_t>(std::max(room, 0)), '-') + " " +
-                       std::string(title) + " ";
-    if (static_cast<int>(line.size()) < kHelpWidth)
-        line += std::string(static_cast<std::size_t>(kHelpWidth) - line.size(), '-');
-    WdMsgQueue(kHelpIndent + line + "\n\n");
-}
-void help_line(std::string_view line) { WdMsgQueue(kHelpIndent + std::string(line) + "\n"); }
-void help_closing() {
-    WdMsgQueue(kHelpIndent + std::string(static_cast<std::size_t>(kHelpWidth), '-') + "\n");
-}
+// The help layout is the help system's: a heading centred in 70 "-", lines and the closing rule
+// indented five blanks.
+void help_heading(std::string_view title) { WdHelpHeading(std::string(title)); }
+void help_line(std::string_view line) { WdHelpLine(line); }
+void help_closing() { WdHelpLine(std::string(static_cast<std::size_t>(kHelpWidth), '-')); }
 
 }  // namespace valuetypes
 

@@ -30,14 +30,17 @@
 #include <deque>
 #include <vector>
 
+#include "support/messag/messag.h"
 #include "wendix/linemode/journal.h"
-#include "wendix/linemode/ttyhelp.h"
 #include "wendix/linemode/wdmsg.h"
 #include "wendix/model/conditions.h"
 #include "wendix/model/protocol.h"
 #include "wendix/buffers/buffers.h"
 #include "wendix/model/values.h"
 #include "wendix/services/cmdline.h"
+#include "wendix/services/pageview.h"
+#include "wendix/services/proclink.h"
+#include "wendix/services/progmode.h"
 #include "wendix/services/sysserv.h"
 #include "wendix/services/textpath.h"
 
@@ -68,10 +71,16 @@ struct DriverState {
     int exit_code = 0;
     WdTtyReader reader = nullptr;
     WdTtyStartHook fill_lists = nullptr;
+    int last_status = 0;                 // of the last activation, for the parent process
+    // What a running expression hands to the command, in order; queued once the run is over.
+    std::vector<WdTtyInsertion> insertions;
 };
 DriverState drv;
 
 const char* const kStars = " ***************************************************\n";
+
+// What a parent process sends to end the command input.
+const std::string kEndMarker = "%% END OF COMMAND INPUT FROM PARENT";
 
 bool is_dialog(const WdMenuItem* item) {
     return item && (item->type == WD_IT_DIALOGBOX || item->type == WD_IT_ATTDIALOGBOX);
@@ -117,8 +126,18 @@ WdText default_reader(const std::string& prompt) {
     return std::string(buffer);
 }
 
+// The next command line: from the parent process while the link is open, else the console.
 WdText receive(const std::string& prompt) {
+    PrTlkSet("Parent");
+    if (PrTlkIsOpen()) return PrTlkReceiveCommand(prompt);
     return drv.reader ? drv.reader(prompt) : default_reader(prompt);
+}
+
+// The end of the input: no more lines, or the parent's end marker.
+bool end_of_input(const std::string& line) {
+    std::string text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return line.empty() || text == kEndMarker;
 }
 
 bool is_whole_number(std::string_view w) {
@@ -495,6 +514,60 @@ WdTtyTok WdTtyScanToken(std::string_view text, std::size_t& cursor) {
     return t;
 }
 
+namespace {
+
+// A value an expression computed, as the token it stands for.
+WdTtyTok value_token(int kind, const std::string& text) {
+    WdTtyTok t;
+    t.raw = text;
+    t.value = text;
+    if (kind == 1 && WdTextReadInt(text, t.ivalue)) {
+        t.kind = WD_TT_INTEGER;
+    } else if (WdTextReadDouble(text, t.rvalue)) {
+        t.kind = WD_TT_REAL;
+    } else {
+        t.kind = WD_TT_WORD;
+    }
+    return t;
+}
+
+// Runs one expression text; what it inserts goes to the queue after the run, in order (an
+// inserted text may hold an expression of its own). False when it failed: the caller drops the
+// rest of the line, the tokens the expression produced stay queued.
+bool run_expression(std::string text) {
+    if (text.empty()) {
+        text = "\n";
+    } else {
+        bool had_return = false;
+        for (char& c : text)
+            if (c == '\r') {
+                c = '\n';
+                had_return = true;
+            }
+        if (!had_return) text += '\n';
+    }
+    std::vector<WdTtyInsertion> outer = std::move(drv.insertions);
+    drv.insertions.clear();
+    WdTtySetExpression(text);
+    bool ok = WdTtyParse() == 1 && WdTtyRun() == 1;
+    std::vector<WdTtyInsertion> made = std::move(drv.insertions);
+    drv.insertions = std::move(outer);
+    for (WdTtyInsertion& in : WdTtyTakeInsertions()) made.push_back(std::move(in));   // no hooks
+    for (const WdTtyInsertion& in : made) {
+        if (in.kind == 0) {
+            if (!is_blank(in.text)) WdTtyQueueLine(in.text);
+        } else {
+            drv.queue.push_back(value_token(in.kind, in.text));
+        }
+    }
+    return ok;
+}
+
+void insert_value(int kind, const std::string& text) { drv.insertions.push_back({kind, text}); }
+void insert_text(const std::string& text) { drv.insertions.push_back({0, text}); }
+
+}  // namespace
+
 void WdTtyQueueLine(std::string_view text) {
     std::size_t cursor = 0;
     bool any = false;
@@ -508,10 +581,8 @@ void WdTtyQueueLine(std::string_view text) {
             comment.kind = WD_TT_EXPR;
             comment.raw = "% " + t.raw;
             drv.queue.push_back(comment);
-            // Expressions are not evaluated in this program: the rest of the line is dropped.
-            WdMsgQueue("Cannot evaluate the expression: " + t.raw + "\n");
-            WdMsgFlush(kWdMsgWarning, 0);
-            break;
+            if (!run_expression(t.value.value_or(std::string()))) break;
+            continue;
         }
         drv.queue.push_back(std::move(t));
     }
@@ -697,6 +768,8 @@ std::string WdTtyPrompt() {
     WdMenuItem* item = WdTtyCurrentItem();
     WdText t = WdTtyPromptText(item);
     WdText d = WdTtyDefaultText(item);
+    double number = 0.0;
+    if (d && WdTextReadDouble(*d, number)) WdTtySymSetVar("default", std::string("Default value"), number);
     std::string def = d ? "/" + *d + "/" : std::string();
     if (item == drv.base) return t ? *t + def : def;
     return (t ? *t : std::string()) + "? " + def;
@@ -721,6 +794,7 @@ void WdTtyCheckValid() {
 
 int WdTtyActivate(WdMenuItem* item) {
     int status = WdItemActivate(1, item);
+    drv.last_status = status;
     if (status == 0) return 0;
     std::int32_t again = 0;
     if (WdAiGetInt("XS New Try", again) != 0) again = 0;
@@ -874,7 +948,7 @@ int WdTtyStartupDialog(WdMenuItem* startup_item) {
         } else {
             line = receive(WdTtyPrompt());
             if (!line) break;
-            if (line->empty()) {
+            if (end_of_input(*line)) {
                 WdMsgQueue("\n\n");
                 WdMsgQueue(kStars);
                 WdMsgQueue(" *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n");
@@ -915,15 +989,27 @@ void WdTtyMainLoop(std::string first_prompt) {
         drv.interrupt = false;
         WdText line = receive(prompt);
         if (!line) quit();
-        if (line->empty()) {
+        if (end_of_input(*line)) {
             forced_exit(" *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n", 0);
         }
+        drv.last_status = 0;
         prompt = drv.interrupt ? WdTtyExecLine("..") : WdTtyExecLine(*line);
+        // The answer to the parent: the prompt, and whether the command's callbacks succeeded.
+        // A warning or error left in the status record by earlier work would hold the answer
+        // back and leave the parent waiting, so it is cleared first.
+        PrTlkSet("Parent");
+        if (PrTlkIsOpen()) {
+            BfPutTxt("Prompt", prompt);
+            STACLR();
+        }
+        PrTlkSendEvent(drv.last_status != 0 ? PR_EV_REFUSAL : PR_EV_REPLY, 1);
         BfBufClear();
     }
 }
 
 void WdTtyStart() {
+    PrTlkSet("Parent");
+    PrTlkOpen();
     const WdJnlDbsAccess& dbs = WdJnlGetDbsAccess();
     int result = dbs.run ? dbs.run() : -1;
     if (result == 0) {
@@ -936,7 +1022,14 @@ void WdTtyStart() {
         drv.exit_code = 1;
         SYEXIT(1);
     }
-    if (WdStartApplication() != 0) SYEXIT(1);
+    int started = WdStartApplication();
+    if (started != 0) SYEXIT(1);
+    PrTlkSet("Parent");
+    if (PrTlkIsOpen() && drv.last_status == 0) {
+        // The parent learns that the program is ready for its first command.
+        STACLR();
+        PrTlkSendEvent(PR_EV_REPLY, 0);
+    }
     if (drv.fill_lists) drv.fill_lists();
     WdTtyResetStack(drv.base ? drv.base : WdMainItem());
     std::string prompt = WdTtyPrompt();
@@ -1013,6 +1106,11 @@ void WdTtyInstall() {
     h.jnl_write = &jnl_write;
     h.jnl_insert = &jnl_insert;
     h.jnl_reopen = &jnl_reopen;
+    WdTtyInsertHooks insert;
+    insert.insert_value = &insert_value;
+    insert.insert_text = &insert_text;
+    WdTtySetInsertHooks(insert);
+    WdPageSetInterruptHook(&WdTtyInterrupted);
 }
 
 }  // namespace quillane

@@ -12,6 +12,7 @@
 #include "wendix/linemode/wdmsg.h"
 #include "wendix/model/conditions.h"
 #include "wendix/model/protocol.h"
+#include "wendix/services/help.h"
 
 namespace quillane {
 namespace {
@@ -572,7 +573,7 @@ void WdTtyHelp(WdMenuItem* item, const WdText& pattern) {
     WdMsgFlush(kWdMsgInfo, 0);
 }
 
-void WdTtyGeneralHelp() { WdTtyHelpLineSelect(1); }
+void WdTtyGeneralHelp() { WdHelpLineSelect(1); }
 
 WdTextList WdTtyPanelChoices(int& default_index) {
     WdMenuItem* item = WdTtyCurrentItem();

@@ -567,7 +567,8 @@ int help_exchange(int line_mode, WdMenuItem* item, bool read_controls) {
     int lookup = 0;
     if (!item->help_key.empty() && mod.hooks.help_show_topics)
         lookup = mod.hooks.help_show_topics(item);
-    if (item->cbk_hlp) {
+    // A topic that says "..NO MORE.." is the whole help: the item's own help callback is skipped.
+    if (item->cbk_hlp && lookup != -1) {
         busy(true);
         AICLBF();
         WdCbkSetKeys(item);

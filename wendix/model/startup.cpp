@@ -21,11 +21,16 @@
 #include "wendix/linemode/wdmsg.h"
 #include "wendix/menu/menudesc.h"
 #include "wendix/model/conditions.h"
+#include "wendix/model/fwmenus.h"
 #include "wendix/model/items.h"
 #include "wendix/model/protocol.h"
 #include "wendix/model/registry.h"
 #include "wendix/model/values.h"
 #include "wendix/services/cmdline.h"
+#include "wendix/services/help.h"
+#include "wendix/services/pageview.h"
+#include "wendix/services/proclink.h"
+#include "wendix/services/progmode.h"
 #include "wendix/services/sysserv.h"
 
 namespace quillane {
@@ -92,7 +97,7 @@ void connect_line_mode() {
     v.jnl_add = &WdJnlAdd;
     v.jnl_value = &value_journal;
     v.jnl_quote = &WdJnlQuote;
-    v.selection_help = &WdTtyHelpLineSelect;
+    v.selection_help = &WdHelpLineSelect;
     v.startup_dialog = &WdTtyStartupDialog;
     WdJnlDbsAccess access;
     access.exists = &WdJnlDbsExists;
@@ -103,6 +108,22 @@ void connect_line_mode() {
     WdJnlSetDbsAccess(access);
     WdJnlSetIdentSource(&journal_ident);
     WdTtySetFillLists(&WdFillFlagLists);
+}
+
+// The link to a parent process: only when PARENT-NETADDR reads as a number and as a text and
+// PARENT-NODE as a text.
+void connect_parent() {
+    PrTlkSet("Parent");
+    if (!state.line_mode) return;
+    int st_int = 0, st_text = 0, st_node = 0;
+    std::int32_t address = GetArgInt("PARENT-NETADDR", st_int);
+    WdText address_text = GetArgText("PARENT-NETADDR", st_text);
+    WdText node = GetArgText("PARENT-NODE", st_node);
+    if (st_int != 0 || st_text != 0 || st_node != 0 || !address_text || !node) return;
+    PrTlkSetInt(std::string("net-address"), address);
+    PrTlkSetText(std::string("parent-node"), node);
+    if (IsArgGiven("NETDBG") == 1) PrTlkSetText(std::string("debug-file"), *address_text + ".dbg");
+    state.process_link = true;
 }
 
 bool contains_exe_at(const std::string& name, std::size_t& at) {
@@ -159,11 +180,13 @@ void WdInit(int argc, std::vector<std::string>& argv) {
         state.line_mode = true;
     }
     WdCbkSetWindowsFrontEnd(!state.line_mode);
+    connect_parent();
 
     WdCbkRegistry(WdRoutine(&CBKMsgErr), "CBKMsgErr", 2);
     WdCbkRegistry(WdRoutine(&CBKMsgOK), "CBKMsgOK", 2);
     WdCbkRegistry(WdRoutine(&CBKDumErr), "CBKDumErr", 2);
     WdCbkRegistry(WdRoutine(&CBKDumOK), "CBKDumOK", 2);
+    WdRegisterDebugCallbacks();
 
     WdSetProgramIdent(true);
     ReadArgFile(state.ident.module ? *state.ident.module : state.start_name);
@@ -172,11 +195,27 @@ void WdInit(int argc, std::vector<std::string>& argv) {
     WdMsgSetHook(&WdJnlMsgHook);
     WdInitNumberFormats();
 
+    // The help file: HELPFILE when the help system accepts it, else the start name (less a
+    // ".exe" in a name longer than seven characters) with ".hlp".
+    WdText help = GetArgText("HELPFILE", status);
+    if (status == 0 && help && !help->empty() && WdHelpSetFile(*help) == 1) {
+        state.help_file = *help;
+    } else {
+        std::string base = state.start_name;
+        std::size_t at = 0;
+        if (base.size() > 7 && contains_exe_at(base, at)) base.resize(at);
+        state.help_file = base + ".hlp";
+        WdHelpSetFile(state.help_file);
+    }
+    WdHelpInstallProtocolHook();
+    WdHelpSetFrontEndMode(state.line_mode ? 1 : 0);
+
     // The item tree: the protocol ends the program through this module; the conditions start
     // as "None" and "AlwaysActive"; the root item with the main item as its only child.
     WdProtocolHooks& hooks = WdGetProtocolHooks();
     hooks.end_program = &WdEndProgram;
     hooks.quit_program = &WdQuitProgram;
+    hooks.page_reset = &WdPageReset;
     WdCondInit();
     WdCreateRoot();
     // The menu description: its item types, then the whole description into the main item (a
@@ -186,23 +225,23 @@ void WdInit(int argc, std::vector<std::string>& argv) {
     connect_line_mode();
     WdLoadMenuDescription(WdMainItem());
     WdCollectCondNames(WdMainItem());
-    // Line mode asks the start-up dialog for prefix, name and status only (the command-line
-    // values PREFIX, NAME and STATUS answer them in this order): the device part is not asked.
-    if (WdMenuItem* dialog = WdJnlDbsDialog())
-        for (WdMenuItem* c = dialog->child; c; c = c->next)
-            if (c->type == WD_IT_INPUTFIELD && c->Ident() == std::string("Device")) c->obsolete = 1;
 
-    WdText help = GetArgText("HELPFILE", status);
-    if (status == 0 && help && !help->empty()) {
-        state.help_file = *help;
-    } else {
-        std::string base = state.start_name;
-        std::size_t at = 0;
-        if (base.size() > 7 && contains_exe_at(base, at)) base.resize(at);
-        state.help_file = base + ".hlp";
+    // The framework's own menus, then the help file the description's program name offers (the
+    // help system keeps the first one it accepted).
+    WdHelpMenuAdd(WdMainItem());
+    WdAddFileMenu();
+    WdFindDebugMenu(WdMainItem());
+    WdText declared = WdProgramName();
+    if (declared && !declared->empty()) {
+        WdHelpSetFile(*declared + ".hlp");
+        if (!argv.empty()) argv[0] = *declared;
     }
-    // Line-mode input starts at the main item.
+
+    // Line-mode input: the programming-mode symbols, the main item as the base of the command
+    // stack, and in line mode the printed-page viewer.
+    WdTtySymInit();
     WdTtyResetStack(WdMainItem());
+    if (state.line_mode) WdPageInit(state.ident.title, 0);
     state.initialised = true;
 }
 
@@ -289,6 +328,12 @@ void WdQuitProgram() {
 
 void WdEndProgram() {
     WdJnlClose();
+    if (state.process_link) {
+        PrTlkSet("Parent");
+        PrTlkSendEvent(PR_EV_END, 0);
+        PrTlkClose();
+        PrTlkDelete("Parent");
+    }
     SYEXIT(WdTtyExitCode());
 }
 
@@ -299,6 +344,11 @@ const std::string& WdStartName() { return state.start_name; }
 const std::string& WdHelpFileName() { return state.help_file; }
 std::string WdRealFormat() { return state.real_format; }
 std::string WdDoubleFormat() { return state.double_format; }
-void WdStartupReset() { state = StartupState{}; }
+bool WdProcessLinked() { return state.process_link; }
+void WdStartupReset() {
+    state = StartupState{};
+    WdHelpResetForTests();
+    PrTlkResetForTests();
+}
 
 }  // namespace quillane

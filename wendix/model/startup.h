@@ -42,11 +42,13 @@ struct WdProgramIdent {
 const WdProgramIdent& WdGetProgramIdent();
 bool WdIsLineMode();
 bool WdIsInitialised();
+// True when start-up configured the link to a parent process.
+bool WdProcessLinked();
 const std::string& WdStartName();
 const std::string& WdHelpFileName();   // the help file chosen at start-up
 std::string WdRealFormat();            // "%.6g" with IEEE arithmetic
 std::string WdDoubleFormat();          // "%.14g"
-// Restores the start state (tests).
+// Restores the start state, the help system's and the process link's with it (tests).
 void WdStartupReset();
 
 }  // namespace quillane

@@ -2,11 +2,20 @@
 // golden files, the replay of a journal, and the exit codes.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -53,6 +62,7 @@ protected:
         fs::create_directories(dir_);
         fs::copy_file(kData / "program.cmd", dir_ / "program.cmd");
         fs::copy_file(kData / "error.cmd", dir_ / "error.cmd");
+        fs::copy_file(kData / "expr.cmd", dir_ / "expr.cmd");
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -97,6 +107,142 @@ TEST_F(Program, ANewJournalKeepsTheOldOne) {
     std::ofstream(dir_ / "run1_demo.jnl") << "an earlier journal\n";
     EXPECT_EQ(run("/PREFIX=run1_ /NAME=demo /STATUS=New /COMMAND-FILE=error.cmd"), 1);
     EXPECT_EQ(read_file(dir_ / "run1_demo.jnl.bak"), "an earlier journal\n");
+}
+
+TEST_F(Program, ExpressionsHandValuesToTheCommand) {
+    EXPECT_EQ(run("/PREFIX=x_ /NAME=demo /STATUS=New /COMMAND-FILE=expr.cmd"), 0);
+    const std::string console = read_file(dir_ / "console.txt");
+    const std::string journal = commands_of(read_file(dir_ / "x_demo.jnl"));
+    // the value and the text the expressions insert complete the command
+    EXPECT_NE(journal.find("% $ n = 2 $\n"), std::string::npos) << journal;
+    EXPECT_NE(journal.find("RUN CALCULATE\n    % $ n ** 3 $\n    8\n    % $ \"'it''s'\" $\n    'it''s'\n"),
+              std::string::npos)
+        << journal;
+    EXPECT_NE(console.find("  n = 2 is a variable\n"), std::string::npos) << console;
+    // a failing expression drops the rest of its line
+    EXPECT_NE(console.find("pi is a constant"), std::string::npos) << console;
+    EXPECT_EQ(console.find("TSTREC(Run+Pin+Acc)"), std::string::npos) << console;
+}
+
+// A parent process on loopback that sends commands and reads the answers, as the event protocol
+// has it: every record is answered by a reply record (event 0), every block by a reply with its
+// count.
+class Parent {
+public:
+    struct Record {
+        std::int32_t event = 0, count = 0;
+        char key[32] = {};
+    };
+    Parent() {
+        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listen_, 1);
+        socklen_t n = sizeof a;
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &n);
+        port = ntohs(a.sin_port);
+    }
+    ~Parent() {
+        if (fd_ >= 0) ::close(fd_);
+        ::close(listen_);
+    }
+    bool accept_one() {
+        pollfd p{listen_, POLLIN, 0};
+        if (::poll(&p, 1, 10000) != 1) return false;
+        fd_ = ::accept(listen_, nullptr, nullptr);
+        return fd_ >= 0;
+    }
+    bool io(bool out, void* data, std::size_t n) {
+        auto* b = static_cast<char*>(data);
+        for (std::size_t done = 0; done < n;) {
+            if (!out) {
+                pollfd p{fd_, POLLIN, 0};
+                if (::poll(&p, 1, 10000) != 1) return false;
+            }
+            ssize_t k = out ? ::send(fd_, b + done, n - done, MSG_NOSIGNAL)
+                            : ::recv(fd_, b + done, n - done, 0);
+            if (k <= 0) return false;
+            done += static_cast<std::size_t>(k);
+        }
+        return true;
+    }
+    bool send_record(std::int32_t event, std::int32_t count, const std::string& key = "") {
+        Record r{event, count, {}};
+        std::memcpy(r.key, key.data(), std::min<std::size_t>(key.size(), 31));
+        Record reply;
+        return io(true, &r, sizeof r) && io(false, &reply, sizeof reply) && reply.event == 0;
+    }
+    bool reply(std::int32_t count) {
+        Record r{0, count, {}};
+        return io(true, &r, sizeof r);
+    }
+    // The next record from the program, answered.
+    bool get(Record& r) { return io(false, &r, sizeof r) && reply(0); }
+    bool send_command(const std::string& text) {
+        const auto n = static_cast<std::int32_t>(text.size() + 1);
+        Record ack;
+        return send_record(107, 1, "Commandtext") && send_record(109, n) &&
+               io(true, const_cast<char*>(text.c_str()), static_cast<std::size_t>(n)) &&
+               io(false, &ack, sizeof ack) && ack.count == n && send_record(201, 0);
+    }
+    // The program's answer to a command: its TXT entries by key, then the event.
+    bool answer(std::vector<std::pair<std::string, std::string>>& texts, std::int32_t& event) {
+        for (;;) {
+            Record r;
+            if (!get(r)) return false;
+            if (r.event != 107) {
+                event = r.event;
+                return true;
+            }
+            Record t;
+            if (!get(t) || t.event != 109) return false;
+            std::string bytes(static_cast<std::size_t>(t.count), '\0');
+            if (t.count > 0 && (!io(false, bytes.data(), bytes.size()) || !reply(t.count))) return false;
+            texts.emplace_back(r.key, bytes.c_str());
+        }
+    }
+    int port = 0;
+
+private:
+    int listen_ = -1;
+    int fd_ = -1;
+};
+
+TEST_F(Program, AParentProcessDrivesCommandsOverTheLink) {
+    Parent parent;
+    int code = -1;
+    std::thread program([&] {
+        code = run("/PREFIX=p_ /NAME=demo /STATUS=New /PARENT-NETADDR=" + std::to_string(parent.port) +
+                   " /PARENT-NODE=127.0.0.1");
+    });
+    std::vector<std::int32_t> events;
+    std::vector<std::pair<std::string, std::string>> texts;
+    if (parent.accept_one()) {
+        Parent::Record ready;
+        if (parent.get(ready)) events.push_back(ready.event);       // ready for commands
+        for (const char* command : {"RUN CALC 4 'x'\n", "RUN PING\n"}) {
+            std::int32_t event = -99;
+            if (!parent.send_command(command) || !parent.answer(texts, event)) break;
+            events.push_back(event);
+        }
+        std::int32_t event = -99;
+        if (parent.send_command("%% END OF COMMAND INPUT FROM PARENT") && parent.answer(texts, event))
+            events.push_back(event);                                // the program ends
+    }
+    program.join();
+    EXPECT_EQ(code, 0);
+    // ready, two commands answered, the end
+    EXPECT_EQ(events, (std::vector<std::int32_t>{0, 0, 0, -1}));
+    std::vector<std::pair<std::string, std::string>> expected{
+        {"Commandtext", "RUN CALC 4 'x'\n"}, {"Prompt", "# "},
+        {"Commandtext", "RUN PING\n"}, {"Prompt", "# "}};
+    EXPECT_EQ(texts, expected);
+    // the commands reached the journal as if typed
+    const std::string journal = commands_of(read_file(dir_ / "p_demo.jnl"));
+    EXPECT_NE(journal.find("RUN CALCULATE 4 'x'\n"), std::string::npos) << journal;
+    EXPECT_NE(journal.find("RUN PING\n"), std::string::npos) << journal;
 }
 
 }  // namespace

@@ -255,5 +255,27 @@ TEST_F(ProtocolTest, PickPassesWhereAndHowAndShowsTheHit) {
     EXPECT_FALSE(WdProtocol().value_rejected);
 }
 
+// The help exchange: a help-file lookup that met "..NO MORE.." (-1) is the whole help; the item's
+// own help callback runs only after the other results.
+TEST_F(ProtocolTest, HelpCallbackIsSkippedAfterNoMore) {
+    struct Case {
+        int lookup;
+        bool callback_runs;
+        int result;
+    };
+    const Case cases[] = {{1, true, 0}, {0, true, 0}, {-1, false, -1}};
+    for (const Case& c : cases) {
+        static int lookup;
+        lookup = c.lookup;
+        WdGetProtocolHooks().help_show_topics = [](WdMenuItem*) { return lookup; };
+        name->help_key = {"NAME"};
+        name->cbk_hlp = std::string(kFirst);
+        calls.clear();
+        EXPECT_EQ(WdCbkHlp(1, name), c.result) << c.lookup;
+        EXPECT_EQ(!calls.empty(), c.callback_runs) << c.lookup;
+    }
+    WdGetProtocolHooks().help_show_topics = nullptr;
+}
+
 }  // namespace
 }  // namespace quillane

@@ -3,13 +3,21 @@
 // and the hand-over to the line-mode driver.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 #include "shell/shell.h"
 #include "wendix/linemode/ttydriver.h"
+#include "wendix/model/items.h"
 #include "wendix/model/registry.h"
 #include "wendix/model/startup.h"
 #include "wendix/services/cmdline.h"
+#include "wendix/services/help.h"
+#include "wendix/services/proclink.h"
 #include "wendix/services/sysserv.h"
 
 namespace quillane {
@@ -69,10 +77,77 @@ TEST_F(Startup, LineModeRunStartsRegistersAndEnds) {
     EXPECT_NE(WdCbkFind("version_17"), nullptr);
 }
 
-TEST_F(Startup, HelpFileFromTheArgument) {
-    std::string err;
-    run({"quillane", "/INTERFACE=LINE", "/HELPFILE=my.hlp"}, err);
-    EXPECT_EQ(WdHelpFileName(), "my.hlp");
+TEST_F(Startup, HelpFileFromTheArgumentWhenItExists) {
+    const std::string there =
+        (std::filesystem::temp_directory_path() / ("startup_help_" + std::to_string(::getpid()) + ".hlp")).string();
+    std::FILE* f = std::fopen(there.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    struct Case {
+        std::string arg, chosen;
+        WdText accepted;
+    };
+    const Case cases[] = {
+        {there, there, there},
+        {"/no/such/dir/my.hlp", "QUILLANE.hlp", std::nullopt},   // falls back to the start name
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        std::string err;
+        const std::string arg = "/HELPFILE=" + c.arg;
+        run({"quillane", "/INTERFACE=LINE", arg.c_str()}, err);
+        EXPECT_EQ(WdHelpFileName(), c.chosen) << c.arg;
+        EXPECT_EQ(WdHelpFile(), c.accepted) << c.arg;
+    }
+    std::remove(there.c_str());
+}
+
+// The framework's menus are in the tree and its callbacks registered once the start-up is done.
+TEST_F(Startup, FrameworkMenusAndCallbacks) {
+    PCREGI();
+    const char* argv[] = {"quillane", "-L"};
+    std::vector<std::string> args{"QUILLANE", CmdLineJoin(2, argv)};
+    int count = 2;
+    ParseCmdLine(count, args, std::nullopt);
+    WdInit(count, args);
+    WdMenuItem* bar = nullptr;
+    for (WdMenuItem* c = WdMainItem()->child; c; c = c->next)
+        if (c->type == WD_IT_MENUBAR) bar = c;
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> menus;
+    for (WdMenuItem* c = bar->child; c; c = c->next)
+        if (!c->label.empty()) menus.push_back(c->label.front());
+    ASSERT_FALSE(menus.empty());
+    EXPECT_EQ(menus.front(), "File");
+    EXPECT_EQ(std::count(menus.begin(), menus.end(), "Help"), 1);
+    for (const char* name : {"WdDebugVisCbk", "WdDebugCbkCbk", "HelpAboutCbk", "FileMenuCbk"})
+        EXPECT_NE(WdCbkFind(name), nullptr) << name;
+    EXPECT_FALSE(WdProcessLinked());
+}
+
+// The link to a parent is configured only from a numeric address and a node.
+TEST_F(Startup, ParentLinkNeedsAddressAndNode) {
+    struct Case {
+        std::vector<const char*> args;
+        bool linked;
+    };
+    const Case cases[] = {
+        {{"q", "/PARENT-NETADDR=4711", "/PARENT-NODE=localhost"}, true},
+        {{"q", "/PARENT-NETADDR=4711"}, false},
+        {{"q", "/PARENT-NETADDR=abc", "/PARENT-NODE=localhost"}, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        PCREGI();
+        std::vector<std::string> args{"QUILLANE", CmdLineJoin(static_cast<int>(c.args.size()), c.args.data())};
+        int count = 2;
+        ParseCmdLine(count, args, std::nullopt);
+        WdInit(count, args);
+        EXPECT_TRUE(WdIsLineMode()) << c.args[1];
+        EXPECT_EQ(WdProcessLinked(), c.linked) << c.args[1];
+        ASSERT_NE(PrTlkSelected(), nullptr);
+        EXPECT_EQ(PrTlkSelected()->net_address, c.linked ? 4711 : 0) << c.args[1];
+    }
 }
 
 TEST_F(Startup, StartWithoutInitIsAProgrammingError) {
