@@ -146,7 +146,7 @@ int field_set(WdMenuItem* item, int code, const WdAttrValue& v) {
     switch (code) {
         case WD_A_BOUNDS:
             if (!numeric(d->field_type) || v.kind != WdAttrValue::kBounds) return 0;
-            d->bounds = std::make_unique<WdBounds>(v.bounds);
+            d->bounds = std::make_unique<WdBounds>(v.bounds);   // of a list, the first interval
             return 1;
         case WD_A_LENGTH: return int_value(v, d->length) ? 1 : 0;
         case WD_A_NOTFROMLIST: {

@@ -110,7 +110,7 @@ int mx_get(WdMenuItem* item, int code, WdAttrValue& v) {
     switch (code) {
         case WD_A_ACTION: v = WdAttrValue::Int(d->default_action); return 1;
         case WD_A_BOUNDS:
-            v = d->bounds.empty() ? WdAttrValue{} : WdAttrValue::Bnds(d->bounds.front());
+            v = d->bounds.empty() ? WdAttrValue{} : WdAttrValue::BndsList(d->bounds);
             return 1;
         case WD_A_LENGTH: v = WdAttrValue::Int(d->length); return 1;
         case WD_A_WIDTH: v = WdAttrValue::Int(d->width); return 1;
@@ -136,7 +136,7 @@ int mx_set(WdMenuItem* item, int code, const WdAttrValue& v) {
         }
         case WD_A_BOUNDS:
             if (v.kind != WdAttrValue::kBounds) return 0;
-            d->bounds = {v.bounds};
+            d->bounds = v.Intervals();   // one interval per column, in column order
             return 1;
         case WD_A_LENGTH: return int_value(v, d->length) ? 1 : 0;
         case WD_A_WIDTH: return int_value(v, d->width) ? 1 : 0;

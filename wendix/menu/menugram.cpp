@@ -293,7 +293,7 @@ void parse_attribute() {
             } else {
                 attr.intervals.push_back(parse_interval());
             }
-            attr.value = WdAttrValue::Bnds(attr.intervals.front());
+            attr.value = WdAttrValue::BndsList(attr.intervals);
             break;
         default: syntax_error();
     }

@@ -73,14 +73,27 @@ struct WdAttrValue {
     WdTextList list;                 // kTextList
     std::int32_t integer = 0;        // kInt (also the field type of `Type`)
     WdPos pos;                       // kPos
-    WdBounds bounds;                 // kBounds
+    WdBounds bounds;                 // kBounds: the first interval
+    std::vector<WdBounds> intervals; // kBounds: every interval, in order (first == bounds)
     WdMenuItem* item = nullptr;      // kItem
 
     static WdAttrValue Text(WdText t) { WdAttrValue v; v.kind = kText; v.text = std::move(t); return v; }
     static WdAttrValue List(WdTextList l) { WdAttrValue v; v.kind = kTextList; v.list = std::move(l); return v; }
     static WdAttrValue Int(std::int32_t i) { WdAttrValue v; v.kind = kInt; v.integer = i; return v; }
     static WdAttrValue Pos(WdPos p) { WdAttrValue v; v.kind = kPos; v.pos = p; return v; }
-    static WdAttrValue Bnds(WdBounds b) { WdAttrValue v; v.kind = kBounds; v.bounds = b; return v; }
+    static WdAttrValue Bnds(WdBounds b) { return BndsList({b}); }
+    // A list of intervals (the menu description's "Bounds (i1, i2, ...)"); must not be empty.
+    static WdAttrValue BndsList(std::vector<WdBounds> l) {
+        WdAttrValue v;
+        v.kind = kBounds;
+        v.bounds = l.front();
+        v.intervals = std::move(l);
+        return v;
+    }
+    // Every interval of a kBounds value (the single one when the list was left empty).
+    std::vector<WdBounds> Intervals() const {
+        return intervals.empty() ? std::vector<WdBounds>{bounds} : intervals;
+    }
     static WdAttrValue Item(WdMenuItem* i) { WdAttrValue v; v.kind = kItem; v.item = i; return v; }
 };
 

@@ -2,9 +2,13 @@
 // the matrix, the parameter list box and the selection item with its operation buttons.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "support/auxlib/auxlib.h"
 #include "support/messag/messag.h"
@@ -502,6 +506,64 @@ TEST_F(SelTypes, MatrixJournal) {
     EXPECT_NE(j.find("Sea              2.5"), std::string::npos) << j;
     EXPECT_NE(j.find("'Long swell'     1"), std::string::npos) << j;
     EXPECT_NE(j.find(")"), std::string::npos) << j;
+}
+
+// Every interval of a Bounds list reaches the matrix's column fields, one per column; an input
+// field is bounded by the first interval of its list only.
+TEST_F(SelTypes, BoundsListFromTheMenuDescription) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("seltypes_bounds_" + std::to_string(::getpid()) + ".men");
+    std::ofstream(file) << "P:\n"
+                           "MenuBar { PullDownMenu \"M\" { RefCopy DialogBox Bnd } }\n"
+                           "Bnd: { DialogBox \"Bounded\"\n"
+                           "  { Matrix (\"Sea states\", \"N\", \"Hs\", \"Tp\") Ident (\"Ns\", \"Hss\", \"Tps\")\n"
+                           "      Type (\"Integer\", \"Real\", \"Double\") Bounds ([1:10], <0:*, [2:25])\n"
+                           "    Integer \"Count\" Ident \"Count\" Bounds ([0:10], [20:30])\n"
+                           "  } }\n";
+    SetStopHandler([](std::int32_t code) { throw code; });
+    SetKnownArg("MENUFILE", file.string());
+    ASSERT_NE(WdLoadMenuDescription(WdMainItem()), nullptr);
+    std::filesystem::remove(file);
+    WdMenuItem* bounded = WdDialogFind("Bnd");
+    ASSERT_NE(bounded, nullptr);
+    WdMenuItem* m = bounded->child;
+    ASSERT_EQ(m->type, WD_IT_MATRIX);
+    WdMenuItem* count = m->next;
+    ASSERT_EQ(count->type, WD_IT_INPUTFIELD);
+
+    WdAttrValue v;
+    ASSERT_EQ(WdMenuItemGetAttrib(m, WD_A_BOUNDS, v), 1);
+    ASSERT_EQ(v.intervals.size(), 3U);
+    EXPECT_EQ(v.intervals[1].lower_kind, 1);
+    EXPECT_EQ(v.intervals[1].upper_kind, 0);
+    EXPECT_EQ(v.intervals[2].lower, 2.0);
+
+    struct Case {
+        const char* name;
+        WdMenuItem* item;
+        const char* input;
+        std::vector<int> results;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        // 20.5 is outside the first column's interval, 25 only inside the third's
+        {"a row inside each column's own interval", m, "( 10 20.5 25 )", {4, 4, 4, 4, 5}, ""},
+        {"first column", m, "( 11", {4, 3}, "N: 11 is too large. It must be >= 1 and <= 10.\n"},
+        {"second column", m, "( 1 0", {4, 4, 3}, "Hs: 0 is too small. It must be > 0.\n"},
+        {"third column below", m, "( 1 1 1", {4, 4, 4, 3}, "Tp: 1 is too small. It must be >= 2 and <= 25.\n"},
+        {"third column above", m, "( 1 1 26", {4, 4, 4, 3}, "Tp: 26 is too large. It must be >= 2 and <= 25.\n"},
+        {"input field inside its first interval", count, "5", {5}, ""},
+        {"input field, the second interval does not count", count, "25", {3},
+         "Count: 25 is too large. It must be >= 0 and <= 10.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        type(c.item, "..");
+        delivered().clear();
+        EXPECT_EQ(type(c.item, c.input), c.results);
+        EXPECT_EQ(messages(), c.message);
+    }
+    EXPECT_EQ(column(m, 2), std::vector<std::string>{"25"});
 }
 
 // ---------------------------------------------------------------- PFListBox

@@ -421,6 +421,12 @@ TEST_F(MenuDesc, AttributesAndLayoutVariables) {
     WdMenuItemGetAttrib(items[2], WD_A_BOUNDS, v);
     EXPECT_EQ(v.bounds.lower_kind, 1);
     EXPECT_EQ(v.bounds.upper_kind, 0);
+    // the whole list reaches the item, in order
+    ASSERT_EQ(v.intervals.size(), 2U);
+    EXPECT_EQ(v.intervals[0].lower_kind, 1);
+    EXPECT_EQ(v.intervals[1].lower_kind, 0);
+    EXPECT_EQ(v.intervals[1].upper_kind, 4);
+    EXPECT_EQ(v.intervals[1].upper, 5.0);
     WdMenuItemGetAttrib(items[2], WD_A_WIDTH, v);
     EXPECT_EQ(v.integer, 12);
     WdMenuItemGetAttrib(items[3], WD_A_TYPE, v);
