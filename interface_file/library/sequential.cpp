@@ -79,6 +79,16 @@ bool GetField(std::string_view f, double& v) {
     return end == b + n;
 }
 
+// Reads one text record: a line of a formatted file, or the bytes of an unformatted record.
+// 0, -1 end of file, or an I/O status.
+int ReadTextRecord(Slot& s, bool kif, std::string& line) {
+    if (kif) return recio::read_line(Unit(s), line);
+    std::vector<std::byte> rec;
+    const int r = recio::read_record(Unit(s), rec);
+    line.assign(reinterpret_cast<const char*>(rec.data()), rec.size());
+    return r;
+}
+
 // Reads the values of a line from column 9 on (COUNT fields of width W). 0, -1 end of file, or
 // an I/O status.
 int ReadValueLine(Slot& s, std::string& name, double* v, int count, int w) {
@@ -578,14 +588,7 @@ void SeqRead(Slot& s, std::string& idgr, i32& nw, float* a, i32& ndim, i32& stat
                     break;
                 }
                 std::string line;
-                int r = 0;
-                if (kif) {
-                    r = recio::read_line(Unit(s), line);
-                } else {
-                    std::vector<std::byte> rec;
-                    r = recio::read_record(Unit(s), rec);
-                    line.assign(reinterpret_cast<const char*>(rec.data()), rec.size());
-                }
+                const int r = ReadTextRecord(s, kif, line);
                 if (r == recio::kEndOfFile) break;
                 if (r != 0) return failure(r);
                 line.resize(72, ' ');
@@ -628,15 +631,9 @@ void SeqRead(Slot& s, std::string& idgr, i32& nw, float* a, i32& ndim, i32& stat
                         return;
                     }
                     std::string line;
-                    int r = 0;
-                    if (kif) {
-                        r = recio::read_line(Unit(s), line);
-                        line = line.size() > 8 ? line.substr(8) : std::string();
-                    } else {
-                        std::vector<std::byte> rec;
-                        r = recio::read_record(Unit(s), rec);
-                        line.assign(reinterpret_cast<const char*>(rec.data()), rec.size());
-                    }
+                    const int r = ReadTextRecord(s, kif, line);
+                    // A formatted line carries its record name in columns 1-8.
+                    if (kif) line = line.size() > 8 ? line.substr(8) : std::string();
                     if (r == recio::kEndOfFile) break;
                     if (r != 0) return failure(r);
                     line.resize(static_cast<std::size_t>(k), ' ');
@@ -827,14 +824,7 @@ void SeqGetPiece(Slot& s, std::string_view idgr, i32& nrec, i32 iprec, float* a,
                 return;
             }
             std::string line;
-            int r = 0;
-            if (kif) {
-                r = recio::read_line(Unit(s), line);
-            } else {
-                std::vector<std::byte> rec;
-                r = recio::read_record(Unit(s), rec);
-                line.assign(reinterpret_cast<const char*>(rec.data()), rec.size());
-            }
+            const int r = ReadTextRecord(s, kif, line);
             if (r == recio::kEndOfFile) break;
             if (r != 0) return failure(r);
             line.resize(72, ' ');
