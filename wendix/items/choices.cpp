@@ -12,10 +12,6 @@
 
 namespace quillane {
 
-using menutypes::codes;
-using menutypes::CodeSet;
-using menutypes::get_common_if;
-using menutypes::set_common_if;
 using namespace valuetypes;
 
 WdOptionMenuData::WdOptionMenuData(const WdOptionMenuData& o)
@@ -517,57 +513,49 @@ int TextEditItemtoAi(WdMenuItem* item) {
 namespace valuetypes {
 
 const WdItemTypeModule& option_menu_module() {
-    static const WdItemTypeModule m = [] {
-        WdItemTypeModule x;
-        x.create = &option_menu_create;
-        x.copy = &WdMenuItemPlainCopy;
-        x.get_attrib = &choice_get;
-        x.set_attrib = &choice_set;
-        return x;
-    }();
+    static const WdItemTypeModule m{
+        .create = &option_menu_create,
+        .copy = &WdMenuItemPlainCopy,
+        .get_attrib = &choice_get,
+        .set_attrib = &choice_set,
+    };
     return m;
 }
 const WdItemTypeModule& radio_box_module() {
-    static const WdItemTypeModule m = [] {
-        WdItemTypeModule x;
-        x.create = &radio_box_create;
-        x.copy = &WdMenuItemPlainCopy;
-        x.get_attrib = &choice_get;
-        x.set_attrib = &choice_set;
-        return x;
-    }();
+    static const WdItemTypeModule m{
+        .create = &radio_box_create,
+        .copy = &WdMenuItemPlainCopy,
+        .get_attrib = &choice_get,
+        .set_attrib = &choice_set,
+    };
     return m;
 }
 const WdItemTypeModule& toggle_button_module() {
-    static const WdItemTypeModule m = [] {
-        WdItemTypeModule x;
-        x.create = &toggle_create;
-        x.copy = &WdMenuItemPlainCopy;
-        x.get_attrib = &toggle_get;
-        x.set_attrib = &toggle_set;
-        x.current_values = &toggle_values;
-        x.input = &toggle_input;
-        x.prompt = &toggle_prompt;
-        x.journal = &toggle_journal;
-        return x;
-    }();
+    static const WdItemTypeModule m{
+        .create = &toggle_create,
+        .copy = &WdMenuItemPlainCopy,
+        .get_attrib = &toggle_get,
+        .set_attrib = &toggle_set,
+        .current_values = &toggle_values,
+        .input = &toggle_input,
+        .prompt = &toggle_prompt,
+        .journal = &toggle_journal,
+    };
     return m;
 }
 const WdItemTypeModule& text_edit_module() {
-    static const WdItemTypeModule m = [] {
-        WdItemTypeModule x;
-        x.create = &edit_create;
-        x.copy = &WdMenuItemPlainCopy;
-        x.get_attrib = &edit_get;
-        x.set_attrib = &edit_set;
-        x.current_values = &edit_values;
-        x.default_text = &edit_default;
-        x.help = &edit_help;
-        x.input = &edit_input;
-        x.prompt = &edit_prompt;
-        x.journal = &edit_journal;
-        return x;
-    }();
+    static const WdItemTypeModule m{
+        .create = &edit_create,
+        .copy = &WdMenuItemPlainCopy,
+        .get_attrib = &edit_get,
+        .set_attrib = &edit_set,
+        .current_values = &edit_values,
+        .default_text = &edit_default,
+        .help = &edit_help,
+        .input = &edit_input,
+        .prompt = &edit_prompt,
+        .journal = &edit_journal,
+    };
     return m;
 }
 

@@ -174,14 +174,12 @@ std::span<const WdFinalButtonRow> WdFinalButtonTable() {
 
 namespace menutypes {
 const WdItemTypeModule& final_buttons_module() {
-    static const WdItemTypeModule m = [] {
-        WdItemTypeModule x;
-        x.create = &fb_create;
-        x.copy = &WdMenuItemPlainCopy;
-        x.get_attrib = &fb_get;
-        x.set_attrib = &fb_set;
-        return x;
-    }();
+    static const WdItemTypeModule m{
+        .create = &fb_create,
+        .copy = &WdMenuItemPlainCopy,
+        .get_attrib = &fb_get,
+        .set_attrib = &fb_set,
+    };
     return m;
 }
 }  // namespace menutypes

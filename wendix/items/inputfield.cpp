@@ -13,10 +13,6 @@
 
 namespace quillane {
 
-using menutypes::codes;
-using menutypes::CodeSet;
-using menutypes::get_common_if;
-using menutypes::set_common_if;
 using namespace valuetypes;
 
 WdInputFieldData::WdInputFieldData(const WdInputFieldData& o)
@@ -495,19 +491,17 @@ int FieldAiToItem(WdMenuItem* item) {
 
 namespace valuetypes {
 const WdItemTypeModule& input_field_module() {
-    static const WdItemTypeModule m = [] {
-        WdItemTypeModule x;
-        x.create = &field_create;
-        x.copy = &WdMenuItemPlainCopy;
-        x.get_attrib = &field_get;
-        x.set_attrib = &field_set;
-        x.pick = &WdFieldPick;
-        x.help = &field_help_op;
-        x.input = &field_input;
-        x.prompt = &field_prompt_op;
-        x.journal = &field_journal;
-        return x;
-    }();
+    static const WdItemTypeModule m{
+        .create = &field_create,
+        .copy = &WdMenuItemPlainCopy,
+        .get_attrib = &field_get,
+        .set_attrib = &field_set,
+        .pick = &WdFieldPick,
+        .help = &field_help_op,
+        .input = &field_input,
+        .prompt = &field_prompt_op,
+        .journal = &field_journal,
+    };
     return m;
 }
 }  // namespace valuetypes

@@ -18,10 +18,6 @@
 
 namespace quillane {
 
-using menutypes::codes;
-using menutypes::CodeSet;
-using menutypes::get_common_if;
-using menutypes::set_common_if;
 using namespace valuetypes;
 using namespace seltypes;
 
@@ -58,12 +54,6 @@ constexpr int kList = -1;
 constexpr int kGroup = -2;
 
 WdMatrixData* mx_data(WdMenuItem* item) { return item ? item->Data<WdMatrixData>() : nullptr; }
-
-std::string trim(std::string_view t) {
-    std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    return std::string(t.substr(b, t.find_last_not_of(' ') - b + 1));
-}
 
 WdMenuItem* mx_create(WdMenuItem* parent, int) {
     WdMenuItem* item = WdMenuItemAlloc(parent, WD_IT_MATRIX);
@@ -171,7 +161,7 @@ bool cell_matches(int type, const std::string& cell, const std::string& want) {
         double a = 0, b = 0;
         return WdTextReadDouble(cell, a) && WdTextReadDouble(want, b) && a == b;
     }
-    return WdTextEqualNoCase(trim(cell), trim(want));
+    return WdTextEqualNoCase(trim_blanks(cell), trim_blanks(want));
 }
 
 std::vector<int> match_rows(const WdMatrixData& d, const WdTextList& row) {
@@ -267,7 +257,7 @@ int column_width(const WdMatrixData& d, int c, const std::vector<std::string>& s
     int w = 0;
     for (const std::string& s : shown) w = std::max(w, static_cast<int>(s.size()));
     bool all_empty = std::all_of(d.values[c].begin(), d.values[c].end(),
-                                 [](const std::string& v) { return trim(v).empty(); });
+                                 [](const std::string& v) { return trim_blanks(v).empty(); });
     if (all_empty) w = 6;
     if (d.types[c] == WD_FT_TEXT) w += 2;
     return w;
@@ -288,7 +278,7 @@ void list_contents(WdMenuItem* item, WdMatrixData& d) {
     std::vector<int> widths;
     for (int c = 0; c < d.columns; ++c) {
         for (const std::string& v : d.values[c]) {
-            std::string t = trim(v);
+            std::string t = trim_blanks(v);
             shown[c].push_back(t.empty() ? "' '" : (t.find(' ') != std::string::npos ? "'" + t + "'" : t));
         }
         std::string label = c + 1 < static_cast<int>(item->label.size()) ? item->label[c + 1] : "";
@@ -445,8 +435,8 @@ int take_value(WdMenuItem* item, WdMatrixData& d, const std::string& value) {
 
 bool column_has(const WdMatrixData& d, int c, const std::string& text, int how) {
     for (const std::string& v : d.values[c]) {
-        if (how == 0 && WdTextEqualNoCase(trim(v), text)) return true;
-        if (how == 1 && WdAbbrevMatch(trim(v), text) != 0) return true;
+        if (how == 0 && WdTextEqualNoCase(trim_blanks(v), text)) return true;
+        if (how == 1 && WdAbbrevMatch(trim_blanks(v), text) != 0) return true;
         if (how == 2 && WdWildMatch(text, v, false)) return true;
     }
     return false;
@@ -456,7 +446,7 @@ bool column_has(const WdMatrixData& d, int c, const std::string& text, int how) 
 // compares whole values); an ambiguous abbreviation stays as typed.
 std::string resolve(const WdMatrixData& d, int c, const std::string& text) {
     WdTextList trimmed;
-    for (const std::string& v : d.values[c]) trimmed.push_back(trim(v));
+    for (const std::string& v : d.values[c]) trimmed.push_back(trim_blanks(v));
     int i = WdAbbrevLookup(trimmed, text);
     return i >= 0 ? trimmed[static_cast<std::size_t>(i)] : text;
 }
@@ -778,7 +768,7 @@ void mx_journal(WdMenuItem* item) {
     std::vector<int> widths;
     for (int c = 0; c < d->columns; ++c) {
         for (const std::string& v : d->values[c]) {
-            std::string t = trim(v);
+            std::string t = trim_blanks(v);
             if (t.empty() && d->types[c] == WD_FT_TEXT) t = " ";
             shown[c].push_back(WdJnlQuote(t));
         }
@@ -931,20 +921,18 @@ int MatrixItemToAi(WdMenuItem* item) {
 namespace seltypes {
 
 const WdItemTypeModule& matrix_module() {
-    static const WdItemTypeModule m = [] {
-        WdItemTypeModule x;
-        x.create = &mx_create;
-        x.copy = &mx_copy;
-        x.get_attrib = &mx_get;
-        x.set_attrib = &mx_set;
-        x.current_values = &mx_values;
-        x.default_text = &mx_default;
-        x.help = &mx_help;
-        x.input = &mx_input;
-        x.prompt = &mx_prompt;
-        x.journal = &mx_journal;
-        return x;
-    }();
+    static const WdItemTypeModule m{
+        .create = &mx_create,
+        .copy = &mx_copy,
+        .get_attrib = &mx_get,
+        .set_attrib = &mx_set,
+        .current_values = &mx_values,
+        .default_text = &mx_default,
+        .help = &mx_help,
+        .input = &mx_input,
+        .prompt = &mx_prompt,
+        .journal = &mx_journal,
+    };
     return m;
 }
 

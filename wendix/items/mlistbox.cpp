@@ -1,7 +1,6 @@
 // wendix/items/mlistbox.cpp: the multiple-selection list box: its set of selected alternatives,
 // the value exchange as a vector, and the line-mode selection language (actions, wildcards,
-// abbreviations, numeric groups and parentheses); also the list-part helpers of this folder's
-// selection types.
+// abbreviations, numeric groups and parentheses).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,10 +19,6 @@
 
 namespace quillane {
 
-using menutypes::codes;
-using menutypes::CodeSet;
-using menutypes::get_common_if;
-using menutypes::set_common_if;
 using namespace valuetypes;
 using namespace seltypes;
 
@@ -46,125 +41,13 @@ std::string WdSelActionWord(int action) {
     }
 }
 
-// ---------------------------------------------------------------- list-part helpers
+// ---------------------------------------------------------------- word lookup
 
 namespace seltypes {
 
 int word_lookup(std::initializer_list<const char*> words, std::string_view text) {
     std::vector<std::string> list(words.begin(), words.end());
     return WdAbbrevLookup(list, text);
-}
-
-int list_part_get(WdListPart& p, int code, WdAttrValue& v) {
-    switch (code) {
-        case WD_A_FILTER: v = WdAttrValue::Item(p.filter); return 1;
-        case WD_A_HEIGHT: v = WdAttrValue::Int(p.height); return 1;
-        case WD_A_LIST: v = WdAttrValue::List(p.lists); return 1;
-        case WD_A_NOLABEL: v = WdAttrValue::Int(p.no_label); return 1;
-        case WD_A_POSINP: v = pos_attr(p.pos_inp); return 1;
-        case WD_A_TYPE: v = WdAttrValue::Int(p.field_type); return 1;
-        case WD_A_WIDTH: v = WdAttrValue::Int(p.width); return 1;
-        default: return -1;
-    }
-}
-
-int list_part_set(WdMenuItem* item, WdListPart& p, int code, const WdAttrValue& v) {
-    switch (code) {
-        case WD_A_FILTER:
-            if (!p.filter) {
-                p.filter = WdMenuItemNewDetached(item, WD_IT_INPUTFIELD, WD_FT_TEXT);
-                if (p.filter) {
-                    p.filter->label = {"Mask:"};
-                    WdItemSetWidth(p.filter, 8);
-                }
-            }
-            return p.filter ? 1 : 0;
-        case WD_A_HEIGHT: return int_value(v, p.height) ? 1 : 0;
-        case WD_A_NOLABEL: return int_value(v, p.no_label) ? 1 : 0;
-        case WD_A_POSINP: return pos_value(v, p.pos_inp) ? 1 : 0;
-        case WD_A_WIDTH: return int_value(v, p.width) ? 1 : 0;
-        case WD_A_TYPE:
-            if (v.integer < 1 || v.integer > 7) return 0;
-            p.field_type = v.integer;
-            return 1;
-        case WD_A_LIST: {
-            WdTextList names;
-            if (!list_value(v, names)) return 0;
-            p.lists = names;
-            WdNamedListRegisterUser(item, names);
-            bool any = false;
-            int type = WD_FT_TEXT;
-            for (const std::string& n : names) {
-                WdMenuItem* l = WdNamedListFind(n);
-                auto* d = l ? l->Data<WdDefineListData>() : nullptr;
-                if (!d) continue;
-                type = !any ? d->field_type : (type == d->field_type ? type : WD_FT_TEXT);
-                any = true;
-            }
-            if (any) p.field_type = type;
-            return 1;
-        }
-        default: return -1;
-    }
-}
-
-void list_prepare(int kind, WdMenuItem* item, WdListPart& p) {
-    if (p.prepared) return;
-    WdNamedListFill(kind, item, p.lists);
-    p.prepared = 1;
-}
-
-int list_read(WdMenuItem* item, WdListPart& p) {
-    if (!p.lists.empty()) {
-        int type = 0;
-        p.alternatives = WdNamedListConcat(p.lists, type);
-        return 0;
-    }
-    p.alternatives.clear();
-    if (!ident_of(item)) return 1;
-    std::int32_t count = 0;
-    int status = 0;
-    auto texts = WdAiGetVecAsText(*ident_of(item), p.field_type, count, status);
-    if (status == 0 && texts)
-        for (const WdText& t : *texts) p.alternatives.push_back(t ? *t : std::string());
-    return status;
-}
-
-void list_for_line_mode(WdMenuItem* item, WdListPart& p) {
-    list_prepare(1, item, p);
-    if (!p.lists.empty()) list_read(item, p);
-}
-
-namespace {
-WdMenuItem* exchange_filter(WdMenuItem* item, WdListPart& p) {
-    if (!p.filter || !item->window) return nullptr;
-    if (p.filter->ident.empty() && ident_of(item)) p.filter->ident = {*ident_of(item) + "Filter"};
-    p.filter->app_def = item->app_def;
-    return p.filter;
-}
-}  // namespace
-
-void filter_item_to_ai(WdMenuItem* item, WdListPart& p) {
-    if (WdMenuItem* f = exchange_filter(item, p); f && f->ops.item_to_ai) f->ops.item_to_ai(f);
-}
-
-void filter_ai_to_item(WdMenuItem* item, WdListPart& p) {
-    WdMenuItem* f = exchange_filter(item, p);
-    if (!f || !f->ops.ai_to_item) return;
-    f->ops.ai_to_item(f);
-    WdText mask = WdItemGetTextValue(f);
-    if (mask) {
-        std::size_t b = mask->find_first_not_of(' ');
-        std::size_t e = mask->find_last_not_of(' ');
-        mask = b == std::string::npos ? std::string() : mask->substr(b, e - b + 1);
-    }
-    p.mask = mask;
-}
-
-void copy_filter(const WdListPart& from, WdListPart& to, WdMenuItem* copy) {
-    if (!from.filter) return;
-    to.filter = WdMenuItemCopy(from.filter, nullptr);
-    if (to.filter) to.filter->parent = copy;
 }
 
 }  // namespace seltypes
@@ -785,20 +668,18 @@ int MListBoxVecAiToItem(WdMenuItem* item) {
 namespace seltypes {
 
 const WdItemTypeModule& mlist_box_module() {
-    static const WdItemTypeModule m = [] {
-        WdItemTypeModule x;
-        x.create = &ml_create;
-        x.copy = &ml_copy;
-        x.get_attrib = &ml_get;
-        x.set_attrib = &ml_set;
-        x.current_values = &ml_values;
-        x.default_text = &ml_default;
-        x.help = &ml_help;
-        x.input = &ml_input;
-        x.prompt = &ml_prompt;
-        x.journal = &ml_journal;
-        return x;
-    }();
+    static const WdItemTypeModule m{
+        .create = &ml_create,
+        .copy = &ml_copy,
+        .get_attrib = &ml_get,
+        .set_attrib = &ml_set,
+        .current_values = &ml_values,
+        .default_text = &ml_default,
+        .help = &ml_help,
+        .input = &ml_input,
+        .prompt = &ml_prompt,
+        .journal = &ml_journal,
+    };
     return m;
 }
 

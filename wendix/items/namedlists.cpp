@@ -15,10 +15,6 @@
 
 namespace quillane {
 
-using menutypes::codes;
-using menutypes::CodeSet;
-using menutypes::get_common_if;
-using menutypes::set_common_if;
 using namespace valuetypes;
 
 std::unique_ptr<WdItemData> WdDefineListData::Clone() const {
@@ -121,7 +117,11 @@ int define_list_set(WdMenuItem* item, int code, const WdAttrValue& v) {
     return set_common_if(kDefineListCommon, item, code, v);
 }
 
+}  // namespace
+
 // ---------------------------------------------------------------- list part
+
+namespace valuetypes {
 
 int list_part_get(WdListPart& p, int code, WdAttrValue& v) {
     switch (code) {
@@ -136,6 +136,7 @@ int list_part_get(WdListPart& p, int code, WdAttrValue& v) {
     }
 }
 
+namespace {
 void make_filter(WdMenuItem* item, WdListPart& p) {
     if (p.filter) return;
     p.filter = WdMenuItemNewDetached(item, WD_IT_INPUTFIELD, WD_FT_TEXT);
@@ -143,6 +144,7 @@ void make_filter(WdMenuItem* item, WdListPart& p) {
     p.filter->label = {"Mask:"};
     WdItemSetWidth(p.filter, 8);
 }
+}  // namespace
 
 int list_part_set(WdMenuItem* item, WdListPart& p, int code, const WdAttrValue& v) {
     switch (code) {
@@ -175,6 +177,34 @@ int list_part_set(WdMenuItem* item, WdListPart& p, int code, const WdAttrValue& 
     }
 }
 
+void list_prepare(int kind, WdMenuItem* item, WdListPart& p) {
+    if (p.prepared) return;
+    WdNamedListFill(kind, item, p.lists);
+    p.prepared = 1;
+}
+
+int list_read(WdMenuItem* item, WdListPart& p) {
+    if (!p.lists.empty()) {
+        int type = 0;
+        p.alternatives = WdNamedListConcat(p.lists, type);
+        return 0;
+    }
+    p.alternatives.clear();
+    if (!ident_of(item)) return 1;
+    std::int32_t count = 0;
+    int status = 0;
+    auto texts = WdAiGetVecAsText(*ident_of(item), p.field_type, count, status);
+    if (status == 0 && texts)
+        for (const WdText& t : *texts) p.alternatives.push_back(t ? *t : std::string());
+    return status;
+}
+
+void list_for_line_mode(WdMenuItem* item, WdListPart& p) {
+    list_prepare(1, item, p);
+    if (!p.lists.empty()) list_read(item, p);
+}
+
+namespace {
 // The filter's Ident: the item's Ident followed by "Filter", given once.
 WdMenuItem* filter_for_exchange(WdMenuItem* item, WdListPart& p) {
     if (!p.filter || !item->window) return nullptr;   // only where the list has a control
@@ -182,6 +212,30 @@ WdMenuItem* filter_for_exchange(WdMenuItem* item, WdListPart& p) {
     p.filter->app_def = item->app_def;
     return p.filter;
 }
+}  // namespace
+
+void filter_item_to_ai(WdMenuItem* item, WdListPart& p) {
+    if (WdMenuItem* f = filter_for_exchange(item, p); f && f->ops.item_to_ai) f->ops.item_to_ai(f);
+}
+
+void filter_ai_to_item(WdMenuItem* item, WdListPart& p) {
+    WdMenuItem* f = filter_for_exchange(item, p);
+    if (!f || !f->ops.ai_to_item) return;
+    f->ops.ai_to_item(f);
+    WdText mask = WdItemGetTextValue(f);
+    if (mask) mask = trim_blanks(*mask);
+    p.mask = mask;
+}
+
+void copy_filter(const WdListPart& from, WdListPart& to, WdMenuItem* copy) {
+    if (!from.filter) return;
+    to.filter = WdMenuItemCopy(from.filter, nullptr);
+    if (to.filter) to.filter->parent = copy;
+}
+
+}  // namespace valuetypes
+
+namespace {
 
 // ---------------------------------------------------------------- ListBox
 
@@ -210,10 +264,7 @@ WdMenuItem* list_box_copy(const WdMenuItem* source, WdMenuItem* new_parent) {
     auto* d = box_data(item);
     if (!d || !src) return item;
     if (!d->list.lists.empty()) WdNamedListRegisterUser(item, d->list.lists);
-    if (src->list.filter) {
-        d->list.filter = WdMenuItemCopy(src->list.filter, nullptr);
-        if (d->list.filter) d->list.filter->parent = item;
-    }
+    copy_filter(src->list, d->list, item);
     return item;
 }
 
@@ -258,8 +309,7 @@ int list_box_pick(WdMenuItem* item, std::string_view text) {
 WdListBoxData* prepared_box(WdMenuItem* item) {
     auto* d = box_data(item);
     if (!d) return nullptr;
-    WdListPartPrepare(1, item);
-    if (!d->list.lists.empty()) WdListPartReadAlternatives(item);
+    list_for_line_mode(item, d->list);
     return d;
 }
 
@@ -488,29 +538,12 @@ WdListPart* WdItemListPart(WdMenuItem* item) {
 }
 
 void WdListPartPrepare(int kind, WdMenuItem* item) {
-    WdListPart* p = WdItemListPart(item);
-    if (!p || p->prepared) return;
-    WdNamedListFill(kind, item, p->lists);
-    p->prepared = 1;
+    if (WdListPart* p = WdItemListPart(item)) list_prepare(kind, item, *p);
 }
 
 int WdListPartReadAlternatives(WdMenuItem* item) {
     WdListPart* p = WdItemListPart(item);
-    if (!p) return 0;
-    if (!p->lists.empty()) {
-        int type = 0;
-        p->alternatives = WdNamedListConcat(p->lists, type);
-        return 0;
-    }
-    p->alternatives.clear();
-    if (!ident_of(item)) return 1;
-    std::int32_t count = 0;
-    int status = 0;
-    auto texts = WdAiGetVecAsText(*ident_of(item), p->field_type, count, status);
-    if (status == 0 && texts) {
-        for (const WdText& t : *texts) p->alternatives.push_back(t ? *t : std::string());
-    }
-    return status;
+    return p ? list_read(item, *p) : 0;
 }
 
 bool WdListPartMaskTest(const WdListPart& part, std::string_view alternative) {
@@ -527,7 +560,7 @@ int ListBoxItemToAi(WdMenuItem* item) {
     int status = WdTextIsEmpty(d->value) ? WdAiSetUndef(*ident_of(item))
                                          : WdAiPutFromText(*ident_of(item), d->list.field_type, d->value);
     if (status != 0) report_exchange(item, "ListBoxItemToAi", false);
-    if (WdMenuItem* f = filter_for_exchange(item, d->list); f && f->ops.item_to_ai) f->ops.item_to_ai(f);
+    filter_item_to_ai(item, d->list);
     return status;
 }
 
@@ -546,16 +579,7 @@ int ListBoxAiToItem(WdMenuItem* item) {
     } else {
         report_exchange(item, "ListBoxAiToItem", false);
     }
-    if (WdMenuItem* f = filter_for_exchange(item, d->list); f && f->ops.ai_to_item) {
-        f->ops.ai_to_item(f);
-        WdText mask = WdItemGetTextValue(f);
-        if (mask) {
-            std::size_t b = mask->find_first_not_of(' ');
-            std::size_t e = mask->find_last_not_of(' ');
-            mask = b == std::string::npos ? std::string() : mask->substr(b, e - b + 1);
-        }
-        d->list.mask = mask;
-    }
+    filter_ai_to_item(item, d->list);
     return status;
 }
 
@@ -586,31 +610,27 @@ int ListBoxVecAiToItem(WdMenuItem* item) {
 namespace valuetypes {
 
 const WdItemTypeModule& define_list_module() {
-    static const WdItemTypeModule m = [] {
-        WdItemTypeModule x;
-        x.create = &define_list_create;
-        x.get_attrib = &define_list_get;
-        x.set_attrib = &define_list_set;
-        return x;
-    }();
+    static const WdItemTypeModule m{
+        .create = &define_list_create,
+        .get_attrib = &define_list_get,
+        .set_attrib = &define_list_set,
+    };
     return m;
 }
 
 const WdItemTypeModule& list_box_module() {
-    static const WdItemTypeModule m = [] {
-        WdItemTypeModule x;
-        x.create = &list_box_create;
-        x.copy = &list_box_copy;
-        x.get_attrib = &list_box_get;
-        x.set_attrib = &list_box_set;
-        x.pick = &list_box_pick;
-        x.current_values = &list_box_values;
-        x.help = &list_box_help;
-        x.input = &list_box_input;
-        x.prompt = &list_box_prompt;
-        x.journal = &list_box_journal;
-        return x;
-    }();
+    static const WdItemTypeModule m{
+        .create = &list_box_create,
+        .copy = &list_box_copy,
+        .get_attrib = &list_box_get,
+        .set_attrib = &list_box_set,
+        .pick = &list_box_pick,
+        .current_values = &list_box_values,
+        .help = &list_box_help,
+        .input = &list_box_input,
+        .prompt = &list_box_prompt,
+        .journal = &list_box_journal,
+    };
     return m;
 }
 

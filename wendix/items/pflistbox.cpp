@@ -17,10 +17,6 @@
 
 namespace quillane {
 
-using menutypes::codes;
-using menutypes::CodeSet;
-using menutypes::get_common_if;
-using menutypes::set_common_if;
 using namespace valuetypes;
 using namespace seltypes;
 
@@ -44,12 +40,6 @@ const char* const kBlankValue = "      ";
 WdPFListBoxData* pf_data(WdMenuItem* item) { return item ? item->Data<WdPFListBoxData>() : nullptr; }
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
-std::string trim(std::string_view t) {
-    std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    return std::string(t.substr(b, t.find_last_not_of(' ') - b + 1));
-}
 
 WdMenuItem* pf_create(WdMenuItem* parent, int) {
     WdMenuItem* item = WdMenuItemAlloc(parent, WD_IT_PFLISTBOX);
@@ -235,7 +225,7 @@ void pf_journal(WdMenuItem* item) {
     auto* d = pf_data(item);
     if (!d) return;
     auto value_of = [d](std::size_t i) {
-        std::string v = i < d->values.size() ? trim(d->values[i]) : std::string();
+        std::string v = i < d->values.size() ? trim_blanks(d->values[i]) : std::string();
         if (v.empty() && d->field_type == WD_FT_TEXT) v = " ";
         return v;
     };
@@ -318,18 +308,16 @@ int PFListBoxItemToAi(WdMenuItem* item) {
 namespace seltypes {
 
 const WdItemTypeModule& pflist_box_module() {
-    static const WdItemTypeModule m = [] {
-        WdItemTypeModule x;
-        x.create = &pf_create;
-        x.copy = &pf_copy;
-        x.get_attrib = &pf_get;
-        x.set_attrib = &pf_set;
-        x.help = &pf_help;
-        x.input = &pf_input;
-        x.prompt = &pf_prompt;
-        x.journal = &pf_journal;
-        return x;
-    }();
+    static const WdItemTypeModule m{
+        .create = &pf_create,
+        .copy = &pf_copy,
+        .get_attrib = &pf_get,
+        .set_attrib = &pf_set,
+        .help = &pf_help,
+        .input = &pf_input,
+        .prompt = &pf_prompt,
+        .journal = &pf_journal,
+    };
     return m;
 }
 

@@ -1,14 +1,21 @@
-// wendix/items/valueint.h: what the value-type modules of this folder share: attribute value
-// helpers, the exchange error report, and the module tables of each type.
+// wendix/items/valueint.h: what the value-type modules of this folder (and the selection types
+// built on them) share: attribute value helpers, the list part of list items, the exchange error
+// report, and the module tables of each type.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "wendix/items/typeset.h"
 #include "wendix/items/valuetypes.h"
 #include "wendix/model/items.h"
 
 namespace quillane::valuetypes {
+
+using menutypes::codes;
+using menutypes::CodeSet;
+using menutypes::get_common_if;
+using menutypes::set_common_if;
 
 inline bool int_value(const WdAttrValue& v, std::int32_t& out) {
     if (v.kind != WdAttrValue::kInt) return false;
@@ -36,6 +43,30 @@ inline WdAttrValue pos_attr(const std::unique_ptr<WdPos>& p) {
     if (!p) return WdAttrValue{};
     return WdAttrValue::Pos(*p);
 }
+
+// The text without its leading and trailing blanks.
+inline std::string trim_blanks(std::string_view t) {
+    std::size_t b = t.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return std::string(t.substr(b, t.find_last_not_of(' ') - b + 1));
+}
+
+// The list part's attributes: 1 answered / accepted, 0 refused, -1 not a list-part attribute.
+int list_part_get(WdListPart& p, int code, WdAttrValue& v);
+int list_part_set(WdMenuItem* item, WdListPart& p, int code, const WdAttrValue& v);
+// Fills the named lists of List once for the item (kind 1 in line mode).
+void list_prepare(int kind, WdMenuItem* item, WdListPart& p);
+// Reads the alternatives: the named lists' values, or the vector under the item's Ident; the
+// read status.
+int list_read(WdMenuItem* item, WdListPart& p);
+// Prepares and, with List, reads the alternatives again (line mode's view of the list).
+void list_for_line_mode(WdMenuItem* item, WdListPart& p);
+// The filter's value exchange around a callback (only where the item has a control); the
+// filter's Ident is the item's Ident followed by "Filter".
+void filter_item_to_ai(WdMenuItem* item, WdListPart& p);
+void filter_ai_to_item(WdMenuItem* item, WdListPart& p);
+// Copies the filter item of a list part as an attached item of the copy.
+void copy_filter(const WdListPart& from, WdListPart& to, WdMenuItem* copy);
 
 // "Error from <operation>\n" as a warning owned by the item's window; unless always, only while
 // the callback trace level is above 0.

@@ -10,19 +10,14 @@
 #include "wendix/linemode/wdmsg.h"
 #include "wendix/model/conditions.h"
 #include "wendix/model/items.h"
+#include "wendix/model/tests/msgcapture.h"
 #include "wendix/model/values.h"
 
 namespace quillane {
 namespace {
 
-struct Message {
-    int kind;
-    std::string text;
-};
-std::vector<Message>& messages() {
-    static std::vector<Message> list;
-    return list;
-}
+using testing_support::capture_messages;
+using testing_support::delivered;
 
 class MenuTypes : public testing::Test {
 protected:
@@ -31,13 +26,7 @@ protected:
         WdItemsResetForTests();
         WdMenuTypesResetForTests();
         WdCondResetForTests();
-        WdMsgResetForTests();
-        messages().clear();
-        WdMsgSetDisplay([](int kind, std::intptr_t, const std::string& text) {
-            messages().push_back({kind, text});
-            return true;
-        });
-        WdMsgStart("test", 1);
+        capture_messages();
         WdMenuTypesRegister();
         WdCreateRoot();
         main = WdMainItem();
@@ -140,16 +129,16 @@ TEST_F(MenuTypes, FinalButtonsExpandTheirActions) {
     WdAttrValue action;
     WdMenuItemGetAttrib(fb, WD_A_ACTION, action);
     EXPECT_EQ(action.list, (WdTextList{"OK", "Apply", "Cancel", "Update"}));
-    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(delivered().empty());
 }
 
 TEST_F(MenuTypes, IllegalActionIsReportedAndTheRestBuilt) {
     WdMenuItem* fb = WdMenuItemNew(dialog_in_menu(), WD_IT_FINALBUTTONS, 0);
     WdMenuItemSetAttrib(fb, WD_A_INIT, WdAttrValue::Int(1));
     EXPECT_EQ(WdMenuItemSetAttrib(fb, WD_A_ACTION, WdAttrValue::List({"Quit", "OK", "Help"})), 0);
-    ASSERT_EQ(messages().size(), 1U);
-    EXPECT_EQ(messages()[0].kind, kWdMsgError);
-    EXPECT_EQ(messages()[0].text, "Illegal Action label: Quit   in FinalBtns item\n");
+    ASSERT_EQ(delivered().size(), 1U);
+    EXPECT_EQ(delivered()[0].kind, kWdMsgError);
+    EXPECT_EQ(delivered()[0].text, "Illegal Action label: Quit   in FinalBtns item\n");
     auto buttons = children(fb);
     ASSERT_EQ(buttons.size(), 2U);
     EXPECT_EQ(buttons[0]->init, 1) << "OK takes the item's Init";

@@ -4,37 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
+#include <string>
+#include <vector>
 
-#include "support/messag/messag.h"
-#include "wendix/items/jnldbs.h"
 #include "wendix/items/seltypes.h"
 #include "wendix/linemode/journal.h"
+#include "wendix/linemode/tests/sessionfixture.h"
 #include "wendix/linemode/ttydriver.h"
-#include "wendix/linemode/wdmsg.h"
 #include "wendix/model/registry.h"
-#include "wendix/model/startup.h"
 #include "wendix/model/values.h"
-#include "wendix/services/cmdline.h"
-#include "wendix/services/sysserv.h"
 
 namespace quillane {
 namespace {
 
-struct Exited {
-    int code;
-};
-
-std::vector<std::string>& calls() {
-    static std::vector<std::string> c;
-    return c;
-}
-std::string& console() {
-    static std::string c;
-    return c;
-}
+using testing_support::calls;
+using testing_support::commands_of;
+using testing_support::console;
+using testing_support::read_file;
 
 std::string joined(const std::string& key, int type) {
     std::int32_t n = 0;
@@ -59,57 +45,21 @@ void fill(std::string_view, std::int32_t& status) {
 }
 
 WdText answer(const std::string& prompt) {
-    static const std::string dir = (std::filesystem::temp_directory_path() /
-                                    ("seltypes_session_" + std::to_string(::getpid()))).string();
-    if (prompt.rfind("Journal File Prefix", 0) == 0) return dir + "/";
-    if (prompt.rfind("Journal File Name", 0) == 0) return std::string("sel");
-    if (prompt.rfind("Journal File Status", 0) == 0) return std::string("New");
-    if (prompt.rfind("Device", 0) == 0) return std::string("Unknown");
-    return std::string();
-}
-
-std::string commands_of(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::string line, out;
-    while (std::getline(in, line))
-        if (line.rfind("%%", 0) != 0) out += line + "\n";
-    return out;
+    return testing_support::startup_answer(prompt, testing_support::session_dir("seltypes_session"), "sel");
 }
 
 class SelSession : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = std::filesystem::temp_directory_path() / ("seltypes_session_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        std::int32_t unit = 6, stars = 5, level = 2;
-        MESSAG(unit, stars, level);
-        SyFixedFacts facts;
-        facts.now = 1700000000;
-        facts.user = "tester";
-        SySetFixedFacts(&facts);
-        SySetExitHandler([](std::int32_t code) { throw Exited{code}; });
-        WdMsgSetDisplay([](int, std::intptr_t, const std::string& text) {
-            console() += text;
-            return true;
-        });
-        WdCbkRegistry(WdRoutine(&record), "SELREC", 2);
-        WdCbkRegistry(WdRoutine(&fill), "SELFIL", 2);
-        WdSelTypesRegister();
+        dir_ = testing_support::session_dir("seltypes_session");
         std::string menu = std::string(QUILLANE_SOURCE_DIR) + "/wendix/items/tests/data/selsession.men";
-        std::vector<std::string> args{"quillane", "-L /MENUFILE=" + menu};
-        ParseCmdLine(2, args, std::nullopt);
-        WdInit(2, args);
-        WdTtySetReader(&answer);
-        ASSERT_EQ(WdJnlDbsRun(), 1);
-        ASSERT_EQ(WdJnlOpen(nullptr), 1);
+        testing_support::start_session(dir_, menu, [] {
+            WdCbkRegistry(WdRoutine(&record), "SELREC", 2);
+            WdCbkRegistry(WdRoutine(&fill), "SELFIL", 2);
+            WdSelTypesRegister();
+        }, &answer);
     }
-    static void TearDownTestSuite() {
-        WdJnlResetForTests();
-        SySetExitHandler(nullptr);
-        SySetFixedFacts(nullptr);
-        std::filesystem::remove_all(dir_);
-    }
+    static void TearDownTestSuite() { testing_support::end_session(dir_); }
     void SetUp() override {
         calls().clear();
         console().clear();
@@ -126,7 +76,7 @@ TEST_F(SelSession, SelectionsAndRowsReachTheApplicationAndTheJournal) {
     EXPECT_EQ(calls(), expected);
     // The default action is written out, and abbreviations in full.
     const std::string journal = WdJnlPath();
-    EXPECT_EQ(commands_of(journal),
+    EXPECT_EQ(commands_of(read_file(journal)),
               "RUN PICK ( INCLUDE B* A1 ) ( ONLY 10 20 )\n"
               "RUN PICK ( EXCLUDE A* ) ( OVERWRITE 20 25 )\n");
     // Read back, the journal gives the application the same values.

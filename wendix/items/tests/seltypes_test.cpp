@@ -14,6 +14,7 @@
 #include "support/messag/messag.h"
 #include "wendix/items/menutypes.h"
 #include "wendix/items/seltypes.h"
+#include "wendix/items/tests/itemtests.h"
 #include "wendix/items/valuetypes.h"
 #include "wendix/linemode/journal.h"
 #include "wendix/linemode/wdmsg.h"
@@ -62,22 +63,7 @@ WdTtyToken token_of(const std::string& w) {
 class SelTypes : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::int32_t stars = 5, levels = 2;
-        MESSAG(6, stars, levels);
-        WdItemsResetForTests();
-        WdMenuTypesResetForTests();
-        WdValueTypesResetForTests();
-        WdMenuResetForTests();
-        WdCondResetForTests();
-        WdCondInit();
-        CmdLineReset();
-        WdProtocolResetForTests();
-        WdJnlResetForTests();
-        capture_messages();
-        WdSelTypesRegister();
-        WdCreateRoot();
-        WdSetProgramName(std::string("QUILLANE"));
-        AICLBF();
+        testing_support::start_item_types(&WdSelTypesRegister, &WdJnlResetForTests);
         dialog = WdMenuItemNew(WdMainItem(), WD_IT_DIALOGBOX, 0);
         dialog->label = {"Dialog"};
     }
@@ -99,12 +85,7 @@ protected:
         }
         return results;
     }
-    static std::string messages() {
-        std::string all;
-        for (const auto& d : delivered()) all += d.text;
-        delivered().clear();
-        return all;
-    }
+    static std::string messages() { return testing_support::delivered_texts(); }
     static bool delivered_as(int kind, const std::string& text) {
         for (const auto& d : delivered())
             if (d.kind == kind && d.text.find(text) != std::string::npos) return true;

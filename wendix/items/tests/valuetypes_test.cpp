@@ -13,6 +13,7 @@
 #include "support/messag/messag.h"
 #include "wendix/items/jnldbs.h"
 #include "wendix/items/menutypes.h"
+#include "wendix/items/tests/itemtests.h"
 #include "wendix/items/valuetypes.h"
 #include "wendix/linemode/wdmsg.h"
 #include "wendix/menu/menudesc.h"
@@ -36,21 +37,7 @@ struct Stopped {
 class ValueTypes : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::int32_t stars = 5, levels = 2;
-        MESSAG(6, stars, levels);
-        WdItemsResetForTests();
-        WdMenuTypesResetForTests();
-        WdValueTypesResetForTests();
-        WdMenuResetForTests();
-        WdCondResetForTests();
-        WdCondInit();
-        CmdLineReset();
-        WdProtocolResetForTests();
-        capture_messages();
-        WdValueTypesRegister();
-        WdCreateRoot();
-        WdSetProgramName(std::string("QUILLANE"));
-        AICLBF();
+        testing_support::start_item_types(&WdValueTypesRegister);
         dialog = WdMenuItemNew(WdMainItem(), WD_IT_DIALOGBOX, 0);
     }
     void TearDown() override { SetStopHandler(nullptr); }
@@ -68,12 +55,7 @@ protected:
         if (echo) *echo = t.raw;
         return r;
     }
-    static std::string messages() {
-        std::string all;
-        for (const auto& d : delivered()) all += d.text;
-        delivered().clear();
-        return all;
-    }
+    static std::string messages() { return testing_support::delivered_texts(); }
     static WdText value(WdMenuItem* item) { return WdItemGetTextValue(item); }
 
     WdMenuItem* dialog = nullptr;

@@ -4,35 +4,23 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
+#include <string>
+#include <vector>
 
-#include "support/messag/messag.h"
-#include "wendix/items/jnldbs.h"
 #include "wendix/linemode/journal.h"
+#include "wendix/linemode/tests/sessionfixture.h"
 #include "wendix/linemode/ttydriver.h"
-#include "wendix/linemode/wdmsg.h"
 #include "wendix/model/registry.h"
-#include "wendix/model/startup.h"
 #include "wendix/model/values.h"
-#include "wendix/services/cmdline.h"
-#include "wendix/services/sysserv.h"
 
 namespace quillane {
 namespace {
 
-struct Exited {
-    int code;
-};
-
-std::vector<std::string>& calls() {
-    static std::vector<std::string> c;
-    return c;
-}
-std::string& console() {
-    static std::string c;
-    return c;
-}
+using testing_support::calls;
+using testing_support::commands_of;
+using testing_support::console;
+using testing_support::Exited;
+using testing_support::read_file;
 
 // The application callback: what it was called with, and the values it saw.
 void record(std::string_view action, std::int32_t& status) {
@@ -50,63 +38,18 @@ void record(std::string_view action, std::int32_t& status) {
 // The console of the start-up dialog: answers by the prompt.
 WdText answer(const std::string& prompt) {
     console() += prompt + "\n";
-    static const std::string dir = (std::filesystem::temp_directory_path() /
-                                    ("lmdrv_session_" + std::to_string(::getpid()))).string();
-    if (prompt.rfind("Journal File Prefix", 0) == 0) return dir + "/";
-    if (prompt.rfind("Journal File Name", 0) == 0) return std::string("first");
-    if (prompt.rfind("Journal File Status", 0) == 0) return std::string("New");
-    if (prompt.rfind("Device", 0) == 0) return std::string("Unknown");
-    return std::string();   // end of input
-}
-
-std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The command lines of a journal (its "%%" lines left out).
-std::string commands_of(const std::string& journal) {
-    std::istringstream in(journal);
-    std::string line, out;
-    while (std::getline(in, line))
-        if (line.rfind("%%", 0) != 0) out += line + "\n";
-    return out;
+    return testing_support::startup_answer(prompt, testing_support::session_dir("lmdrv_session"), "first");
 }
 
 class Session : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = std::filesystem::temp_directory_path() / ("lmdrv_session_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        std::int32_t unit = 6, stars = 5, level = 2;
-        MESSAG(unit, stars, level);
-        SyFixedFacts facts;
-        facts.now = 1700000000;
-        facts.user = "tester";
-        SySetFixedFacts(&facts);
-        SySetExitHandler([](std::int32_t code) { throw Exited{code}; });
-        WdMsgSetDisplay([](int, std::intptr_t, const std::string& text) {
-            console() += text;
-            return true;
-        });
-        WdCbkRegistry(WdRoutine(&record), "TSTREC", 2);
+        dir_ = testing_support::session_dir("lmdrv_session");
         std::string menu = std::string(QUILLANE_SOURCE_DIR) + "/wendix/linemode/tests/data/session.men";
-        std::vector<std::string> args{"quillane", "-L /MENUFILE=" + menu};
-        ParseCmdLine(2, args, std::nullopt);
-        WdInit(2, args);
-        WdTtySetReader(&answer);
-        ASSERT_EQ(WdJnlDbsRun(), 1);
-        ASSERT_EQ(WdJnlOpen(nullptr), 1);
+        testing_support::start_session(
+            dir_, menu, [] { WdCbkRegistry(WdRoutine(&record), "TSTREC", 2); }, &answer);
     }
-    static void TearDownTestSuite() {
-        WdJnlResetForTests();
-        SySetExitHandler(nullptr);
-        SySetFixedFacts(nullptr);
-        std::filesystem::remove_all(dir_);
-    }
+    static void TearDownTestSuite() { testing_support::end_session(dir_); }
     void SetUp() override {
         calls().clear();
         console().clear();

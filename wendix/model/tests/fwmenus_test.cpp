@@ -11,20 +11,15 @@
 #include "wendix/model/fwmenus.h"
 #include "wendix/model/items.h"
 #include "wendix/model/registry.h"
+#include "wendix/model/tests/msgcapture.h"
 #include "wendix/model/values.h"
 
 namespace quillane {
 namespace {
 
-struct Message {
-    int kind;
-    std::string text;
-    bool operator==(const Message&) const = default;
-};
-std::vector<Message>& messages() {
-    static std::vector<Message> list;
-    return list;
-}
+using testing_support::capture_messages;
+using testing_support::Delivered;
+using testing_support::delivered;
 int refreshes = 0;
 
 class FwMenus : public testing::Test {
@@ -33,13 +28,7 @@ protected:
     void SetUp() override {
         std::int32_t stars = 5, level = 2;
         MESSAG(6, stars, level);
-        WdMsgResetForTests();
-        messages().clear();
-        WdMsgSetDisplay([](int kind, std::intptr_t, const std::string& text) {
-            messages().push_back({kind, text});
-            return true;
-        });
-        WdMsgStart("test", 1);
+        capture_messages();
         WdCbkReset();
         WdCondResetForTests();
         WdCondInit();
@@ -188,16 +177,16 @@ TEST_F(FwMenus, CallbackDialogSetsTheSwitches) {
         EXPECT_EQ(WdGetXsPrint(), c.xs_print) << c.xs;
         EXPECT_EQ(WdGetBufferDump(), c.dump) << c.buffer;
     }
-    EXPECT_EQ(messages().front(), (Message{kWdMsgInfo, "Setting Callback Header Debug option to: All\n"}));
+    EXPECT_EQ(delivered().front(), (Delivered{kWdMsgInfo, "Setting Callback Header Debug option to: All\n"}));
 
     // Missing keys (with the XS print switch off, so that only this module speaks).
     WdSetXsPrint(0);
-    messages().clear();
+    delivered().clear();
     AICLBF();
     WdDebugCbkCbk("Dbg+Cbk+Acc", status);
     WdDebugCbkCbk("Dbg+Cbk+Hlp", status);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(messages(), (std::vector<Message>{
+    EXPECT_EQ(delivered(), (std::vector<Delivered>{
                               {kWdMsgError, "Cannot get Header value\n"},
                               {kWdMsgError, "Cannot get XS print switch\n"},
                               {kWdMsgError, "Cannot get data buffer dump switch\n"},

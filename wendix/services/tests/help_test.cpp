@@ -14,6 +14,7 @@
 #include "wendix/model/items.h"
 #include "wendix/model/protocol.h"
 #include "wendix/model/registry.h"
+#include "wendix/model/tests/msgcapture.h"
 #include "wendix/services/help.h"
 #include "wendix/services/progmode.h"
 
@@ -22,15 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Message {
-    int kind;
-    std::string text;
-    bool operator==(const Message&) const = default;
-};
-std::vector<Message>& messages() {
-    static std::vector<Message> list;
-    return list;
-}
+using testing_support::capture_messages;
+using testing_support::Delivered;
+using testing_support::delivered;
 
 const std::string kRule = "     " + std::string(70, '-') + "\n";
 
@@ -39,13 +34,7 @@ protected:
     fs::path dir_;
     WdMenuItem* bar_ = nullptr;
     void SetUp() override {
-        WdMsgResetForTests();
-        messages().clear();
-        WdMsgSetDisplay([](int kind, std::intptr_t, const std::string& text) {
-            messages().push_back({kind, text});
-            return true;
-        });
-        WdMsgStart("test", 1);
+        capture_messages();
         WdHelpResetForTests();
         WdCbkReset();
         WdItemsResetForTests();
@@ -99,11 +88,11 @@ TEST_F(Help, TopicsAreShownByKeyInFileOrder) {
         "..KEY.. other\n"
         "not this one\n");
     EXPECT_EQ(WdHelpShowTopics(1, {"x", "print"}), 0);
-    EXPECT_EQ(messages(), (std::vector<Message>{{kWdMsgInfo, "     first\n"},
+    EXPECT_EQ(delivered(), (std::vector<Delivered>{{kWdMsgInfo, "     first\n"},
                                                 {kWdMsgInfo, "     second\n"}}));
-    messages().clear();
+    delivered().clear();
     EXPECT_EQ(WdHelpShowTopics(1, {"nothing"}), 1);
-    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(delivered().empty());
 }
 
 TEST_F(Help, MarkersSelectTheFrontEndAndStopFurtherHelp) {
@@ -119,7 +108,7 @@ TEST_F(Help, MarkersSelectTheFrontEndAndStopFurtherHelp) {
     EXPECT_EQ(WdHelpShowTopics(1, {"click"}), 0);
     EXPECT_EQ(WdHelpShowTopics(0, {"click"}), 0);
     EXPECT_EQ(WdHelpShowTopics(1, {"last"}), -1);
-    EXPECT_EQ(messages(), (std::vector<Message>{{kWdMsgInfo, "     Done.\n"},
+    EXPECT_EQ(delivered(), (std::vector<Delivered>{{kWdMsgInfo, "     Done.\n"},
                                                 {kWdMsgInfo, "     Click OK.\n     Done.\n"},
                                                 {kWdMsgInfo, "     Only this.\n"}}));
 }
@@ -128,14 +117,14 @@ TEST_F(Help, HeadingsFillSeventyColumns) {
     help_file("..KEY.. h\n..HEADER.. Results\n..HEADER..\n..SUBHEADER..Part\n");
     EXPECT_EQ(WdHelpShowTopics(1, {"h"}), 0);
     const std::string dashes(30, '-');
-    ASSERT_EQ(messages().size(), 1U);
-    EXPECT_EQ(messages()[0].text, "     " + dashes + "  Results " + dashes + "\n\n" +
+    ASSERT_EQ(delivered().size(), 1U);
+    EXPECT_EQ(delivered()[0].text, "     " + dashes + "  Results " + dashes + "\n\n" +
                                       "\n" + kRule +
                                       "\n     ----  Part\n\n");
     // A title that leaves no room for dashes on the left.
     WdHelpHeading(std::string(67, 'x'));
     WdMsgOut(kWdMsgInfo);
-    EXPECT_EQ(messages()[1].text, "      " + std::string(67, 'x') + " -\n\n");
+    EXPECT_EQ(delivered()[1].text, "      " + std::string(67, 'x') + " -\n\n");
 }
 
 TEST_F(Help, MenuIsAddedToTheMenuBar) {
@@ -199,18 +188,18 @@ TEST_F(Help, ScreensAreFramedAndDeliveredAsInformation) {
         "     A numerical default can be accessed in programming mode as a variable\n"
         "     named: default\n"
         "\n" + kRule;
-    EXPECT_EQ(messages(), (std::vector<Message>{{kWdMsgInfo, expected}}));
+    EXPECT_EQ(delivered(), (std::vector<Delivered>{{kWdMsgInfo, expected}}));
 
     // The mouse section of "About Help" belongs to the window front end only.
-    messages().clear();
+    delivered().clear();
     HelpAboutCbk("", status);
     WdHelpSetFrontEndMode(0);
     HelpAboutCbk("", status);
-    ASSERT_EQ(messages().size(), 2U);
-    EXPECT_EQ(messages()[0].text.find("mouse"), std::string::npos);
-    EXPECT_NE(messages()[1].text.find("     ----  Context sensitive help using the mouse:\n"),
+    ASSERT_EQ(delivered().size(), 2U);
+    EXPECT_EQ(delivered()[0].text.find("mouse"), std::string::npos);
+    EXPECT_NE(delivered()[1].text.find("     ----  Context sensitive help using the mouse:\n"),
               std::string::npos);
-    EXPECT_NE(messages()[0].text.find("     Type: ??   to get more specific information.\n"),
+    EXPECT_NE(delivered()[0].text.find("     Type: ??   to get more specific information.\n"),
               std::string::npos);
 }
 
@@ -219,8 +208,8 @@ TEST_F(Help, ProgrammingModeScreensListTheSymbols) {
     WdTtySymInit();
     std::int32_t status = 1;
     HelpProgBuiltinCbk("", status);
-    ASSERT_EQ(messages().size(), 1U);
-    const std::string& t = messages()[0].text;
+    ASSERT_EQ(delivered().size(), 1U);
+    const std::string& t = delivered()[0].text;
     EXPECT_NE(t.find("     ----  Constants:\n\n  Constants cannot be changed.\n"), std::string::npos);
     EXPECT_NE(t.find("     ----  Procedures:\n\n  The following builtin procedures are available:\n"
                      "     setseed"),
@@ -236,7 +225,7 @@ TEST_F(Help, OverallRunsTheHelpExchangeOnTheMenuBar) {
     std::int32_t status = 1;
     HelpOverAllCbk("Hlp+Ove+Acc", status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(messages(), (std::vector<Message>{{kWdMsgInfo, "     All about it.\n"}}));
+    EXPECT_EQ(delivered(), (std::vector<Delivered>{{kWdMsgInfo, "     All about it.\n"}}));
     WdGetProtocolHooks().help_show_topics = nullptr;
 }
 

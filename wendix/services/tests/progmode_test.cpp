@@ -8,31 +8,20 @@
 #include <vector>
 
 #include "wendix/linemode/wdmsg.h"
+#include "wendix/model/tests/msgcapture.h"
 #include "wendix/services/progmode.h"
 
 namespace quillane {
 namespace {
 
-struct Message {
-    int kind;
-    std::string text;
-    bool operator==(const Message&) const = default;
-};
-std::vector<Message>& messages() {
-    static std::vector<Message> list;
-    return list;
-}
+using testing_support::capture_messages;
+using testing_support::Delivered;
+using testing_support::delivered;
 
 class ProgMode : public testing::Test {
 protected:
     void SetUp() override {
-        WdMsgResetForTests();
-        messages().clear();
-        WdMsgSetDisplay([](int kind, std::intptr_t, const std::string& text) {
-            messages().push_back({kind, text});
-            return true;
-        });
-        WdMsgStart("test", 1);
+        capture_messages();
         WdTtyResetForTests();
         WdTtySymInit();
     }
@@ -43,7 +32,7 @@ protected:
     }
     std::vector<std::string> errors() {
         std::vector<std::string> list;
-        for (const Message& m : messages())
+        for (const Delivered& m : delivered())
             if (m.kind == kWdMsgError) list.push_back(m.text);
         return list;
     }
@@ -122,7 +111,7 @@ TEST_F(ProgMode, ErrorsHaveThePartsTexts) {
         {"\"open", {"syntax error\n"}},
     };
     for (const Case& c : cases) {
-        messages().clear();
+        delivered().clear();
         std::vector<WdTtyInsertion> out;
         EXPECT_EQ(WdTtyEvaluate(c.text, out), 0) << c.text;
         EXPECT_TRUE(out.empty()) << c.text;
@@ -150,12 +139,12 @@ TEST_F(ProgMode, LimitsOfTheCodeAndTheParser) {
     eval(sum, 0);
     EXPECT_EQ(errors(), (std::vector<std::string>{"Program too big\n"}));
 
-    messages().clear();
+    delivered().clear();
     std::string nested = std::string(200, '(') + "1" + std::string(200, ')');
     eval(nested, 0);
     EXPECT_EQ(errors(), (std::vector<std::string>{"yacc stack overflow\n"}));
 
-    messages().clear();
+    delivered().clear();
     EXPECT_EQ(value_of(std::string(60, '(') + "1" + std::string(60, ')')), 1.0);
 }
 
@@ -174,13 +163,13 @@ TEST_F(ProgMode, ShowDescribesNamesAndPrintsValues) {
     };
     eval("v = 2.5");
     for (const Case& c : cases) {
-        messages().clear();
+        delivered().clear();
         eval(c.text);
-        EXPECT_EQ(messages(), (std::vector<Message>{{kWdMsgInfo, c.expected}})) << c.text;
+        EXPECT_EQ(delivered(), (std::vector<Delivered>{{kWdMsgInfo, c.expected}})) << c.text;
     }
-    messages().clear();
+    delivered().clear();
     eval("show setseed(1)", 0);
-    EXPECT_EQ(messages(), (std::vector<Message>{
+    EXPECT_EQ(delivered(), (std::vector<Delivered>{
                               {kWdMsgError, "syntax error\n"},
                               {kWdMsgInfo, "  show  item    gives information on that item\n"}}));
 }
@@ -232,15 +221,15 @@ TEST_F(ProgMode, FullSymbolTableIsReported) {
 TEST_F(ProgMode, HelpListings) {
     WdTtySymHelp(3);
     WdMsgOut(kWdMsgInfo);
-    ASSERT_EQ(messages().size(), 1U);
-    EXPECT_NE(messages()[0].text.find("  No variables have been defined\n"), std::string::npos);
-    messages().clear();
+    ASSERT_EQ(delivered().size(), 1U);
+    EXPECT_NE(delivered()[0].text.find("  No variables have been defined\n"), std::string::npos);
+    delivered().clear();
     eval("alpha = 1");
     WdTtySymHelp(3);
     WdTtySymHelp(2);
     WdMsgOut(kWdMsgInfo);
-    ASSERT_EQ(messages().size(), 1U);
-    const std::string& t = messages()[0].text;
+    ASSERT_EQ(delivered().size(), 1U);
+    const std::string& t = delivered()[0].text;
     EXPECT_NE(t.find("  The following variables have been defined:\n     alpha"), std::string::npos);
     EXPECT_NE(t.find("  The following builtin procedures are available:\n     setseed"),
               std::string::npos);
