@@ -71,6 +71,7 @@ struct DriverState {
     int exit_code = 0;
     WdTtyReader reader = nullptr;
     WdTtyStartHook fill_lists = nullptr;
+    WdTtySelectionHooks selection;       // the Selection's module, connected at start-up
     int last_status = 0;                 // of the last activation, for the parent process
     // What a running expression hands to the command, in order; queued once the run is over.
     std::vector<WdTtyInsertion> insertions;
@@ -195,10 +196,22 @@ void input_error(WdMenuItem*) {
     WdTtyClearQueue();
 }
 
+bool selection_complete(WdMenuItem* selection) {
+    return !drv.selection.complete || drv.selection.complete(selection);
+}
+
+// A Selection whose parentheses are still open takes the next operation: it is the current item.
+bool selection_continues(WdMenuItem* selection) {
+    if (WdTtyCurrentItem() != selection) WdTtyPush(selection);
+    WdTtyChoosePickItem();
+    return true;
+}
+
 // Moves the command on after R was accepted (statuses 2, 5, 6). True when an item was pushed and
 // waits for input.
 bool move_on(WdMenuItem* p, WdMenuItem* r, int status) {
     if (WdTtyActivate(r) != 0) return false;
+    if (r->type == WD_IT_SELECTION && !selection_complete(r)) return selection_continues(r);
     bool passes = r->type == WD_IT_PUSHBUTTON || r->type == WD_IT_MENUBUTTON ||
                   ((r->type == WD_IT_DIALOGBOX || r->type == WD_IT_OPTIONBUTTON ||
                     r->type == WD_IT_RADIOBUTTON) && !r->select) ||
@@ -221,6 +234,17 @@ bool move_on(WdMenuItem* p, WdMenuItem* r, int status) {
         if (!x) {
             complete(last);
             return false;
+        }
+        if (x->type == WD_IT_SELECTION && (WdItemIsBelow(p, x) || WdItemIsBelow(r, x))) {
+            // Back at the Selection from its object item: the pending operation is performed.
+            if (WdTtyActivate(x) != 0) return false;
+            if (!selection_complete(x)) return selection_continues(x);
+            last = x;
+            x = WdTtyNextItem(x);
+            // The operation goes to the journal now; when nothing follows, the complete command
+            // below writes it, once.
+            if (x) WdJnlWrite(last->no_log, 0);
+            continue;
         }
         if (x->type == WD_IT_PUSHBUTTON) {
             WdJnlNewlines(x);
@@ -307,6 +331,15 @@ bool item_input(WdTtyTok& token) {
     }
     if (!r) r = p;
     return move_on(p, r, status);
+}
+
+// Hands ".." or "<<<" to the item's own line-mode input; the token is left as the item made it.
+void hand_to_item(WdMenuItem* item, WdTtyToken& t) {
+    const WdItemTypeModule* m = item ? WdItemTypeFind(item->type) : nullptr;
+    if (!m || !m->input || WdTtyIsMenuItem(item)) return;
+    WdMenuItem* handed = nullptr;
+    m->input(item, t, handed);
+    WdMsgDiscard();
 }
 
 void close_innermost(bool report) {
@@ -609,12 +642,10 @@ void WdTtyExecToken(WdTtyTok& token) {
             return;
         }
         case WD_TT_ABORT: {
-            if (const WdItemTypeModule* m = WdItemTypeFind(p->type); m && m->input && !WdTtyIsMenuItem(p)) {
-                WdTtyToken t = WdTtyModuleToken(token);
-                WdMenuItem* handed = nullptr;
-                m->input(p, t, handed);
-                WdMsgDiscard();
-            }
+            WdTtyToken t = WdTtyModuleToken(token);
+            hand_to_item(p, t);
+            if (t.kind == WD_TK_BACK)
+                if (WdMenuItem* s = WdItemSelection(p->parent)) hand_to_item(s, t);
             for (std::size_t i = 1; i < drv.stack.size(); ++i) {
                 WdMenuItem* s = drv.stack[i];
                 if (s->loop) {
@@ -628,12 +659,30 @@ void WdTtyExecToken(WdTtyTok& token) {
             return;
         }
         case WD_TT_UNDO: {
-            if (const WdItemTypeModule* m = WdItemTypeFind(p->type); m && m->input && !WdTtyIsMenuItem(p)) {
-                WdTtyToken t = WdTtyModuleToken(token);
-                WdMenuItem* handed = nullptr;
-                int r = m->input(p, t, handed);
-                WdMsgDiscard();
-                if (r == WD_TTY_MORE || r == WD_TTY_COMPLETE) return;
+            // The item undoes its own last input first, then the Selection around it. An item
+            // that consumed the token leaves it empty; a Selection may turn it into ")".
+            WdTtyToken t = WdTtyModuleToken(token);
+            auto still_undo = [&t] {
+                return t.kind != WD_TK_CLOSE && !(t.text.empty() && t.raw.empty());
+            };
+            WdMenuItem* taker = p;
+            hand_to_item(p, t);
+            if (still_undo())
+                if (WdMenuItem* s = WdItemSelection(p->parent)) {
+                    hand_to_item(s, t);
+                    taker = s;
+                }
+            if (!still_undo()) {
+                // The Selection takes the input again, not the object item it had handed over to.
+                while (taker != p && WdTtyCurrentItem() != taker && drv.stack.size() > 1) WdTtyPop();
+                if (t.kind == WD_TK_CLOSE) {
+                    WdTtyTok close;
+                    close.kind = WD_TT_RPAREN;
+                    close.value = std::string(")");
+                    close.raw = ")";
+                    WdTtyExecToken(close);
+                }
+                return;
             }
             WdTtyClearQueue();
             WdTtyBackUp(0);
@@ -793,7 +842,12 @@ void WdTtyCheckValid() {
 }
 
 int WdTtyActivate(WdMenuItem* item) {
-    int status = WdItemActivate(1, item);
+    int status = 0;
+    if (item && item->type == WD_IT_SELECTION) {
+        if (drv.selection.perform) status = drv.selection.perform(item);
+    } else {
+        status = WdItemActivate(1, item);
+    }
     drv.last_status = status;
     if (status == 0) return 0;
     std::int32_t again = 0;
@@ -1059,15 +1113,18 @@ WdTtyReader WdTtySetReader(WdTtyReader reader) {
 }
 int WdTtyExitCode() { return drv.exit_code; }
 void WdTtySetFillLists(WdTtyStartHook hook) { drv.fill_lists = hook; }
+void WdTtySetSelectionHooks(const WdTtySelectionHooks& hooks) { drv.selection = hooks; }
 
 void WdTtyDriverResetForTests() {
     for (InFile& f : drv.files)
         if (f.stream) std::fclose(f.stream);
     WdTtyReader reader = drv.reader;
     WdTtyStartHook fill = drv.fill_lists;
+    WdTtySelectionHooks selection = drv.selection;
     drv = DriverState{};
     drv.reader = reader;
     drv.fill_lists = fill;
+    drv.selection = selection;
 }
 
 // ---------------------------------------------------------------- hooks

@@ -69,6 +69,15 @@ WdTtyReader WdTtySetReader(WdTtyReader reader);   // nullptr: standard input; re
 // errors, end of input).
 int WdTtyExitCode();
 
+// The Selection item's module, as the start-up connects it (the driver sits below it): perform
+// presses the button of the pending operation and returns the callback result; complete tells
+// whether the Selection is outside parentheses with nothing pending.
+struct WdTtySelectionHooks {
+    int (*perform)(WdMenuItem* selection) = nullptr;
+    bool (*complete)(WdMenuItem* selection) = nullptr;
+};
+void WdTtySetSelectionHooks(const WdTtySelectionHooks& hooks);
+
 // Fills the named lists once before the loop starts (installed by the list types).
 using WdTtyStartHook = void (*)();
 void WdTtySetFillLists(WdTtyStartHook hook);

@@ -14,6 +14,7 @@
 #include "support/messag/prgsta.h"
 #include "wendix/items/jnldbs.h"
 #include "wendix/items/menutypes.h"
+#include "wendix/items/seltypes.h"
 #include "wendix/items/valuetypes.h"
 #include "wendix/linemode/journal.h"
 #include "wendix/linemode/ttydriver.h"
@@ -108,6 +109,10 @@ void connect_line_mode() {
     WdJnlSetDbsAccess(access);
     WdJnlSetIdentSource(&journal_ident);
     WdTtySetFillLists(&WdFillFlagLists);
+    WdTtySelectionHooks selection;
+    selection.perform = &WdSelectionPerform;
+    selection.complete = &WdSelectionComplete;
+    WdTtySetSelectionHooks(selection);
 }
 
 // The link to a parent process: only when PARENT-NETADDR reads as a number and as a text and
@@ -222,6 +227,7 @@ void WdInit(int argc, std::vector<std::string>& argv) {
     // load error, or a description without a menu bar, stops the program there).
     WdSetExitItemHook(&WdSetExitItem);
     WdValueTypesRegister();
+    WdSelTypesRegister();
     connect_line_mode();
     WdLoadMenuDescription(WdMainItem());
     WdCollectCondNames(WdMainItem());
