@@ -168,7 +168,9 @@ TEST_F(Rararud, ConstraintTextsAndLinks) {
             ++holders;
             EXPECT_EQ(attached.front().positions, (std::vector<int>{-1, position})) << iq;
         }
-        if (count == -1) EXPECT_TRUE(attached.empty()) << iq;
+        if (count == -1) {
+            EXPECT_TRUE(attached.empty()) << iq;
+        }
     }
     EXPECT_EQ(holders, 26);
     auto numbers = [](int iq) {

@@ -203,7 +203,9 @@ TEST(Wavesp, TwoPeakFromZeroFrequency) {
         EXPECT_EQ(r.s[0], 0.0f);
         EXPECT_TRUE(std::all_of(r.s.begin(), r.s.end(), [](float v) { return std::isfinite(v); }));
         EXPECT_TRUE(std::isfinite(r.period));
-        if (code == 3) EXPECT_NEAR(moments(w, r.s).hs, 4.0f, 1e-3f);
+        if (code == 3) {
+            EXPECT_NEAR(moments(w, r.s).hs, 4.0f, 1e-3f);
+        }
     }
 }
 

@@ -698,7 +698,9 @@ TEST_F(Storage, CdArrayBlockIsFoundThroughItsNeighbour) {
         SCOPED_TRACE(c.what);
         CLOS02();
         const std::size_t before = Printed().size();
-        if (c.neighbour_buffered) ASSERT_EQ(ICDR00(3, 1), 1);
+        if (c.neighbour_buffered) {
+            ASSERT_EQ(ICDR00(3, 1), 1);
+        }
         EXPECT_EQ(ICDR00(3, 62), c.value);
         EXPECT_EQ(DhsError(), c.ierr);
         const std::string out = Printed().substr(before);
@@ -707,7 +709,9 @@ TEST_F(Storage, CdArrayBlockIsFoundThroughItsNeighbour) {
              p = out.find("WARNING FROM IWRB01", p + 1))
             ++warnings;
         EXPECT_EQ(warnings, c.warnings);
-        if (c.warnings) EXPECT_NE(out.find("FLAG = -1000"), std::string::npos);
+        if (c.warnings) {
+            EXPECT_NE(out.find("FLAG = -1000"), std::string::npos);
+        }
         DhsSetError(0);
     }
 }
