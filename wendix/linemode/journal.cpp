@@ -1,10 +1,12 @@
 // wendix/linemode/journal.cpp: the journal file and the store of the command being entered.
 //
 // The store holds the nodes of the command being entered, oldest first. A node goes to the
-// file only through WdJnlWrite, which composes the unwritten part of the store into lines; the
-// drop rules then cut the store back (a loop level keeps its command prefix, so that every pass
-// of the loop writes the prefix again). The file is open from the end of the start-up dialog to
-// WdJnlClose; a reopen switches files only when the new one could be opened.
+// file only through WdJnlWrite, which composes the store into lines; the drop rules then cut the
+// store back (a loop level keeps its command prefix, so that every pass of the loop writes the
+// prefix again). A node written earlier in the same pass is never written twice: a command
+// written in part (its Selection's operation) goes on as a continuation line. The file is open
+// from the end of the start-up dialog to WdJnlClose; a reopen switches files only when the new
+// one could be opened.
 #include "wendix/linemode/journal.h"
 
 #include <algorithm>
@@ -344,9 +346,21 @@ void WdJnlWrite(int no_log, int drop) {
         }
     }
     const bool newest_is_end = s.back().kind == WD_JK_END;
+    // The pass is what follows the newest LOOP (the whole command without one). The written
+    // nodes before it are the loop's prefix, which the first write of every pass repeats. Once
+    // a node of the pass is written, the pass was written in part (a Selection's operation, before
+    // the items after it): the file holds all written nodes already, the prefix included.
+    std::size_t pass_from = start;
+    for (std::size_t i = s.size(); i-- > start;)
+        if (s[i].kind == WD_JK_LOOP) {
+            pass_from = i + 1;
+            break;
+        }
+    const bool continued = std::any_of(s.begin() + static_cast<std::ptrdiff_t>(pass_from), s.end(),
+                                       [](const Node& n) { return n.written; });
     for (std::size_t i = start; i < s.size(); ++i) {
         Node& n = s[i];
-        bool old = n.written && (lparens > rparens || newest_is_end);
+        bool old = n.written && (lparens > rparens || newest_is_end || continued);
         switch (n.kind) {
             case WD_JK_INSERT:
                 if (!old && !no_log) {

@@ -239,11 +239,11 @@ bool move_on(WdMenuItem* p, WdMenuItem* r, int status) {
             // Back at the Selection from its object item: the pending operation is performed.
             if (WdTtyActivate(x) != 0) return false;
             if (!selection_complete(x)) return selection_continues(x);
+            // The operation has been performed: it goes to the journal now. The items after it
+            // follow on a continuation line when the command completes.
+            WdJnlWrite(x->no_log, 0);
             last = x;
             x = WdTtyNextItem(x);
-            // The operation goes to the journal now; when nothing follows, the complete command
-            // below writes it, once.
-            if (x) WdJnlWrite(last->no_log, 0);
             continue;
         }
         if (x->type == WD_IT_PUSHBUTTON) {

@@ -9,8 +9,12 @@
 // ";", "?" requests as WD_TK_HELP with the pattern, "(" ")" ".." "<<<" as WD_TK_OPEN, WD_TK_CLOSE,
 // WD_TK_BACK, WD_TK_UNDO); the text is the token's value text (a quoted text without its quotes).
 // A module's input returns WD_TTY_REJECTED (3: its queued message is shown as an error),
-// WD_TTY_MORE (4) or WD_TTY_COMPLETE (5). For ".." and "<<<" a module that returns 4 or 5 has
-// consumed the token; 3 (or no input operation) leaves it to the driver.
+// WD_TTY_MORE (4) or WD_TTY_COMPLETE (5). For ".." and "<<<" the driver goes by the token the
+// module leaves, not by the result: it hands the token to the current item's module first, then,
+// while the token is still as typed, to the module of the Selection around the item. A module
+// consumes "<<<" by emptying the token (text and raw text) or turns it into ")", which the driver
+// then executes; a "<<<" left unchanged backs the command up to the innermost loop level. ".."
+// lets the modules close what they hold open; the driver aborts the command after them.
 #pragma once
 
 #include <cstdint>

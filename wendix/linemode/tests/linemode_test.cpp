@@ -213,6 +213,26 @@ TEST_F(JournalFile, LoopPrefixIsWrittenForEveryPass) {
     EXPECT_EQ(read_file(path), std::string(kHeader) + "PRINT A\nPRINT B\nPRINT C\n" + kClosing);
 }
 
+// A pass written in part (a Selection's operation before the items after it) goes on as a
+// continuation line; the next pass writes the loop's prefix again.
+TEST_F(JournalFile, APassWrittenInPartIsContinuedAndTheNextPassRepeatsThePrefix) {
+    std::string path = (dir_ / "part.jnl").string();
+    WdJnlReopen(path, 1);
+    WdMenuItem menu, selection, field;
+    WdJnlAdd(WD_JK_NAME, std::string("EDIT"), &menu);
+    WdJnlAdd(WD_JK_LOOP, std::string("LOOP"), &menu);
+    for (const char* v : {"A", "B"}) {
+        WdJnlAdd(WD_JK_NAME, std::string("ONLY"), &selection);
+        WdJnlAdd(WD_JK_NAME, std::string(v), &selection);
+        WdJnlWrite(0, 0);
+        WdJnlAdd(WD_JK_VALUE, std::string("note"), &field);
+        WdJnlWrite(0, 1);
+    }
+    WdJnlClose();
+    EXPECT_EQ(read_file(path),
+              std::string(kHeader) + "EDIT ONLY A\n    note\nEDIT ONLY B\n    note\n" + kClosing);
+}
+
 TEST_F(JournalFile, NewKeepsTheOldFileAndAFailedReopenKeepsTheJournal) {
     std::string path = (dir_ / "k.jnl").string();
     { std::ofstream(path) << "earlier session\n"; }

@@ -4,39 +4,33 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include <string>
+#include <vector>
 
-#include "support/messag/messag.h"
-#include "wendix/items/jnldbs.h"
 #include "wendix/linemode/journal.h"
+#include "wendix/linemode/tests/sessionfixture.h"
 #include "wendix/linemode/ttydriver.h"
-#include "wendix/linemode/wdmsg.h"
 #include "wendix/model/registry.h"
-#include "wendix/model/startup.h"
 #include "wendix/model/values.h"
-#include "wendix/services/cmdline.h"
-#include "wendix/services/sysserv.h"
 
 namespace quillane {
 namespace {
 
-struct Exited {
-    int code;
-};
+using testing_support::calls;
+using testing_support::commands_of;
+using testing_support::console;
+using testing_support::read_file;
 
-std::vector<std::string>& calls() {
-    static std::vector<std::string> c;
-    return c;
-}
-std::string& console() {
-    static std::string c;
-    return c;
-}
-
-// The operation buttons' callback: the action code and the objects it was given.
+// The operation buttons' callback: the action code and the objects it was given; for the field
+// after a Selection, the action code and the field's value.
 void record(std::string_view action, std::int32_t& status) {
     int st = 0;
+    if (action.find("+Not+") != std::string_view::npos) {
+        calls().push_back(std::string(action) + " note=[" +
+                          WdAiGetValAsText("Note", WD_FT_TEXT, st).value_or("") + "]");
+        status = 0;
+        return;
+    }
     std::string names = WdAiGetValAsText("Names", WD_FT_NAME, st).value_or("");
     std::int32_t n = 0;
     if (auto v = WdAiGetVecAsText("Group", WD_FT_NAME, n, st); st == 0 && v) {
@@ -53,60 +47,25 @@ void fill(std::string_view, std::int32_t& status) {
     status = 0;
 }
 
-std::string dir_name() {
-    return (std::filesystem::temp_directory_path() / ("lmdrv_selection_" + std::to_string(::getpid())))
-        .string();
-}
+std::filesystem::path dir_name() { return testing_support::session_dir("lmdrv_selection"); }
 
 WdText answer(const std::string& prompt) {
-    if (prompt.rfind("Journal File Prefix", 0) == 0) return dir_name() + "/";
-    if (prompt.rfind("Journal File Name", 0) == 0) return std::string("sel");
-    if (prompt.rfind("Journal File Status", 0) == 0) return std::string("New");
-    if (prompt.rfind("Device", 0) == 0) return std::string("Unknown");
-    return std::string();
-}
-
-// The command lines of a journal file (its "%%" lines left out).
-std::string commands_of(const std::string& path) {
-    std::ifstream in(path);
-    std::string line, out;
-    while (std::getline(in, line))
-        if (line.rfind("%%", 0) != 0) out += line + "\n";
-    return out;
+    return testing_support::startup_answer(prompt, dir_name(), "sel");
 }
 
 class SelectionSession : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::filesystem::remove_all(dir_name());
-        std::filesystem::create_directories(dir_name());
-        std::int32_t unit = 6, stars = 5, level = 2;
-        MESSAG(unit, stars, level);
-        SyFixedFacts facts;
-        facts.now = 1700000000;
-        facts.user = "tester";
-        SySetFixedFacts(&facts);
-        SySetExitHandler([](std::int32_t code) { throw Exited{code}; });
-        WdMsgSetDisplay([](int, std::intptr_t, const std::string& text) {
-            console() += text;
-            return true;
-        });
-        WdCbkRegistry(WdRoutine(&record), "SOPREC", 2);
-        WdCbkRegistry(WdRoutine(&fill), "SOPFIL", 2);
         std::string menu = std::string(QUILLANE_SOURCE_DIR) + "/wendix/linemode/tests/data/selection.men";
-        std::vector<std::string> args{"quillane", "-L /MENUFILE=" + menu};
-        ParseCmdLine(2, args, std::nullopt);
-        WdInit(2, args);
-        WdTtySetReader(&answer);
-        ASSERT_EQ(WdJnlDbsRun(), 1);
-        ASSERT_EQ(WdJnlOpen(nullptr), 1);
+        testing_support::start_session(
+            dir_name(), menu,
+            [] {
+                WdCbkRegistry(WdRoutine(&record), "SOPREC", 2);
+                WdCbkRegistry(WdRoutine(&fill), "SOPFIL", 2);
+            },
+            &answer);
     }
-    static void TearDownTestSuite() {
-        WdJnlResetForTests();
-        SySetExitHandler(nullptr);
-        SySetFixedFacts(nullptr);
-        std::filesystem::remove_all(dir_name());
-    }
+    static void TearDownTestSuite() { testing_support::end_session(dir_name()); }
     void SetUp() override {
         calls().clear();
         console().clear();
@@ -144,13 +103,65 @@ TEST_F(SelectionSession, OperationsReachTheCallbackAndTheJournalReplaysThem) {
         journal += c.journal;
     }
     const std::string path = WdJnlPath();
-    EXPECT_EQ(commands_of(path), journal);
+    EXPECT_EQ(commands_of(read_file(path)), journal);
 
-    WdJnlReopen(dir_name() + "/again.jnl", 1);
+    WdJnlReopen((dir_name() / "again.jnl").string(), 1);
     calls().clear();
     WdTtyExecLine("@ '" + path + "'");
     EXPECT_EQ(calls(), all);
     EXPECT_EQ(WdTtyCurrentItem(), WdTtyBaseItem());
+}
+
+// With a field after the Selection, the operation goes to the journal as soon as it is performed
+// and the field's value follows on a continuation line when the command completes: every word
+// once, so that replaying the journal makes every call once and writes the same journal again.
+TEST_F(SelectionSession, AnItemAfterTheSelectionIsJournalledOnceAndReplaysOnce) {
+    struct Case {
+        std::vector<const char*> lines;
+        std::vector<std::string> calls;   // made by the lines
+        const char* journal;              // what they leave in the journal
+    };
+    const Case cases[] = {
+        // The object list takes an action word first, so the operation waits for its objects.
+        {{"EDIT TAGS EXCL INCL A* first"},
+         {"Edt+Tag+Exclude+Acc [A1 A2]", "Edt+Tag+Not+Acc note=[first]"},
+         "EDIT TAGS EXCLUDE INCLUDE A*\n    first\n"},
+        {{"EDIT TAGS EXCL INCL B1", "second"},
+         {"Edt+Tag+Exclude+Acc [A1 A2 B1]", "Edt+Tag+Not+Acc note=[second]"},
+         "EDIT TAGS EXCLUDE INCLUDE B1\n    second\n"},
+        // Inside parentheses nothing is written before the command completes.
+        {{"EDIT TAGS ( EXCL INCL A2 ONLY B1 ) third"},
+         {"Edt+Tag+Exclude+Acc [A1 A2 B1]", "Edt+Tag+Only+Acc [A1 A2 B1]", "Edt+Tag+Not+Acc note=[third]"},
+         "EDIT TAGS ( EXCLUDE INCLUDE A2 ONLY INCLUDE B1 ) third\n"},
+    };
+    const std::string path = (dir_name() / "tags.jnl").string();
+    WdJnlReopen(path, 1);
+    std::vector<std::string> all;
+    std::string journal;
+    for (const Case& c : cases) {
+        calls().clear();
+        for (const char* line : c.lines) WdTtyExecLine(line);
+        EXPECT_EQ(calls(), c.calls) << c.lines.front();
+        EXPECT_EQ(WdTtyCurrentItem(), WdTtyBaseItem()) << c.lines.front();
+        all.insert(all.end(), c.calls.begin(), c.calls.end());
+        journal += c.journal;
+        EXPECT_EQ(commands_of(read_file(path)), journal) << c.lines.front();
+    }
+
+    // The list's selection differs on replay (it starts from where the session left it): the
+    // calls are compared by their action codes and notes.
+    auto actions = [](std::vector<std::string> v) {
+        for (std::string& e : v)
+            if (std::size_t at = e.find(" ["); at != std::string::npos) e.erase(at);
+        return v;
+    };
+    const std::string again = (dir_name() / "tags_again.jnl").string();
+    WdJnlReopen(again, 1);
+    calls().clear();
+    WdTtyExecLine("@ '" + path + "'");
+    EXPECT_EQ(actions(calls()), actions(all));
+    EXPECT_EQ(WdTtyCurrentItem(), WdTtyBaseItem());
+    EXPECT_EQ(commands_of(read_file(again)), journal);
 }
 
 TEST_F(SelectionSession, TheSelectionKeepsTheInputWhileItsParenthesesAreOpen) {
