@@ -317,6 +317,13 @@ void WdJnlDrop(int rule) {
     }
 }
 
+int WdJnlDropLoop(WdMenuItem* item) {
+    if (jnl.store.empty() || jnl.store.back().kind != WD_JK_LOOP || jnl.store.back().item != item)
+        return 0;
+    WdJnlDrop(0);
+    return 1;
+}
+
 void WdJnlWrite(int no_log, int drop) {
     std::vector<Node>& s = jnl.store;
     if (s.empty()) return;

@@ -39,6 +39,10 @@ std::string WdJnlQuote(std::string_view text);
 void WdJnlWrite(int no_log, int drop);
 // Rules -2, -1, 0, n > 0.
 void WdJnlDrop(int rule);
+// Closing a loop level: when the newest node is the LOOP stored for item, drops the store by rule 0
+// (the LOOP node and the command prefix before it, back to an outer LOOP or "#"). Returns 1 when
+// it dropped.
+int WdJnlDropLoop(WdMenuItem* item);
 int WdJnlPending();
 // Removes the written comment nodes at the newest end (a comment at the top command level).
 void WdJnlDropComments();

@@ -653,7 +653,11 @@ void WdTtyExecToken(WdTtyTok& token) {
                     WdJnlWrite(0, 0);
                 }
             }
+            // Back past the pass, then past every closed loop's LOOP and its prefix, innermost
+            // first: the next command starts afresh.
             WdJnlDrop(0);
+            for (std::size_t i = drv.stack.size(); i-- > 1;)
+                if (drv.stack[i]->loop) WdJnlDropLoop(drv.stack[i]);
             WdTtyBackUp(-1);
             WdTtyChoosePickItem();
             return;
@@ -759,6 +763,7 @@ void WdTtyExecToken(WdTtyTok& token) {
                 WdJnlAdd(WD_JK_END, std::string("END"), p);
                 WdJnlWrite(0, 0);
                 WdJnlDrop(0);
+                WdJnlDropLoop(p);   // the loop's prefix goes with it; an outer loop's stays
                 p->loop.reset();
                 WdTtyBackUp(0);
                 return;

@@ -213,6 +213,41 @@ TEST_F(JournalFile, LoopPrefixIsWrittenForEveryPass) {
     EXPECT_EQ(read_file(path), std::string(kHeader) + "PRINT A\nPRINT B\nPRINT C\n" + kClosing);
 }
 
+// Closing a loop drops its LOOP and prefix but keeps an outer loop's prefix for its next pass;
+// the command after the outer loop is written alone.
+TEST_F(JournalFile, ClosingALoopDropsItsPrefixAndKeepsTheOuterOnes) {
+    std::string path = (dir_ / "nested.jnl").string();
+    WdJnlReopen(path, 1);
+    WdMenuItem base, outer, inner;
+    auto word = [](const char* w, WdMenuItem* item) { WdJnlAdd(WD_JK_NAME, std::string(w), item); };
+    auto end_loop = [](WdMenuItem* item) {
+        WdJnlAdd(WD_JK_END, std::string("END"), item);
+        WdJnlWrite(0, 0);
+        WdJnlDrop(0);
+        return WdJnlDropLoop(item);
+    };
+    word("PRINT", &base);
+    WdJnlAdd(WD_JK_LOOP, std::string("LOOP"), &outer);
+    word("X", &outer);
+    WdJnlAdd(WD_JK_LOOP, std::string("LOOP"), &inner);
+    for (const char* v : {"V1", "V2"}) {
+        word(v, &inner);
+        WdJnlWrite(0, 1);
+    }
+    EXPECT_EQ(end_loop(&inner), 1);
+    word("Y", &outer);
+    WdJnlWrite(0, 1);
+    EXPECT_EQ(WdJnlDropLoop(&inner), 0);   // not the newest LOOP: the outer loop's prefix stays
+    EXPECT_EQ(WdJnlPending(), 1);
+    EXPECT_EQ(end_loop(&outer), 1);
+    EXPECT_EQ(WdJnlPending(), 0);
+    word("NEXT", &base);
+    WdJnlWrite(0, 1);
+    WdJnlClose();
+    EXPECT_EQ(read_file(path),
+              std::string(kHeader) + "PRINT X V1\nPRINT X V2\nPRINT Y\nNEXT\n" + kClosing);
+}
+
 // A pass written in part (a Selection's operation before the items after it) goes on as a
 // continuation line; the next pass writes the loop's prefix again.
 TEST_F(JournalFile, APassWrittenInPartIsContinuedAndTheNextPassRepeatsThePrefix) {

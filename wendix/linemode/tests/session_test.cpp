@@ -113,6 +113,47 @@ TEST_F(Session, LoopRepeatsTheCommandPrefix) {
     EXPECT_EQ(WdTtyCurrentItem(), WdTtyBaseItem());
 }
 
+// A closed loop leaves nothing of its command behind: the next command is journalled alone, and
+// the journal replays the same calls. The loop is closed by END or by aborting a pass.
+TEST_F(Session, ACommandAfterAClosedLoopIsJournalledAloneAndReplays) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> lines;
+        std::vector<std::string> calls;
+        const char* commands;
+    };
+    const std::string ping = "Run+Pin+Acc";
+    const Case cases[] = {
+        {"end", {"RUN LOOP", "PING", "PING", "END", "RUN PING"}, {ping, ping, ping},
+         "RUN PING\nRUN PING\nRUN PING\n"},
+        {"abort", {"RUN LOOP", "PING", "..", "RUN PING"}, {ping, ping}, "RUN PING\nRUN PING\n"},
+        {"abort-in-pass", {"RUN LOOP", "PING", "..", "RUN CALC 4 t"}, {ping, "Run+Cal+Acc Count=[4] Title=[t]"},
+         "RUN PING\nRUN CALCULATE 4 t\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string journal = (dir_ / (std::string("loop_") + c.name + ".jnl")).string();
+        WdJnlReopen(journal, 1);
+        calls().clear();
+        for (const char* line : c.lines) WdTtyExecLine(line);
+        EXPECT_EQ(calls(), c.calls);
+        EXPECT_EQ(WdJnlPending(), 0);
+        EXPECT_EQ(commands_of(read_file(journal)), c.commands);
+
+        WdJnlReopen((dir_ / "replayed.jnl").string(), 1);
+        calls().clear();
+        try {
+            WdTtyExecLine("@ '" + journal + "'");
+        } catch (const Exited& e) {
+            ADD_FAILURE() << "the replay ended the program with code " << e.code;
+            WdTtyExecLine("..");
+        }
+        EXPECT_EQ(calls(), c.calls);
+        EXPECT_EQ(WdTtyCurrentItem(), WdTtyBaseItem());
+        EXPECT_EQ(commands_of(read_file(dir_ / "replayed.jnl")), c.commands);
+    }
+}
+
 TEST_F(Session, AWrongWordInACommandFileEndsTheProgramWithAnError) {
     const std::string file = (dir_ / "bad.cmd").string();
     std::ofstream(file) << "RUN PING\nRUN NOSUCH\nRUN PING\n";
