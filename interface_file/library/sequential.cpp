@@ -79,6 +79,13 @@ bool GetField(std::string_view f, double& v) {
     return end == b + n;
 }
 
+// A named record met while reading continuation records ends them: it is kept as the
+// look-ahead for the next read.
+void KeepLookAhead(Slot& s, const std::string& name, const double* values) {
+    s.look_name = N8(name);
+    for (int k = 0; k < 4; ++k) s.look[k] = static_cast<float>(values[k]), s.look_d[k] = values[k];
+}
+
 // Reads one text record: a line of a formatted file, or the bytes of an unformatted record.
 // 0, -1 end of file, or an I/O status.
 int ReadTextRecord(Slot& s, bool kif, std::string& line) {
@@ -710,8 +717,7 @@ void SeqRead(Slot& s, std::string& idgr, i32& nw, float* a, i32& ndim, i32& stat
                 }
                 if (r != 0) return failure(r);
                 if (!Trim(nm).empty()) {
-                    s.look_name = N8(nm);
-                    for (int k = 0; k < 4; ++k) s.look[k] = static_cast<float>(g[k]), s.look_d[k] = g[k];
+                    KeepLookAhead(s, nm, g);
                     return;
                 }
                 for (int k = 0; k < 4; ++k) a[p - 1 + k] = static_cast<float>(g[k]);
@@ -739,8 +745,7 @@ void SeqRead(Slot& s, std::string& idgr, i32& nw, float* a, i32& ndim, i32& stat
             }
             if (r != 0) return failure(r);
             if (!Trim(nm).empty()) {
-                s.look_name = N8(nm);
-                for (int k = 0; k < 4; ++k) s.look[k] = static_cast<float>(g[k]), s.look_d[k] = g[k];
+                KeepLookAhead(s, nm, g);
                 return;
             }
             for (int k = 0; k < 4; ++k) a[p - 1 + k] = static_cast<float>(g[k]);
@@ -899,8 +904,7 @@ void SeqGetPiece(Slot& s, std::string_view idgr, i32& nrec, i32 iprec, float* a,
         }
         if (r != 0) return failure(r);
         if (!Trim(nm).empty()) {
-            s.look_name = N8(nm);
-            for (int k = 0; k < 4; ++k) s.look[k] = static_cast<float>(g[k]), s.look_d[k] = g[k];
+            KeepLookAhead(s, nm, g);
             if (p == 1) status = 7332;
             return;
         }
