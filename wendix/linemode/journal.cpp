@@ -288,6 +288,11 @@ void WdJnlReplaces(WdMenuItem* item) {
 
 int WdJnlPending() { return jnl.store.empty() ? 0 : 1; }
 
+WdMenuItem* WdJnlNewestLoop() {
+    return !jnl.store.empty() && jnl.store.back().kind == WD_JK_LOOP ? jnl.store.back().item
+                                                                     : nullptr;
+}
+
 void WdJnlDropComments() {
     while (!jnl.store.empty() && jnl.store.back().written &&
            (jnl.store.back().kind == WD_JK_COMMENT || jnl.store.back().kind == WD_JK_EXPR))
@@ -368,6 +373,9 @@ void WdJnlWrite(int no_log, int drop) {
     for (std::size_t i = start; i < s.size(); ++i) {
         Node& n = s[i];
         bool old = n.written && (lparens > rparens || newest_is_end || continued);
+        // Closing a loop writes no command text: the passes wrote theirs, and what is not written
+        // yet (the prefix of a loop that ran no pass, a pass left unfinished) ran no callback.
+        if (newest_is_end && n.kind != WD_JK_COMMENT && n.kind != WD_JK_EXPR) old = true;
         switch (n.kind) {
             case WD_JK_INSERT:
                 if (!old && !no_log) {

@@ -44,6 +44,8 @@ void WdJnlDrop(int rule);
 // it dropped.
 int WdJnlDropLoop(WdMenuItem* item);
 int WdJnlPending();
+// The item of the newest node when that node is a LOOP; else null.
+WdMenuItem* WdJnlNewestLoop();
 // Removes the written comment nodes at the newest end (a comment at the top command level).
 void WdJnlDropComments();
 void WdJnlShowInput();

@@ -155,6 +155,14 @@ bool is_name(std::string_view w) {
     return true;
 }
 
+// Once the stack is back at the base item no command is being entered: whatever the drop rules
+// left of the store (a suspended command before a "#", a LOOP and its prefix) is dropped too, so
+// that the next command is journalled alone.
+void drop_left_command() {
+    if (drv.stack.size() > 1) return;
+    while (WdJnlPending()) WdJnlDrop(-2);
+}
+
 void recursive_entrance() {
     WdMsgQueue("Recursive command entrance is not ");
     WdMsgQueue("allowed. Command aborted.\n");
@@ -162,6 +170,7 @@ void recursive_entrance() {
     WdTtyClearQueue();
     WdTtyBackUp(-1);
     WdJnlDrop(-1);
+    drop_left_command();
     drv.errors = 0;
     WdTtyChoosePickItem();
 }
@@ -659,6 +668,7 @@ void WdTtyExecToken(WdTtyTok& token) {
             for (std::size_t i = drv.stack.size(); i-- > 1;)
                 if (drv.stack[i]->loop) WdJnlDropLoop(drv.stack[i]);
             WdTtyBackUp(-1);
+            drop_left_command();
             WdTtyChoosePickItem();
             return;
         }
@@ -690,7 +700,9 @@ void WdTtyExecToken(WdTtyTok& token) {
             }
             WdTtyClearQueue();
             WdTtyBackUp(0);
-            WdJnlDrop(0);
+            // At a loop level with nothing entered in the pass there is nothing to undo: the
+            // LOOP and the prefix stay for the passes to come.
+            if (WdJnlNewestLoop() != WdTtyCurrentItem()) WdJnlDrop(0);
             drv.errors = 0;
             WdTtyChoosePickItem();
             return;
@@ -839,6 +851,7 @@ void WdTtyCheckValid() {
         WdTtyClearQueue();
         WdTtyBackUp(-1);
         WdJnlDrop(-2);
+        drop_left_command();
         drv.errors = 0;
         WdTtyChoosePickItem();
         drv.error_flag = true;
@@ -861,6 +874,7 @@ int WdTtyActivate(WdMenuItem* item) {
     WdTtyClearQueue();
     WdTtyBackUp(again);
     WdJnlDrop(again);
+    drop_left_command();
     drv.errors = 0;
     WdTtyChoosePickItem();
     drv.error_flag = true;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,21 @@ using testing_support::console;
 using testing_support::Exited;
 using testing_support::read_file;
 
+// A refusal the next callback gives instead of doing its work: the status 1 and this value
+// under "XS New Try". Refused calls are not recorded.
+std::optional<std::int32_t>& refusal() {
+    static std::optional<std::int32_t> r;
+    return r;
+}
+
 // The application callback: what it was called with, and the values it saw.
 void record(std::string_view action, std::int32_t& status) {
+    if (refusal()) {
+        WdAiPutInt("XS New Try", *refusal());
+        refusal().reset();
+        status = 1;
+        return;
+    }
     std::string entry(action);
     const std::pair<const char*, int> keys[] = {{"Count", WD_FT_INTEGER}, {"Title", WD_FT_TEXT}};
     for (const auto& [key, type] : keys) {
@@ -151,6 +165,70 @@ TEST_F(Session, ACommandAfterAClosedLoopIsJournalledAloneAndReplays) {
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(WdTtyCurrentItem(), WdTtyBaseItem());
         EXPECT_EQ(commands_of(read_file(dir_ / "replayed.jnl")), c.commands);
+    }
+}
+
+// Whatever way a command is left (a loop closed before its first pass, an undo or a refusal that
+// backs up past a loop level, an abort inside an inserted command), the journal keeps only what
+// replays: the same calls again. A line "refuse N" makes the next callback refuse with
+// "XS New Try" N.
+TEST_F(Session, ALeftCommandLeavesAJournalThatReplays) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> lines;
+        std::vector<std::string> calls;
+        const char* commands;
+    };
+    const std::string ping = "Run+Pin+Acc";
+    const Case cases[] = {
+        {"loop-without-pass", {"RUN LOOP", "END", "RUN PING"}, {ping}, "RUN PING\n"},
+        {"undo-at-loop", {"RUN LOOP", "<<<", "PING", "END", "RUN PING"}, {ping, ping},
+         "RUN PING\nRUN PING\n"},
+        {"undo-after-pass", {"RUN LOOP", "PING", "<<<", "PING", "..", "RUN PING"},
+         {ping, ping, ping}, "RUN PING\nRUN PING\nRUN PING\n"},
+        {"refuse-to-top", {"RUN LOOP", "PING", "refuse -1", "PING", "RUN PING"}, {ping, ping},
+         "RUN PING\nRUN PING\n"},
+        {"refuse-in-loop", {"RUN LOOP", "refuse 0", "PING", "PING", "END", "RUN PING"},
+         {ping, ping}, "RUN PING\nRUN PING\n"},
+        {"refuse-past-loop", {"RUN LOOP", "PING", "refuse 2", "PING", "RUN PING"}, {ping, ping},
+         "RUN PING\nRUN PING\n"},
+        {"abort-in-insert", {"RUN CALC", "#", "RUN", "..", "RUN PING"}, {ping}, "RUN PING\n"},
+        {"abort-in-pass", {"RUN LOOP", "PING", "CALC 5", "..", "RUN PING"}, {ping, ping},
+         "RUN PING\nRUN PING\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string journal = (dir_ / (std::string("left_") + c.name + ".jnl")).string();
+        WdJnlReopen(journal, 1);
+        calls().clear();
+        try {
+            for (const char* line : c.lines) {
+                if (std::string_view(line).rfind("refuse ", 0) == 0) refusal() = std::stoi(line + 7);
+                else WdTtyExecLine(line);
+            }
+        } catch (const Exited& e) {
+            ADD_FAILURE() << "the session ended the program with code " << e.code;
+            WdTtyExecLine("..");
+        }
+        EXPECT_FALSE(refusal().has_value());
+        EXPECT_EQ(calls(), c.calls);
+        EXPECT_EQ(WdTtyCurrentItem(), WdTtyBaseItem());
+        EXPECT_EQ(WdJnlPending(), 0);
+        EXPECT_EQ(commands_of(read_file(journal)), c.commands);
+
+        WdJnlReopen((dir_ / "replayed.jnl").string(), 1);
+        calls().clear();
+        try {
+            WdTtyExecLine("@ '" + journal + "'");
+        } catch (const Exited& e) {
+            ADD_FAILURE() << "the replay ended the program with code " << e.code;
+            WdTtyExecLine("..");
+        }
+        EXPECT_EQ(calls(), c.calls);
+        EXPECT_EQ(WdTtyCurrentItem(), WdTtyBaseItem());
+        EXPECT_EQ(commands_of(read_file(dir_ / "replayed.jnl")), c.commands);
+        WdTtyExecLine("..");
+        refusal().reset();
     }
 }
 
