@@ -1,4 +1,4 @@
-// interface_file/library/pieces.cpp: parts of one record by data group and reference values:
+// interface_file/library/recparts.cpp: parts of one record by data group and reference values:
 // PREM73 puts words into a record (creating it, or moving it to a larger place), GREM73 gets
 // words of it. The sequential branches are in sequential.cpp.
 #include <algorithm>
