@@ -12,6 +12,7 @@
 
 #include "platform/recio/recio.h"
 #include "print_table/orvane.h"
+#include "print_table/tests/pt_testing.h"
 #include "support/auxlib/auxlib.h"
 #include "wendix/linemode/wdmsg.h"
 #include "wendix/services/cmdline.h"
@@ -20,17 +21,10 @@
 namespace quillane {
 namespace {
 
-struct Stopped {
-    std::int32_t code;
-};
-void ThrowingStop(std::int32_t code) { throw Stopped{code}; }
-
-std::vector<std::string> screen;
-void CaptureScreen(const std::string& line) {
-    std::string l = line;
-    while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
-    screen.push_back(l);
-}
+using pt_testing::CaptureScreen;
+using pt_testing::screen;
+using pt_testing::Stopped;
+using pt_testing::ThrowingStop;
 
 std::string Pad(std::string s, std::size_t n) {
     s.resize(n, ' ');
@@ -40,16 +34,7 @@ std::string Pad(std::string s, std::size_t n) {
 class OrvaneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TZ", "UTC", 1);
-        tzset();
-        std::tm t{};
-        t.tm_year = 2026 - 1900;
-        t.tm_mon = 11;
-        t.tm_mday = 15;
-        t.tm_hour = 14;
-        t.tm_min = 30;
-        t.tm_sec = 45;
-        facts_.now = timegm(&t);
+        facts_.now = pt_testing::FixedNow();
         SySetFixedFacts(&facts_);
         SetStopHandler(ThrowingStop);
         recio::reset();

@@ -13,6 +13,7 @@
 
 #include "platform/recio/recio.h"
 #include "print_table/orvane.h"
+#include "print_table/tests/pt_testing.h"
 #include "print_table/orvelt.h"
 #include "support/auxlib/auxlib.h"
 #include "support/messag/messag.h"
@@ -25,17 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Stopped {
-    std::int32_t code;
-};
-void ThrowingStop(std::int32_t code) { throw Stopped{code}; }
-
-std::vector<std::string> screen;
-void CaptureScreen(const std::string& line) {
-    std::string l = line;
-    while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
-    screen.push_back(l);
-}
+using pt_testing::CaptureScreen;
+using pt_testing::screen;
+using pt_testing::Stopped;
+using pt_testing::ThrowingStop;
 
 std::int32_t viewer_answer = 1;
 int viewer_calls = 0;
@@ -58,16 +52,7 @@ constexpr int kDumpUnit = 29;
 class OrveltTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TZ", "UTC", 1);
-        tzset();
-        std::tm t{};
-        t.tm_year = 2026 - 1900;
-        t.tm_mon = 11;
-        t.tm_mday = 15;
-        t.tm_hour = 14;
-        t.tm_min = 30;
-        t.tm_sec = 45;
-        facts_.now = timegm(&t);
+        facts_.now = pt_testing::FixedNow();
         facts_.user = "tester";
         facts_.computer = "testhost";
         facts_.adapter_id = 0;
