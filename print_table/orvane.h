@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // print_table/orvane.h: the page engine ORVANE under all printed output: the Page state, the
 // main, sub and table heading blocks, the line writers for a print unit and for the screen
 // (the framework's print window), and page breaks with their headings.

@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // print_table/orvelt.h: the table interface ORVELT through which every printed result leaves
 // the program: output destinations ("SCREEN", "FILE", "CSVFILE"), tables with titles and typed
 // columns, printing a table with its headings and NOMENCLATURE section, cell values formatted

@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // shell/shell.h: the application's registration with the framework, the program's version
 // record, reading any registered version record by name, and the status of the last call by
 // name. Texts out are std::string whose size on entry is the declared length.

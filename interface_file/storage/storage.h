@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // interface_file/storage/storage.h: the storage system of the interface-file library (its
 // messages call it DHS): control parameters, catalogued files and sector transfers, the page
 // buffers, the CD-arrays, MD-files with their headers and allocation accounts, and the word

@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // interface_file/toolkit/toolkit.h: the interface-file toolkit: its start (VESKOL), the area
 // table of the storage system's common-data areas, the start counter and restart flag, its
 // version record and the numeric-model report.

@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // support/auxlib/auxlib.h: the utility module AUXLIB: files, program environment, stop,
 // walkback, clean-up and the start banner.
 //

@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // support/callit/callit.h: calling a routine known only by its registered name (CALLIT), the
 // names of result components (DATDEF) and the version routines of the small support libraries.
 #pragma once

@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // support/messag/messag.h: the message module MESSAG (message buffer with "$$" fields,
 // severity levels, issuing through the framework's message output, misuse reports) and the
 // status record with its trace lines.

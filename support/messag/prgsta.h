@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // support/messag/prgsta.h: the program identification: publishes the program's version record
 // (and in the full form the access time and system identification) in the data buffer Wendix.
 // A library of its own (target prgsta) above the framework's bridge routines.

@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // support/txtlib/txtlib.h: the text library TXTLIB: numbers to text ("Pretty" or an explicit
 // run-time format) and back, abbreviation matching against choice lists, in-place edits.
 //

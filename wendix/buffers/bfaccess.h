@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/buffers/bfaccess.h: the data buffers in the form of the computational code: keys and
 // texts are blank-padded fixed-length areas (trailing blanks are not part of a key), arrays are
 // the caller's, indices start at 1. Each routine works on the current buffer and leaves its

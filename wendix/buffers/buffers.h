@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/buffers/buffers.h: named data buffers of typed keyed values. One buffer is current and
 // every entry operation works on it; "DEFAULT" is created by the first operation. A failure
 // leaves lines in the message buffer and sets the status record under the module "DATABUF":

@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/items/jnldbs.h: the start-up file dialog that asks for the model file or the journal
 // file (prefix, name, device, status) before the application starts its work.
 #pragma once

@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/items/menutypes.h: the item types without a value of their own: dialogs (DialogBox,
 // AttDialogBox), labels, the menu bar and tool bars, menu buttons, pull-down menus, push, option
 // and radio buttons, separators, and the final buttons of a dialog. Also the dialog registry

@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/items/valuetypes.h: the item types that hold a value: named lists (DefineList) and the
 // list part of list items, single-choice list boxes, input fields, option menus, radio boxes,
 // toggle buttons and text edits: their own data, their value exchange with the buffer Wendix,

@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/linemode/journal.h: the journal: the file (name, header and closing lines, date
 // stamps), the store of the command being entered, the rules by which it is written and
 // dropped, the translation of a dialog command into line-mode syntax, and the message hook.

@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/linemode/ttydriver.h: the line-mode driver: the loop that prompts, reads and executes
 // lines, the token scanner and queue, the execution of a token against the current item, the
 // stack of items of the command being entered, the start-up dialog in line mode and the command

@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/linemode/ttynav.h: line mode over the item tree: the input token, the alternatives
 // lists, the keyword form of labels, which items are offered, the next item to prompt, the
 // defaults, prompts and help of items, and the entry through which a token reaches an item.

@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/linemode/wdmsg.h: the framework's message output: one queue of text pieces flushed
 // with a message kind to the front end, the console streams, the message log and the journal
 // hook; the entries through which the computational code issues messages.

@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/menu/menudesc.h: the menu description: where its text comes from (the built-in text or
 // the file of MENUFILE, with include files), the scanner, layout variables, the load-error
 // report, and the grammar that builds the item tree while the text is read.

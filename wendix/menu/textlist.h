@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/menu/textlist.h: the framework's text and list utilities: comparisons (exact, without
 // letter case, by abbreviation, by wildcard, natural order), quoting, fixed-width fields, numbers
 // to text and back, the doubly linked text list, and the conversion between framework texts and

@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/model/bridge.h: what the computational code calls of the framework: the items' values
 // in the buffer Wendix by Ident (XS family), the undefined and validation marks (AI routines),
 // the test of action codes and conditions, the state and flag requests, and the framework's

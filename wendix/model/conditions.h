@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/model/conditions.h: the current state, the application states and the application
 // flags, the names the items test, and the tests that make an item active, visible, sensitive
 // or armed for picks. Names compare without letter case.

@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/model/items.h: the item tree. Every menu, entry, dialog and field is a WdMenuItem; this
 // header gives the item record, the attribute codes, the item-type interface (type codes, the
 // operations table of a type module and its registration), the generic operations that dispatch

@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/model/protocol.h: the callback protocol: action codes, the exchange of item values
 // through the buffer Wendix around each callback, the request keys a callback leaves, item
 // activation, list fills, help, graphics picks and the start of the application.

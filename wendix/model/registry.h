@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/model/registry.h: the callback registry: every routine the menu description, the
 // framework or the computational code calls by name is registered here with its calling kind
 // (1 a routine of the computational code, found by name without letter case on its first 95

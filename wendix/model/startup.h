@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/model/startup.h: the program entry and the framework's start-up and end.
 #pragma once
 

@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/model/values.h: the framework's access to the data buffer Wendix: typed puts and
 // gets, the undefined and validation marks, values as text, and checks of numeric input.
 // Every operation returns the bridge status: 0 success, 1 key missing, -2 wrong type, -3 index

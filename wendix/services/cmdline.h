@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/services/cmdline.h: the program's command line: the table of known arguments, the
 // list of given arguments, the argument file, and reading argument values by name.
 #pragma once

@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/services/sysserv.h: the system services of the computational code: identification,
 // date and time, sleep, environment, exit, operating-system commands, byte-stream files, memory
 // blocks and the binary word files of the interface-file library. None of them issues a

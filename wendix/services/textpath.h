@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/services/textpath.h: small routines on framework texts and path texts. Paths are
 // taken apart at "/" as well as at the backslash.
 #pragma once

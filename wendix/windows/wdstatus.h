@@ -1,4 +1,3 @@
-// STATUS: declarations complete
 // wendix/windows/wdstatus.h: the framework's access to the status record of the support
 // libraries, with plain values and terminated texts (a null text counts as blank).
 #pragma once
