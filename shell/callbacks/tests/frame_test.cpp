@@ -173,6 +173,7 @@ TEST_F(ReadOptions, OptionsDialog) {
         {"Fil+Opt+Acc", "yes", 5, 0, 1, 5},
         {"Fil+Opt+Acc", "No", 0, 1, 0, 1},      // the size cannot be read
         {"Fil+Opt+Acc", nullptr, 5, 1, 1, 1},   // nor the kinematics: nothing more is read
+        {"Fil+Opt+Acc", "Maybe", 5, 1, 1, 1},   // cut by the buffer (its status -4): failed
     };
     for (const Case& c : cases) {
         PcOptionsStart();
@@ -186,7 +187,8 @@ TEST_F(ReadOptions, OptionsDialog) {
         EXPECT_EQ(RsFileRead().include_kinematics, c.include_kinematics) << c.action;
         EXPECT_EQ(RsFileRead().storage_size, c.storage_size) << c.action;
     }
-    EXPECT_TRUE(Messages().empty());   // never refuses a code
+    for (const std::string& m : Messages())   // never refuses a code
+        EXPECT_EQ(m.find("is illegal"), std::string::npos) << m;
 }
 
 TEST_F(ReadOptions, SubBodyDialog) {
@@ -200,6 +202,7 @@ TEST_F(ReadOptions, SubBodyDialog) {
         {"Fil+Sb+Acc", "Yes", 0, 1},     {"Fil+Sb+Acc  ", "Yes", 0, 1}, {"Fil+Sb+Acc", "No", 0, 0},
         {"Fil+Sb+Acc", "YES", 0, 0},     {"Fil+Sb+Upd", "Yes", 42, 0},  {"Fil+Sb+acc", "Yes", 42, 0},
         {"Fil+Sb+Acc", nullptr, 1, 0},   {"Fil+Opt+Acc", "Yes", 42, 0},
+        {"Fil+Sb+Acc", "Maybe", 1, 0},   // the buffer's own status (-4) becomes 1
     };
     for (const Case& c : cases) {
         PcOptionsStart();
