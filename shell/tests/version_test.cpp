@@ -37,6 +37,7 @@ TEST_F(ShellVersion, FieldsByLetter) {
     const Case cases[] = {
         {"VERSION_0", "V", "7.3-03" + std::string(14, ' ')},
         {"version_0", "PROGRAM", "QUILLANE" + std::string(12, ' ')},
+        {"VERSION_0      ", "P", "QUILLANE" + std::string(12, ' ')},   // a blank-padded name
         {"VERSION_0", "S", "Post-processing of f"},
         {"VERSION_0", "I", std::string(20, ' ')},
         {"VERSION_0", "R", std::string(20, ' ')},
