@@ -327,4 +327,25 @@ TEST_F(Program, AFailedParentLinkEndsTheRunWithAnError) {
     }
 }
 
+// The bundled demo on the built-in menus: its journal holds the comments of the command file and
+// the Test menu's commands that ran, and reading it back repeats them (what the README says).
+TEST_F(Program, TheDemoJournalHoldsTheTestMenuCommands) {
+    const fs::path demo = fs::path(QUILLANE_SOURCE_DIR) / "examples/demo.cmd";
+    auto run_builtin = [this](const std::string& args) {
+        std::string command = "cd '" + dir_.string() + "' && TZ=UTC QUILLANE_TEST_NOW=1700000000 '" +
+                              QUILLANE_EXE + "' -L " + args + " </dev/null >console.txt 2>&1";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(run_builtin("/PREFIX=demo_ /NAME=quillane /STATUS=New /COMMAND-FILE=" + demo.string()), 0);
+    const std::string first = commands_of(read_file(dir_ / "demo_quillane.JNL"));
+    std::string commands;
+    std::istringstream in(first);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("%", 0) != 0) commands += line + "\n";
+    EXPECT_EQ(commands, "TEST HELLO\nTEST TEST-DIALOG\n") << first;
+    ASSERT_EQ(run_builtin("/PREFIX=again_ /NAME=quillane /STATUS=New /COMMAND-FILE=demo_quillane.JNL"), 0);
+    EXPECT_EQ(commands_of(read_file(dir_ / "again_quillane.JNL")), first);
+}
+
 }  // namespace
