@@ -1044,6 +1044,15 @@ int WdTtyLoopAtEnd() {
 
 // ---------------------------------------------------------------- start-up dialog
 
+namespace {
+// True when the field kept only the beginning of the value given to it.
+bool cut_by_field(WdMenuItem* field, const std::string& given) {
+    if (!field || given.empty()) return false;
+    WdText kept = WdItemGetTextValue(field);
+    return kept && kept->size() < given.size() && WdTextEqualNNoCase(*kept, given, static_cast<int>(kept->size()));
+}
+}  // namespace
+
 int WdTtyStartupDialog(WdMenuItem* startup_item) {
     if (!startup_item) return 0;
     // The dialog is offered as the one alternative of the item that holds it.
@@ -1055,6 +1064,7 @@ int WdTtyStartupDialog(WdMenuItem* startup_item) {
     WdTtyResetStack(s);
 
     std::vector<std::string> arg_lines;
+    std::vector<std::string> arg_values;
     const char* names[] = {"PREFIX", "NAME", "STATUS"};
     bool any = false;
     for (const char* n : names) {
@@ -1063,8 +1073,10 @@ int WdTtyStartupDialog(WdMenuItem* startup_item) {
         if (st == 0 && v) {
             any = true;
             arg_lines.push_back(is_blank(*v) ? std::string(" ") : literal_token(*v));
+            arg_values.push_back(is_blank(*v) ? std::string() : *v);
         } else {
             arg_lines.push_back(" ");
+            arg_values.push_back(std::string());
         }
     }
     if (!any) arg_lines.clear();
@@ -1095,6 +1107,18 @@ int WdTtyStartupDialog(WdMenuItem* startup_item) {
         }
         WdMenuItem* before = WdTtyCurrentItem();
         WdTtyExecLine(*line);
+        if (from_arg && cut_by_field(before, arg_values[next_arg - 1])) {
+            // A prefix or name that its field took only in part names another file: no file is
+            // opened or created under it, and the run fails.
+            WdMsgQueue(std::string("The value of /") + names[next_arg - 1] + " has " +
+                       std::to_string(arg_values[next_arg - 1].size()) +
+                       " characters, more than the start-up dialog takes: no file is opened " +
+                       "under a cut name.\n");
+            WdMsgFlush(kWdMsgError, 0);
+            if (drv.exit_code < 1) drv.exit_code = 1;
+            abandoned = true;
+            break;
+        }
         if (WdTtyCurrentItem() == s) completed = true;
         else if (from_arg && WdTtyCurrentItem() == before) abandoned = true;
     }
@@ -1154,10 +1178,10 @@ void WdTtyStart() {
     const WdJnlDbsAccess& dbs = WdJnlGetDbsAccess();
     int result = dbs.run ? dbs.run() : -1;
     if (result == 0) {
-        drv.exit_code = 0;
+        // Abandoned: ends with 0, unless a value given for it could not be used whole.
         WdProtocolHooks& h = WdGetProtocolHooks();
         if (h.end_program) h.end_program();
-        SYEXIT(0);
+        SYEXIT(drv.exit_code);
     }
     if (result == 1 && WdJnlOpen(nullptr) == 0) {
         drv.exit_code = 1;

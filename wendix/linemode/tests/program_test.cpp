@@ -103,6 +103,17 @@ TEST_F(Program, StartupValuesStayLiteral) {
     EXPECT_TRUE(fs::exists(dir_ / "n !touch pwned $x.jnl"));
 }
 
+// A prefix longer than the start-up dialog takes is refused, not cut: no journal is created under
+// another name and the run fails.
+TEST_F(Program, APrefixTooLongForItsFieldIsRefused) {
+    EXPECT_EQ(run("/PREFIX=" + std::string(5000, 'd') + " /NAME=demo /STATUS=New /COMMAND-FILE=program.cmd"), 1);
+    const std::string console = read_file(dir_ / "console.txt");
+    EXPECT_NE(console.find("The value of /PREFIX has 5000 characters, more than the start-up dialog takes"),
+              std::string::npos);
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_NE(entry.path().extension(), ".jnl") << entry.path();
+}
+
 TEST_F(Program, ANewJournalKeepsTheOldOne) {
     std::ofstream(dir_ / "run1_demo.jnl") << "an earlier journal\n";
     EXPECT_EQ(run("/PREFIX=run1_ /NAME=demo /STATUS=New /COMMAND-FILE=error.cmd"), 1);
