@@ -19,6 +19,12 @@
 //      queue, so the rest of a line never runs against the wrong item.
 //   4. A command input file stays open until its end, "@..", or the end of the program; the
 //      this-pass flags are cleared at the end of every reading pass (WdTtyInputFile).
+//   5. One reading pass runs at a time: an "@" on a line of a file being read only opens a file
+//      (or halts the pass), and the running pass reads on from the innermost file; at its end
+//      (or its line count) reading goes back to the file that named it. A line is read whole.
+//   6. An entry of the base item above the bottom of the stack is an inserted command's ("#"):
+//      backing up to it ends the inserted command and removes it, so the suspended command
+//      takes its input again where it stood (WdTtyBackUp).
 // Transitions: idle -> in command (an item input that pushes, WdTtyExecToken); in command ->
 // idle (a complete command, "..", "<<<", an error at the top, WdTtyBackUp); in command -> in
 // loop (LOOP); in loop -> in command (END, WdTtyBackUp below the loop level).
