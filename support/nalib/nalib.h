@@ -34,7 +34,8 @@ std::int32_t I1MACH(std::int32_t i);
 void NAECLR();
 
 // ---------------------------------------------------------------- gamma-function family
-// Every condition the routines cannot compute through ends in SETERR with its message.
+// Every condition the routines cannot compute through ends in SETERR with its message; an
+// argument that is not a number (or, for DGAMIC, not finite) is one of them, never a NaN result.
 
 // gamma(x).
 double DGAMMA(double x);
