@@ -45,6 +45,7 @@ constexpr int kAttributes = 23;
 constexpr int kDestinations = 5;
 constexpr int kRowLines = 14;     // row buffers: physical lines of one row
 constexpr int kRowWidth = 1000;
+constexpr std::int32_t kFilePart = 80;   // room of a destination's file prefix and of its file name
 constexpr int kHeadingLines = kRowLines + 1;   // the heading lines and the line of "-"
 
 enum ValueType { kInteger = 1, kReal = 2, kText = 3, kDouble = 4 };
@@ -1248,11 +1249,21 @@ void PTODST(std::string_view name, std::string_view prefix, std::string_view fil
     const std::string_view p = SkipLeading(prefix);
     const std::string_view f = SkipLeading(file_name);
     if (Blank(f)) { status = 117; return; }
+    // A prefix or name beyond its 80 characters would be cut, and the cut path names another
+    // file (often in another directory): refused, the destination keeps its file.
+    if (Len(p) > kFilePart || Len(f) > kFilePart) {
+        MSGPUT("Print destination " + std::string(Trimmed(name)) + ": file " +
+               (Len(p) > kFilePart ? "prefix" : "name") + " longer than 80 characters, not used:");
+        MSGPUT(std::string(Trimmed(Len(p) > kFilePart ? p : f)).substr(0, 72) + "...");
+        MSGUSE(2);
+        status = 122;
+        return;
+    }
     if (d.opened && s.file_switch != 1) {
         if ((status = CloseDestination(d)) != 0) return;
     }
-    d.prefix = std::string(Trimmed(p.substr(0, std::min<std::size_t>(80, p.size()))));
-    d.file = std::string(Trimmed(f.substr(0, std::min<std::size_t>(80, f.size()))));
+    d.prefix = std::string(Trimmed(p));
+    d.file = std::string(Trimmed(f));
     d.extension = d.kind == 2 ? ".csv" : ".LIS";
     d.opened = false;
 }

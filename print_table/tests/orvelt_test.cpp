@@ -316,6 +316,39 @@ TEST_F(OrveltTest, CsvReadsBackIntoTheTablesCells) {
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[at + 2 + i], expected[i]) << "row " << i + 1;
 }
 
+// A prefix or file name that would be cut to its 80 characters names another file: refused
+// with a message and status 122, and the destination's file stays as it was.
+TEST_F(OrveltTest, FilePrefixAndNameOverTheirRoomAreRefused) {
+    const std::string dir = Dir();
+    ASSERT_LT(dir.size(), 70u);
+    const std::string prefix80 = dir + std::string(79 - dir.size(), 'p') + "/";
+    const std::string prefix81 = dir + std::string(80 - dir.size(), 'p') + "/";
+    struct Case { std::string prefix, name; int status; };
+    const Case cases[] = {
+        {prefix81, "cut", 122},
+        {"  " + prefix81, "cut", 122},
+        {dir, std::string(81, 'n'), 122},
+        {prefix80, "fits", 0},
+        {dir, std::string(80, 'n'), 0},
+    };
+    for (const Case& c : cases) {
+        int st = -1;
+        PTODST("CSVFILE", c.prefix, c.name, st);
+        EXPECT_EQ(st, c.status) << c.prefix.size() << " + " << c.name.size();
+        if (st == 0) {
+            PTODST("CSVFILE", dir, "table", st);
+            ASSERT_EQ(st, 0);
+        }
+    }
+    // The refused names left the destination on its own file.
+    int st = -1;
+    PTODST("CSVFILE", prefix81, "cut", st);
+    Select("CSVFILE");
+    PrintSample();
+    EXPECT_TRUE(fs::exists(dir_ / "table.csv"));
+    EXPECT_FALSE(fs::exists(dir_ / std::string(80 - dir.size(), 'p')));
+}
+
 // One value in a one-column table on the screen; the line shown is the field (no heading, so
 // the field starts in column 1), trailing blanks cut.
 TEST_F(OrveltTest, CellFormats) {
