@@ -380,7 +380,8 @@ int CheckPrint(std::int32_t handle) {
 // quote inside doubled) when the text holds ";" or a double quote, so that every reader splits
 // the line at the separators alone.
 void AppendCsvCell(std::string& out, std::int32_t gap, std::string_view cell) {
-    const bool quote = cell.find_first_of(";\"") != std::string_view::npos;
+    bool quote = false;
+    for (char c : cell) quote = quote || c == ';' || c == '"';
     if (quote) out.push_back('"');
     out.append(static_cast<std::size_t>(gap), ' ');
     if (!quote) {
