@@ -1408,6 +1408,7 @@ void PTSPRT(std::string_view name, std::int32_t& handle, int& status) {
         std::fill(s.row[static_cast<std::size_t>(l)].begin(), s.row[static_cast<std::size_t>(l)].end(), ' ');
         s.row_used[static_cast<std::size_t>(l)] = 0;
     }
+    s.cell_set.fill(false);   // cells of a row that a stop kept from being written
 }
 
 void PTNOME(std::int32_t handle, int& status) {
