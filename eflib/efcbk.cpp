@@ -95,6 +95,13 @@ std::vector<std::string> Names(std::string_view field, std::string_view type, st
     return names;
 }
 
+// The names of a field's records of a type (8 characters) under the key; data-buffer status.
+std::int32_t PutList(std::string_view key, std::string_view field, std::string_view type) {
+    std::int32_t n = 0;
+    const auto names = Names(field, type, kMaxNames, 8, n);
+    return PutNames(key, names, n, 8);
+}
+
 // Every SN-curve name in key order, at most 9999, with the message when more are stored.
 std::vector<std::string> SnCurveNames(std::int32_t& n) {
     std::vector<std::string> names;
@@ -319,9 +326,9 @@ void DisplayDispatch(std::string_view action, std::int32_t& status) {
                                  kMaxNames, 8, n);
         PutNames("MName", names, n, 8);
     } else if (Is(action, "Dis+WSF+Nam+Fil")) {
-        PutNames("Name", Names("FUN.NAM", "WAV-SPR", kMaxNames, 8, n), n, 8);
+        PutList("Name", "FUN.NAM", "WAV-SPR");
     } else if (Is(action, "Dis+WST+Nam+Fil")) {
-        PutNames("MName", Names("WST.NAM", " ", kMaxNames, 8, n), n, 8);
+        PutList("MName", "WST.NAM", " ");
     } else if (Is(action, "Dis+SNC+MNm+Fil")) {
         const auto names = SnCurveNames(n);
         PutNames("MName", names, n, 16);
@@ -487,12 +494,12 @@ void PrintDispatch(std::string_view action, const PrintSettings& p, std::int32_t
         const char* type = Is(action, "Pri+EqS+Nam+Fil")   ? "EQU-SPC"
                            : Is(action, "Pri+EqD+Nam+Fil") ? "EQU-DMP"
                                                            : "WAV-SPR";
-        PutNames("Name", Names("FUN.NAM", type, kMaxNames, 8, n), n, 8);
+        PutList("Name", "FUN.NAM", type);
     } else if (Is(action, "Pri+WSP+MNm+Fil") || Is(action, "Pri+WSP+SNm+Fil")) {
         const auto names = Names("FUN.NAM", "WAV-SPC", kMaxNames, 8, n);
         PutNames(Is(action, "Pri+WSP+MNm+Fil") ? "MName" : "SName", names, n, 8);
     } else if (Is(action, "Pri+WST+Nam+Fil")) {
-        PutNames("Name", Names("WST.NAM", " ", kMaxNames, 8, n), n, 8);
+        PutList("Name", "WST.NAM", " ");
     } else if (Is(action, "Pri+SNC+Nam+Fil")) {
         const auto names = SnCurveNames(n);
         PutNames("Name", names, n, 16);
@@ -598,7 +605,7 @@ void EFCLST(std::string_view action, std::int32_t& status) {
     const std::string_view a = Trimmed(action);
     std::int32_t n = 0, st = 0;
     auto fun_list = [&](const char* key, const char* type) {
-        st = PutNames(key, Names("FUN.NAM", type, kMaxNames, 8, n), n, 8);
+        st = PutList(key, "FUN.NAM", type);
     };
     if (a == "WaveSpr+Fil") {
         fun_list("WaveSpr", "WAV-SPR");
@@ -607,9 +614,9 @@ void EFCLST(std::string_view action, std::int32_t& status) {
         names.insert(names.begin(), Padded("NONE", 8));
         st = PutNames("WaveSprN", names, n + 1, 8);
     } else if (a == "WaveStat+Fil") {
-        st = PutNames("WaveStat", Names("WST.NAM", " ", kMaxNames, 8, n), n, 8);
+        st = PutList("WaveStat", "WST.NAM", " ");
     } else if (a == "WaveScat+Fil") {
-        st = PutNames("WaveScat", Names("WST.NAM", "SCATTER", kMaxNames, 8, n), n, 8);
+        st = PutList("WaveScat", "WST.NAM", "SCATTER");
     } else if (a == "WaveDirec+Fil" || a == "WaveDirD+Fil") {
         std::vector<float> dirs(kMaxNames);
         std::int32_t rest = 0, out = 0;
