@@ -116,8 +116,9 @@ bool ControlRecord(ControlHandles& handles, const char* table, std::string_view 
         DSFLDL(h.nam.table, rec, h.par.field, declared, used, ds, us);
         npar = std::min(npar, declared);
     }
-    std::int32_t kt = static_cast<std::int32_t>(type.size());
-    if (put) kt = std::min(kt, 16);
+    // A type is always put whole (16 characters, blank-padded): a shorter put would leave
+    // the tail of the type it replaces.
+    std::int32_t kt = put ? 16 : static_cast<std::int32_t>(type.size());
     DSXC1(op, h.nam.table, rec, h.typ.field, type, kt);
     if (!put) type = Padded(type, type.size());
     std::int32_t three = 3, k72 = 72;

@@ -20,6 +20,7 @@ struct StandInState {
 StandInState stand;
 
 std::int32_t Record(std::string_view name, std::string line) {
+    if (stand.log.size() >= 10000) stand.log.clear();   // a record for tests, never a growing one
     stand.log.push_back(std::string(name) + line);
     const auto it = stand.status.find(name);
     return it == stand.status.end() ? 0 : it->second;

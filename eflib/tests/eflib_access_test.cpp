@@ -115,7 +115,9 @@ TEST_F(Access, FunctionControlRecords) {
         EXPECT_EQ(x[0], text[0]);
         EXPECT_EQ(s[1], 2);
         for (int i = 0; i < g.got; ++i) EXPECT_EQ(p[i], par[i]);
-        if (g.got < 10) EXPECT_EQ(p[g.got], 0.0f);
+        if (g.got < 10) {
+            EXPECT_EQ(p[g.got], 0.0f);
+        }
     }
     // PUT over an existing record replaces; a count above the record's room is cut to it.
     par[0] = 50.0f;
@@ -126,6 +128,13 @@ TEST_F(Access, FunctionControlRecords) {
     n = 10;
     EFFUNC("GET", "JS1", type, text, scale, n, par, st);
     EXPECT_EQ(par[0], 50.0f);
+    // A shorter type replaces the whole stored one.
+    std::string short_type = "WAV-SPC-PM";
+    n = 5;
+    EFFUNC("PUT", "JS1", short_type, text, scale, n, par, st);
+    n = 10;
+    EFFUNC("GET", "JS1", type, text, scale, n, par, st);
+    EXPECT_EQ(type, Pad("WAV-SPC-PM", 16));
     // Unknown names.
     Issued();
     n = 7;

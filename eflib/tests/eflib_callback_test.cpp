@@ -320,6 +320,34 @@ TEST_F(Callbacks, PrintOfSpectrumStatisticsGoesTypeByType) {
     EXPECT_TRUE(Said("No wave statistics selected"));
 }
 
+TEST_F(Callbacks, PrintRoutesByType) {
+    InCommon([] {
+        AddNamed("WST", "N1", "NORDENSTROM", 8);
+        AddNamed("WST", "A1", "ALL-PARAM-SCATTER", 8);
+        AddNamed("WST", "W1", "WAVSPEC-CELL", 8);
+        AddNamed("WST", "X1", "SOMETHING", 8);
+        AddFunction("DC", "EQU-DMP-CON", {0.05f});
+        AddNamed("SNC", "B1", "USER", 16);
+    });
+    PutTexts("Name", {"N1", "A1", "X1", "W1"}, 8);
+    Calls();
+    EXPECT_EQ(Call(EFCPRI, "Pri+WST+Acc"), 0);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"EFPNOR N1 9.81", "EFPSAP A1 1 0.01", "EFPSWC W1 1"}));
+    PutTexts("Name", {"DC"}, 8);
+    EXPECT_EQ(Call(EFCPRI, "Pri+EqD+Acc"), 0);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"EFPDMP 1 DC 0.05"});
+    // A curve no longer stored is left out without a message; a failing row stops the print.
+    PutTexts("Name", {"GONE", "B1"}, 16);
+    Issued();
+    EXPECT_EQ(Call(EFCPRI, "Pri+SNC+Acc"), 0);
+    const auto calls = Calls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("EFPSNC", 0) == 0; }), 3);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "EFPSNC 2 B1"), calls.end());
+    EXPECT_TRUE(Issued().empty());
+    EfStandInStatus("EFPSNC", 2);
+    EXPECT_EQ(Call(EFCPRI, "Pri+SNC+Acc"), 1);
+}
+
 TEST_F(Callbacks, ListFills) {
     InCommon([] {
         AddFunction("WS2", "WAV-SPC-PM");

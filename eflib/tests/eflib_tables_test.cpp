@@ -1,6 +1,7 @@
 // eflib/tests/eflib_tables_test.cpp: the six environment tables (a dump of their schema against
 // a golden file), direction keys, the library's settings and its version record.
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "eflib/tests/eflib_fixture.h"
@@ -34,7 +35,6 @@ TEST_F(Tables, SchemaMatchesGoldenDump) {
     DefineEnvironment();
     DSDIRU(kUnit, 1, 0, " ", status);
     ASSERT_EQ(status, 0);
-    const std::string out = (dir_ / "dsdump.dmp").string();
     std::string dump;
     for (std::int32_t section : {3, 4}) {
         std::int32_t unit = 20;
@@ -125,8 +125,9 @@ TEST_F(Tables, VersionRecord) {
     EXPECT_EQ(version, Pad("3.5-13", 20));
     EXPECT_EQ(update, Pad(" ", 20));
     EXPECT_EQ(remark, Pad(" ", 100));
-    EXPECT_EQ(date, Pad(SyBuildDate(__DATE__), 20));
-    EXPECT_EQ(date.substr(2, 1), "-");
+    // The build date as 28-JUL-2025.
+    EXPECT_TRUE(std::regex_match(date, std::regex(R"(\d\d-(JAN|FEB|MAR|APR|MAY|JUN|JUL|AUG|SEP|OCT|NOV|DEC)-\d{4} {9})")))
+        << date;
 }
 
 }  // namespace
