@@ -269,6 +269,12 @@ TEST_F(Callbacks, SocietyResolutionAndSnCurveDisplay) {
     DAGETA("DISPLAY ID Mname", 2, 1, n, shown.data(), st);
     EXPECT_EQ(n, 2);
     EXPECT_EQ(shown[0], Pad("ZEV-B1", 16));
+    // A refresh draws the same curves again.
+    BfResetAll();
+    Calls();
+    EXPECT_EQ(Call(EFCPLO, "Dis+Ref+Acc"), 0);
+    const auto again = Calls();
+    EXPECT_NE(std::find(again.begin(), again.end(), "EFGRSN 2 ZEV-B1 ZEV-C"), again.end());
     BfResetAll();
     EXPECT_EQ(Call(EFCDIS, "Dis+SNC+Acc"), 1);
     EXPECT_TRUE(Said("No SN curves are selected"));

@@ -19,8 +19,8 @@ std::string ReadFile(const std::string& path) {
 
 class Tables : public EflibTest {};
 
-// A directory holding only the six tables: sections 3 and 4 of the engine's dump (tables and
-// fields with kinds, lengths, key tables and index blocks) match the golden file.
+// A directory holding only the six tables: sections 3, 4 and 8 of the engine's dump (tables and
+// fields with kinds, lengths, key tables, index blocks and descriptions) match the golden file.
 TEST_F(Tables, SchemaMatchesGoldenDump) {
     DSINIT(51, 4, 4, 8, 5, 6, 6, 0);
     std::int32_t nd = 5, status = -99;
@@ -36,7 +36,7 @@ TEST_F(Tables, SchemaMatchesGoldenDump) {
     DSDIRU(kUnit, 1, 0, " ", status);
     ASSERT_EQ(status, 0);
     std::string dump;
-    for (std::int32_t section : {3, 4}) {
+    for (std::int32_t section : {3, 4, 8}) {
         std::int32_t unit = 20;
         std::filesystem::remove("dsdump.dmp");
         DSDUMP(unit, section);
