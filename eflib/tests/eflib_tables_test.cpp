@@ -35,14 +35,19 @@ TEST_F(Tables, SchemaMatchesGoldenDump) {
     DefineEnvironment();
     DSDIRU(kUnit, 1, 0, " ", status);
     ASSERT_EQ(status, 0);
-    std::string dump;
+    // Written on a unit of our own, in this test's folder (other tests of the program may leave
+    // a dump file in the working folder at the same time).
+    const std::string path = (dir_ / "schema.dmp").string();
+    recio::OpenOptions options;
+    options.file = path;
+    options.status = "REPLACE";
+    ASSERT_EQ(recio::open(20, options), 0);
     for (std::int32_t section : {3, 4, 8}) {
-        std::int32_t unit = 20;
-        std::filesystem::remove("dsdump.dmp");
+        std::int32_t unit = -20;
         DSDUMP(unit, section);
-        recio::flush_all();
-        dump += ReadFile("dsdump.dmp");
     }
+    recio::close(20);
+    const std::string dump = ReadFile(path);
     const std::string golden = std::string(QUILLANE_SOURCE_DIR) + "/eflib/tests/data/tables.dmp";
     if (std::getenv("EFLIB_WRITE_GOLDEN")) std::ofstream(golden) << dump;
     EXPECT_EQ(dump, ReadFile(golden));
