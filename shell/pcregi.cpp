@@ -9,6 +9,7 @@
 #include "rararud/rararud.h"
 #include "shell/callbacks/callbacks.h"
 #include "shell/shell.h"
+#include "eflib/eflib.h"
 #include "shell/standins/standins.h"
 #include "support/auxlib/auxlib.h"
 #include "support/callit/callit.h"

@@ -9,6 +9,7 @@
 
 #include "database/dalib/dalib.h"
 #include "shell/callbacks/callbacks.h"
+#include "eflib/eflib.h"
 #include "shell/standins/standins.h"
 
 namespace quillane {

@@ -1,7 +1,7 @@
 // shell/standins/standins.h: STAND-INS for routines of libraries that have not landed yet,
 // so that the shell can register and call them now. Each lives in its own file and goes when
-// its owner lands: the environment library (VERSION_2, EFREGI, EFDPAR), the SET dialogs of the
-// settings store (DAREGS), the display manager (VERSION_7). The owner's header then replaces
+// its owner lands: the SET dialogs of the settings store (DAREGS), the display manager
+// (VERSION_7). The owner's header then replaces
 // this one in the shell's includes.
 #pragma once
 
@@ -10,19 +10,6 @@
 #include <string_view>
 
 namespace quillane {
-
-// ---------------------------------------------------------------- environment library
-
-// Version record of the environment library: "EFLIB", "Environment and Fatigue module",
-// "3.5-13", blank, blank, build date.
-void VERSION_2(std::string& name, std::string& subtitle, std::string& version,
-               std::string& update, std::string& remark, std::string& date);
-// Registers "EFCASS", "EFCCRE", "EFCDEL", "EFCDIS", "EFCPRI", "EFCLST" (calling kind 1). Until
-// the library lands each of them refuses every action code with its illegal-code message.
-void EFREGI();
-// Defines the environment library's settings with their defaults, reset flag off; status 0,
-// or 1 at the first failing definition (the ones before it stay).
-void EFDPAR(std::int32_t& status);
 
 // ---------------------------------------------------------------- settings store
 

@@ -107,8 +107,7 @@ TEST_F(ShellVersion, CallbacksRefuseAnUnknownCodeUnderTheirOwnNames) {
     const Case cases[] = {
         {"PCASSC", 1}, {"PCCHAF", 1}, {"PCCREF", 1}, {"PCDEFF", 1}, {"PCDELF", 1}, {"PCDISF", 1},
         {"PCEXIT", 1}, {"PCINIT", 1}, {"PCPLOT", 1}, {"PCPRIF", 1}, {"PCREAD", 1}, {"PCRDOP", 0},
-        {"PCRDSB", 0}, {"PCRUNF", 1}, {"PCSELF", 1}, {"PCLSTF", 1}, {"DACSET", 1}, {"EFCASS", 1},
-        {"EFCCRE", 1}, {"EFCDEL", 1}, {"EFCDIS", 1}, {"EFCPRI", 1}, {"EFCLST", 1},
+        {"PCRDSB", 0}, {"PCRUNF", 1}, {"PCSELF", 1}, {"PCLSTF", 1}, {"DACSET", 1},
     };
     for (const Case& c : cases) {
         captured().clear();
