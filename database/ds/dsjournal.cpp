@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,16 @@ bool journal_enabled = true;
 constexpr bool journal_enabled = true;
 #endif
 
+// Two running sums, each feeding the other (so order and position count), over every word.
 std::uint32_t Checksum(const std::uint32_t* words, std::size_t n, std::uint32_t seed) {
-    std::uint64_t h = 1469598103934665603ULL ^ seed;
-    for (std::size_t k = 0; k < n; ++k) h = (h ^ words[k]) * 1099511628211ULL;
-    return static_cast<std::uint32_t>(h ^ (h >> 32));
+    std::uint32_t s0 = seed ^ 0x9e3779b9u, s1 = 0x7f4a7c15u;
+    std::size_t k = 0;
+    for (; k + 1 < n; k += 2) {
+        s0 += words[k] + s1;
+        s1 += words[k + 1] + s0;
+    }
+    if (k < n) s0 += words[k] + s1;
+    return s0 ^ (s1 * 0x85ebca6bu);
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -151,41 +158,45 @@ void DirtyRecords(std::int32_t unit, std::vector<std::pair<std::int32_t, std::in
 int Append(std::int32_t unit, DsState::Journal& J,
            std::vector<std::pair<std::int32_t, std::int32_t>> wanted) {
     std::sort(wanted.begin(), wanted.end());
-    std::vector<std::uint32_t> batch;
-    std::int32_t previous = 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> fresh;
+    fresh.reserve(wanted.size());
     for (const auto& [record, owner] : wanted) {
-        if (record == previous || record < 1 || record > J.base || J.entries.count(record)) continue;
-        previous = record;
-        const std::size_t at = batch.size();
-        batch.resize(at + kEntryWords);
-        batch[at] = static_cast<std::uint32_t>(record);
-        batch[at + 1] = static_cast<std::uint32_t>(owner);
-        int st = 0;
-        DIRRW("R", unit, record, reinterpret_cast<std::int32_t*>(&batch[at + 2]), kRec, st);
-        if (st != 0) return st;
-        batch[at + 2 + kRec] = Checksum(&batch[at], 2 + kRec, J.nonce);
+        if (record < 1 || record > J.base || J.entries.count(record)) continue;
+        if (!fresh.empty() && fresh.back().first == record) continue;
+        fresh.emplace_back(record, owner);
     }
-    if (batch.empty()) return 0;
+    if (fresh.empty()) return 0;
+    if (J.fd < 0) J.nonce = NewNonce();
+    // One buffer for the whole batch, filled in place (no zero fill, no regrowth).
+    const std::size_t words = fresh.size() * kEntryWords;
+    std::unique_ptr<std::uint32_t[]> buffer(new std::uint32_t[words]);
+    std::uint32_t* const batch = buffer.get();
+    // The old images are read straight from the file once the unit's buffered writes are out.
+    const int fd = DsMem().units[unit].lock_fd;
+    if (recio::flush(unit) != recio::kDone) return recio::kWriteError;
+    for (std::size_t k = 0; k < fresh.size(); ++k) {
+        std::uint32_t* e = batch + k * kEntryWords;
+        e[0] = static_cast<std::uint32_t>(fresh[k].first);
+        e[1] = static_cast<std::uint32_t>(fresh[k].second);
+        if (!ReadAll(fd, e + 2, kRecBytes, static_cast<off_t>((fresh[k].first - 1) * off_t(kRecBytes))))
+            return recio::kReadError;
+        e[2 + kRec] = Checksum(e, 2 + kRec, J.nonce);
+    }
     bool created = false;
     if (J.fd < 0) {
         J.fd = ::open(J.path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (J.fd < 0) return recio::kWriteError;
         std::uint32_t header[kHeaderWords];
-        J.nonce = NewNonce();
         FillHeader(header, J.nonce, J.base);
-        // The checksums above were made with the nonce of the journal being replaced.
-        for (std::size_t at = 0; at < batch.size(); at += kEntryWords)
-            batch[at + 2 + kRec] = Checksum(&batch[at], 2 + kRec, J.nonce);
         if (!WriteAll(J.fd, header, sizeof header, 0)) return recio::kWriteError;
         J.count = 0;
         created = true;
     }
     const off_t at = static_cast<off_t>((kHeaderWords + J.count * kEntryWords) * 4);
-    if (!WriteAll(J.fd, batch.data(), batch.size() * 4, at)) return recio::kWriteError;
-    if (::fsync(J.fd) != 0) return recio::kWriteError;
+    if (!WriteAll(J.fd, batch, words * 4, at)) return recio::kWriteError;
+    if (::fdatasync(J.fd) != 0) return recio::kWriteError;
     if (created) SyncDirectory(J.path);
-    for (std::size_t k = 0; k < batch.size(); k += kEntryWords)
-        J.entries[static_cast<std::int32_t>(batch[k])] = {static_cast<std::int32_t>(batch[k + 1]), J.count++};
+    for (const auto& [record, owner] : fresh) J.entries[record] = {owner, J.count++};
     return 0;
 }
 
