@@ -171,9 +171,13 @@ void DSIFOP(std::int32_t unit, std::string_view open_status, std::int32_t reclen
         }
         // The lock is ours, so a journal beside the file was left by a session that is gone:
         // the file goes back to its last save before anything reads it.
+        // A journal beside a file that does not exist would be applied to the new file of
+        // that name: for NEW it goes (inside DsJournalRecover). One beside a file we cannot
+        // lock or open stays for the open that can.
         bool found = false;
         std::int32_t restored = 0;
-        const int st = DsJournalRecover(path, found, restored);
+        const bool absent = ::access(path.c_str(), F_OK) != 0;
+        const int st = (lock_fd >= 0 || (replace && absent)) ? DsJournalRecover(path, found, restored) : 0;
         if (found && lock_fd >= 0) {
             if (st != 0) {
                 std::int32_t values[1] = {st};

@@ -380,6 +380,49 @@ TEST_F(DamagedJournalTest, CloseWithoutSaveRestoresTheLastSave) {
     EXPECT_FALSE(Exists(path + "-journal"));
 }
 
+// A save of one directory commits that directory only: pages another directory's frame search
+// wrote back stay in the journal, and a crash then gives each directory its own last save.
+TEST_F(DamagedJournalTest, SaveOfOneDirectoryKeepsTheOthersJournaled) {
+    Start();
+    NewModel(9, path, 16 * JLNPAG);
+    MakeBlock(0, JLNPAG);
+    OpenNewDirectory(9, 2, 16 * JLNPAG);
+    MakeBlock(0, JLNPAG);
+    std::int32_t status = 0;
+    DSDBFS(9, 2, status);
+    ASSERT_EQ(status, 0);
+    DsState& S = DsMem();
+    std::int32_t record[3] = {};
+    for (std::int32_t d : {1, 2}) {
+        DSDIRC(9, d, status);
+        S.w(S.MMAP(0) + 5) = -d;
+        DsMark(S.MMAP(0));
+        record[d] = S.FMAP(0);
+    }
+    {  // directory 2's page thrown out by the frame search
+        DsOwnerScope owner(2);
+        DSIFWR(9, JLNPAG, S.FMAP(0), 1, S.MMAP(0), S.mem, status);
+    }
+    std::int32_t u = 9, d = 1;
+    DSDIRS(u, d, 2, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(Exists(path + "-journal"));
+    recio::flush_all();
+    fs::copy_file(path, crash_model, fs::copy_options::overwrite_existing);
+    fs::copy_file(path + "-journal", crash_journal, fs::copy_options::overwrite_existing);
+    DsResetForTests();
+    fs::copy_file(crash_model, path, fs::copy_options::overwrite_existing);
+    fs::copy_file(crash_journal, path + "-journal", fs::copy_options::overwrite_existing);
+
+    Start();
+    std::int32_t nd = 0;
+    DSDBFO(9, JOLD, path, nd, status);
+    ASSERT_EQ(status, 0);
+    const std::vector<std::int32_t> words = ReadWords(path);
+    EXPECT_EQ(words[std::size_t(record[1] - 1) * JLNPAG + 5], -1);  // directory 1: its new save
+    EXPECT_EQ(words[std::size_t(record[2] - 1) * JLNPAG + 5], Pattern(0, 5));  // 2: its last
+}
+
 // ---------------------------------------------------------------- the fatal path
 
 TEST_F(JournalTest, FatalPathSavesButIsNotCountedClean) {
