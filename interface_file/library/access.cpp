@@ -116,7 +116,11 @@ void GRES73(std::string_view idgr, std::int32_t& ndata, const std::int32_t* iref
         P("     NREF:" + I(nref, 4) + " IREF:" + Refs(iref, std::max(nref, 1)));
         return ErrorReturn("GRES73", status);
     }
-    TXTSWP(name, file, reinterpret_cast<std::int32_t*>(data), n);
+    if (TXTSWP(name, file, reinterpret_cast<std::int32_t*>(data), n) < 0) {
+        status = -7356;
+        P("     Record is empty or destroyed. IDGR:" + name);
+        return ErrorReturn("GRES73", status);
+    }
     if (lvl >= 3) {
         std::string line(19, ' ');
         line += name;

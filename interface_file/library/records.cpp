@@ -375,7 +375,11 @@ void GrecKin(std::string& idgr, std::int32_t& nw, float* a, std::int32_t& ndim, 
         P("     Error reading addressable results file." + name);
         return ErrorReturn("GREC73", status);
     }
-    TXTSWP(name, file, reinterpret_cast<std::int32_t*>(a), nw);
+    if (TXTSWP(name, file, reinterpret_cast<std::int32_t*>(a), nw) < 0) {
+        status = -7356;
+        P("     Record is empty or destroyed. IDGR:" + name);
+        return ErrorReturn("GREC73", status);
+    }
     if (l.print > 3) P("     GREC73, IDGR: " + name + " " + std::to_string(a[0]));
 }
 

@@ -313,8 +313,9 @@ void WriteDeclaration(Slot& s, std::string_view idgr, const i32* itab, i32 ntab,
     if (ntab >= 0 && prec == 2) {
         const float f24[4] = {2.0f, 24.16f, 0.0f, 0.0f};
         if (Kif(s)) {
+            // A8, 4(8X, F8.2) over the two values: the line ends after 24.16.
             std::string line = "FORMAT24";
-            for (int k = 0; k < 4; ++k) {
+            for (int k = 0; k < 2; ++k) {
                 char b[24];
                 std::snprintf(b, sizeof b, "        %8.2f", static_cast<double>(f24[k]));
                 line += b;

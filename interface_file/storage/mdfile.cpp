@@ -58,7 +58,7 @@ bool ReadRecordHead(i64 f, i64 a, std::string& name, i64& length) {
     i64 ip = a;
     MARS02(f, ip, 4, u);
     if (S().IERR < 0) return false;
-    SWTX02(f, u);
+    if (SWTX02(f, u, 4) < 0) return false;
     name = u[0] == 2051 ? NameOf(u) : std::string(8, ' ');
     length = u[3];
     return true;
@@ -79,9 +79,10 @@ std::int64_t IBYO00(std::int64_t value, std::int64_t ifile) {
     return s.byte_order[ifile];
 }
 
-std::int64_t SWTX02(std::int64_t ifile, std::int32_t* item) {
-    const i64 n = item[0] & 0xff;
+std::int64_t SWTX02(std::int64_t ifile, std::int32_t* item, std::int64_t room) {
     if (IBYO00(0, ifile) < 1) return 0;
+    const i64 n = item[0] & 0xff;
+    if (n < 1 || n > room) return -204;
     for (i64 i = 1; i < n; ++i) {
         std::uint32_t v = static_cast<std::uint32_t>(item[i]);
         v = (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24);
@@ -539,7 +540,9 @@ void MAOP02(std::int64_t ifile, std::int64_t& nws, std::int64_t iu, std::string&
                     PK(P, kLimit) = (st == "READ" || code == 6) ? -body[1] : body[1];
                     std::string ext(80, ' ');
                     if (length > 5) {
-                        SWTX02(f, body.data() + 5);
+                        const i64 count = body[5] % 256;
+                        if (count < 1 || count > length - 5 || SWTX02(f, body.data() + 5, length - 5) < 0)
+                            return control_error();
                         i64 n = 0, m = 0;
                         TXTPAK(ext, n, body.data() + 5, m, 2);
                     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "interface_file/library/library.h"
+#include "interface_file/obmcon.h"
 #include "interface_file/storage/storage.h"
 #include "interface_file/toolkit/toolkit.h"
 #include "platform/recio/recio.h"
@@ -507,6 +509,67 @@ TEST_F(Library, ResultsSetSelection) {
     EXPECT_EQ(ndims[0], 2);
     EXPECT_EQ(ndims[1], 3);
 }
+
+// A file written in one session reads back "OLD" in a later one with the same records.
+TEST_F(Library, WrittenFileReadsBackOld) {
+    std::string status = "NEW";
+    OPEN73(2, (dir_ / "").string(), "rt", ".kin", status);
+    ASSERT_EQ(status.substr(0, 5), "EMPTY") << Printed();
+    ASSERT_EQ(Declare("WONE", 1, 6), 0);
+    ASSERT_EQ(Declare("WTWO", 2, 3, 4), 0);
+    ASSERT_EQ(Declare("WDBL", 202, 2, 2), 0);
+    ASSERT_EQ(Declare("WTMP", 2, -1), 0);
+    std::vector<std::pair<std::string, std::vector<float>>> written;
+    auto put = [&](const char* name, std::vector<float> r) {
+        ASSERT_EQ(Put(name, r), 0) << name << Printed();
+        written.emplace_back(name, r);
+    };
+    for (int i = 1; i <= 6; i += 2) put("WONE", {4, float(i), 0.5f * float(i), -1.0f / float(i)});
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 4; ++j) put("WTWO", {5, float(i), float(j), float(10 * i + j), 1e-7f * float(j)});
+    put("WDBL", {4, 2, 1, 3.25f});
+    for (int i : {4, 2}) put("WTMP", {4, float(i), 7, float(i) / 3.0f});
+    std::int32_t st = -1;
+    CLOS73(0, st);
+    ASSERT_EQ(st, 0) << Printed();
+    ObLibraryResetForTests();  // a later session
+    status = "OLD";
+    OPEN73(1, (dir_ / "").string(), "rt", ".kin", status);
+    ASSERT_EQ(status, "RESULTS") << Printed();
+    std::int32_t iref = 0;
+    CSEL73(iref, st);
+    ASSERT_EQ(st, 0) << Printed();
+    EXPECT_EQ(iref, 1);
+    for (const auto& [name, r] : written) {
+        std::vector<std::int32_t> key;
+        const int nref = name == "WONE" ? 1 : 2;
+        for (int k = 1; k <= nref; ++k) key.push_back(std::int32_t(r[std::size_t(k)]));
+        EXPECT_EQ(Get(name, key, st), r) << name << " " << r[1];
+        EXPECT_EQ(st, 0) << name;
+    }
+    std::int32_t nrecs = 0, ndims[3] = {}, nref = 0;
+    GNRC73("WTWO", nrecs, ndims, nref, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(nrecs, 12);
+    EXPECT_EQ(ndims[0], 3);
+    EXPECT_EQ(ndims[1], 4);
+    CLOS73(0, st);
+    EXPECT_EQ(st, 0);
+}
+
+// The decimal logarithm of 2 in the constant table, by its bits; the control line that switches
+// a formatted file to 24-character values, by its bytes.
+TEST_F(Library, ConstantAndFormat24LineAsStored) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(OBMCON(5)), 0x3E9A2099u);
+    OpenSeq("wide.kif", true, true);
+    ASSERT_EQ(Declare("W2EXFSUM", 202, 1, 100), 0);
+    CloseSeq(true);
+    EXPECT_EQ(File("wide.kif"),
+              "W2EXFSUM -5.00000000E+00  2.02000000E+02  1.00000000E+00  1.00000000E+02\n"
+              "          2.41599998E+01\n"
+              "FORMAT24            2.00           24.16\n");
+}
+
 
 }  // namespace
 }  // namespace quillane
