@@ -572,6 +572,18 @@ void MAOP02(std::int64_t ifile, std::int64_t& nws, std::int64_t iu, std::string&
             }
             if (!walked_out) continue;  // open the extension file
             if (!ended) return control_error();
+            // A file shorter than its header says has lost its end: refused when it is opened,
+            // never read as an empty or partial file.
+            if (const FileEntry* e = Entry(PK(P, kIoIndex)); e && PK(P, kMrc) > 0) {
+                const i64 held = e->lend < 0 ? -e->lend : e->lend;
+                if (held < PK(P, kMrc)) {
+                    status = Fixed("ERROR", status.size());
+                    Print(" *** MD-FILE" + I(f, 3) + " IS SHORTER THAN ITS HEADER SAYS: " + I(held, 12) +
+                          " OF" + I(PK(P, kMrc), 12) + " WORDS");
+                    Print("                  NAME   " + Trim(path));
+                    return finish(-204, true);
+                }
+            }
             if (st == "EMPTY") status = Fixed("EMPTY", status.size());
             return finish(0, false);
         }

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -568,6 +570,161 @@ TEST_F(Library, ConstantAndFormat24LineAsStored) {
               "W2EXFSUM -5.00000000E+00  2.02000000E+02  1.00000000E+00  1.00000000E+02\n"
               "          2.41599998E+01\n"
               "FORMAT24            2.00           24.16\n");
+}
+
+
+// A sound results file of 32-bit units as an analysis program leaves it (version 1): the header
+// chain, one results set, its "PTAB" list and the two-reference table "WTAB2" of 2 x 3 with one
+// record at (1, 1). `text` marks the units that hold characters (never byte-reversed).
+struct KinFixture {
+    std::vector<std::int32_t> u = std::vector<std::int32_t>(2048, 0);
+    std::vector<bool> text = std::vector<bool>(2048, false);
+    std::int32_t& at(int unit) { return u[static_cast<std::size_t>(unit - 1)]; }
+    void Name(int unit, const char* name) {
+        at(unit) = 2051;
+        char b[8];
+        std::memset(b, ' ', 8);
+        std::memcpy(b, name, std::strlen(name));
+        std::memcpy(&at(unit + 1), b, 8);
+        text[static_cast<std::size_t>(unit)] = text[static_cast<std::size_t>(unit + 1)] = true;
+    }
+    KinFixture() {
+        Name(1, "OMBRIX"), at(4) = 3, at(5) = 2048, at(6) = 1;
+        Name(7, "RESULTS"), at(10) = 3, at(11) = 3, at(12) = 100;
+        Name(13, "IEND"), at(16) = 5;
+        Name(100, "PTAB"), at(103) = 4, at(106) = 1, at(108) = 200;
+        Name(200, "WTAB2"), at(203) = 5, at(204) = 2, at(205) = 300, at(206) = 200003, at(207) = 200003;
+        at(301) = 400;  // (1, 1)
+        const float record[4] = {4, 1, 1, 42};
+        std::memcpy(&at(400), record, sizeof record);
+    }
+    // The file's bytes, in this machine's byte order or the other one, cut to BYTES (0: whole).
+    std::string Bytes(bool swapped, std::size_t bytes = 0) const {
+        std::vector<std::int32_t> out = u;
+        if (swapped)
+            for (std::size_t i = 0; i < out.size(); ++i)
+                if (!text[i]) out[i] = static_cast<std::int32_t>(__builtin_bswap32(static_cast<std::uint32_t>(out[i])));
+        std::string b(reinterpret_cast<const char*>(out.data()), out.size() * 4);
+        if (bytes > 0) b.resize(bytes);
+        return b;
+    }
+};
+
+// Opens FILE "OLD", selects the first results set and reads the table every way; the first
+// refusal as "step:status", "ok" when every record came back exact, "wrong" when a read
+// succeeded with other data or other counts.
+std::string ProbeKin(const std::string& dir) {
+    ObLibraryResetForTests();
+    std::string status = "OLD";
+    OPEN73(2, dir, "dmg", ".kin", status);
+    auto done = [&](std::string r) {
+        std::int32_t cs = 0;
+        CLOS73(0, cs);
+        MACL02(2);
+        DhsSetError(0);
+        return r;
+    };
+    if (status != "RESULTS") return done("open:" + status.substr(0, status.find(' ')));
+    std::int32_t iref = 0, st = -1;
+    CSEL73(iref, st);
+    if (st != 0) return done("csel:" + std::to_string(st));
+    std::vector<float> a(64, -1.0f);
+    std::int32_t n = 0;
+    const std::int32_t key[2] = {1, 1};
+    GRES73("WTAB2", n, key, 2, a.data(), 64, st);
+    if (st != 0) return done("read:" + std::to_string(st));
+    if (std::vector<float>(a.begin(), a.begin() + n) != std::vector<float>{4, 1, 1, 42}) return done("wrong");
+    std::int32_t nrecs = -1, ndims[3] = {}, nref = 0;
+    GNRC73("WTAB2", nrecs, ndims, nref, st);
+    if (st != 0) return done("count:" + std::to_string(st));
+    if (nrecs != 1 || ndims[0] != 2 || ndims[1] != 3) return done("wrong");
+    OBRWND("WTAB2", 0, st);
+    std::string name = "WTAB2";
+    int records = 0;
+    for (int k = 0; k < 20; ++k) {
+        std::int32_t nw = 0, ndim = 64;
+        GREC73(name, nw, a.data(), ndim, st);
+        if (st != 0) break;
+        ++records;
+    }
+    if (st != 7303) return done("walk:" + std::to_string(st));
+    return done(records == 1 ? "ok" : "wrong");
+}
+
+// Damaged direct-access files, native and byte-swapped: each ends in its status, never in a
+// crash, a hang or records that are silently wrong.
+TEST_F(Library, DamagedKinFilesGiveTheirStatus) {
+    struct Case {
+        const char* what;
+        std::function<void(KinFixture&)> damage;
+        std::size_t cut;  // bytes kept (0: all)
+        const char* native;
+        const char* swapped;
+    };
+    auto set = [](int unit, std::int32_t v) { return [=](KinFixture& f) { f.at(unit) = v; }; };
+    const Case cases[] = {
+        {"sound", [](KinFixture&) {}, 0, "ok", "ok"},
+        {"results item counts 255 units", set(7, 8 * 256 + 255), 0, "csel:-7325", "open:ERROR"},
+        {"table name item counts 255 units", set(200, 8 * 256 + 255), 0, "csel:-7337", "csel:-7337"},
+        {"table length word 7 (long form over the short one)", set(203, 7), 0, "csel:-7337", "csel:-7337"},
+        {"table length word 0", set(203, 0), 0, "csel:-7337", "csel:-7337"},
+        {"NREF 9", set(204, 9), 0, "csel:-7337", "csel:-7337"},
+        {"NREF -1", set(204, -1), 0, "csel:-7337", "csel:-7337"},
+        {"negative sizes", set(207, -200003), 0, "csel:-7337", "csel:-7337"},
+        {"counts above the sizes", set(206, 300003), 0, "csel:-7337", "csel:-7337"},
+        {"table beyond the file", set(205, 2046), 0, "csel:-7337", "csel:-7337"},
+        {"huge table size (long form)",
+         [](KinFixture& f) { f.at(203) = 7, f.at(206) = 2, f.at(207) = 2147483647, f.at(208) = 3, f.at(209) = 3; },
+         0, "csel:-7337", "csel:-7337"},
+        {"huge reference value in the record", [](KinFixture& f) { const float v = 3e9f; std::memcpy(&f.at(401), &v, 4); },
+         0, "read:-7356", "read:-7356"},
+        {"cut inside the header chain", [](KinFixture&) {}, 40, "open:ERROR", "open:ERROR"},
+        {"cut at 1,200 bytes", [](KinFixture&) {}, 1200, "open:ERROR", "open:ERROR"},
+        {"cut inside the record", [](KinFixture&) {}, 1604, "open:ERROR", "open:ERROR"},
+        {"cut one word short", [](KinFixture&) {}, 8184, "open:ERROR", "open:ERROR"},
+    };
+    for (bool swapped : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(swapped ? "swapped: " : "native: ") + c.what);
+            KinFixture f;
+            c.damage(f);
+            {
+                std::ofstream out(dir_ / "dmg.kin", std::ios::binary | std::ios::trunc);
+                out << f.Bytes(swapped, c.cut);
+            }
+            const auto t0 = std::chrono::steady_clock::now();
+            EXPECT_EQ(ProbeKin((dir_ / "").string()), swapped ? c.swapped : c.native);
+            EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+        }
+    }
+}
+
+// Every unit of the header chain, the "PTAB" record and the table header set to values out of
+// their range: a status or the exact records, within a second, in both byte orders.
+TEST_F(Library, EveryHeaderWordDamagedEndsInAStatusOrTheSameRecords) {
+    std::vector<int> units;
+    for (int u = 1; u <= 16; ++u) units.push_back(u);
+    for (int u = 100; u <= 108; ++u) units.push_back(u);
+    for (int u = 200; u <= 209; ++u) units.push_back(u);
+    const std::int32_t values[] = {0, -1, 255, 8 * 256 + 255, 2147483647, -2147483647 - 1};
+    int refused = 0;
+    for (bool swapped : {false, true})
+        for (int unit : units)
+            for (std::int32_t v : values) {
+                KinFixture f;
+                if (f.at(unit) == v) continue;
+                f.at(unit) = v;
+                {
+                    std::ofstream out(dir_ / "dmg.kin", std::ios::binary | std::ios::trunc);
+                    out << f.Bytes(swapped);
+                }
+                const auto t0 = std::chrono::steady_clock::now();
+                const std::string got = ProbeKin((dir_ / "").string());
+                EXPECT_NE(got, "wrong") << (swapped ? "swapped" : "native") << " unit " << unit << " = " << v;
+                EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1)) << unit << " = " << v;
+                if (got != "ok") ++refused;
+            }
+    EXPECT_GT(refused, 100);
 }
 
 
