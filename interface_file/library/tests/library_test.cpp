@@ -579,6 +579,8 @@ TEST_F(Library, ConstantAndFormat24LineAsStored) {
 struct KinFixture {
     std::vector<std::int32_t> u = std::vector<std::int32_t>(2048, 0);
     std::vector<bool> text = std::vector<bool>(2048, false);
+    std::string group = "WTAB2";
+    std::vector<float> record = {4, 1, 1, 42};
     std::int32_t& at(int unit) { return u[static_cast<std::size_t>(unit - 1)]; }
     void Name(int unit, const char* name) {
         at(unit) = 2051;
@@ -595,8 +597,15 @@ struct KinFixture {
         Name(100, "PTAB"), at(103) = 4, at(106) = 1, at(108) = 200;
         Name(200, "WTAB2"), at(203) = 5, at(204) = 2, at(205) = 300, at(206) = 200003, at(207) = 200003;
         at(301) = 400;  // (1, 1)
-        const float record[4] = {4, 1, 1, 42};
-        std::memcpy(&at(400), record, sizeof record);
+        Record(record);
+    }
+    void Record(const std::vector<float>& r) {
+        record = r;
+        std::memcpy(&at(400), r.data(), r.size() * 4);
+    }
+    void Group(const char* name) {
+        group = name;
+        Name(200, name);
     }
     // The file's bytes, in this machine's byte order or the other one, cut to BYTES (0: whole).
     std::string Bytes(bool swapped, std::size_t bytes = 0) const {
@@ -613,7 +622,7 @@ struct KinFixture {
 // Opens FILE "OLD", selects the first results set and reads the table every way; the first
 // refusal as "step:status", "ok" when every record came back exact, "wrong" when a read
 // succeeded with other data or other counts.
-std::string ProbeKin(const std::string& dir) {
+std::string ProbeKin(const std::string& dir, const KinFixture& f) {
     ObLibraryResetForTests();
     std::string status = "OLD";
     OPEN73(2, dir, "dmg", ".kin", status);
@@ -631,15 +640,16 @@ std::string ProbeKin(const std::string& dir) {
     std::vector<float> a(64, -1.0f);
     std::int32_t n = 0;
     const std::int32_t key[2] = {1, 1};
-    GRES73("WTAB2", n, key, 2, a.data(), 64, st);
+    GRES73(f.group, n, key, 2, a.data(), 64, st);
     if (st != 0) return done("read:" + std::to_string(st));
-    if (std::vector<float>(a.begin(), a.begin() + n) != std::vector<float>{4, 1, 1, 42}) return done("wrong");
+    if (std::memcmp(a.data(), f.record.data(), f.record.size() * 4) != 0 || n != std::int32_t(f.record.size()))
+        return done("wrong");
     std::int32_t nrecs = -1, ndims[3] = {}, nref = 0;
-    GNRC73("WTAB2", nrecs, ndims, nref, st);
+    GNRC73(f.group, nrecs, ndims, nref, st);
     if (st != 0) return done("count:" + std::to_string(st));
     if (nrecs != 1 || ndims[0] != 2 || ndims[1] != 3) return done("wrong");
-    OBRWND("WTAB2", 0, st);
-    std::string name = "WTAB2";
+    OBRWND(f.group, 0, st);
+    std::string name = f.group;
     int records = 0;
     for (int k = 0; k < 20; ++k) {
         std::int32_t nw = 0, ndim = 64;
@@ -678,6 +688,12 @@ TEST_F(Library, DamagedKinFilesGiveTheirStatus) {
          0, "csel:-7337", "csel:-7337"},
         {"huge reference value in the record", [](KinFixture& f) { const float v = 3e9f; std::memcpy(&f.at(401), &v, 4); },
          0, "read:-7356", "read:-7356"},
+        {"text item in a record counts 255 units",
+         [](KinFixture& f) {
+             f.Group("TDNODE");
+             f.Record({8, 1, 1, 42, std::bit_cast<float>(8 * 256 + 255), 0, 0, 0});
+         },
+         0, "ok", "read:-7356"},
         {"cut inside the header chain", [](KinFixture&) {}, 40, "open:ERROR", "open:ERROR"},
         {"cut at 1,200 bytes", [](KinFixture&) {}, 1200, "open:ERROR", "open:ERROR"},
         {"cut inside the record", [](KinFixture&) {}, 1604, "open:ERROR", "open:ERROR"},
@@ -693,7 +709,7 @@ TEST_F(Library, DamagedKinFilesGiveTheirStatus) {
                 out << f.Bytes(swapped, c.cut);
             }
             const auto t0 = std::chrono::steady_clock::now();
-            EXPECT_EQ(ProbeKin((dir_ / "").string()), swapped ? c.swapped : c.native);
+            EXPECT_EQ(ProbeKin((dir_ / "").string(), f), swapped ? c.swapped : c.native);
             EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
         }
     }
@@ -719,7 +735,7 @@ TEST_F(Library, EveryHeaderWordDamagedEndsInAStatusOrTheSameRecords) {
                     out << f.Bytes(swapped);
                 }
                 const auto t0 = std::chrono::steady_clock::now();
-                const std::string got = ProbeKin((dir_ / "").string());
+                const std::string got = ProbeKin((dir_ / "").string(), f);
                 EXPECT_NE(got, "wrong") << (swapped ? "swapped" : "native") << " unit " << unit << " = " << v;
                 EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1)) << unit << " = " << v;
                 if (got != "ok") ++refused;
