@@ -79,6 +79,9 @@ struct State {
     std::vector<i64> cd_head;   // ring head index of each CD-array (1-based)
     std::vector<i64> cd_high;   // highest word written in each CD-array
     i64 master_pages = 0, cd_pages = 0;
+    // Per CD-array: the index page reached last (its number in the array's chain, its address),
+    // where the next walk along the chain starts when it goes further. Chains only grow.
+    std::vector<std::pair<i64, i64>> cd_index_walk;
     bool restart = false;
     bool block_size_fixed = false;
 

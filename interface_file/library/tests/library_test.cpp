@@ -744,5 +744,27 @@ TEST_F(Library, EveryHeaderWordDamagedEndsInAStatusOrTheSameRecords) {
 }
 
 
+// A record's reference value drives the zero-fill of a temporary one-reference table: bounded
+// like a declaration, and linear in the value.
+TEST_F(Library, TemporaryTableFillIsBoundedAndLinear) {
+    Kin();
+    ASSERT_EQ(Declare("WFILL", 1, -1), 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(Put("WFILL", {4, 1000000, 1, 2}), 0) << Printed();
+    // A guard against the fill growing with the square of the value (40 s then), not a speed target.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    EXPECT_EQ(Put("WFILL", {4, 3, 1, 2}), 0);
+    std::int32_t st = 0;
+    EXPECT_EQ(Put("WFILL", {4, 10000000, 1, 2}), -7335);
+    EXPECT_NE(Printed().find("LIMIT:     4194304"), std::string::npos) << Printed();
+    PTCL73("WFILL", st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(Get("WFILL", {1000000}, st), (std::vector<float>{4, 1000000, 1, 2}));
+    EXPECT_EQ(Get("WFILL", {3}, st), (std::vector<float>{4, 3, 1, 2}));
+    Get("WFILL", {2}, st);
+    EXPECT_EQ(st, 7306);
+}
+
+
 }  // namespace
 }  // namespace quillane
