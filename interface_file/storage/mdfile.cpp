@@ -505,7 +505,7 @@ void MAOP02(std::int64_t ifile, std::int64_t& nws, std::int64_t iu, std::string&
                         }
                     } else if (length == 3) {
                         PK(P, kPrec) = p + 1000;
-                        mrc = (body[1] + 1) / 2;
+                        mrc = (static_cast<i64>(body[1]) + 1) / 2;  // 64 bits: the unit may hold 2^31 - 1
                     } else if (body[3] == 2) {
                         if (length == 4) {
                             PK(P, kPrec) = p;
@@ -515,10 +515,11 @@ void MAOP02(std::int64_t ifile, std::int64_t& nws, std::int64_t iu, std::string&
                         }
                     } else if (body[3] == 1) {
                         PK(P, kPrec) = p + 1000;
-                        mrc = (body[1] + 1) / 2;
+                        mrc = (static_cast<i64>(body[1]) + 1) / 2;  // 64 bits: the unit may hold 2^31 - 1
                     } else {
                         return control_error();
                     }
+                    if (mrc < 0) return control_error();
                     PK(P, kMrc) = mrc;
                     if (st == "OLD" && (next >= mrc || mrc <= s.NWR)) st = "EMPTY";
                     if (st == "RESTART" && next >= mrc) st = "EMPTY";

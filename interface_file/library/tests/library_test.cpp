@@ -694,6 +694,8 @@ TEST_F(Library, DamagedKinFilesGiveTheirStatus) {
              f.Record({8, 1, 1, 42, std::bit_cast<float>(8 * 256 + 255), 0, 0, 0});
          },
          0, "ok", "read:-7356"},
+        {"huge extent in the file header", set(5, 2147483647), 0, "open:ERROR", "open:ERROR"},
+        {"negative extent in the file header", set(5, -2048), 0, "open:ERROR", "open:ERROR"},
         {"cut inside the header chain", [](KinFixture&) {}, 40, "open:ERROR", "open:ERROR"},
         {"cut at 1,200 bytes", [](KinFixture&) {}, 1200, "open:ERROR", "open:ERROR"},
         {"cut inside the record", [](KinFixture&) {}, 1604, "open:ERROR", "open:ERROR"},
