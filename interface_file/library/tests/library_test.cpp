@@ -392,6 +392,8 @@ TEST_F(Library, DamagedAndTruncatedFilesAreRefused) {
          "WHUGE   -4.00000000E+00  2.00000000E+00  1.00000000E+05  1.00000000E+05\n", true, -7335, -7301},
         {"kif declaration of size 0",
          "WZERO   -4.00000000E+00  2.00000000E+00  0.00000000E+00  1.00000000E+01\n", true, -7335, -7301},
+        {"kif declaration with a negative code",
+         "WNEG    -4.00000000E+00 -1.00000000E+00  5.00000000E+00  1.00000000E+00\n", true, -7312, -7301},
         {"kiu record cut short", uf, false, -7327, -7301},
     };
     for (const Case& c : cases) {
