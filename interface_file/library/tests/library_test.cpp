@@ -559,6 +559,27 @@ TEST_F(Library, WrittenFileReadsBackOld) {
     EXPECT_EQ(ndims[1], 4);
     CLOS73(0, st);
     EXPECT_EQ(st, 0);
+    // The same file with a negative size in the table header of "WTWO" (8-byte words: the name
+    // item in three words, then H0..H4) is refused when the set is selected.
+    std::string bytes = File("rt.kin");
+    const std::int64_t count = 8 * 256 + 3;
+    std::string pattern(reinterpret_cast<const char*>(&count), 8);
+    pattern += "WTWO";
+    const std::size_t where = bytes.find(pattern);
+    ASSERT_NE(where, std::string::npos);
+    const std::int64_t bad = -1;
+    bytes.replace(where + 7 * 8, 8, reinterpret_cast<const char*>(&bad), 8);
+    {
+        std::ofstream out(dir_ / "rt.kin", std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    ObLibraryResetForTests();
+    status = "OLD";
+    OPEN73(1, (dir_ / "").string(), "rt", ".kin", status);
+    ASSERT_EQ(status, "RESULTS");
+    iref = 0;
+    CSEL73(iref, st);
+    EXPECT_EQ(st, -7337);
 }
 
 // The decimal logarithm of 2 in the constant table, by its bits; the control line that switches
