@@ -782,6 +782,22 @@ TEST_F(Library, TemporaryTableFillIsBoundedAndLinear) {
     std::int32_t st = 0;
     EXPECT_EQ(Put("WFILL", {4, 10000000, 1, 2}), -7335);
     EXPECT_NE(Printed().find("LIMIT:     4194304"), std::string::npos) << Printed();
+    // A copy from a formatted file meets the same bound through one damaged record.
+    {
+        std::ofstream f(dir_ / "odd.kif");
+        f << "WODD      4.00000000E+00  5.00000000E+07  1.00000000E+00  2.00000000E+00\n";
+    }
+    OpenSeq("odd.kif", true, false);
+    std::vector<float> a(16);
+    std::string name(8, ' ');
+    std::int32_t nw = 0, ndim = 16;
+    GREC73(name, nw, a.data(), ndim, st);
+    ASSERT_EQ(st, 7331);  // a group of no declaration: read, and copied as a copy does
+    PRES73(name, nw, a.data(), nw, st);
+    EXPECT_EQ(st, -7335);
+    CloseSeq(true);
+    std::int32_t in = 1, out = 1;
+    OBCDIR(in, "OMBRIX", out, "OMBRIX", 0, st);
     PTCL73("WFILL", st);
     EXPECT_EQ(st, 0);
     EXPECT_EQ(Get("WFILL", {1000000}, st), (std::vector<float>{4, 1000000, 1, 2}));
