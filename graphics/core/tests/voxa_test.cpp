@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "graphics/core/voxa.h"
+TEST(Voxa, Builds) {}
