@@ -271,6 +271,7 @@ void CLRDEV(std::int32_t code, std::int32_t mode) {
     // A plot-file driver keeps a failed write as its status: ask for it as after an open.
     const std::int32_t status = voxa_detail::AskStatus();
     DEVSEL(previous);
+    VxSetArgument(1);
     SignalStatus(status, code % 100);
 }
 

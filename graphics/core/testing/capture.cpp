@@ -47,7 +47,9 @@ void Control(std::int32_t driver, std::string& line) {
     const std::int32_t code = c.control_word & 255;
     line += "control " + std::to_string(code) + "/" + std::to_string(c.control_word >> 8) + " status " +
             std::to_string(c.driver_status);
-    int last = 15;
+    // Parameters are shown for the requests that carry them (open, describe, picture
+    // notification, geometry); the others leave whatever the last request put there.
+    int last = code == 64 || code == 65 || code == 66 || code == 74 ? 15 : 0;
     while (last > 0 && c.param[last] == 0) --last;
     if (last > 0) {
         line += " params";

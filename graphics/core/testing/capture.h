@@ -4,7 +4,8 @@
 //   prepare | release
 //   execute <opcode>/<sub-type>/<value> [: operands]   (opcode 4 and 5 operands as reals)
 //   execute empty                                      (the driver inquiry's empty command)
-//   control <code>/<value> status <s> [params p1 .. last non-zero] [address]
+//   control <code>/<value> status <s> [params p1 .. last non-zero (codes 64, 65, 66, 74)]
+//           [address]
 // It answers what the test sets for that driver number.
 #pragma once
 
