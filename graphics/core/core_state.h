@@ -56,7 +56,7 @@ struct CoreState {
     std::int32_t library_count = 0;
     std::array<std::int32_t, 4> library_units{};
 
-    // Attribute words behind the inquiries (their Parts own them).
+    // Attribute words behind the inquiries (the drawing routines set them).
     std::array<float, 6> window{};         // x min, x max, y min, y max, z min, z max
     std::int32_t window_dims = 0;
     std::array<float, 6> viewport{};       // size and centre of x, y, z

@@ -4,7 +4,7 @@
 //
 // Library states and the routines that move between them:
 //   uninitialised --(ENTCHK of any routine: LIBINI)--> initialised, no device
-//   initialised --(NITDEV/SELDEV/RLSDEV, Part of the device layer)--> devices open in slots
+//   initialised --(NITDEV, SELDEV, RLSDEV in devices.cpp)--> devices open in slots
 //   any --(VOXA)--> initialised, slots emptied without telling the drivers
 //   any --(fatal ERRSIG: CLSALL)--> uninitialised, every device released, program ended
 // Invariants:

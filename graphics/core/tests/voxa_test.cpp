@@ -518,6 +518,41 @@ TEST_F(VoxaTest, DeviceOptionsReachTheDriverAndAreConsumed) {
     EXPECT_EQ(handle, 0);
 }
 
+TEST_F(VoxaTest, OptionCounts) {
+    ENTCHK(1, -1);   // initialised: the option block below is not cleared again
+    std::vector<std::int32_t> source(20);
+    for (int i = 0; i < 20; ++i) source[static_cast<std::size_t>(i)] = 100 + i;
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        std::vector<int> words;   // option words 1..20 afterwards
+    };
+    auto words_with = [](std::initializer_list<std::pair<int, int>> set) {
+        std::vector<int> w(20, 7);
+        for (auto [k, v] : set) w[static_cast<std::size_t>(k - 1)] = v;
+        return w;
+    };
+    const Case cases[] = {
+        {"NITOPT 0 clears words 1 to 10", [&] { NITOPT(source.data(), 0); },
+         words_with({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}})},
+        {"NITOPT 2", [&] { NITOPT(source.data(), 2); },
+         words_with({{1, 100}, {2, 101}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}})},
+        {"DEVOPT 0 sets nothing", [&] { DEVOPT(source.data(), 0, nullptr, 0, nullptr, 0); }, words_with({})},
+        {"DEVOPT -20 sets word 20 alone", [&] { DEVOPT(source.data(), -20, nullptr, 0, nullptr, 0); },
+         words_with({{20, 100}})},
+        {"DEVOPT 20", [&] { DEVOPT(source.data(), 20, nullptr, 0, nullptr, 0); },
+         [&] { return std::vector<int>(source.begin(), source.end()); }()},
+    };
+    for (const Case& c : cases) {
+        for (int k = 1; k <= 20; ++k) voxa_detail::Core().option_words[static_cast<std::size_t>(k)] = 7;
+        c.call();
+        std::vector<std::int32_t> got(20);
+        GETDOP(got.data(), 20, nullptr, 0, nullptr, nullptr, 0);
+        EXPECT_EQ(std::vector<int>(got.begin(), got.end()), c.words) << c.what;
+    }
+    EXPECT_TRUE(Report().empty());
+}
+
 TEST_F(VoxaTest, PlotFileNames) {
     // Kinds 3 and 8 keep the name for the driver.
     EXPECT_EQ(NITTTY(8, "plot.rec      "), 99);
