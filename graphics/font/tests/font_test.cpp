@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using namespace quillane;
 
@@ -31,12 +33,17 @@ std::string ReadFile(const fs::path& path) {
     return s.str();
 }
 
+// A scratch path of this process (tests of several builds may run at once on one machine).
+fs::path Scratch(const std::string& name) {
+    return fs::temp_directory_path() / ("strokefont_" + std::to_string(getpid()) + "_" + name);
+}
+
 // Runs COMMAND with its error output kept for LastErrors(); answers the exit status.
 int RunCommand(const std::string& command) {
-    std::string line = command + " 2>" + (fs::temp_directory_path() / "strokefont_err.txt").string();
+    std::string line = command + " 2>" + Scratch("errors.txt").string();
     return std::system(line.c_str());
 }
-std::string LastErrors() { return ReadFile(fs::temp_directory_path() / "strokefont_err.txt"); }
+std::string LastErrors() { return ReadFile(Scratch("errors.txt")); }
 
 // Every code a text can put in front of FONT (0 for font 0).
 std::vector<int> ReachableCodes(int font) {
@@ -247,7 +254,7 @@ TEST(Fonts, GoldenAg) {
 // ---- The generators -----------------------------------------------------------------------------------
 
 TEST(Generators, SameBytesTwiceAndAsBuilt) {
-    fs::path dir = fs::temp_directory_path() / "strokefont_gen";
+    fs::path dir = Scratch("gen");
     fs::create_directories(dir);
     ASSERT_EQ(RunCommand(std::string(STROKE_TRANSCODE) + " " + STROKE_FONT_DIR + " " + (dir / "a.cpp").string()), 0) << LastErrors();
     ASSERT_EQ(RunCommand(std::string(STROKE_TRANSCODE) + " " + STROKE_FONT_DIR + " " + (dir / "b.cpp").string()), 0) << LastErrors();
@@ -260,10 +267,11 @@ TEST(Generators, SameBytesTwiceAndAsBuilt) {
     ASSERT_EQ(RunCommand(std::string(FONT0_COMPILE) + " " + FONT0_GLYPHS + " " + (dir / "f0.cpp").string()), 0) << LastErrors();
     EXPECT_EQ(ReadFile(dir / "f0.cpp"), ReadFile(fs::path(GENERATED_DIR) / "font0_data.cpp"));
     fs::remove_all(dir);
+    fs::remove(Scratch("errors.txt"));
 }
 
 TEST(Generators, BadInputStopsWithFileAndLine) {
-    fs::path dir = fs::temp_directory_path() / "strokefont_bad";
+    fs::path dir = Scratch("bad");
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const char* name : {"rowmand", "rowmant", "timesr", "futural", "scripts", "greeks", "mathlow"})
@@ -302,6 +310,7 @@ TEST(Generators, BadInputStopsWithFileAndLine) {
         EXPECT_NE(LastErrors().find("f0.glyphs:"), std::string::npos) << LastErrors();
     }
     fs::remove_all(dir);
+    fs::remove(Scratch("errors.txt"));
 }
 
 // ---- Sheets for a person to look at ---------------------------------------------------------------------
@@ -337,4 +346,5 @@ TEST(Sheets, OneSvgPerFont) {
             EXPECT_EQ(RunCommand("xmllint --noout " + file.string()), 0) << LastErrors();
         }
     }
+    fs::remove(Scratch("errors.txt"));
 }
