@@ -1,6 +1,9 @@
 // graphics/font/font_tables.h: the constant tables of the stroke fonts, generated at build time
 // (font 0 from font0.glyphs by font0_compile, fonts 1 to 7 from the packaged stroke-font
 // collection by stroke_transcode). Only font.cpp and the tests read them directly.
+// Fonts 1 to 7 come from the Hershey Fonts: they were originally created by Dr. A. V. Hershey while
+// working at the U. S. National Bureau of Standards; the format of the font data they are read
+// from was originally created by James Hurt, Cognition, Inc.
 #pragma once
 #include <cstdint>
 

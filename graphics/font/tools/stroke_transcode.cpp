@@ -19,6 +19,12 @@
 //    their grave and circumflex accents are drawn by hand (kHandGrave, kHandCircumflex); timesr
 //    uses its own. The tilde of every font is its code 126 at half size.
 //
+// Codes 160..255 of fonts 1 to 4: accented letters call the base letter and add the font's accent
+// (grave, circumflex, the tilde at half size, the acute as the mirrored grave, the diaeresis from two
+// full stops, a ring); signs are transformed glyphs (turned "!" and "?", half-size digits and
+// letters, guillemets from "<" and ">", fractions, circled C and R). Drawn by hand on the 21-unit
+// grid: the ring and cedilla, AE, ae, sharp s, both thorns and the multiplication sign; O and o
+// with stroke, Eth and eth add a hand-drawn stroke to the letter.
 // Codes of fonts 1 to 4 left blank (the space's glyph and width) are listed in kBlankLatin.
 // Font 6 numbers its glyphs as the font tables do: codes 176..223 repeat the glyphs of 128..175.
 //
