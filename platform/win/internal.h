@@ -69,6 +69,7 @@ struct State {
     unsigned z_counter = 0;
     unsigned mods = 0;                         // Shift, Caps Lock, Ctrl, Alt as of the last message taken
     std::vector<bool> keys = std::vector<bool>(256, false);
+    int cursor = 0;
     Handle hot_key_window = 0;
     int hot_key_id = 0;
     Screen screen;

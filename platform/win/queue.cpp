@@ -103,15 +103,25 @@ bool Get(Message& msg) { return GetNext(msg, "main loop"); }
 
 bool Peek(Message& msg, Handle window, int first, int last, bool remove) {
     auto& q = S().queue;
+    bool any_code = first == 0 && last == 0;
     for (auto it = q.begin(); it != q.end(); ++it) {
         if (window && it->window != window) continue;
-        if ((first || last) && (it->code < first || it->code > last)) continue;
+        if (!any_code && (it->code < first || it->code > last)) continue;
         msg = *it;
         if (remove) {
             q.erase(it);
             TakeInput(msg);
         }
         return true;
+    }
+    // as in Get, a paint comes when nothing else does
+    if (any_code || (first <= kPaint && kPaint <= last)) {
+        Handle h = FirstInvalid(S().top_levels);
+        if (h && (!window || window == h)) {
+            if (remove) Find(h)->invalid = false;
+            msg = Message{h, kPaint, 0, 0, S().mods};
+            return true;
+        }
     }
     return false;
 }
@@ -147,9 +157,13 @@ std::intptr_t Dispatch(const Message& msg) {
 
 bool WaitMessage() {
     State& s = S();
-    if (!s.queue.empty() || s.quit_posted) return true;
-    if (s.events) return s.events->WaitForEvents();
-    return false;
+    for (;;) {
+        if (!s.queue.empty() || s.quit_posted || FirstInvalid(s.top_levels)) return true;
+        if (ScriptStep()) continue;
+        if (s.events && s.events->WaitForEvents()) continue;
+        LoopReport("wait for a message: queue empty and script used up");
+        return false;
+    }
 }
 
 std::size_t QueueLength() { return S().queue.size(); }

@@ -202,6 +202,9 @@ bool ClassExists(std::string_view name);
 void SetClassProc(std::string_view name, Proc proc);
 Proc ClassProc(std::string_view name);
 void SetClassCursor(Handle window, int cursor);   // the class cursor of the window's class
+// The cursor shown now (a shape code of the screen driver's table, 0 arrow); returns the previous.
+int SetCursorShape(int shape);
+int CursorShape();
 int ClassCursor(Handle window);                    // -1 for a bad handle
 std::string ClassName(Handle window);              // "" for a bad handle
 extern const char* const kDialogClass;             // "#dialog"
@@ -311,7 +314,8 @@ bool Peek(Message& msg, Handle window, int first, int last, bool remove);
 // Translate: a key-down that types a character posts the character message after it.
 bool Translate(const Message& msg);
 std::intptr_t Dispatch(const Message& msg);
-// Waits for a message (with a renderer); headless it returns at once whether one is waiting.
+// Waits until a message is waiting (a posted one, the quit, a paint): headless it runs script
+// lines meanwhile and, when nothing is left, returns false with a report instead of waiting.
 bool WaitMessage();
 std::size_t QueueLength();
 // Where a message loop ended headless because nothing was left: "<loop>: queue empty and script used up".
@@ -371,7 +375,8 @@ struct Screen {
 void SetScreen(const Screen& screen);   // tests and the renderer
 Screen ScreenMetrics();
 Rect DesktopRect();
-int DotsPerInch();                      // from width and width_mm, rounded (96 headless)
+int DotsPerInch();                      // horizontal, from width and width_mm, rounded (96 headless)
+int DotsPerInchY();                     // vertical, from height and height_mm
 // Fixed sizes of the frame.
 constexpr int kScrollBarSize = 17;      // scroll bars and their arrows
 constexpr int kFrameBorder = 4;         // captioned top-level window

@@ -217,6 +217,14 @@ std::string ClassName(Handle window) {
     return w ? S().classes[w->class_key].info.name : std::string();
 }
 
+int SetCursorShape(int shape) {
+    int old = S().cursor;
+    S().cursor = shape;
+    return old;
+}
+
+int CursorShape() { return S().cursor; }
+
 // ---------------------------------------------------------------------------------------------
 // Windows
 // ---------------------------------------------------------------------------------------------
@@ -703,6 +711,12 @@ int DotsPerInch() {
     const Screen& sc = S().screen;
     if (sc.width_mm <= 0) return 96;
     return static_cast<int>(std::lround(sc.width * 25.4 / sc.width_mm));
+}
+
+int DotsPerInchY() {
+    const Screen& sc = S().screen;
+    if (sc.height_mm <= 0) return 96;
+    return static_cast<int>(std::lround(sc.height * 25.4 / sc.height_mm));
 }
 
 namespace {

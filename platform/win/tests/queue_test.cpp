@@ -90,6 +90,34 @@ TEST_F(QueueTest, PaintComesWhenTheQueueIsEmptyThenTheLoopEndsWithAReport) {
     EXPECT_EQ(log, (std::vector<std::string>{"b:0:1", "a:paint"}));
 }
 
+TEST_F(QueueTest, WaitingRunsTheScriptAndPeekFindsPaints) {
+    // the screen driver's input loop: wait, then take everything waiting
+    Show(a, true);
+    SetFocus(a);
+    LoadScriptText("key x\nclick *\n", "wait.script");
+    std::vector<int> codes;
+    Message m;
+    while (WaitMessage()) {
+        while (Peek(m, 0, 0, 0, true)) {
+            codes.push_back(m.code);
+            Translate(m);
+            Dispatch(m);
+        }
+    }
+    EXPECT_EQ(codes, (std::vector<int>{kPaint, kKeyDown, kChar, kKeyUp, kLButtonDown, kLButtonUp}));
+    ASSERT_EQ(LoopReports().size(), 1u);
+    EXPECT_EQ(LoopReports()[0], "wait for a message: queue empty and script used up");
+    // a paint is found only when asked for and is taken only with removal
+    Invalidate(b);
+    Show(b, true);
+    EXPECT_FALSE(Peek(m, 0, kLButtonDown, kLButtonDown, false));
+    ASSERT_TRUE(Peek(m, b, kPaint, kPaint, false));
+    EXPECT_TRUE(IsInvalid(b));
+    ASSERT_TRUE(Peek(m, 0, 0, 0, true));
+    EXPECT_EQ(m.window, b);
+    EXPECT_FALSE(IsInvalid(b));
+}
+
 TEST_F(QueueTest, MessagesForADestroyedWindowAreDroppedHarmlessly) {
     Post(a, kUser, 1);
     Destroy(a);

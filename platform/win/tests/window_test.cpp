@@ -173,6 +173,7 @@ TEST_F(WindowTest, ScreenMetrics) {
     EXPECT_EQ(s.height_mm, 203);
     EXPECT_EQ(s.bits_per_pixel, 24);
     EXPECT_EQ(DotsPerInch(), 96);
+    EXPECT_EQ(DotsPerInchY(), 96);
     SetScreen({1280, 1024, 361, 289, 8});
     EXPECT_EQ(DesktopRect(), (Rect{0, 0, 1280, 1024}));
     EXPECT_EQ(ScreenMetrics().bits_per_pixel, 8);
