@@ -22,6 +22,8 @@ struct WindowRec {
     std::string class_key;     // lower-case class name
     std::string text;
     std::uint32_t style = 0;
+    ShowState show_state = kShowNormal;
+    Rect normal_rect;          // the rectangle to restore from maximised
     Rect rect;                 // placement (parent client coordinates for a child, screen otherwise)
     Handle parent = 0;
     Handle owner = 0;

@@ -1,6 +1,7 @@
 // platform/win/testhooks.cpp: injected input, scripted answers, the message-box record, the
 // window-tree dump and test scripts.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -297,8 +298,9 @@ std::string ParseMods(const std::vector<std::string>& words, std::size_t from, u
 
 bool ParseInt(const std::string& s, int& v) {
     char* end = nullptr;
+    errno = 0;
     long n = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end != '\0') return false;
+    if (s.empty() || *end != '\0' || errno != 0 || n < -2147483647L || n > 2147483647L) return false;
     v = static_cast<int>(n);
     return true;
 }
@@ -350,8 +352,8 @@ std::string RunLine(const std::string& line) {
         return done(verb == "key" ? InjectKey(key, mods) : verb == "keydown" ? InjectKeyDown(key, mods) : InjectKeyUp(key, mods));
     }
     if (verb == "type") {
-        std::size_t at = line.find("type") + 4;
-        std::string text = at < line.size() ? line.substr(at + 1) : std::string();
+        std::size_t at = words[0].size();   // the text starts after the verb and one blank
+        std::string text = at + 1 < line.size() ? line.substr(at + 1) : std::string();
         return done(InjectText(Unescape(text)));
     }
     if (verb == "select") {
@@ -379,8 +381,8 @@ std::string RunLine(const std::string& line) {
         return "unknown button \"" + words[1] + "\"";
     }
     if (verb == "answer-text") {
-        std::size_t at = line.find("answer-text") + 11;
-        PushAnswer({kIdOk, at < line.size() ? Unescape(line.substr(at + 1)) : std::string()});
+        std::size_t at = words[0].size();
+        PushAnswer({kIdOk, at + 1 < line.size() ? Unescape(line.substr(at + 1)) : std::string()});
         return "";
     }
     if (verb == "focus") {
@@ -546,7 +548,11 @@ int MessageBox(Handle owner, std::string_view text, std::string_view caption, un
 
 const std::vector<BoxRecord>& Boxes() { return H().boxes; }
 void ClearBoxes() { H().boxes.clear(); }
-void SetBoxPresenter(BoxPresenter presenter) { H().presenter = presenter; }
+BoxPresenter SetBoxPresenter(BoxPresenter presenter) {
+    BoxPresenter old = H().presenter;
+    H().presenter = presenter;
+    return old;
+}
 
 // ----- dump and control state -----
 
@@ -580,7 +586,11 @@ int CheckOf(Handle window) {
     return w ? w->check : 0;
 }
 
-void SetDumpExtension(DumpExtension extension) { H().dump_extension = extension; }
+DumpExtension SetDumpExtension(DumpExtension extension) {
+    DumpExtension old = H().dump_extension;
+    H().dump_extension = extension;
+    return old;
+}
 
 // ----- scripts -----
 

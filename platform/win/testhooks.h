@@ -66,9 +66,10 @@ struct BoxRecord {
 int MessageBox(Handle owner, std::string_view text, std::string_view caption, unsigned kind);
 const std::vector<BoxRecord>& Boxes();
 void ClearBoxes();
-// Where a box that is shown with a display goes (the renderer's); nullptr: headless answers.
+// Hook: where a box goes when it is shown with a display (installed by the renderer; returns the
+// previous one). Default nullptr: scripted answers, else the default button.
 using BoxPresenter = int (*)(Handle owner, std::string_view text, std::string_view caption, unsigned kind);
-void SetBoxPresenter(BoxPresenter presenter);
+BoxPresenter SetBoxPresenter(BoxPresenter presenter);
 
 // ---------------------------------------------------------------------------------------------
 // Window-tree dump, one line a window, two blanks of indent a level, for golden files:
@@ -91,9 +92,10 @@ struct ListState {
 ListState* ListOf(Handle window);    // nullptr for a bad handle
 bool SetCheck(Handle window, int check);
 int CheckOf(Handle window);
-// Extra dump lines for a window (menus); the hook gets the window and the indent.
+// Hook: extra dump lines for a window (menus, installed by the controls' layer; returns the
+// previous one); it gets the window and the indent level. Default nullptr: no extra lines.
 using DumpExtension = std::string (*)(Handle window, int indent);
-void SetDumpExtension(DumpExtension extension);
+DumpExtension SetDumpExtension(DumpExtension extension);
 
 // ---------------------------------------------------------------------------------------------
 // Test scripts: one event a line; blank lines and lines starting with '#' are skipped.

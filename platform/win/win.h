@@ -234,6 +234,11 @@ bool IsWindow(Handle window);   // exists and not destroyed
 
 bool Show(Handle window, bool shown);   // a top-level window shown is activated
 bool IsVisible(Handle window);          // its own visible bit and its parents'
+// Minimised, maximised (to the desktop) or normal; the window gets kSize with the size kind. A
+// minimised or maximised window is shown; restoring puts back the normal rectangle.
+enum ShowState : int { kShowNormal = 0, kShowMinimized = 1, kShowMaximized = 2 };
+bool SetShowState(Handle window, ShowState state);
+ShowState ShowStateOf(Handle window);
 bool Enable(Handle window, bool enabled);
 bool IsEnabled(Handle window);          // its own bit only
 bool Move(Handle window, const Rect& rect);   // outer rectangle, in the same coordinates as Create
@@ -407,7 +412,7 @@ public:
     virtual TextMetrics Metrics(const FontSpec& font) = 0;
     virtual int TextWidth(const FontSpec& font, std::string_view text) = 0;
 };
-void SetFontProvider(FontProvider* provider);
+FontProvider* SetFontProvider(FontProvider* provider);   // returns the previous one
 FontProvider& CurrentFontProvider();
 
 enum StockFont : FontId { kSystemFont = 1, kSystemFixedFont = 2, kAnsiFixedFont = 3, kAnsiVarFont = 4 };
@@ -431,7 +436,7 @@ public:
     // Blocks until at least one event was posted into the queue (or returns false when none can come).
     virtual bool WaitForEvents() = 0;
 };
-void SetEventSource(EventSource* source);   // nullptr: headless (the default)
+EventSource* SetEventSource(EventSource* source);   // nullptr: headless (the default); returns the previous
 bool Headless();
 
 // Resets the whole layer (windows, classes back to the built-ins, queue, fonts, screen, hooks,

@@ -330,6 +330,35 @@ bool Show(Handle window, bool shown) {
     return true;
 }
 
+bool SetShowState(Handle window, ShowState state) {
+    WindowRec* w = Need(window, "SetShowState");
+    if (!w) return false;
+    if (w->parent && state != kShowNormal) {
+        Fail("SetShowState: a child window is neither minimised nor maximised");
+        return false;
+    }
+    ShowState old = w->show_state;
+    if (old == state) return Show(window, true);
+    if (old == kShowMaximized) w->rect = w->normal_rect;
+    if (state == kShowMaximized) {
+        w->normal_rect = w->rect;
+        int border = 0, top = 0;
+        FrameOf(w->style, w->menu_bar, false, border, top);
+        Rect d = DesktopRect();
+        w->rect = {d.left - border, d.top - border, d.right + border, d.bottom + border};
+    }
+    w->show_state = state;
+    w->invalid = true;
+    Rect c = ClientInWindow(*w);
+    Send(window, kSize, static_cast<std::uintptr_t>(state), PackPoint(c.Width(), c.Height()));
+    return Find(window) ? Show(window, true) : true;
+}
+
+ShowState ShowStateOf(Handle window) {
+    WindowRec* w = Find(window);
+    return w ? w->show_state : kShowNormal;
+}
+
 bool IsVisible(Handle window) {
     WindowRec* w = Find(window);
     if (!w) return false;
@@ -583,16 +612,14 @@ std::intptr_t DefProc(Handle window, int code, std::uintptr_t wp, std::intptr_t 
 
 Handle SetFocus(Handle window) {
     State& s = S();
-    Handle old = s.focus;
+    const Handle previous = s.focus;
     if (window != 0 && !Need(window, "SetFocus")) return 0;
-    if (window == old) return old;
+    if (window == previous) return previous;
     if (window != 0) {
         Handle top = TopLevelOf(window);
         if (top != s.active && IsVisible(top) && ChainEnabled(top)) {
-            Handle keep = s.focus;
-            SetActive(top);
-            old = keep;
-            if (!Find(window)) return old;
+            SetActive(top);   // may move the focus itself (a dialog restores its last control)
+            if (!Find(window)) return previous;
         }
         // a dialog remembers its last focus control
         for (WindowRec* p = Find(Find(window)->parent); p; p = Find(p->parent))
@@ -601,10 +628,12 @@ Handle SetFocus(Handle window) {
                 break;
             }
     }
+    Handle old = s.focus;
+    if (window == old) return previous;
     s.focus = window;
     if (Find(old)) Send(old, kKillFocus, window, 0);
     if (window && s.focus == window && Find(window)) Send(window, kSetFocus, old, 0);
-    return old;
+    return previous;
 }
 
 Handle Focus() { return S().focus; }
@@ -739,7 +768,11 @@ FontSpec StockSpec(FontId id) {
 }
 }  // namespace
 
-void SetFontProvider(FontProvider* provider) { S().fonts_provider = provider; }
+FontProvider* SetFontProvider(FontProvider* provider) {
+    FontProvider* old = S().fonts_provider;
+    S().fonts_provider = provider;
+    return old;
+}
 FontProvider& CurrentFontProvider() {
     FontProvider* p = S().fonts_provider;
     return p ? *p : g_fixed_fonts;
@@ -799,7 +832,11 @@ Handle DcWindow(DcId dc) {
     return it == S().dcs.end() ? 0 : it->second.window;
 }
 
-void SetEventSource(EventSource* source) { S().events = source; }
+EventSource* SetEventSource(EventSource* source) {
+    EventSource* old = S().events;
+    S().events = source;
+    return old;
+}
 bool Headless() { return S().events == nullptr; }
 
 void ResetForTests() {

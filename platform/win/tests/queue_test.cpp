@@ -200,6 +200,31 @@ TEST_F(QueueTest, KeyStateFollowsTheMessagesTaken) {
     EXPECT_EQ(KeyModifiers(), static_cast<unsigned>(kModCapsLock));
 }
 
+TEST_F(QueueTest, FocusMovesWithKillThenSetAndActivatesItsWindow) {
+    std::vector<std::string> seen;
+    ClassInfo ci;
+    ci.name = "focusrec";
+    ci.proc = [&](Handle h, int code, std::uintptr_t wp, std::intptr_t lp) -> std::intptr_t {
+        if (code == kSetFocus) seen.push_back("set " + Text(h) + " from " + Text(static_cast<Handle>(wp)));
+        if (code == kKillFocus) seen.push_back("kill " + Text(h) + " to " + Text(static_cast<Handle>(wp)));
+        if (code == kActivate) seen.push_back((wp ? "activate " : "deactivate ") + Text(h));
+        return DefProc(h, code, wp, lp);
+    };
+    ASSERT_TRUE(RegisterClass(ci));
+    Handle one = Top("one", {0, 0, 100, 100}, kPopup | kVisible, "focusrec");
+    Handle x = Child(one, "focusrec", 1, {0, 0, 10, 10}, kVisible, "x");
+    Handle two = Top("two", {0, 0, 100, 100}, kPopup | kVisible, "focusrec");
+    Handle y = Child(two, "focusrec", 1, {0, 0, 10, 10}, kVisible, "y");
+    seen.clear();
+    EXPECT_EQ(SetFocus(x), 0u);
+    EXPECT_EQ(SetFocus(y), x);
+    EXPECT_EQ(Active(), two);
+    EXPECT_EQ(seen, (std::vector<std::string>{"deactivate two", "activate one", "set x from ", "deactivate one",
+                                              "activate two", "kill x to ", "set y from "}));
+    Show(y, false);   // a hidden window loses the focus
+    EXPECT_EQ(Focus(), 0u);
+}
+
 TEST_F(QueueTest, ShiftEscapeIsTheHotKey) {
     Show(a, true);
     ASSERT_TRUE(RegisterHotKey(a, 27));

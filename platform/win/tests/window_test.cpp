@@ -255,6 +255,29 @@ TEST_F(WindowTest, FontProviderReplacesTheFixedMetrics) {
     EXPECT_FALSE(ReleaseDc(dc));
 }
 
+TEST_F(WindowTest, MinimiseMaximiseAndRestore) {
+    std::vector<std::pair<int, int>> sizes;   // (kind, client width)
+    ClassInfo ci;
+    ci.name = "sized";
+    ci.proc = [&](Handle h, int code, std::uintptr_t wp, std::intptr_t lp) -> std::intptr_t {
+        if (code == kSize) sizes.emplace_back(static_cast<int>(wp), PointX(lp));
+        return DefProc(h, code, wp, lp);
+    };
+    ASSERT_TRUE(RegisterClass(ci));
+    Handle w = Top("w", {10, 10, 210, 110}, kOverlappedWindow, "sized");
+    sizes.clear();
+    ASSERT_TRUE(SetShowState(w, kShowMaximized));
+    EXPECT_TRUE(IsVisible(w));
+    EXPECT_EQ(ClientRect(w).Width(), 1024);
+    ASSERT_TRUE(SetShowState(w, kShowMinimized));
+    EXPECT_EQ(ShowStateOf(w), kShowMinimized);
+    ASSERT_TRUE(SetShowState(w, kShowNormal));
+    EXPECT_EQ(Placement(w), (Rect{10, 10, 210, 110}));
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{kSizeMaximized, 1024}, {kSizeMinimized, 192}, {kSizeRestored, 192}}));
+    Handle c = Child(w, "static", 1, {0, 0, 5, 5});
+    EXPECT_FALSE(SetShowState(c, kShowMinimized));
+}
+
 TEST_F(WindowTest, RasterChangedMarkIsTakenOnce) {
     Handle w = Top("g", {0, 0, 100, 100}, kPopup | kVisible);
     EXPECT_FALSE(TakeRasterChanged(w));
