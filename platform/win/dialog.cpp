@@ -51,6 +51,21 @@ Handle FindById(Handle root, int id) {
 std::intptr_t ButtonProc(Handle h, int code, std::uintptr_t wp, std::intptr_t lp) {
     WindowRec* w = Find(h);
     switch (code) {
+    case kPaint:
+        // an owner-drawn button asks its parent to draw it
+        if ((w->style & kOwnerDraw) && w->parent) {
+            DrawItem item;
+            item.control_id = w->id;
+            item.control = h;
+            item.dc = GetDc(h);
+            item.rect = ClientRect(h);
+            item.selected = w->pressed;
+            item.focus = Focus() == h;
+            Send(w->parent, kDrawItem, static_cast<std::uintptr_t>(item.control_id), reinterpret_cast<std::intptr_t>(&item));
+            ReleaseDc(item.dc);
+        }
+        Validate(h);
+        return 0;
     case kLButtonDown:
     case kLButtonDblClk:
         if (w->style & kTabStop) SetFocus(h);

@@ -104,6 +104,32 @@ TEST_F(DialogTest, DefaultButtonMovesAndCanBeSwitchedOff) {
     EXPECT_FALSE(DialogOffer(d, m));
 }
 
+TEST_F(DialogTest, OwnerDrawnButtonIsDrawnByItsParentDownWhilePressed) {
+    std::vector<std::string> draws;
+    ClassInfo ci;
+    ci.name = "bar";
+    ci.proc = [&](Handle h, int code, std::uintptr_t wp, std::intptr_t lp) -> std::intptr_t {
+        if (code == kDrawItem) {
+            const auto* item = reinterpret_cast<const DrawItem*>(lp);
+            draws.push_back(std::to_string(wp) + (item->selected ? " down" : " up") + " " +
+                            std::to_string(TextExtent(item->dc, "ab").cx));
+            return 1;
+        }
+        if (code == kCommand) draws.push_back("clicked " + std::to_string(CommandIdOf(wp)));
+        return DefProc(h, code, wp, lp);
+    };
+    ASSERT_TRUE(RegisterClass(ci));
+    Handle bar = Top("bar", {0, 0, 300, 100}, kPopup | kVisible, "bar");
+    Handle tool = Child(bar, "button", 981, {7, 7, 30, 30}, kVisible | kOwnerDraw);
+    Message m;
+    while (Get(m)) Dispatch(m);   // the first paint
+    Post(tool, kLButtonDown, kMkLButton, PackPoint(5, 5));
+    while (Get(m)) Dispatch(m);   // the press, then the paint while it is held
+    Post(tool, kLButtonUp, 0, PackPoint(5, 5));
+    while (Get(m)) Dispatch(m);
+    EXPECT_EQ(draws, (std::vector<std::string>{"981 up 14", "981 down 14", "clicked 981", "981 up 14"}));
+}
+
 TEST_F(DialogTest, FocusComesBackWhenTheDialogIsActivatedAgain) {
     Handle d = MakeDialog();
     SetFocus(FindChild(d, 12));
