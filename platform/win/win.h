@@ -82,38 +82,40 @@ constexpr std::uint32_t kOverlappedWindow = kOverlapped | kCaption | kSysMenu | 
 // ---------------------------------------------------------------------------------------------
 enum Msg : int {
     kNull = 0,
+    // life and state of a window
     kCreate = 1,        // sent after the window exists; lp = creation parameter; -1 refuses creation
     kDestroy = 2,       // sent to each window of a destroyed tree, children first
     kMove = 3,          // lp = packed client-area origin in parent client coordinates
-    kSize = 5,          // wp = size kind (kSizeRestored, ...), lp = packed client width and height
-    kActivate = 6,      // wp = 1 activated, 0 deactivated; lp = the other window
-    kSetFocus = 7,      // wp = the window that lost the focus
-    kKillFocus = 8,     // wp = the window that gets the focus
-    kEnable = 10,       // wp = 1 enabled, 0 disabled
-    kSetText = 12,      // lp = const char* (terminated)
-    kPaint = 15,        // made by the queue when it is empty and a window is invalid
-    kClose = 16,        // the user asked to close; the default procedure destroys the window
-    kQuit = 18,         // wp = exit code; ends Get
-    kShow = 24,         // wp = 1 shown, 0 hidden
-    kCancelMode = 31,
-    kSetFont = 48,      // wp = font
-    kGetDlgCode = 135,  // asked of the focus control by dialog navigation; answer kDlgWant... bits
-    kKeyDown = 256,     // wp = key code (Key), lp = repeat count 1
-    kKeyUp = 257,
-    kChar = 258,        // wp = character code
-    kInitDialog = 272,  // lp = dialog parameter; a non-zero answer gives the focus to the first tab stop
-    kCommand = 273,     // wp = (notification << 16) | control id, lp = control handle (0 from a menu)
-    kTimer = 275,
-    kHotKey = 786,      // wp = hot-key id
-    kMouseMove = 512,   // mouse messages: wp = mouse-key bits (kMk...), lp = packed client point
-    kLButtonDown = 513,
-    kLButtonUp = 514,
-    kLButtonDblClk = 515,
-    kRButtonDown = 516,
-    kRButtonUp = 517,
-    kCaptureChanged = 533,  // lp = the window that takes the capture
-    kDrawItem = 43,         // wp = control id, lp = const DrawItem*
-    kCtlColor = 309,        // wp = device context, lp = control; answer: a colour (0 = default)
+    kSize = 4,          // wp = size kind (kSizeRestored, ...), lp = packed client width and height
+    kShow = 5,          // wp = 1 shown, 0 hidden
+    kEnable = 6,        // wp = 1 enabled, 0 disabled
+    kActivate = 7,      // wp = 1 activated, 0 deactivated; lp = the other window
+    kSetFocus = 8,      // wp = the window that lost the focus
+    kKillFocus = 9,     // wp = the window that gets the focus
+    kSetText = 10,      // lp = const char* (terminated)
+    kSetFont = 11,      // wp = font
+    kPaint = 12,        // made by the queue when it is empty and a window is invalid
+    kClose = 13,        // the user asked to close; the default procedure destroys the window
+    kQuit = 14,         // wp = exit code; ends Get
+    kCaptureChanged = 15,  // lp = the window that takes the capture
+    // dialogs and controls
+    kGetDlgCode = 16,   // asked of the focus control by dialog navigation; answer kDlgWant... bits
+    kInitDialog = 17,   // lp = dialog parameter; a non-zero answer gives the focus to the first tab stop
+    kCommand = 18,      // wp = (notification << 16) | control id, lp = control handle (0 from a menu)
+    kDrawItem = 19,     // wp = control id, lp = const DrawItem*
+    kCtlColor = 20,     // wp = device context, lp = control; answer: a colour (0 = default)
+    kHotKey = 21,       // wp = hot-key id
+    // keyboard
+    kKeyDown = 32,      // wp = key code (Key), lp = repeat count 1
+    kKeyUp = 33,
+    kChar = 34,         // wp = character code
+    // mouse: wp = mouse-key bits (kMk...), lp = packed client point
+    kMouseMove = 48,
+    kLButtonDown = 49,
+    kLButtonUp = 50,
+    kLButtonDblClk = 51,
+    kRButtonDown = 52,
+    kRButtonUp = 53,
     kUser = 1024,
 };
 enum SizeKind : int { kSizeRestored = 0, kSizeMinimized = 1, kSizeMaximized = 2 };

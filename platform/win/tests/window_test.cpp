@@ -73,6 +73,16 @@ TEST_F(WindowTest, SmallWindowsThroughTheirLives) {
     EXPECT_EQ(frame.Height(), 200);
 }
 
+TEST_F(WindowTest, HandlesAreNeverHandedOutTwiceInARun) {
+    Handle first = Top("a", {0, 0, 10, 10}, kPopup);
+    Destroy(first);
+    ResetForTests();
+    Handle second = Top("b", {0, 0, 10, 10}, kPopup);
+    EXPECT_GT(second, first);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_LE(second, 0x7fffffffu);   // passes through a signed 32-bit integer unchanged
+}
+
 TEST_F(WindowTest, DestroyTakesChildrenFirstAndOwnedWindows) {
     std::vector<std::string> order;
     ClassInfo ci;
