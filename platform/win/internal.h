@@ -1,0 +1,109 @@
+// platform/win/internal.h: the layer's own state, shared by its source files (and by the controls
+// that a later layer adds here). Nothing outside platform/win includes it.
+#pragma once
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win/testhooks.h"
+#include "platform/win/win.h"
+
+namespace quillane::win::detail {
+
+struct ClassRec {
+    ClassInfo info;
+    bool builtin = false;
+};
+
+struct WindowRec {
+    Handle handle = 0;
+    std::string class_key;     // lower-case class name
+    std::string text;
+    std::uint32_t style = 0;
+    ShowState show_state = kShowNormal;
+    Rect normal_rect;          // the rectangle to restore from maximised
+    Rect rect;                 // placement (parent client coordinates for a child, screen otherwise)
+    Handle parent = 0;
+    Handle owner = 0;
+    int id = 0;
+    bool menu_bar = false;
+    std::intptr_t user_data = 0;
+    Proc proc;
+    Proc dialog_proc;          // dialogs only
+    FontId font = 0;
+    int cursor = -2;           // -2: the class cursor
+    std::vector<Handle> children;
+    unsigned z = 0;
+    bool invalid = false;
+    bool raster_changed = false;
+    bool destroying = false;
+    // dialog state
+    int default_id = 0;
+    bool modal_ended = false;
+    std::intptr_t modal_result = 0;
+    Handle last_focus = 0;
+    // control state kept for the controls' layer and the dump
+    ListState list;
+    bool has_list = false;
+    int check = 0;
+    bool pressed = false;
+};
+
+struct DcRec {
+    Handle window = 0;
+    FontId font = 0;
+};
+
+struct State {
+    std::map<std::string, ClassRec> classes;   // by lower-case name
+    std::map<Handle, std::unique_ptr<WindowRec>> windows;
+    std::vector<Handle> top_levels;            // creation order
+    std::map<FontId, FontSpec> fonts;
+    FontId next_font = 100;
+    std::map<DcId, DcRec> dcs;
+    DcId next_dc = 1;
+    std::deque<Message> queue;
+    bool quit_posted = false;
+    int quit_code = 0;
+    Handle focus = 0, active = 0, capture = 0;
+    unsigned z_counter = 0;
+    unsigned mods = 0;                         // Shift, Caps Lock, Ctrl, Alt as of the last message taken
+    std::vector<bool> keys = std::vector<bool>(256, false);
+    int cursor = 0;
+    Handle hot_key_window = 0;
+    int hot_key_id = 0;
+    Screen screen;
+    EventSource* events = nullptr;
+    FontProvider* fonts_provider = nullptr;
+    std::string last_error;
+    std::vector<std::string> loop_reports;
+};
+
+State& S();
+extern Handle g_next_handle;   // survives resets: handles are never handed out twice in a run
+
+WindowRec* Find(Handle h);                      // nullptr for a bad or destroyed handle
+WindowRec* Need(Handle h, const char* routine); // as Find, and records the failure
+void Fail(std::string text);
+std::string Lower(std::string_view s);
+void RegisterBuiltins();
+// Client-area offset inside the window and the client size.
+Rect ClientInWindow(const WindowRec& w);
+// A report of a message loop that ended for want of input; also written to standard error.
+void LoopReport(const std::string& text);
+// Test-hook state reset (answers, boxes, script).
+void ResetHooks();
+// The next message of a loop named LOOP (its report names it when nothing is left).
+bool GetNext(Message& msg, const std::string& loop);
+// Runs the next script line when one is left (false otherwise).
+bool ScriptStep();
+// The built-in procedures.
+std::intptr_t ButtonProc(Handle, int, std::uintptr_t, std::intptr_t);
+std::intptr_t ListProc(Handle, int, std::uintptr_t, std::intptr_t);
+std::intptr_t DialogClassProc(Handle, int, std::uintptr_t, std::intptr_t);
+std::intptr_t EditProc(Handle, int, std::uintptr_t, std::intptr_t);
+Handle FindById(Handle root, int id);   // depth first among the descendants
+
+}  // namespace quillane::win::detail
