@@ -112,7 +112,9 @@ TEST_F(Access, PairLookupCases) {
         const Got g = GetTrc("HEAVE", c.dir, c.fr);
         EXPECT_EQ(g.status, c.status) << c.dir << " " << c.fr;
         EXPECT_EQ(g.count, c.status == 0 ? 5 : 0) << c.dir << " " << c.fr;
-        if (c.status == 0) EXPECT_EQ(g.first_real, c.first_real) << c.dir << " " << c.fr;
+        if (c.status == 0) {
+            EXPECT_EQ(g.first_real, c.first_real) << c.dir << " " << c.fr;
+        }
     }
     Messages().clear();
     GetTrc("HEAVE", -0.1f, 0.0f);
@@ -145,6 +147,7 @@ TEST_F(Access, StoresReplaceAKnownPairWholeAndAppendANewOne) {
     g = GetTrc("HEAVE", 45.0f, 0.0f);
     EXPECT_EQ(g.count, 7);
     EXPECT_EQ(g.first_real, 2.0f);
+    EXPECT_EQ(GetTrc("HEAVE   LONGER", 45.0f, 0.0f).count, 7);   // names compared on 8 characters
     // 1200 stored frequencies are fetched as 1001.
     ASSERT_EQ(PutTrc("HEAVE", 0.0f, 0.0f, 1200, 4.0f), 0);
     EXPECT_EQ(GetTrc("HEAVE", 0.0f, 0.0f).count, 1001);
@@ -420,7 +423,9 @@ TEST_F(SecondOrder, GridsOfFrequencyPairs) {
         RS2TDF(name, 0, 0, 0, c.capacity, count, freqs, status);
         EXPECT_EQ(status, c.status) << c.what;
         EXPECT_EQ(count, c.count) << c.what;
-        if (c.status == 0) EXPECT_EQ(std::vector<float>(freqs, freqs + 3), three) << c.what;
+        if (c.status == 0) {
+            EXPECT_EQ(std::vector<float>(freqs, freqs + 3), three) << c.what;
+        }
     }
     New2tc("ONE");
     PutGrid("ONE", 0, 0, {0.7f});
