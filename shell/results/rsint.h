@@ -113,8 +113,8 @@ struct PairIndex {
 std::int32_t FindPair(const PairIndex& index, std::int32_t limit, float direction1, float direction2,
                       bool two_directions, float froude, const Tolerances& tol);
 
-// Distinct values of list[0..n) within the tolerance of an entry already in out (order of
-// first appearance), appended after out[0..count); false when one more would not fit.
+// Appends the value to out[0..count) unless it lies within the tolerance of an entry already
+// there (so the list keeps the order of first appearance); false when it would not fit.
 bool AddDistinct(float value, float tolerance, std::span<float> out, std::int32_t& count);
 
 // Messages: "$$$$$$$$" filled with the name, "$$$$G$$$" with reals, issued at severity 2.

@@ -177,7 +177,7 @@ std::int32_t CurrentDirectory() {
 void SwitchDirectory(std::int32_t directory) {
     std::int32_t unit = 0, dir = 0, status = 0;
     DSDIRQ(unit, dir);
-    if (dir == directory || unit == 0) return;
+    if (dir == directory || unit == 0 || directory < 1) return;
     DSDIRC(unit, directory, status);
 }
 

@@ -536,6 +536,20 @@ TEST_F(Matrices, StoreFetchAndDimensions) {
     EXPECT_EQ(Taken(), Msg(1, {" 0.9"}));
 }
 
+TEST_F(Matrices, TheThousandAndSecondFrequencyIsRefused) {
+    ASSERT_EQ(NewMac("BODY1   ", "ADDMASS"), 0);
+    const float one = 1.0f;
+    std::int32_t status = -9;
+    for (int k = 0; k < 1001; ++k) {
+        RSMADP("BODY1   ", "ADDMASS", 0.01f * static_cast<float>(k), 1, 1, &one, status);
+        ASSERT_EQ(status, 0) << k;
+    }
+    RSMADP("BODY1   ", "ADDMASS", 20.5f, 1, 1, &one, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(Taken(), Msg(2, {"Matrix named ADDMASS  holds 1001 frequencies, the most a record",
+                               "can hold. No matrix data stored"}));
+}
+
 TEST_F(Matrices, UnknownKindsAndTheirMessages) {
     std::string text[2] = {std::string(72, ' '), std::string(72, ' ')};
     float par[8];
