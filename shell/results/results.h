@@ -1,9 +1,13 @@
 // shell/results/results.h: the result data model of the model file: the definitions of the
-// data-set table, the results-interface-file table and the eighteen result tables, and the
-// process-wide options of FILE READ, which the dialogs set and the import reads.
+// data-set table, the results-interface-file table and the eighteen result tables, the
+// process-wide options of FILE READ, which the dialogs set and the import reads, and the
+// access routines through which every other part of the program reads and writes results.
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
 
 namespace quillane {
 
@@ -35,5 +39,153 @@ void RSTDEF(std::int32_t& status);
 // The data-set table SUP and the results-interface-file table RIF; directory 1 only.
 void RSDSUP(std::int32_t& status);
 void RSDRIF(std::int32_t& status);
+
+// ---------------------------------------------------------------- result access
+//
+// Shared by every routine below:
+// - The tables of the data set whose directory is current at the call are read and written
+//   (coupling matrices: "Common Data"; the directory current on entry is current on return).
+// - A record is found by its name, compared blank-padded on 8 characters. A result of a
+//   (wave direction, Froude number) pair is the first stored pair with |direction - stored|
+//   <= "TOLER DIR DEG" (degrees) and |Froude number - stored| <= "TOLER FROUDE"; one
+//   frequency is matched within "TOLERANCE FR". The settings are read on every call; a
+//   missing one leaves the value read last. Directions are never wrapped at 360.
+// - Directions are exchanged in degrees and stored in radians (x 0.017453292 in, x 57.295776
+//   out, single precision: 10 comes back as 9.999999).
+// - A store for a known pair replaces the whole arrays; for a new pair it appends the pair.
+//   Stores never create control records: the control-record routine in "PUT" mode does.
+//   A control record holds at most 360 pairs: a store that would add another is refused
+//   with a message and status 1.
+// - status: 0 done; -1 the named record or the pair does not exist (message, severity 2);
+//   -2 a value at one frequency or level is not stored (no message), or a set is not of the
+//   expected shape; -3 a stored matrix has another dimension; 1 a condition for the caller
+//   (a list is full, a record holds the most pairs it can).
+// - Texts: an output text keeps its size on entry (its declared length); text arrays are
+//   arrays of lines of one length.
+
+// Makes every access routine resolve its field handles again at its next call (tests that
+// start a new model file).
+void RsResetForTests();
+
+// First-order transfer functions (TRC/TRD).
+// "PUT" writes type (16 characters), the three text lines, the complex flag and the water
+// depth, creating the record for a new name; any other mode reads them (-1 unknown).
+void RSTRCC(std::string_view mode, std::string_view name, std::string& type, std::string* text,
+            std::int32_t& complex_flag, float& depth, std::int32_t& status);
+// Stores count values of each array for the pair (-1 and count 0 for an unknown name).
+void RSTRDP(std::string_view name, float direction, float froude, std::int32_t& count,
+            const float* frequencies, const float* real, const float* imag, std::int32_t& status);
+// The pair's arrays (each must hold 1001 values) and their length in count (at most 1001).
+void RSTRDG(std::string_view name, float direction, float froude, std::int32_t& count,
+            float* frequencies, float* real, float* imag, std::int32_t& status);
+// The value at one frequency; -2 (silent, outputs untouched) when the pair has no frequency
+// within "TOLERANCE FR".
+void RSTRDV(std::string_view name, float direction, float froude, float frequency, float& real,
+            float& imag, std::int32_t& status);
+// The distinct directions (degrees) and Froude numbers, in the order of first appearance;
+// status 1 (with a message) when one more would not fit in its span.
+void RSTRCL(std::string_view name, std::int32_t& direction_count, std::span<float> directions,
+            std::int32_t& froude_count, std::span<float> froudes, std::int32_t& status);
+
+// Second-order transfer functions (2TC/2TD): as the first-order routines, per (direction 1,
+// direction 2, Froude number); the fetch arrays must hold 40000 values.
+void RS2TCC(std::string_view mode, std::string_view name, std::string& type, std::string* text,
+            std::int32_t& complex_flag, float& depth, std::int32_t& status);
+void RS2TDP(std::string_view name, float direction1, float direction2, float froude,
+            std::int32_t& count, const float* frequencies1, const float* frequencies2,
+            const float* real, const float* imag, std::int32_t& status);
+void RS2TDG(std::string_view name, float direction1, float direction2, float froude,
+            std::int32_t& count, float* frequencies1, float* frequencies2, float* real, float* imag,
+            std::int32_t& status);
+// The distinct first directions (degrees); status 1 (with a message) when the span is full.
+void RS2TCL(std::string_view name, std::int32_t& count, std::span<float> directions,
+            std::int32_t& status);
+// The sorted distinct directions of the pairs stored for the Froude number; with an odd
+// square flag the pairs must be all count x count combinations. status 0 (also for no pair),
+// -1 unknown, 1 more directions than capacity (the list unsorted), -2 not square or a second
+// direction not in the list.
+void RS2TCD(std::string_view name, float froude, std::int32_t square, std::int32_t capacity,
+            std::int32_t& count, float* directions, std::int32_t& status);
+// The N distinct frequencies of the triple's grid (entry (b-1)N + j holds f(j), f(b)), after
+// checking its layout: status 0, -1 unknown name or triple, 1 more than capacity, -2 not an
+// N x N grid within "TOLERANCE FR".
+void RS2TDF(std::string_view name, float direction1, float direction2, float froude,
+            std::int32_t capacity, std::int32_t& count, float* frequencies, std::int32_t& status);
+// The motion of a point along an axis (1 x, 2 y, 3 z) at n difference (kind 2) or sum (kind 3)
+// frequencies: quantity 1 acceleration, 2 displacement, 3 velocity. motions holds per
+// frequency the real then the imaginary parts of surge, sway, heave, roll, pitch, yaw and is
+// scaled in place; result receives real and imaginary part per frequency. The point is taken
+// relative to the current data set's motion reference point ("MRP").
+void PNTMOT(std::int32_t n, const float* frequencies1, const float* frequencies2, std::int32_t kind,
+            const float* point, float* motions, std::int32_t quantity, std::int32_t axis,
+            float* result);
+
+// Global matrices (MAC/MAD). body is an 8-character text; when its third character is a dot
+// the matrix couples two bodies and lives in "Common Data" under the first three letters of
+// the kind followed by the first five of body, else in the current data set under the kind.
+// "PUT" writes the two text lines and the 8 parameters (creating the record); else reads them.
+void RSMACC(std::string_view mode, std::string_view body, std::string_view kind, std::string* text,
+            std::int32_t& parameter_count, float* parameters, std::int32_t& status);
+// The stored frequencies: count is the capacity on entry (left as it was on -1).
+void RSMACF(std::string_view body, std::string_view kind, std::int32_t& count, float* frequencies,
+            std::int32_t& status);
+// The matrix (leading dimension rows) at the frequency: -1 kind not stored, -2 frequency not
+// stored, -3 the stored dimension differs from rows x columns (matrix untouched).
+void RSMADG(std::string_view body, std::string_view kind, float frequency, std::int32_t& rows,
+            std::int32_t& columns, float* values, std::int32_t& status);
+// Stores the rows x columns matrix for the frequency, replacing a stored one whole (also one
+// of another dimension). status 0, -1 kind not stored, 1 refused: the record holds 1001
+// frequencies already.
+void RSMADP(std::string_view body, std::string_view kind, float frequency, std::int32_t rows,
+            std::int32_t columns, const float* values, std::int32_t& status);
+
+// Long-term response (LTC/LTD).
+void RSLTCC(std::string_view mode, std::string_view name, std::string& type, std::string* text,
+            std::int32_t& status);
+void RSLTDP(std::string_view name, float direction, float froude, std::int32_t& level_count,
+            const float* levels, const float* values, std::int32_t parameter_count,
+            const float* parameters, std::int32_t& status);
+// Levels and values up to 10 each; parameter_count is the capacity on entry.
+void RSLTDG(std::string_view name, float direction, float froude, std::int32_t& level_count,
+            float* levels, float* values, std::int32_t& parameter_count, float* parameters,
+            std::int32_t& status);
+// The value at the first stored level within 0.0001 of level; -2 (silent) when none.
+void RSLTDQ(std::string_view name, float direction, float froude, float level, float& value,
+            std::int32_t& status);
+void RSLTCL(std::string_view name, std::int32_t& direction_count, std::span<float> directions,
+            std::int32_t& froude_count, std::span<float> froudes, std::int32_t& status);
+
+// Long-term fatigue (FAC/FAD). Modes: "GET" reads text, SN-curve name and total damage (count
+// the capacity); "PUT" writes text and SN-curve name; "TDM" writes the total damage; any
+// other word writes all three. A mode other than "GET" creates a record for a new name.
+void RSFACC(std::string_view mode, std::string_view name, std::string& text,
+            std::string& sn_curve, std::int32_t& count, float* total_damage, std::int32_t& status);
+// A new pair appends scatter-diagram name, direction probability and damage with it; for a
+// stored pair they keep their stored values and only the four arrays are replaced.
+void RSFADP(std::string_view name, float direction, float froude, std::string_view scatter,
+            float probability, float damage, std::int32_t count, const float* heights,
+            const float* periods, const float* occurrences, const float* partial_damages,
+            std::int32_t& status);
+// count is the capacity on entry.
+void RSFADG(std::string_view name, float direction, float froude, std::string& scatter,
+            float& probability, float& damage, std::int32_t& count, float* heights, float* periods,
+            float* occurrences, float* partial_damages, std::int32_t& status);
+void RSFACL(std::string_view name, std::int32_t& direction_count, std::span<float> directions,
+            std::int32_t& froude_count, std::span<float> froudes, std::int32_t& status);
+
+// Workability (WAC/WAD). RSWACC: "PUT" writes text, count directions (degrees; the array is
+// handed back converted to radians and to degrees again), scatter-diagram names and
+// occurrences, creating the record; else reads them up to count. count := occurrences moved.
+void RSWACC(std::string_view mode, std::string_view name, std::string& text, std::int32_t& count,
+            float* directions, std::string* scatter, float* occurrences, std::int32_t& status);
+// The response-variable names; count is the capacity on entry.
+void RSWACR(std::string_view name, std::int32_t& count, std::string* variables, std::int32_t& status);
+// The allowable level and values of a response variable; count is the capacity on entry.
+void RSWADG(std::string_view name, std::string_view variable, float& allowable, std::int32_t& count,
+            float* values, std::int32_t& status);
+// Replaces the values of a stored response variable (its allowable level stays) or appends
+// name, level and values for a new one.
+void RSWADP(std::string_view name, std::string_view variable, float allowable, std::int32_t& count,
+            const float* values, std::int32_t& status);
 
 }  // namespace quillane

@@ -1,0 +1,641 @@
+// shell/results/rsfamily.cpp: the result tables indexed by (wave direction, Froude number):
+// first- and second-order transfer functions, long-term response and long-term fatigue. Each
+// table is one row of descriptions below; the control-record, store, fetch, value and list
+// routines of every table are the same five operations over its row.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "database/ds/ds.h"
+#include "eflib/eflib.h"
+#include "shell/results/results.h"
+#include "shell/results/rsint.h"
+#include "support/messag/messag.h"
+
+namespace quillane {
+namespace {
+
+using rs::FieldSet;
+using rs::Tolerances;
+
+// What went wrong, for the family's message.
+enum class Why {
+    kControlGet,   // control record unknown when reading it
+    kStoreName,    // store to an unknown name
+    kReadName,     // fetch or value from an unknown name
+    kNoPair,       // no stored pair matches
+    kListName,     // list of an unknown name
+    kListFull,     // distinct list longer than the caller's arrays
+    kFull,         // a store that would add pair 361
+};
+
+// One table family. Field names are "TAB.FLD"; an absent one is nullptr.
+struct Family {
+    const char* noun;    // "Transfer function"
+    const char* lower;   // "transfer function": the "No ... data" lines
+    bool second_order;
+    bool readers_lower;  // the readers' "named" line begins in lower case
+    // Control record.
+    const char* nam;
+    const char* typ;
+    const char* txt;
+    std::int32_t txt_lines;
+    const char* cpx;
+    const char* dep;
+    // Pair index.
+    const char* dir1;
+    const char* dir2;
+    const char* fws;
+    const char* adr;
+    // Data record arrays, in the order they are written and read.
+    std::vector<const char*> data;
+    // Further per-pair lists of the control record (appended with a new pair).
+    std::vector<const char*> extras;
+};
+
+// Fields of the pair routines: 0 name, 1 direction 1, 2 direction 2, 3 Froude numbers,
+// 4 addresses, 5.. data arrays, then the extras.
+constexpr std::size_t kNam = 0, kDir1 = 1, kDir2 = 2, kFws = 3, kAdr = 4, kData = 5;
+
+std::vector<std::string> PairFields(const Family& f) {
+    std::vector<std::string> n = {f.nam, f.dir1, f.dir2 ? f.dir2 : f.dir1, f.fws, f.adr};
+    for (const char* d : f.data) n.emplace_back(d);
+    for (const char* e : f.extras) n.emplace_back(e);
+    return n;
+}
+
+std::vector<std::string> ControlFields(const Family& f) {
+    std::vector<std::string> n = {f.nam, f.typ ? f.typ : f.nam, f.txt, f.cpx ? f.cpx : f.nam,
+                                  f.dep ? f.dep : f.nam};
+    return n;
+}
+
+// A routine's own handles and last tolerances.
+struct Routine {
+    FieldSet fields;
+    Tolerances tol;
+    explicit Routine(std::vector<std::string> names) : fields(std::move(names)) {}
+};
+
+struct FamilyState {
+    const Family& family;
+    Routine control, store, fetch, value, list;
+    explicit FamilyState(const Family& f)
+        : family(f), control(ControlFields(f)), store(PairFields(f)), fetch(PairFields(f)),
+          value(PairFields(f)), list(PairFields(f)) {}
+};
+
+// ---------------------------------------------------------------- messages
+
+void SecondOrderNamed(std::string_view name, std::string_view tail) {
+    MSGPUT("Second order transfer function named");
+    MSGATX(1, rs::Trim(rs::KeyText(name)));
+    MSGATX(1, tail);
+}
+
+void Report(const Family& f, Why why, std::string_view name, float d1 = 0, float d2 = 0,
+            float fr = 0) {
+    const std::string noun = f.noun, lower = f.lower;
+    if (f.second_order) {
+        switch (why) {
+            case Why::kControlGet:
+                SecondOrderNamed(name, "does not exist.");
+                MSGPUT("No transfer function control data returned");
+                break;
+            case Why::kStoreName:
+                SecondOrderNamed(name, "does not exist.");
+                MSGATX(1, "No transfer function data stored");
+                break;
+            case Why::kReadName:
+            case Why::kListName:
+                SecondOrderNamed(name, "does not exist.");
+                MSGPUT("No transfer function data returned");
+                break;
+            case Why::kNoPair:
+                MSGPUT("Second order transfer function");
+                MSGATX(1, rs::Trim(rs::KeyText(name)));
+                MSGATX(1, "for wave directions $$$$G$$$ $$$$G$$$");
+                MSGFRE(d1);
+                MSGFRE(d2);
+                MSGATX(1, "does not exist.");
+                MSGPUT("No transfer function data returned");
+                break;
+            case Why::kListFull:
+                SecondOrderNamed(name, "has more directions than the list can hold.");
+                break;
+            case Why::kFull:
+                SecondOrderNamed(name, "holds 360 direction pairs, the most a record can hold.");
+                MSGATX(1, "No transfer function data stored");
+                break;
+        }
+        MSGUSE(2);
+        return;
+    }
+    const std::string named = noun + " named $$$$$$$$ does not exist";
+    switch (why) {
+        case Why::kControlGet:
+            rs::Say({named, "No " + lower + " control data returned"}, name);
+            break;
+        case Why::kStoreName:
+            rs::Say({named, "No " + lower + " data stored"}, name);
+            break;
+        case Why::kReadName:
+            rs::Say({f.readers_lower ? lower + " named $$$$$$$$ does not exist" : named,
+                     "No " + lower + " data returned"},
+                    name);
+            break;
+        case Why::kNoPair:
+            rs::Say({noun + " $$$$$$$$, for wave direction $$$$G$$$",
+                     "and Froude number $$$$G$$$ does not exist.", "No " + lower + " data returned"},
+                    name, {d1, fr});
+            break;
+        case Why::kListName:
+            rs::Say({named}, name);
+            break;
+        case Why::kListFull:
+            rs::Say({noun + " named $$$$$$$$ has more directions",
+                     "or Froude numbers than the list can hold"},
+                    name);
+            break;
+        case Why::kFull:
+            rs::Say({noun + " named $$$$$$$$ holds 360 pairs of wave direction and",
+                     "Froude number, the most a record can hold. No " + lower + " data stored"},
+                    name);
+            break;
+    }
+}
+
+// ---------------------------------------------------------------- the five operations
+
+// Control record: "PUT" writes (creating the record for a new name), anything else reads.
+// cpx and dep may be null (tables without them). Returns the record, -1 when unknown.
+std::int32_t Control(FamilyState& s, std::string_view mode, std::string_view name, std::string& type,
+                     std::string* text, std::int32_t* cpx, float* dep, std::int32_t& status) {
+    status = 0;
+    const Family& f = s.family;
+    FieldSet& h = s.control.fields;
+    h.Resolve();
+    const bool put = rs::ModeIs(mode, "PUT");
+    const std::int32_t op = put ? JPUT : JGET;
+    std::int32_t rec = rs::FindByName(h[kNam], name);
+    if (rec < 0) {
+        if (put) rec = rs::CreateNamed(h[kNam], name);
+        if (rec < 0) {
+            if (!put) Report(f, Why::kControlGet, name);
+            status = -1;
+            return -1;
+        }
+    }
+    const std::int32_t table = h.Table(kNam);
+    if (put) {
+        // The type is written whole: a shorter text would leave the end of the type it replaces.
+        std::string whole = rs::KeyText(type, 16);
+        std::int32_t k = 16;
+        DSXC1(JPUT, table, rec, h.Field(1), whole, k);
+    } else {
+        std::string got(std::max<std::size_t>(type.size(), 16), ' ');
+        std::int32_t k = static_cast<std::int32_t>(got.size());
+        DSXC1(JGET, table, rec, h.Field(1), got, k);
+        type = rs::KeyText(got, type.size());
+    }
+    if (text != nullptr) {
+        std::int32_t used = f.txt_lines, length = static_cast<std::int32_t>(text[0].size());
+        DSXCA1(op, table, rec, h.Field(2), text, f.txt_lines, used, length);
+    }
+    if (f.cpx != nullptr && cpx != nullptr) DSXI1(op, table, rec, h.Field(3), *cpx);
+    if (f.dep != nullptr && dep != nullptr) DSXR1(op, table, rec, h.Field(4), *dep);
+    return rec;
+}
+
+// Reads the pair index of the record: the direction list(s) in degrees, the Froude numbers
+// (up to froude_capacity) and the addresses (when wanted).
+rs::PairIndex ReadIndex(const FieldSet& h, const Family& f, std::int32_t rec,
+                        std::int32_t froude_capacity, bool addresses) {
+    rs::Scratch& w = rs::Work();
+    rs::PairIndex index;
+    index.directions = rs::ReadDirections(h[kDir1], rec, w.dir1.data());
+    if (f.dir2 != nullptr) index.directions2 = rs::ReadDirections(h[kDir2], rec, w.dir2.data());
+    index.froudes = rs::ReadReals(h[kFws], rec, froude_capacity, w.froude.data());
+    if (addresses) index.addresses = rs::ReadInts(h[kAdr], rec, rs::kMaxList, w.address.data());
+    return index;
+}
+
+// One value of a further per-pair list, appended with a new pair.
+struct Extra {
+    float real = 0.0f;
+    std::string_view text;
+    bool is_text = false;
+};
+
+// Store of one pair's data arrays (values[i], counts[i] for data array i); a new pair is
+// appended with the extras. Returns 0 done, -1 unknown name, 1 refused (the record is full).
+std::int32_t Store(FamilyState& s, std::string_view name, float d1, float d2, float fr,
+                   std::span<const float* const> values, std::span<const std::int32_t> counts,
+                   std::span<const Extra> extras) {
+    const Family& f = s.family;
+    Routine& r = s.store;
+    r.tol.Read(false);
+    FieldSet& h = r.fields;
+    h.Resolve();
+    const std::int32_t rec = rs::FindByName(h[kNam], name);
+    if (rec < 0) {
+        Report(f, Why::kStoreName, name);
+        return -1;
+    }
+    rs::Scratch& w = rs::Work();
+    const std::int32_t n = rs::ReadInts(h[kAdr], rec, rs::kMaxList, w.address.data());
+    std::int32_t k = 0;
+    if (n > 0) {
+        rs::PairIndex index = ReadIndex(h, f, rec, rs::kMaxStoreFroude, false);
+        index.addresses = n;
+        k = rs::FindPair(index, n, d1, d2, f.dir2 != nullptr, fr, r.tol);
+    }
+    std::int32_t data = -1;
+    if (k > 0) {
+        data = w.address[static_cast<std::size_t>(k - 1)];
+    } else {
+        if (n >= rs::kMaxPairs) {
+            Report(f, Why::kFull, name);
+            return 1;
+        }
+        std::int32_t st = 0;
+        DSNEWF(h.Table(kData), data, st);
+        if (st != 0 || data < 0) return 1;
+        rs::AppendReal(h[kDir1], rec, d1 * rs::kDegToRad);
+        if (f.dir2 != nullptr) rs::AppendReal(h[kDir2], rec, d2 * rs::kDegToRad);
+        rs::AppendReal(h[kFws], rec, fr);
+        for (std::size_t e = 0; e < extras.size(); ++e) {
+            const rs::Handle& x = h[kData + f.data.size() + e];
+            if (extras[e].is_text) rs::AppendText(x, rec, extras[e].text);
+            else rs::AppendReal(x, rec, extras[e].real);
+        }
+        rs::AppendInt(h[kAdr], rec, data);
+    }
+    for (std::size_t i = 0; i < values.size(); ++i)
+        rs::WriteReals(h[kData + i], data, counts[i], values[i]);
+    return 0;
+}
+
+// Finds the pair of the name for a reader: the data record and the pair number, or -1 with
+// the message of the failure (unknown name or no pair).
+std::int32_t FindForReading(Routine& r, const Family& f, std::string_view name, float d1, float d2,
+                            float fr, bool with_frequency, std::int32_t& pair) {
+    r.tol.Read(with_frequency);
+    FieldSet& h = r.fields;
+    h.Resolve();
+    const std::int32_t rec = rs::FindByName(h[kNam], name);
+    if (rec < 0) {
+        Report(f, Why::kReadName, name);
+        return -1;
+    }
+    const rs::PairIndex index = ReadIndex(h, f, rec, rs::kMaxList, true);
+    pair = rs::FindPair(index, std::min(index.froudes, index.addresses), d1, d2, f.dir2 != nullptr,
+                        fr, r.tol);
+    if (pair == 0) {
+        Report(f, Why::kNoPair, name, d1, d2, fr);
+        return -1;
+    }
+    return rs::Work().address[static_cast<std::size_t>(pair - 1)];
+}
+
+// The control record of a found pair, for the extras of a fetch.
+std::int32_t ControlRecordOf(Routine& r, std::string_view name) {
+    return rs::FindByName(r.fields[kNam], name);
+}
+
+// Distinct directions and Froude numbers of the name; status 0, -1 unknown, 1 list full.
+void List(FamilyState& s, std::string_view name, std::int32_t& ndir, std::span<float> dirs,
+          std::int32_t& nfr, std::span<float> frs, std::int32_t& status) {
+    status = 0;
+    ndir = 0;
+    nfr = 0;
+    const Family& f = s.family;
+    Routine& r = s.list;
+    r.tol.Read(false);
+    FieldSet& h = r.fields;
+    h.Resolve();
+    const std::int32_t rec = rs::FindByName(h[kNam], name);
+    if (rec < 0) {
+        Report(f, Why::kListName, name);
+        status = -1;
+        return;
+    }
+    const rs::PairIndex index = ReadIndex(h, f, rec, rs::kMaxList, false);
+    const rs::Scratch& w = rs::Work();
+    for (std::int32_t k = 0; k < std::min(index.froudes, index.directions); ++k) {
+        if (!rs::AddDistinct(w.dir1[static_cast<std::size_t>(k)], r.tol.direction, dirs, ndir) ||
+            !rs::AddDistinct(w.froude[static_cast<std::size_t>(k)], r.tol.froude, frs, nfr)) {
+            Report(f, Why::kListFull, name);
+            status = 1;
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the table rows
+
+const Family kTrc{"Transfer function", "transfer function", false, false,
+                  "TRC.NAM", "TRC.TYP", "TRC.TXT", 3, "TRC.CPX", "TRC.DEP",
+                  "TRC.DIR", nullptr, "TRC.FWS", "TRC.TFD",
+                  {"TRD.FRQ", "TRD.REA", "TRD.IMA"}, {}};
+const Family k2tc{"Second order transfer function", "transfer function", true, false,
+                  "2TC.NAM", "2TC.TYP", "2TC.TXT", 3, "2TC.CPX", "2TC.DEP",
+                  "2TC.DI1", "2TC.DI2", "2TC.FWS", "2TC.TFD",
+                  {"2TD.FR1", "2TD.FR2", "2TD.REA", "2TD.IMA"}, {}};
+const Family kLtc{"Long term response", "long term response", false, true,
+                  "LTC.NAM", "LTC.TYP", "LTC.TXT", 3, nullptr, nullptr,
+                  "LTC.DIR", nullptr, "LTC.FWS", "LTC.LTD",
+                  {"LTD.PAR", "LTD.QJF", "LTD.XDM"}, {}};
+const Family kFac{"Long term fatigue", "long term fatigue", false, false,
+                  "FAC.NAM", nullptr, "FAC.TXT", 1, nullptr, nullptr,
+                  "FAC.DIR", nullptr, "FAC.FWS", "FAC.FAD",
+                  {"FAD.HSV", "FAD.TZV", "FAD.OCC", "FAD.PDM"}, {"FAC.SCA", "FAC.PRO", "FAC.SDM"}};
+
+FamilyState& Trc() {
+    static FamilyState s(kTrc);
+    return s;
+}
+FamilyState& Second() {
+    static FamilyState s(k2tc);
+    return s;
+}
+FamilyState& Ltc() {
+    static FamilyState s(kLtc);
+    return s;
+}
+FamilyState& Fac() {
+    static FamilyState s(kFac);
+    return s;
+}
+
+constexpr std::int32_t kFirstOrderValues = 1001;
+constexpr std::int32_t kSecondOrderValues = 40000;
+constexpr std::int32_t kLevels = 10;
+constexpr float kLevelTolerance = 0.0001f;
+
+}  // namespace
+
+// ---------------------------------------------------------------- first-order transfer functions
+
+void RSTRCC(std::string_view mode, std::string_view name, std::string& type, std::string* text,
+            std::int32_t& complex_flag, float& depth, std::int32_t& status) {
+    Control(Trc(), mode, name, type, text, &complex_flag, &depth, status);
+}
+
+void RSTRDP(std::string_view name, float direction, float froude, std::int32_t& count,
+            const float* frequencies, const float* real, const float* imag, std::int32_t& status) {
+    const float* v[] = {frequencies, real, imag};
+    const std::int32_t n[] = {count, count, count};
+    status = Store(Trc(), name, direction, 0.0f, froude, v, n, {});
+    if (status == -1) count = 0;
+}
+
+void RSTRDG(std::string_view name, float direction, float froude, std::int32_t& count,
+            float* frequencies, float* real, float* imag, std::int32_t& status) {
+    status = 0;
+    count = 0;
+    Routine& r = Trc().fetch;
+    std::int32_t pair = 0;
+    const std::int32_t data = FindForReading(r, kTrc, name, direction, 0.0f, froude, false, pair);
+    if (data < 0) {
+        status = -1;
+        return;
+    }
+    count = rs::ReadReals(r.fields[kData], data, kFirstOrderValues, frequencies);
+    rs::ReadReals(r.fields[kData + 1], data, kFirstOrderValues, real);
+    rs::ReadReals(r.fields[kData + 2], data, kFirstOrderValues, imag);
+}
+
+void RSTRDV(std::string_view name, float direction, float froude, float frequency, float& real,
+            float& imag, std::int32_t& status) {
+    status = 0;
+    Routine& r = Trc().value;
+    std::int32_t pair = 0;
+    const std::int32_t data = FindForReading(r, kTrc, name, direction, 0.0f, froude, true, pair);
+    if (data < 0) {
+        status = -1;
+        return;
+    }
+    float* buffer = rs::Work().buffer.data();
+    const std::int32_t n = rs::ReadReals(r.fields[kData], data, rs::kMaxList, buffer);
+    const std::int32_t i = EFTOLI(frequency, buffer, n, r.tol.frequency);
+    if (i < 1) {
+        status = -2;
+        return;
+    }
+    std::int32_t one = 1;
+    DEDYAR(JGET, r.fields.Table(kData + 1), data, r.fields.Field(kData + 1), i, one, &real);
+    one = 1;
+    DEDYAR(JGET, r.fields.Table(kData + 2), data, r.fields.Field(kData + 2), i, one, &imag);
+}
+
+void RSTRCL(std::string_view name, std::int32_t& direction_count, std::span<float> directions,
+            std::int32_t& froude_count, std::span<float> froudes, std::int32_t& status) {
+    List(Trc(), name, direction_count, directions, froude_count, froudes, status);
+}
+
+// ---------------------------------------------------------------- second-order transfer functions
+
+void RS2TCC(std::string_view mode, std::string_view name, std::string& type, std::string* text,
+            std::int32_t& complex_flag, float& depth, std::int32_t& status) {
+    Control(Second(), mode, name, type, text, &complex_flag, &depth, status);
+}
+
+void RS2TDP(std::string_view name, float direction1, float direction2, float froude,
+            std::int32_t& count, const float* frequencies1, const float* frequencies2,
+            const float* real, const float* imag, std::int32_t& status) {
+    const float* v[] = {frequencies1, frequencies2, real, imag};
+    const std::int32_t n[] = {count, count, count, count};
+    status = Store(Second(), name, direction1, direction2, froude, v, n, {});
+    if (status == -1) count = 0;
+}
+
+void RS2TDG(std::string_view name, float direction1, float direction2, float froude,
+            std::int32_t& count, float* frequencies1, float* frequencies2, float* real, float* imag,
+            std::int32_t& status) {
+    status = 0;
+    count = 0;
+    Routine& r = Second().fetch;
+    std::int32_t pair = 0;
+    const std::int32_t data =
+        FindForReading(r, k2tc, name, direction1, direction2, froude, false, pair);
+    if (data < 0) {
+        status = -1;
+        return;
+    }
+    count = rs::ReadReals(r.fields[kData], data, kSecondOrderValues, frequencies1);
+    rs::ReadReals(r.fields[kData + 1], data, kSecondOrderValues, frequencies2);
+    rs::ReadReals(r.fields[kData + 2], data, kSecondOrderValues, real);
+    rs::ReadReals(r.fields[kData + 3], data, kSecondOrderValues, imag);
+}
+
+void RS2TCL(std::string_view name, std::int32_t& count, std::span<float> directions,
+            std::int32_t& status) {
+    status = 0;
+    count = 0;
+    Routine& r = Second().list;
+    r.tol.Read(false);
+    r.fields.Resolve();
+    const std::int32_t rec = rs::FindByName(r.fields[kNam], name);
+    if (rec < 0) {
+        Report(k2tc, Why::kListName, name);
+        status = -1;
+        return;
+    }
+    float* d = rs::Work().dir1.data();
+    const std::int32_t n = rs::ReadDirections(r.fields[kDir1], rec, d);
+    for (std::int32_t k = 0; k < n; ++k) {
+        if (!rs::AddDistinct(d[k], r.tol.direction, directions, count)) {
+            Report(k2tc, Why::kListFull, name);
+            status = 1;
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- long-term response
+
+void RSLTCC(std::string_view mode, std::string_view name, std::string& type, std::string* text,
+            std::int32_t& status) {
+    Control(Ltc(), mode, name, type, text, nullptr, nullptr, status);
+}
+
+void RSLTDP(std::string_view name, float direction, float froude, std::int32_t& level_count,
+            const float* levels, const float* values, std::int32_t parameter_count,
+            const float* parameters, std::int32_t& status) {
+    const float* v[] = {parameters, levels, values};
+    const std::int32_t n[] = {parameter_count, level_count, level_count};
+    status = Store(Ltc(), name, direction, 0.0f, froude, v, n, {});
+    if (status == -1) level_count = 0;
+}
+
+void RSLTDG(std::string_view name, float direction, float froude, std::int32_t& level_count,
+            float* levels, float* values, std::int32_t& parameter_count, float* parameters,
+            std::int32_t& status) {
+    status = 0;
+    Routine& r = Ltc().fetch;
+    std::int32_t pair = 0;
+    const std::int32_t data = FindForReading(r, kLtc, name, direction, 0.0f, froude, false, pair);
+    if (data < 0) {
+        level_count = 0;
+        status = -1;
+        return;
+    }
+    parameter_count = rs::ReadReals(r.fields[kData], data, parameter_count, parameters);
+    level_count = rs::ReadReals(r.fields[kData + 1], data, kLevels, levels);
+    rs::ReadReals(r.fields[kData + 2], data, kLevels, values);
+}
+
+void RSLTDQ(std::string_view name, float direction, float froude, float level, float& value,
+            std::int32_t& status) {
+    status = 0;
+    Routine& r = Ltc().value;
+    std::int32_t pair = 0;
+    const std::int32_t data = FindForReading(r, kLtc, name, direction, 0.0f, froude, false, pair);
+    if (data < 0) {
+        status = -1;
+        return;
+    }
+    float levels[kLevels];
+    const std::int32_t n = rs::ReadReals(r.fields[kData + 1], data, kLevels, levels);
+    const std::int32_t i = EFTOLI(level, levels, n, kLevelTolerance);
+    if (i < 1) {
+        status = -2;
+        return;
+    }
+    float values[kLevels] = {};
+    rs::ReadReals(r.fields[kData + 2], data, kLevels, values);
+    value = values[i - 1];
+}
+
+void RSLTCL(std::string_view name, std::int32_t& direction_count, std::span<float> directions,
+            std::int32_t& froude_count, std::span<float> froudes, std::int32_t& status) {
+    List(Ltc(), name, direction_count, directions, froude_count, froudes, status);
+}
+
+// ---------------------------------------------------------------- long-term fatigue
+
+void RSFACC(std::string_view mode, std::string_view name, std::string& text,
+            std::string& sn_curve, std::int32_t& count, float* total_damage, std::int32_t& status) {
+    status = 0;
+    FamilyState& s = Fac();
+    FieldSet& h = s.control.fields;
+    h.Resolve();
+    const bool get = rs::ModeIs(mode, "GET");
+    const std::int32_t op = get ? JGET : JPUT;
+    std::int32_t rec = rs::FindByName(h[kNam], name);
+    if (rec < 0) {
+        if (!get) rec = rs::CreateNamed(h[kNam], name);
+        if (rec < 0) {
+            if (get) Report(kFac, Why::kControlGet, name);
+            status = -1;
+            return;
+        }
+    }
+    static FieldSet more{"FAC.SNC", "FAC.TDM"};
+    more.Resolve();
+    const std::int32_t table = h.Table(kNam);
+    if (!rs::ModeIs(mode, "TDM")) {
+        std::int32_t k = static_cast<std::int32_t>(text.size());
+        DSXC1(op, table, rec, h.Field(2), text, k);
+        std::int32_t ks = static_cast<std::int32_t>(sn_curve.size());
+        DSXC1(op, table, rec, more.Field(0), sn_curve, ks);
+    }
+    if (!rs::ModeIs(mode, "PUT")) {
+        if (get) count = rs::ReadReals(more[1], rec, count, total_damage);
+        else rs::WriteReals(more[1], rec, count, total_damage);
+    }
+}
+
+void RSFADP(std::string_view name, float direction, float froude, std::string_view scatter,
+            float probability, float damage, std::int32_t count, const float* heights,
+            const float* periods, const float* occurrences, const float* partial_damages,
+            std::int32_t& status) {
+    const float* v[] = {heights, periods, occurrences, partial_damages};
+    const std::int32_t n[] = {count, count, count, count};
+    Extra e[3];
+    e[0].is_text = true;
+    e[0].text = scatter;
+    e[1].real = probability;
+    e[2].real = damage;
+    status = Store(Fac(), name, direction, 0.0f, froude, v, n, e);
+}
+
+void RSFADG(std::string_view name, float direction, float froude, std::string& scatter,
+            float& probability, float& damage, std::int32_t& count, float* heights, float* periods,
+            float* occurrences, float* partial_damages, std::int32_t& status) {
+    status = 0;
+    damage = 0.0f;
+    Routine& r = Fac().fetch;
+    std::int32_t pair = 0;
+    const std::int32_t data = FindForReading(r, kFac, name, direction, 0.0f, froude, false, pair);
+    if (data < 0) {
+        count = 0;
+        status = -1;
+        return;
+    }
+    const std::int32_t rec = ControlRecordOf(r, name);
+    const FieldSet& h = r.fields;
+    const std::size_t x = kData + kFac.data.size();
+    std::string got(std::max<std::size_t>(scatter.size(), 80), ' ');
+    std::int32_t one = 1;
+    DEDYAC(JGET, h.Table(x), rec, h.Field(x), pair, one, &got);
+    scatter = rs::KeyText(got, scatter.size());
+    one = 1;
+    DEDYAR(JGET, h.Table(x + 1), rec, h.Field(x + 1), pair, one, &probability);
+    one = 1;
+    DEDYAR(JGET, h.Table(x + 2), rec, h.Field(x + 2), pair, one, &damage);
+    const std::int32_t capacity = count;
+    count = rs::ReadReals(h[kData], data, capacity, heights);
+    rs::ReadReals(h[kData + 1], data, capacity, periods);
+    rs::ReadReals(h[kData + 2], data, capacity, occurrences);
+    rs::ReadReals(h[kData + 3], data, capacity, partial_damages);
+}
+
+void RSFACL(std::string_view name, std::int32_t& direction_count, std::span<float> directions,
+            std::int32_t& froude_count, std::span<float> froudes, std::int32_t& status) {
+    List(Fac(), name, direction_count, directions, froude_count, froudes, status);
+}
+
+}  // namespace quillane
