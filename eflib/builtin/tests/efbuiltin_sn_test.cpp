@@ -9,21 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "eflib/builtin/builtin.h"
 #include "eflib/builtin/snlib.h"
-#include "eflib/efint.h"
-#include "eflib/tests/eflib_fixture.h"
+#include "eflib/builtin/tests/builtin_fixture.h"
 
 namespace quillane::eftest {
 namespace {
 
-class SnLibraries : public EflibTest {
-protected:
-    void SetUp() override {
-        EflibTest::SetUp();
-        EfBuiltinResetForTests();
-    }
-};
+using SnLibraries = BuiltinTest;
 
 struct Stored {
     std::string type, text, options[2];
@@ -31,12 +23,6 @@ struct Stored {
     float slk = 0;
     std::int32_t uts = -1;
 };
-
-std::int32_t Field(const char* key, std::int32_t& table) {
-    std::int32_t field = 0, kind = 0, st = 0;
-    DSFLID(Pad(key, 16), table, field, kind, st);
-    return field;
-}
 
 // The SNC record of the name, read through the library's own access routine and the engine.
 bool Read(const std::string& name, Stored& s) {
@@ -265,16 +251,6 @@ TEST_F(SnLibraries, StandardsLibraryFollowsItsSourceTable) {
 
 // ---------------------------------------------------------------- warnings
 
-// The issued lines without their severity mark and indentation.
-std::vector<std::string> Trimmed(std::vector<std::string> lines) {
-    for (auto& l : lines) {
-        l = std::string(ef::Trimmed(l));
-        l.erase(0, l.find_first_not_of(' '));
-        if (l.rfind("** ", 0) == 0) l.erase(0, 3);
-    }
-    return lines;
-}
-
 TEST_F(SnLibraries, AnExistingCurveStopsTheInstallerWithItsOwnWording) {
     struct Case {
         void (*install)(std::int32_t&);
@@ -292,18 +268,13 @@ TEST_F(SnLibraries, AnExistingCurveStopsTheInstallerWithItsOwnWording) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.existing);
-        DsResetForTests();
-        EfBuiltinResetForTests();
-        EflibResetForTests();
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        OpenModel();
+        Reopen();
         AddNamed("SNC", c.existing, "USER-DEFINED", 16);
         Issued();
         std::int32_t st = 0;
         c.install(st);
         EXPECT_EQ(st, -1);
-        EXPECT_EQ(Trimmed(Issued()), c.lines);
+        EXPECT_EQ(Plain(Issued()), c.lines);
         EXPECT_EQ(Names().size(), c.before + 1);  // the existing curve and those before it
     }
 }
@@ -323,12 +294,7 @@ TEST_F(SnLibraries, ARefusedRecordStopsTheInstallerAndKeepsTheCurvesBefore) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
-        DsResetForTests();
-        EfBuiltinResetForTests();
-        EflibResetForTests();
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        OpenModel();
+        Reopen();
         // A small directory of its own holding SNC, filled to the last record.
         std::string name = Pad("Small", 80);
         std::int32_t mxtab = 16, mxfld = 48, msdir = 16384, st = 0;
@@ -361,7 +327,7 @@ TEST_F(SnLibraries, ARefusedRecordStopsTheInstallerAndKeepsTheCurvesBefore) {
         ASSERT_EQ(names.size(), filler.size() + 1);
         EXPECT_EQ(names[names.size() - 2], c.first);
         EXPECT_EQ(names.back(), c.second);
-        const std::vector<std::string> lines = Trimmed(Issued());
+        const std::vector<std::string> lines = Plain(Issued());
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), c.line);
     }
