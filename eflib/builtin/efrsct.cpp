@@ -138,9 +138,11 @@ void TransferOne(std::int32_t k, std::vector<float>& buffer, std::int32_t nrec, 
         MSGUSE(2);
         return;
     }
-    const std::int32_t need = 3 * rows;
-    std::int32_t have = std::min(3 * std::clamp(first, 0, rows), std::max(nrec - 8, 0));
-    for (std::int32_t r = 2; have < need; ++r) {
+    const std::int32_t need = 3 * rows, claimed = 3 * std::clamp(first, 0, rows);
+    // A first record shorter than its own row count leaves a gap: nothing after it is read.
+    std::int32_t have = std::min(claimed, std::max(nrec - 8, 0));
+    const bool gap = have < claimed;
+    for (std::int32_t r = 2; !gap && have < need; ++r) {
         const std::int32_t iref[2] = {k, r};
         std::int32_t got = 0, room = need - have, status = 0;
         GREM73("WSCATTER", got, iref, 2, 9, buffer.data() + 8 + have, room, status);

@@ -188,6 +188,14 @@ TEST_F(ScatterTransfer, FaultyDiagramsAreSkipped) {
         {"a missing continuation", [] { Scatter(1, 1, 0, 1, 4, 2, 3, {1, 5, 0.5f, 2, 5, 0.5f}); },
          {"The scatter diagram SCAT1    read from the interface",
           "file ends after    2 of its    4 rows; it is not stored."}},
+        // The first record holds one row of the two it claims; the next record's row stays unread.
+        {"a short first record",
+         [] {
+             Scatter(1, 1, 0, 1, 3, 2, 3, {1, 5, 0.5f});
+             Scatter(1, 2, 0, 0, 0, 0, 0, {2, 5, 0.5f});
+         },
+         {"The scatter diagram SCAT1    read from the interface",
+          "file ends after    1 of its    3 rows; it is not stored."}},
         {"no occurrences", [] { Scatter(1, 1, 0, 2, 2, 2, 3, {1, 5, 0, 2, 5, 0}); },
          {"Total number occurencies in the scatter diagram:        0",
           "The scatter diagram SCAT1    read from the interface", "file has no occurrences (total 0); it is not stored."}},
