@@ -1,14 +1,16 @@
-% The quillane demo: line mode over the built-in menus.
-% The alternatives at the top command level, then in the Test menu ("TEST ?"); ".." then
-% abandons the command that was begun.
+% The quillane demo, first session: a new model file (/STATUS=New on the command line).
+% The commands at the top level, then those of the File menu ("FILE ?"); ".." abandons the
+% command that was begun.
 ?
-TEST ?
+FILE ?
 ..
-% A menu entry that calls a callback of the framework itself:
+% The options of FILE READ: kinematics not included, a storage size of 4.
+FILE READ-OPTIONS NO 4
+% The data sets of the model file (a new one holds only COMMON), and the choice of one:
+SELECT DATA-SET ?
+..
+SELECT DATA-SET COMMON
+% The Test menu still answers:
 TEST HELLO
-% A dialog with a sub-dialog, entered with abbreviated keywords:
-TE TEST-D
-% The input of the command so far ("-?"), the help on selecting ("??"), and ".." again:
-TEST -?
-??
-..
+% EXIT ends the session: the model file is closed and the run exits with code 0.
+FILE EXIT

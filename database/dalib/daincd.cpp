@@ -191,7 +191,7 @@ void Name(std::string* names, const char* name) {
 }
 
 void BuiltInDevices(std::string_view action, std::string* names, std::int32_t* codes,
-                    std::int32_t, std::int32_t& count, std::int32_t& status) {
+                    std::int32_t room, std::int32_t& count, std::int32_t& status) {
     count = 0;
     if (action == "DEVICE-NAME") {
         if (const Device* d = Lookup(kDisplays, codes[0])) {
@@ -204,6 +204,20 @@ void BuiltInDevices(std::string_view action, std::string* names, std::int32_t* c
             Name(names, "UNKNOWN");
             status = -3;
         }
+        return;
+    }
+    if (action == "DISPLAY-LIST") {
+        for (const Device& d : kDisplays) {
+            if (count >= room) break;
+            if (names != nullptr) {
+                std::string text(d.name);
+                text.resize(names[count].size(), ' ');
+                names[count] = text;
+            }
+            if (codes != nullptr) codes[count] = d.code;
+            ++count;
+        }
+        status = 0;
         return;
     }
     const bool display = action == "DISPLAY-DEFAULT";
@@ -236,6 +250,12 @@ void AskDevices(std::string_view action, std::int32_t& code) {
 }
 
 }  // namespace
+
+void DaAskDevices(std::string_view action, std::string* names, std::int32_t* codes,
+                  std::int32_t room, std::int32_t& count, std::int32_t& status) {
+    const DaDeviceService service = devices.service ? devices.service : &BuiltInDevices;
+    service(action, names, codes, room, count, status);
+}
 
 DaDeviceService DaSetDeviceService(DaDeviceService service) {
     const DaDeviceService previous = devices.service;

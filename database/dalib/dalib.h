@@ -130,11 +130,15 @@ void DAINCD(std::string_view prefix, std::string_view model_name, std::string_vi
 // The display manager's device lists as the default settings ask them: action, names (count
 // texts of the caller's length), codes (codes[0] in/out), room, count, status. The display
 // manager installs its own at start-up; until then a built-in table answers "DEVICE-NAME",
-// "DISPLAY-DEFAULT" and "HARDCOPY-DEFAULT".
+// "DISPLAY-DEFAULT", "HARDCOPY-DEFAULT" and "DISPLAY-LIST".
 using DaDeviceService = void (*)(std::string_view action, std::string* names, std::int32_t* codes,
                                  std::int32_t room, std::int32_t& count, std::int32_t& status);
 // Installs the service; nullptr restores the built-in table. Returns the previous one.
 DaDeviceService DaSetDeviceService(DaDeviceService service);
+// Asks the installed service, else the built-in table, which also answers "DISPLAY-LIST" (up
+// to room display names and codes; count the number delivered).
+void DaAskDevices(std::string_view action, std::string* names, std::int32_t* codes,
+                  std::int32_t room, std::int32_t& count, std::int32_t& status);
 
 // Restores the store as at program start: directory switch, identifier caches (for tests).
 void DaResetForTests();

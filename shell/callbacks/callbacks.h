@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace quillane {
@@ -80,6 +81,37 @@ void PCRDSB(std::string_view action, std::int32_t& status);
 void PCRUNF(std::string_view action, std::int32_t& status);   // RUN (equation solver)
 void PCSELF(std::string_view action, std::int32_t& status);   // SELECT DATA-SET
 void PCLSTF(std::string_view action, std::int32_t& status);   // Froude-number list
+
+// ---------------------------------------------------------------- session start and end
+
+// The storage start of the session: the fixed units out (screen 6, model file 9, plot 18,
+// scratch 14), the DS engine's memory, the interface-file toolkit (its status is the status)
+// and the application states every model file has. The label receives each step's name.
+void PCDBIN(std::string_view name, std::string_view date, std::string_view version,
+            std::int32_t& screen_unit, std::int32_t& model_unit, std::int32_t& plot_unit,
+            std::int32_t& scratch_unit, std::string& label, std::int32_t& status);
+// Defines every table of a new "Common Data" in the current directory: the data sets, the
+// interface files, the result tables, then the environment library's tables.
+void PCDEFT(std::int32_t& status);
+// Appends one data-set record (SUP) in the current directory; texts stored trimmed. status of
+// the record creation (or of a field that does not resolve).
+void RSSUPP(std::string_view name, std::int32_t type, std::int32_t index, std::string_view text,
+            std::int32_t hierarchy, std::int32_t directory, std::string_view date,
+            std::int32_t interface_file, std::int32_t& status);
+// The directory of the named data set (16 characters), looked up in "Common Data". "SET" also
+// stores the name as "BODY NAME" and leaves that directory current; "GET" restores the
+// directory current at the call. Not found: reported (severity 1), directory restored,
+// status 1. Any other action is a programming error: reported, then the system-error stop.
+void BODDIR(std::string_view action, std::string_view name, std::int32_t& directory,
+            std::int32_t& status);
+// Ends the session and the process: the print unit when "FIL PRT STAT" is above 0, the display
+// manager, the model file (counted as closed), the interface-file storage, the message log,
+// then the exit: after EXIT (code 0) through the framework's end when one is installed, which
+// closes the journal and exits with the run's code; after a failed start (code 1) at once.
+// Only what the session started is closed.
+[[noreturn]] void PCTERM(std::int32_t exit_code = 0);
+// Forgets what the session started (tests that end a session through a throwing stop).
+void PcSessionResetForTests();
 
 // ---------------------------------------------------------------- command options
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillane {
 
@@ -22,5 +23,39 @@ void DAREGS();
 // Version record of the display manager: "KESTRA", blank, "2.3-10", blank, blank, build date.
 void VERSION_7(std::string& name, std::string& subtitle, std::string& version,
                std::string& update, std::string& remark, std::string& date);
+
+// ---------------------------------------------------------------- display manager (STAND-IN)
+
+// displays_standin.cpp: the display manager's start, displays and end, until the display manager
+// lands. DWINIT and DWNDIS accept everything with status 0 and draw nothing; DWEXIT does
+// nothing. DwStandinCalls() counts the calls (tests).
+void DWINIT(std::string_view program, std::string_view version, std::string_view text,
+            std::int32_t plot_unit, std::int32_t& status);
+void DWNDIS(std::string_view type, std::string_view name, std::int32_t& status);
+void DWEXIT();
+struct DwStandinCounts {
+    std::int32_t init = 0, displays = 0, exits = 0;
+};
+DwStandinCounts& DwStandinCalls();
+
+// ---------------------------------------------------------------- equation of motion (STAND-IN)
+
+// eqmsol_standin.cpp: the equation-of-motion solver, until it lands: it says that it is not
+// built yet and sets status 1. EqmsolStandinLast() keeps the arguments of the last call (tests).
+void EQMSOL(std::int32_t frequency_mode, const float* frequencies, std::int32_t frequency_count,
+            const float* directions, std::int32_t direction_count, std::int32_t& status);
+struct EqmsolCall {
+    std::int32_t mode = 0;
+    std::vector<float> frequencies, directions;
+    std::int32_t calls = 0;
+};
+EqmsolCall& EqmsolStandinLast();
+
+// ---------------------------------------------------------------- result data model (STAND-IN)
+
+// results27_standin.cpp: the name list of the result data model until its data-set routines
+// land (the same declaration then comes from shell/results/results.h and this one goes).
+void RSNAML(std::string_view field, std::string_view type, std::int32_t capacity, std::int32_t& count,
+            std::string* names);
 
 }  // namespace quillane

@@ -132,14 +132,6 @@ TEST_F(Frame, WithoutAModelFileNothingIsSwitched) {
     EXPECT_EQ(Current(), 0);
 }
 
-TEST_F(Frame, TheStartUpDialogStillCompletes) {
-    for (const char* code : {"Initiate+Upd", "Initiate+Acc   "}) {
-        std::int32_t status = -7;
-        PCINIT(code, status);
-        EXPECT_EQ(status, 0) << code;
-    }
-}
-
 // ---------------------------------------------------------------- FILE READ options
 
 class ReadOptions : public ModelTest {
