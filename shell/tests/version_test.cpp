@@ -103,23 +103,27 @@ TEST_F(ShellVersion, RegistrationIsByNameOfKindOne) {
 // code under their own names; the FILE READ option dialogs ignore a code that is not theirs.
 TEST_F(ShellVersion, CallbacksRefuseAnUnknownCodeUnderTheirOwnNames) {
     WdMsgSetLogWriter([](std::string_view text) { captured().emplace_back(text); });
+    // EXIT ends the session whatever the code (tested with the sessions); the start-up callback
+    // refuses in words of its own.
     struct Case { const char* name; std::int32_t status; };
     const Case cases[] = {
         {"PCASSC", 1}, {"PCCHAF", 1}, {"PCCREF", 1}, {"PCDEFF", 1}, {"PCDELF", 1}, {"PCDISF", 1},
-        {"PCEXIT", 1}, {"PCINIT", 1}, {"PCPLOT", 1}, {"PCPRIF", 1}, {"PCREAD", 1}, {"PCRDOP", 0},
+        {"PCINIT", 1}, {"PCPLOT", 1}, {"PCPRIF", 1}, {"PCREAD", 1}, {"PCRDOP", 0},
         {"PCRDSB", 0}, {"PCRUNF", 1}, {"PCSELF", 1}, {"PCLSTF", 1}, {"DACSET", 1},
     };
     for (const Case& c : cases) {
         captured().clear();
         std::int32_t status = 0;
-        ASSERT_EQ(WdCbkCall(c.name, std::string_view("Xyz+Abc+Upd"), status), 0) << c.name;
+        ASSERT_EQ(WdCbkCall(c.name, std::string_view("Xyz+Abc+Pck"), status), 0) << c.name;
         EXPECT_EQ(status, c.status) << c.name;
         std::string all;
         for (const std::string& l : captured()) all += l;
-        const std::string first = std::string("Callback to S/R ") + c.name + " is illegal. Action code:";
+        const std::string first = std::string(c.name) == "PCINIT"
+                                      ? std::string("Illegal action text in S/R PCINIT:")
+                                      : std::string("Callback to S/R ") + c.name + " is illegal. Action code:";
         if (c.status == 1) {
             EXPECT_NE(all.find(first), std::string::npos) << all;
-            EXPECT_NE(all.find(first + "\n      Xyz+Abc+Upd"), std::string::npos) << all;
+            EXPECT_NE(all.find(first + "\n      Xyz+Abc+Pck"), std::string::npos) << all;
         } else {
             EXPECT_EQ(all, "") << c.name;
         }
