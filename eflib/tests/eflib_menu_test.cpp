@@ -4,6 +4,7 @@
 
 #include "support/auxlib/auxlib.h"
 #include "wendix/items/menutypes.h"
+#include "wendix/items/seltypes.h"
 #include "wendix/items/valuetypes.h"
 #include "wendix/menu/menudesc.h"
 #include "wendix/items/tests/itemtests.h"
@@ -17,7 +18,11 @@ struct Stopped {
 };
 
 TEST(EflibMenu, ListsAndRainflowDialogLoad) {
-    testing_support::start_item_types(&WdValueTypesRegister);
+    // The whole description loads: the other folders' fragments use the list and matrix items too.
+    testing_support::start_item_types([] {
+        WdValueTypesRegister();
+        WdSelTypesRegister();
+    });
     SetStopHandler([](int code) { throw Stopped{code}; });
     testing::internal::CaptureStdout();
     WdMenuItem* menubar = nullptr;

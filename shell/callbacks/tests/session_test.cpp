@@ -128,6 +128,19 @@ TEST_F(Session, ANewModelFileHoldsWhatItNeeds) {
     DAGEIC("PRINT DESTIN", destination);
     EXPECT_EQ(device, 72);
     EXPECT_EQ(destination, 1);
+    // The display list the choice was made from (the settings store's table until the display
+    // manager installs its own).
+    std::string names[3] = {std::string(15, ' '), std::string(15, ' '), std::string(15, ' ')};
+    std::int32_t codes[3] = {}, count = 0;
+    DaAskDevices("DISPLAY-LIST", names, codes, 3, count, st);
+    EXPECT_EQ(st, 0);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(names[0], "WINDOWS        ");
+    EXPECT_EQ(codes[0], 72);
+    EXPECT_EQ(names[1], "DUMMY          ");
+    EXPECT_EQ(codes[1], 1);
+    DaAskDevices("DISPLAY-LIST", names, codes, 1, count, st);
+    EXPECT_EQ(count, 1) << "no more than the room";
     EXPECT_EQ(Records("SNC"), 201);
     EXPECT_EQ(Records("WST"), 2);
     EXPECT_GE(DwStandinCalls().init, 1);
