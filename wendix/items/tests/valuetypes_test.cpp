@@ -14,6 +14,7 @@
 #include "wendix/items/jnldbs.h"
 #include "wendix/items/menutypes.h"
 #include "wendix/items/tests/itemtests.h"
+#include "wendix/items/seltypes.h"
 #include "wendix/items/valuetypes.h"
 #include "wendix/linemode/wdmsg.h"
 #include "wendix/menu/menudesc.h"
@@ -553,6 +554,8 @@ TEST_F(ValueTypes, MenuDescriptionBuildsValueItems) {
 
 // The built-in description, Debug menu included, loads with the real item types.
 TEST_F(ValueTypes, BuiltInDescriptionLoads) {
+    // The application's fragments use the list and matrix items too.
+    WdSelTypesRegister();
     SetStopHandler([](int code) { throw Stopped{code}; });
     testing::internal::CaptureStdout();
     WdMenuItem* menubar = nullptr;

@@ -2,6 +2,8 @@
 // the built-in description, include files and the located load errors.
 #include <gtest/gtest.h>
 
+#include "wendix/items/seltypes.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -245,6 +247,7 @@ TEST_F(MenuDesc, PredefinedLayoutVariables) {
 TEST_F(MenuDesc, BuiltInDescriptionLoadsWithoutMenuFile) {
     for (const char* menufile : {"", "/no/such/menu/file.men"}) {
         SetUp();
+        WdSelTypesRegister();   // the application's fragments use the list and matrix items
         Outcome o = *menufile ? load_file(menufile) : load();
         ASSERT_EQ(o.code, -1) << menufile << o.err << last_box();
         EXPECT_TRUE(boxes().empty());
