@@ -249,6 +249,14 @@ void POLWRK(std::int32_t routine, const float* x, const float* y, const float* z
         }
     }
 
+    if (clip || collect) {
+        // The clipper and the fill send their own moves and draws: the next line starts at the
+        // first vertex, where the user position is, with a move.
+        s.point = {first[0], first[1], first[2], 1.0f};
+        Transform(s.point);
+        s.tpos = s.point;
+        s.position_unsent = 1;
+    }
     if (!collect) {
         MKCMD(8, 11, 0);
     } else {
