@@ -54,8 +54,8 @@ void SetWindow(int dims, const float* limits) {
     if (s.segment > 0) SendWindow();
 }
 
-// The view transformation of PERS and AXON: the rows of the Part, the fourth one taking the eye
-// to distance d along v for a perspective.
+// The view transformation of PERS and AXON: the view direction becomes the third row; the fourth
+// row puts the eye at distance d along v for a perspective.
 void View(std::int32_t routine, float x, float y, float z, bool perspective) {
     if (!ENTCHK(routine, -1)) return;
     const auto& s = Core();

@@ -493,6 +493,22 @@ TEST_F(PipelineTest, SegmentStartResetsTheDrawingState) {
     EXPECT_FLOAT_EQ(reals[1], 1.0f);
 }
 
+TEST_F(PipelineTest, WindowChangesInsideASegment) {
+    Open(0);
+    BGNPIC(1);
+    Since();
+    WINDW(0, 4, 0, 2);        // sent at once
+    WINDW(0, 4, 1, 1);        // a warning: the device is flushed before the report
+    VPORT(0, 0.5f, 0, 0.5f);  // needs the segment closed
+    EXPECT_EQ(Since(), (std::vector<std::string>{
+                           "execute 4/11/6 : 4.0000 2.0000 2.0000 1.0000 1.0000 0.5000",
+                           "control 71/0 status 0", "report 15/2 value 3",
+                           "control 71/0 status 0", "report 7/2 value 1",
+                           "execute 10/0/0", "control 66/6 status 0"}));
+    EXPECT_EQ(VxSegment(), 0);
+    EXPECT_EQ(Core().viewport_dims, 2);
+}
+
 TEST_F(PipelineTest, DrawingOutsideASegment) {
     LINE(3, 4, 1);   // no device, no segment: reported once, the position still moves
     LINE3(5, 6, 7, 1);
