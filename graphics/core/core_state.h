@@ -123,8 +123,7 @@ constexpr int kPolygonVertices = 10000;
 // static so that no polygon allocates.
 struct PolygonStore {
     std::array<float, kPolygonVertices> x{}, y{}, z{};
-    std::array<float, kPolygonVertices> cx{}, cy{}, cz{};
-    std::int32_t clipped = 0;              // vertices of clipper output stored
+    std::array<float, kPolygonVertices> cx{}, cy{}, cz{};   // clipper output
 };
 PolygonStore& Polygons();
 

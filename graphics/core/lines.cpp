@@ -6,7 +6,6 @@
 // does not know (position-unsent flag), and a line type only when it differs from the last one
 // sent.
 #include <algorithm>
-#include <bit>
 
 #include "graphics/core/core_state.h"
 
