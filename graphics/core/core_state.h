@@ -78,11 +78,61 @@ struct CoreState {
     float just_x = 0.0f, just_y = 0.0f;
     float marker_size = 0.0f;
     std::array<float, 3> position{};       // current position in user coordinates
+
+    // Transformations, windows and viewports (transform.cpp). window above holds the limits.
+    std::array<float, 3> window_size{};    // x, y, z
+    std::array<float, 3> window_centre{};
+    bool char_size_set = false;            // CSIZES chose the character size explicitly
+    std::array<float, 16> matrix{};        // current transformation, column by column
+    bool matrix_set = false;
+    std::int32_t combine_mode = 0;
+    std::int32_t stack_depth = 0;
+    std::int32_t stack_modes = 0;          // combination modes of the saved levels, bit 0 last
+    std::array<std::array<float, 16>, 10> stack_matrix{};
+    std::array<bool, 10> stack_set{};
+    std::array<float, 16> inverse{};       // what WINUSR inverted last
+    bool inverse_valid = false;
+
+    // Picture segments (segments.cpp).
+    std::int32_t retain = 0;
+    std::int32_t changed_proportions = 1;  // text and marker attributes to send again
+    std::int32_t changed_font = 1;
+    std::int32_t changed_justification = 1;
+    std::int32_t changed_marker_size = 1;
+
+    // Line pipeline (lines.cpp).
+    std::array<float, 4> tpos{0.0f, 0.0f, 0.0f, 1.0f};   // transformed current position
+    std::array<float, 4> point{};          // point buffer
+    std::int32_t line_type = 0;            // line type argument of the kernel call
+    std::int32_t line_type_argument = 0;   // its argument position, for the report
+    std::int32_t move_mode = 0;
+    std::int32_t position_unsent = 0;
+    std::int32_t line_type_sent = 1;
+    std::int32_t two_dimensional = 0;
+
+    // Clipping (clipping.cpp).
+    bool clipping = false;
+    std::array<float, 3> clip_start{};
+    std::array<float, 3> clip_end{};
+    std::int32_t clip_state = 0;
 };
+
+constexpr int kPolygonVertices = 10000;
+
+// The polygon work store: the vertices collected for a fill and the polygon clipper's output,
+// static so that no polygon allocates.
+struct PolygonStore {
+    std::array<float, kPolygonVertices> x{}, y{}, z{};
+    std::array<float, kPolygonVertices> cx{}, cy{}, cz{};   // clipper output
+};
+PolygonStore& Polygons();
+
+// Sets the transformation, pipeline and clipping words to their initial values (part of LIBINI).
+void InitPipeline();
 
 CoreState& Core();
 
-// Ends the open segment (the pipeline's segment end stands in for it here).
+// Ends the open segment (SEGEND).
 void SegmentEnd();
 // Asks the current driver for its status (code 67) and returns it.
 std::int32_t AskStatus();
