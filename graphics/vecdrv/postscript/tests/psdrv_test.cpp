@@ -62,12 +62,16 @@ protected:
         if (options.empty()) options.push_back(fd_);
         return h_.Open(options);
     }
-    // Opens A4 portrait in grey, clears what the open wrote, and starts a picture.
-    void Start(std::vector<std::int32_t> options = {}) {
-        if (options.empty()) options = {0, 0, 0, 1};
+    // Opens (A4 portrait in grey unless options say otherwise) with device units as user
+    // coordinates, and starts a picture; Since() then returns what follows.
+    void Start(std::vector<std::int32_t> options = {0, 0, 0, 1}) {
         options[0] = fd_;
         ASSERT_EQ(h_.Open(options), 0);
-        h_.Command(10, 0, 1 << 4 >> 8);   // placeholder, replaced below
+        const float units = 2312.0f;   // A4 and the sizes the tests use
+        const float box[6] = {units, units / 2, units, units / 2, 1.0f, 0.5f};
+        h_.Window(box);
+        PictureStart();
+        Since();
     }
     std::string File() {
         h_.Flush();
@@ -81,12 +85,57 @@ protected:
         return fresh;
     }
     void PictureStart() { h_.Execute({1 << 4 | 10}); }
+    void End(std::int32_t value) { h_.Command(8, 4, value); }
 
     Harness h_{PSDRV};
     fs::path path_;
     int fd_ = -1;
     std::size_t seen_ = 0;
 };
+
+struct Box {
+    int llx = 0, lly = 0, urx = 0, ury = 0;
+};
+std::vector<Box> Boxes(const std::string& text, const std::string& key) {
+    std::vector<Box> boxes;
+    const std::regex re(key + " *(-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator();
+         ++it)
+        boxes.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]),
+                         std::stoi((*it)[4])});
+    return boxes;
+}
+
+// The chunks of path output, each as its start ("VxS" or nothing), its flag, its segment count
+// and its procedure: "VxS0 99 VxV".
+std::vector<std::string> Chunks(const std::string& text) {
+    std::vector<std::string> chunks, pending;
+    bool started = false;
+    std::istringstream tokens(text);
+    for (std::string t; tokens >> t;) {
+        if (t == "VxS") {
+            started = true;
+            pending.clear();
+        } else if (t == "VxV" || t == "VxP" || t == "Vx2" || t == "VxR") {
+            const std::string n = pending[pending.size() - (t == "VxR" ? 3 : 1)];
+            const std::string flag = t == "Vx2" ? "" : pending.front();
+            chunks.push_back((started ? "VxS" : "") + flag + (flag.empty() ? "" : " ") + n + " " + t);
+            started = false;
+            pending.clear();
+        } else if (std::isalpha(static_cast<unsigned char>(t[0]))) {
+            pending.clear();
+        } else {
+            pending.push_back(t);
+        }
+    }
+    return chunks;
+}
+
+// The text with its line ends as blanks: where the prolog's lines break carries no meaning.
+std::string Flat(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
 
 // ---------------------------------------------------------------- number and literal writers
 
@@ -131,6 +180,415 @@ TEST(PsWriters, NumbersAndLiterals) {
     PsClearPendingForTests();
 }
 
+// ---------------------------------------------------------------- open and describe
+
+TEST_F(PsTest, OpenSetsUpThePageAndDescribes) {
+    struct Case {
+        std::vector<std::int32_t> options;   // words 2..10 (word 1 is the file)
+        const char* origin;                   // the page procedure's translation
+        Box empty;                            // an empty document's box: the drawing area
+        float aspect_x, aspect_y, units;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, "20 816 translate -90 rotate", {20, 25, 575, 816}, 791.f / 555, 1, 2312},
+        {{0, 0, 1}, "20 25 translate", {20, 25, 575, 816}, 1, 791.f / 555, 2312},
+        {{0, 0, 2}, "20 1165 translate -90 rotate", {20, 25, 821, 1165}, 1140.f / 801, 1, 3337},
+        {{0, 0, 3}, "20 25 translate", {20, 25, 821, 1165}, 1, 1140.f / 801, 3337},
+        {{0, 0, 7}, "20 816 translate -90 rotate", {20, 25, 575, 816}, 791.f / 555, 1, 2312},
+        {{0, 0, 1, 0, 100, 50}, "20 25 translate", {20, 25, 263, 116}, 243.f / 91, 1, 379},
+        {{0, 0, 0, 0, 100, 50}, "20 258 translate -90 rotate", {20, 25, 121, 258}, 233.f / 101,
+         1, 420},
+        {{0, 0, 1, 0, 0, 0, 10, 15}, "28 43 translate", {28, 43, 567, 798}, 1, 755.f / 539, 2245},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.origin);
+        ASSERT_EQ(::ftruncate(fd_, 0), 0);
+        ASSERT_EQ(::lseek(fd_, 0, SEEK_SET), 0);
+        std::vector<std::int32_t> options{fd_};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(h_.Open(options), 0);
+        EXPECT_EQ(VxControl().param[3], 0);
+        EXPECT_EQ(VxControl().param[4], 0);
+        EXPECT_EQ(VxControl().param[5], 683);
+        std::vector<std::int32_t> words;
+        std::vector<float> reals;
+        h_.Describe(30, 8, words, reals);
+        EXPECT_EQ(std::vector<std::int32_t>(words.begin(), words.begin() + 24),
+                  (std::vector<std::int32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 33, 20, 1, 3, 1,
+                                             255, 1, 2, 5, 0, 1, 0}));
+        EXPECT_EQ(words[24], -7);   // nothing past the 24 words
+        EXPECT_FLOAT_EQ(reals[0], c.aspect_x);
+        EXPECT_FLOAT_EQ(reals[1], c.aspect_y);
+        EXPECT_FLOAT_EQ(reals[2], 10000.0f);
+        EXPECT_FLOAT_EQ(reals[3], c.units / 300 * 0.0254f);
+        EXPECT_FLOAT_EQ(reals[4], 2.0f / (0.1f + c.units));
+        EXPECT_FLOAT_EQ(reals[5], 5.0f);
+        EXPECT_EQ(VxRealWord(reals[6]), -7);
+        End(255);
+        const std::string file = File();
+        EXPECT_NE(file.find(std::string("/PgSta{/vxag save def ") + c.origin + "\n"),
+                  std::string::npos);
+        const std::vector<Box> box = Boxes(file, "%%BoundingBox:");
+        ASSERT_EQ(box.size(), 1u);
+        EXPECT_EQ(box[0].llx, c.empty.llx);
+        EXPECT_EQ(box[0].lly, c.empty.lly);
+        EXPECT_EQ(box[0].urx, c.empty.urx);
+        EXPECT_EQ(box[0].ury, c.empty.ury);
+    }
+}
+
+TEST_F(PsTest, ColourOutputAndResolutionShapeTheProlog) {
+    ASSERT_EQ(Open({fd_, 1, 1, 1, 600}), 0);
+    std::vector<std::int32_t> words;
+    std::vector<float> reals;
+    h_.Describe(24, 0, words, reals);
+    EXPECT_EQ(words[16], 0);   // colour output
+    End(255);
+    const std::string file = File();
+    EXPECT_NE(Flat(file).find("/RGB{setrgbcolor}def"), std::string::npos);
+    EXPECT_EQ(file.find("/Gv{"), std::string::npos);
+    EXPECT_NE(Flat(file).find("/Urp [15 {1024 string} repeat] def"), std::string::npos);
+    EXPECT_NE(Flat(file).find("/GiM{true 3 colorimage}def"), std::string::npos);
+    EXPECT_NE(file.find("/PxR 300 600 div def\n"), std::string::npos);
+    EXPECT_NE(file.find("0.24 dup scale}def/PgEnd{vxag restore}def\n"), std::string::npos);
+    EXPECT_NE(file.find("%%Pages: 1 \n"), std::string::npos);
+    std::istringstream lines(file);
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "%%EndProlog") break;
+        EXPECT_LE(line.size(), 75u) << line;
+    }
+}
+
+TEST_F(PsTest, GreyPrologAndDefaultResolution) {
+    ASSERT_EQ(Open({fd_, 0, 0, 1}), 0);
+    End(255);
+    const std::string file = File();
+    EXPECT_NE(Flat(file).find("/Gv{setgray}def"), std::string::npos);
+    EXPECT_EQ(file.find("/RGB{"), std::string::npos);
+    EXPECT_NE(Flat(file).find("/Urp [5 {1024 string} repeat] def"), std::string::npos);
+    EXPECT_NE(Flat(file).find("/GiM{image}def"), std::string::npos);
+    EXPECT_NE(file.find("/PxR 300 150 div def\n"), std::string::npos);
+    EXPECT_NE(file.find("vxag restore showpage}def\n"), std::string::npos);
+    EXPECT_NE(file.find("end\nVx$Sta\n%%EndProlog\n%%Page: ? 1 \nPgSta\n0 SlC 0 SlJ 2.613 SmL\n"),
+              std::string::npos);
+}
+
+// ---------------------------------------------------------------- attributes
+
+TEST_F(PsTest, AttributesAreWrittenOnlyWhenTheyChange) {
+    Start();
+    struct Step {
+        std::int32_t opcode, subtype, value;
+        std::vector<vdtest::Operand> operands;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {8, 2, 255, {}, "12 SlW\n"},
+        {8, 2, 127, {}, "1.49 SlW\n"},           // 1.5 * 127 / 128
+        {8, 2, 128, {}, ""},                      // 1.5: a change of 0.1 or less
+        {8, 2, 0, {}, "0.01 SlW\n"},
+        {12, 2, 10, {}, "1.5 SlW\n"},            // line width factor 1.0
+        {8, 2, 122, {}, ""},                      // 1.43
+        {11, 0, 0, {300}, ""},                   // 300 selects 1, already in effect
+        {11, 0, 0, {8}, "0.646 Gv\n"},           // 30R + 59G + 11B of entry 8
+        {11, 0, 0, {300}, "0 Gv\n"},
+        {11, 1, 0, {5, 255, 255, 255}, ""},      // another entry: nothing
+        {11, 1, 0, {1, 100, 100, 100}, "0.392 Gv\n"},   // the entry in effect: at once
+        {8, 1, 12, {}, ""},                       // above 9: type 1, in effect
+        {8, 1, 6, {}, "4 15 Ldef\n"},
+        {12, 3, 20, {}, "4 30 Ldef\n"},
+        {8, 1, 2, {}, "1 SlC\nLt1\n"},
+        {8, 1, 1, {}, "0 SlC\n"},
+    };
+    for (const Step& step : steps) {
+        h_.Command(step.opcode, step.subtype, step.value, step.operands);
+        EXPECT_EQ(Since(), step.expected) << step.opcode << "/" << step.subtype << "/" << step.value;
+    }
+    // After a page boundary the colour in effect is unknown: selecting it writes it again.
+    End(0);
+    PictureStart();
+    const std::string page = Since();
+    EXPECT_NE(page.find("PgEnd\n%%Page: ? 2 \nPgSta\n"), std::string::npos);
+    EXPECT_NE(page.find("0.392 Gv\n"), std::string::npos);
+}
+
+TEST_F(PsTest, ColourOutputWritesRgbAndCutsDefinitionsAt255) {
+    Start({0, 0, 1, 1});
+    h_.Command(11, 1, 0, {254, 10, 20, 30, 40, 50, 60, 70, 80, 90});   // 254, 255, cut
+    h_.Command(11, 0, 0, {255});
+    EXPECT_EQ(Since(), "0.16 0.2 0.24 RGB\n");
+    h_.Command(11, 1, 0, {256, 1, 2, 3});   // ignored
+    h_.Command(11, 0, 0, {2});
+    EXPECT_EQ(Since(), "1 0 0 RGB\n");
+}
+
+// ---------------------------------------------------------------- paths
+
+TEST_F(PsTest, LongPolylinesGoOutInChunksOfAHundredPoints) {
+    Start();
+    h_.Move(100, 100);
+    for (int i = 1; i <= 250; ++i) h_.Draw(100 + 4 * i, 100 + (i % 3));
+    h_.Command(10, 0, 0);
+    EXPECT_EQ(Chunks(Since()),
+              (std::vector<std::string>{"VxS0 99 VxV", "0 99 VxV", "1 52 VxV"}));
+}
+
+TEST_F(PsTest, MovesContinueThePathUntilItHoldsFiveHundredPoints) {
+    Start();
+    for (int line = 0; line < 2; ++line) {
+        h_.Move(100, 100 + 10 * line);
+        for (int i = 1; i < 10; ++i) h_.Draw(100 + 10 * i, 100 + 10 * line);
+    }
+    h_.Command(10, 0, 0);
+    EXPECT_EQ(Chunks(Since()), (std::vector<std::string>{"VxS0 9 VxV", "1 9 VxR"}));
+    // Past 500 points the next move strokes and the next chunk starts a new path.
+    for (int line = 0; line < 8; ++line) {
+        h_.Move(100, 100 + 10 * line);
+        for (int i = 1; i < 90; ++i) h_.Draw(100 + 10 * i, 100 + 10 * line);
+    }
+    h_.Command(10, 0, 0);
+    EXPECT_EQ(Chunks(Since()),
+              (std::vector<std::string>{"VxS0 89 VxV", "0 89 VxR", "0 89 VxR", "0 89 VxR",
+                                        "0 89 VxR", "0 89 VxR", "1 89 VxR", "VxS1 89 VxV"}));
+}
+
+TEST_F(PsTest, DottedLinesEndThePathAtEveryMove) {
+    Start();
+    h_.Command(8, 1, 2);
+    Since();
+    for (int line = 0; line < 2; ++line) {
+        h_.Move(100, 100 + 10 * line);
+        for (int i = 1; i < 10; ++i) h_.Draw(100 + 10 * i, 100 + 10 * line);
+    }
+    h_.Command(10, 0, 0);
+    EXPECT_EQ(Chunks(Since()), (std::vector<std::string>{"VxS9 Vx2", "VxS9 Vx2"}));
+}
+
+TEST_F(PsTest, LoneSegmentsGetTheLineWidth) {
+    Start();
+    h_.Move(500, 500);
+    h_.Draw(500, 500);
+    h_.Command(10, 0, 0);
+    EXPECT_EQ(Since(), "499.3 500 VxS\n1 1.5 0 1 VxV\n");
+    h_.Move(500, 500);
+    h_.Draw(500.5f, 500);   // 0.5 long: widened to 1.5 less rounding
+    h_.Command(10, 0, 0);
+    EXPECT_EQ(Since(), "499.5 500 VxS\n1 1.5 0 1 VxV\n");
+    h_.Move(500, 500);
+    h_.Draw(501, 500);   // 1.0 long, f = -0.5: each end moves 0.2
+    h_.Command(10, 0, 0);
+    EXPECT_EQ(Since(), "499.8 500 VxS\n1 1.4 0 1 VxV\n");
+}
+
+// ---------------------------------------------------------------- markers and arcs
+
+TEST_F(PsTest, MarkersAndArcs) {
+    Start();
+    h_.Command(4, 6, 0, {0.01f});   // 0.5 * 0.01 * 2312 = 11.56
+    h_.Move(300, 400);
+    h_.Command(8, 0, 4);
+    h_.Command(8, 0, 12);   // above 8: type 0
+    EXPECT_EQ(Since(), "4 11.6 300 400 Mark\n0 11.6 300 400 Mark\n");
+    // A full circle: the end point within 2 units of the start.
+    h_.Move(1100, 1000);
+    h_.Point(9, 1000, 1000);
+    h_.Point(5, 1101, 1001);
+    h_.Command(8, 8, 0);
+    h_.Command(10, 0, 0);
+    EXPECT_EQ(Since(), "1000 1000 100 0 360 0 1 GcA\nVxE\n");
+    // A radius below one unit writes nothing.
+    h_.Move(1000.5f, 1000);
+    h_.Command(8, 9, 1);
+    h_.Command(10, 0, 0);
+    EXPECT_EQ(Since(), "VxE\n");   // the arc path is still marked open
+}
+
+TEST_F(PsTest, ArcAcrossZeroDegreesWidensTheBoxToTheRight) {
+    Start();
+    const float r = 100, rad = 3.14159265f / 180;
+    h_.Move(1000 + r * std::cos(350 * rad), 1000 + r * std::sin(350 * rad));
+    h_.Point(9, 1000, 1000);
+    h_.Point(5, 1000 + r * std::cos(10 * rad), 1000 + r * std::sin(10 * rad));
+    h_.Command(8, 8, 0);
+    End(255);
+    const std::string file = File();
+    EXPECT_NE(file.find("1000 1000 100 350 10 0 1 GcA\n"), std::string::npos);
+    const std::vector<Box> box = Boxes(file, "%%BoundingBox:");
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_EQ(box[0].llx, 20 + 263);        // 0.24 * 1098.5
+    EXPECT_EQ(box[0].urx, 20 + 264 + 1);    // 0.24 * (1000 + r)
+}
+
+// ---------------------------------------------------------------- fills
+
+TEST_F(PsTest, FillsSolidPredefinedAndTooSmall) {
+    Start();
+    h_.Command(8, 11, 1);
+    h_.Draw(100, 100);
+    h_.Draw(200, 100);
+    h_.Command(8, 11, 0);   // two points: nothing
+    EXPECT_EQ(Since(), "");
+    h_.Command(8, 11, 151);   // grey: 24 patterns, 151 is the last
+    h_.Draw(100, 100);
+    h_.Draw(200, 100);
+    h_.Draw(200, 180);
+    h_.Command(8, 11, 0);
+    EXPECT_EQ(Since(), "100 100 VxS\n0 0 80 100 0 2 VxP\nClP 7 96 96 23 43 Fpdf\n");
+    h_.Command(8, 11, 152);   // no fill
+    h_.Draw(100, 100);
+    h_.Draw(200, 100);
+    h_.Draw(200, 180);
+    h_.Command(8, 11, 0);
+    h_.Command(10, 0, 0);
+    EXPECT_EQ(Chunks(Since()), (std::vector<std::string>{"VxS1 3 VxV"}));   // from (200, 180)
+}
+
+TEST_F(PsTest, PredefinedPatternWithColourPairs) {
+    Start({0, 0, 1, 1});
+    h_.Command(8, 11, 128);   // shape 0, white on black: every channel shape 0
+    h_.Draw(100, 100);
+    h_.Draw(200, 100);
+    h_.Draw(200, 180);
+    h_.Command(8, 11, 0);
+    EXPECT_NE(Since().find("ClP 7 96 96 0 0 0 43 Fpdf\n"), std::string::npos);
+    h_.Command(8, 11, 128 + 24 * 3 + 5);   // pair 3: white (A) and green (B), shape 5
+    h_.Draw(100, 100);
+    h_.Draw(200, 100);
+    h_.Draw(200, 180);
+    h_.Command(8, 11, 0);
+    EXPECT_NE(Since().find("ClP 7 96 96 5 25 5 43 Fpdf\n"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- document
+
+TEST_F(PsTest, TrailerBoxPortraitAndLandscape) {
+    for (std::int32_t paper : {1, 0}) {
+        SCOPED_TRACE(paper);
+        ASSERT_EQ(::ftruncate(fd_, 0), 0);
+        ASSERT_EQ(::lseek(fd_, 0, SEEK_SET), 0);
+        seen_ = 0;
+        Start({0, 0, 0, paper});
+        h_.Move(100, 50);
+        h_.Draw(1234, 2345);
+        End(0);
+        End(0);
+        End(255);
+        const std::string file = File();
+        const std::vector<Box> box = Boxes(file, "%%BoundingBox:");
+        ASSERT_EQ(box.size(), 1u);
+        const Box expected = paper == 1 ? Box{44, 37, 317, 588} : Box{32, 519, 583, 793};
+        EXPECT_EQ(box[0].llx, expected.llx);
+        EXPECT_EQ(box[0].lly, expected.lly);
+        EXPECT_EQ(box[0].urx, expected.urx);
+        EXPECT_EQ(box[0].ury, expected.ury);
+        EXPECT_NE(file.find("%%Page: ? 3 \n"), std::string::npos);
+        EXPECT_NE(file.find("%%Pages: 3 \n"), std::string::npos);
+        // The page end does not end the pending path; the core ends the picture first.
+        EXPECT_NE(file.find("1.5 SlW\nPgEnd\n"), std::string::npos);
+    }
+}
+
+TEST_F(PsTest, ReleaseWritesNothingAndASecondEndAddsNothing) {
+    Start();
+    h_.Move(100, 100);
+    h_.Draw(200, 200);
+    h_.Command(10, 0, 0);
+    Since();
+    h_.Release();
+    EXPECT_EQ(Since(), "");   // no trailer without the end of the document
+    End(255);
+    const std::string trailer = Since();
+    EXPECT_EQ(trailer.rfind("PgEnd\n%%Trailer\nVx$End Vx$Ps restore\n%%BoundingBox: ", 0), 0u);
+    End(255);
+    End(3);
+    EXPECT_EQ(Since(), "");
+}
+
+TEST_F(PsTest, DeviceEscapeSetsCapJoinAndMiter) {
+    Start();
+    struct Case {
+        std::int32_t function;
+        std::vector<std::int32_t> ints;
+        std::vector<float> reals;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {2335, {5}, {}, "2 SlC\n"},
+        {2335, {-3}, {}, "0 SlC\n"},
+        {2335, {}, {}, ""},
+        {2336, {1}, {10.0f}, "1 SlJ\n10 SmL\n"},
+        {2336, {}, {4.5f}, "4.5 SmL\n"},
+        {2336, {}, {0.2f}, "1 SmL\n"},   // below 1 an interpreter refuses it
+        {77, {1}, {1.0f}, ""},
+    };
+    for (const Case& c : cases) {
+        h_.Escape(c.function, c.ints, c.reals);
+        EXPECT_EQ(Since(), c.expected) << c.function;
+    }
+    End(0);   // the next page repeats the values
+    EXPECT_NE(Since().find("PgSta\n0 SlC 1 SlJ 1 SmL\n"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- protocol and bad input
+
+TEST_F(PsTest, InquiryAndShortBuffersWriteNothing) {
+    Start();
+    h_.PresenceInquiry();
+    h_.Command(10, 0, 0);
+    EXPECT_EQ(Since(), "");
+    // A point whose word 0 leaves out y, a colour selection without its index.
+    h_.Move(100, 100);
+    h_.ExecuteDeclared({5 + 16 * 3, VxRealWord(900), VxRealWord(900)}, 2);
+    h_.ExecuteDeclared({11, 8}, 1);
+    h_.ExecuteDeclared({4 + 16 * 6, VxRealWord(0.5f)}, 1);
+    h_.Draw(200, 100);
+    h_.Command(10, 0, 0);
+    EXPECT_EQ(Since(), "100 100 VxS\n1 100 0 1 VxV\n");
+    // Word 0 beyond the buffer is read no further than the buffer.
+    h_.ExecuteDeclared({11 + 16, 250, 1, 2, 3}, 100000);
+    h_.Command(11, 2, 0, {7, 1024, 1024, 5});
+    h_.Command(8, 11, 7);
+    h_.Command(8, 11, 0);
+}
+
+// ---------------------------------------------------------------- output failures
+
+TEST_F(PsTest, AFailedWriteIsReportedOnceAsAWarning) {
+    const int full = ::open("/dev/full", O_WRONLY);
+    if (full < 0) GTEST_SKIP() << "no /dev/full";
+    EXPECT_EQ(h_.Open({full, 0, 0, 1}), 232);   // the header could not be written
+    EXPECT_EQ(h_.Status(), 0);
+    h_.Move(0.1f, 0.1f);
+    h_.Draw(0.2f, 0.2f);
+    h_.Flush();
+    EXPECT_EQ(h_.Status(), 0);   // the first failure only
+    ::close(full);
+    // The next open starts afresh.
+    EXPECT_EQ(h_.Open({fd_, 0, 0, 1}), 0);
+}
+
+TEST_F(PsTest, ANegativeDescriptorWritesNothing) {
+    // What standard output would get is watched through a pipe in its place.
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    ::dup2(pipe_fds[1], 1);
+    const std::int32_t status = h_.Open({-1, 0, 0, 1});
+    h_.Move(0.1f, 0.1f);
+    h_.Draw(0.2f, 0.2f);
+    End(255);
+    h_.Flush();
+    ::dup2(saved, 1);
+    ::close(saved);
+    ::close(pipe_fds[1]);
+    char buffer[64];
+    const ssize_t got = ::read(pipe_fds[0], buffer, sizeof buffer);
+    ::close(pipe_fds[0]);
+    EXPECT_EQ(status, 232);
+    EXPECT_EQ(got, 0);
+}
+
 // ---------------------------------------------------------------- golden files and Ghostscript
 
 bool HaveGhostscript() { return std::system("gs --version >/dev/null 2>&1") == 0; }
@@ -144,19 +602,6 @@ int RunGs(const std::string& args, const fs::path& file, std::string& output) {
     output = Slurp(log);
     fs::remove(log);
     return status;
-}
-
-struct Box {
-    int llx = 0, lly = 0, urx = 0, ury = 0;
-};
-std::vector<Box> Boxes(const std::string& text, const std::string& key) {
-    std::vector<Box> boxes;
-    const std::regex re(key + " *(-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator();
-         ++it)
-        boxes.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]),
-                         std::stoi((*it)[4])});
-    return boxes;
 }
 
 // Every page's drawn box lies inside the trailer's box, and the reader reports no error.
