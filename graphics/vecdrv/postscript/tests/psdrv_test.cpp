@@ -657,6 +657,53 @@ TEST_P(PsGolden, StreamGivesTheKeptFile) {
     fs::remove(png);
 }
 
+// One page that calls every procedure of the prolog, grey and colour, checked by Ghostscript.
+TEST_F(PsTest, EveryPrologProcedureRunsInGhostscript) {
+    if (!HaveGhostscript()) GTEST_SKIP() << "gs is not installed";
+    for (const bool colour : {false, true}) {
+        SCOPED_TRACE(colour ? "colour" : "grey");
+        ASSERT_EQ(::ftruncate(fd_, 0), 0);
+        ASSERT_EQ(::lseek(fd_, 0, SEEK_SET), 0);
+        ASSERT_EQ(h_.Open({fd_, 0, colour ? 1 : 0, 1}), 0);
+        h_.Flush();
+        std::string page =
+            "/Helvetica /Helv-ISO 0 Cfont [40 0 0 40 0 0] 0 Sfont\n"
+            "(GtX) 0 300 2000 GtX 2 (GaX) 0 300 1940 GaX (Gtx2) 0 0 Gtx2 2 (Gax2) 0 0 Gax2\n"
+            "(GtxJ) 0 0.5 800 1880 GtxJ 2 (GaxJ) 0 1 0.5 800 1820 GaxJ\n"
+            "/Helvetica /Helv-B 4 Cfont /GfH 7 4 MfO [40 0 0 40 0 0] 7 Sfont (Outline) 0 300 1760 GtX\n"
+            "1.5 SlW 1 SlC 0 SlC 1 SlJ 0 SlJ 4 SmL Lt1\n";
+        page += colour ? "1 0 0 RGB\n" : "0.5 Gv\n";
+        int y = 1700;
+        for (int kind : {3, 4, 5, 7, 8, 9}) {
+            page += std::to_string(kind) + " 30 Ldef 300 " + std::to_string(y) +
+                    " VxS 1 400 0 1 VxV\n";
+            y -= 30;
+        }
+        page += "Lt1 300 1400 VxS 0 100 0 100 50 2 VxV 1 50 0 1 100 -50 VxR\n"
+                "1 SlC 300 1300 VxS 50 0 50 0 2 Vx2 0 SlC VxE\n"
+                "300 1200 VxS 1 -100 0 0 -80 100 0 3 VxP\n"
+                "1000 1000 100 0 90 0 1 GcA VxE 1000 800 100 90 0 1 1 GcA VxE\n";
+        for (int k = 0; k <= 8; ++k)
+            page += std::to_string(k) + " 20 " + std::to_string(1200 + 50 * k) + " 1300 Mark\n";
+        page += "300 500 VxS 0 -200 0 0 200 200 0 3 VxP\n";
+        page += colour ? "ClP 3 296 496 0 25 24 205 Fpdf\n" : "ClP 3 296 496 3 205 Fpdf\n";
+        page += colour ? "0 <102030401020304010203040> 4 UdP\n" : "0 <10203040> 4 UdP\n";
+        page += "600 500 VxS 0 -200 0 0 200 200 0 3 VxP ClP 50 600 700 0 2 101 Fudf\n";
+        page += colour ? "10 40 900 500 4 PhS <102030401020304010203040> PhP PxE\n"
+                         "PsS 900 600 <102030401020304010203040> 4 PxW PxE\n"
+                       : "10 40 900 500 4 PhS <10203040> PhP PxE\n"
+                         "PsS 900 600 <10203040> 4 PxW PxE\n";
+        const std::string body(page);
+        ASSERT_EQ(::write(fd_, body.data(), body.size()), static_cast<ssize_t>(body.size()));
+        End(255);
+        h_.Flush();
+        CheckWithGhostscript(path_, 1);
+        std::string out;
+        EXPECT_EQ(RunGs("-sDEVICE=nullpage", path_, out), 0) << out;
+        EXPECT_EQ(out, "");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Streams, PsGolden,
                          ::testing::Values("paths_grey", "fills_colour", "empty"));
 
