@@ -551,6 +551,17 @@ TEST_F(PsTest, InquiryAndShortBuffersWriteNothing) {
     h_.Command(8, 11, 0);
 }
 
+TEST_F(PsTest, TextEndsThePathAndMovesToTheBaselineEnd) {
+    EXPECT_EQ(vdtest::PackText("abc"), (std::vector<std::int32_t>{0x6162, 0x6300}));
+    Start();
+    h_.Move(100, 100);
+    h_.Draw(200, 100);
+    h_.Text(300, 300, 300, 340, 420, 300, "abc");
+    h_.Draw(420, 400);
+    h_.Command(10, 0, 0);
+    EXPECT_EQ(Since(), "100 100 VxS\n1 100 0 1 VxV\n420 300 VxS\n1 0 100 1 VxV\n");
+}
+
 // ---------------------------------------------------------------- output failures
 
 TEST_F(PsTest, AFailedWriteIsReportedOnceAsAWarning) {
