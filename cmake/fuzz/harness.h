@@ -40,8 +40,8 @@ std::string WriteFile(const std::filesystem::path& path, std::string_view bytes)
 // The whole file (empty when it cannot be read).
 std::string ReadFile(const std::filesystem::path& path);
 
-// A stop or exit where the reader should have answered with a status: reported, then the process aborts
-// so that the fuzzer keeps the input.
+// A stop or exit where the reader should have answered with a status: reported, then the process
+// aborts so that the fuzzer keeps the input.
 [[noreturn]] void Finding(const char* what, std::int32_t code);
 
 // The input as text, and split into the text before the first line feed and the rest.

@@ -6,7 +6,7 @@ using namespace quillane;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::StartSession("linemode_cmdfile");
-    if (size > 8192) return 0;
+    if (size > 8192 || !fuzz::StaysInScratch(fuzz::Text(data, size))) return 0;
     const std::string path = fuzz::WriteScratch("input.cmd", fuzz::Text(data, size));
     fuzz::ConsoleLines() = {"@ '" + path + "'"};
     fuzz::RunToEndOfInput();
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 extern "C" void QuillaneFuzzSeeds(const char* dir) {
     fuzz::StartSession("linemode_cmdfile");
     const std::vector<std::vector<std::string>> sessions{
-        {"% journalled", "run ping", "RUN CALCULATE 5 2.5 1.5D0 BOX a.txt /tmp 'a b' ON EXACT PORT 'it''s'"},
+        {"% journalled", "run ping", "RUN CALCULATE 5 2.5 1.5D0 BOX a.txt tmpdir 'a b' ON EXACT PORT 'it''s'"},
         {"RUN LOOP", "PING", "PING", "END", "RUN PICK LARGE ( SMALL L2 ) .."},
         {"RUN CALC 3", ":", "'two words' ; RUN PING", "RUN CALC 7 <<< 8 .."},
     };

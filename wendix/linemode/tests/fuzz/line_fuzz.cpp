@@ -6,7 +6,7 @@ using namespace quillane;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::StartSession("linemode_line");
-    if (size > 2048) return 0;
+    if (size > 2048 || !fuzz::StaysInScratch(fuzz::Text(data, size))) return 0;
     auto [line, rest] = fuzz::SplitFirstLine(fuzz::Text(data, size));
     fuzz::ConsoleLines() = {std::string(line)};
     fuzz::RunToEndOfInput();

@@ -50,6 +50,11 @@ inline void FillSizes(std::string_view, std::int32_t& status) {
     status = 0;
 }
 
+// Whether the input may run: a line-mode command can open, move aside or write files by name
+// (command files, journals), so an input that could name a place outside the scratch folder
+// (any "/") is not tried on this machine.
+inline bool StaysInScratch(std::string_view text) { return text.find('/') == std::string_view::npos; }
+
 // Starts line mode on the menu of every item type (once).
 inline void StartSession(const char* harness) {
     Start(harness);

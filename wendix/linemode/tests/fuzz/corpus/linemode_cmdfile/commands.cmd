@@ -3,7 +3,7 @@
 RUN ?
 ..
 run ping
-RUN CALCULATE 5 2.5 1.5D0 BOX a.txt /tmp 'title' ON EXACT PORT 'note'
+RUN CALCULATE 5 2.5 1.5D0 BOX a.txt tmpdir 'title' ON EXACT PORT 'note'
 RUN CALC : 'it''s'
 RUN LOOP
 PING
