@@ -1,6 +1,8 @@
 // bench/ds_bench.cpp: the DS engine's paging under random field access over a working set three
-// times the paged memory, beside raw pread/pwrite of the same pages in the same run. Prints
-// page misses per second for both and their ratio.
+// times the paged memory, beside raw pread/pwrite of the same pages in the same run; and the
+// cost of the model file's rollback journal: the same random access, and a save of 1,000
+// changed pages, with the journal on and off (this benchmark's own build of the engine has the
+// switch). Prints page misses per second, the raw ratio and both journal ratios.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -31,17 +33,17 @@ std::string ModelPath() {
         .string();
 }
 
-// A model file whose directory holds kPages one-page blocks, all on the file.
-void BuildModel(const std::string& path) {
+// A model file whose directory holds pages one-page blocks, all on the file and saved.
+void BuildModel(const std::string& path, std::int32_t pages = kPages) {
     DsResetForTests();
     DSINIT(51, 4, 4, 8, 5, 6, 6, 0);
     std::int32_t nd = 50, status = 0;
     DSDBFO(kUnit, JNEW, path, nd, status);
     std::string name = "bench";
-    std::int32_t mt = 1, mf = 1, ms = (kPages + 1) * JLNPAG;
+    std::int32_t mt = 1, mf = 1, ms = (pages + 1) * JLNPAG;
     DSDIRO(kUnit, 1, JNEWRW, 0, JCOMON, name, mt, mf, ms, status);
     DsState& S = DsMem();
-    for (std::int32_t b = 0; b < kPages; ++b) {
+    for (std::int32_t b = 0; b < pages; ++b) {
         std::int32_t first = 0, index = 0;
         DSIFAP(kUnit, 1, true, first, status);
         S.FMAP(b) = first;
@@ -56,7 +58,10 @@ void BuildModel(const std::string& path) {
 }
 
 // One field access: translate (fast path, DSIADR on a miss), change the word, mark it dirty.
+// Argument: 1 with the rollback journal, 0 without.
 void BM_DsRandomFieldAccess(benchmark::State& st) {
+    const bool journal = st.range(0) != 0;
+    DsJournalSwitch(journal);
     const std::string path = ModelPath();
     BuildModel(path);
     DsState& S = DsMem();
@@ -72,11 +77,43 @@ void BM_DsRandomFieldAccess(benchmark::State& st) {
         DSPAGE(JPDT, address);
     }
     const double misses = S.FLPAG() - misses_before;
-    st.counters["misses_per_s"] = benchmark::Counter(misses, benchmark::Counter::kIsRate);
+    st.counters[journal ? "misses_per_s" : "misses_per_s_no_journal"] =
+        benchmark::Counter(misses, benchmark::Counter::kIsRate);
     st.counters["miss_fraction"] = misses / static_cast<double>(st.iterations());
     std::int32_t status = 0;
     DSDBFS(0, 0, status);
     DsResetForTests();
+    DsJournalSwitch(true);
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + ".bak");
+}
+
+// A save of 1,000 changed pages: one word changed on each of 1,000 saved pages (more pages
+// than frames, so the frame search writes some of them back before the save), then DSDIRS(2),
+// which writes the rest, flushes the file and commits. Argument: journal on (1) or off (0).
+constexpr std::int32_t kSavePages = 1000;
+void BM_DsSaveChangedPages(benchmark::State& st) {
+    const bool journal = st.range(0) != 0;
+    DsJournalSwitch(journal);
+    const std::string path = ModelPath();
+    BuildModel(path, kSavePages);
+    DsState& S = DsMem();
+    std::int32_t status = 0;
+    for (auto _ : st) {
+        for (std::int32_t b = 0; b < kSavePages; ++b) {
+            std::int32_t address = 32768 * b + 1;
+            std::int32_t index = S.MMAP(b);
+            if (index < 0) index = DSIADR(address, 1, 0);
+            S.w(index + 7) += 1;
+            DSPAGE(JPDT, address);
+        }
+        std::int32_t u = kUnit, d = 1;
+        DSDIRS(u, d, 2, status);
+        if (status != 0) st.SkipWithError("save failed");
+    }
+    DSDBFS(0, 0, status);
+    DsResetForTests();
+    DsJournalSwitch(true);
     std::filesystem::remove(path);
     std::filesystem::remove(path + ".bak");
 }
@@ -110,8 +147,9 @@ void BM_RawPreadPwrite(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(BM_DsRandomFieldAccess)->MinTime(1.0);
+BENCHMARK(BM_DsRandomFieldAccess)->Arg(1)->Arg(0)->MinTime(1.0);
 BENCHMARK(BM_RawPreadPwrite)->MinTime(1.0);
+BENCHMARK(BM_DsSaveChangedPages)->Arg(1)->Arg(0)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& runs) {
@@ -120,5 +158,15 @@ int main(int argc, char** argv) {
         if (ds_misses_per_second > 0 && raw_pages_per_second > 0)
             std::printf("DS page misses per second / raw pread+pwrite pages per second = %.3f\n",
                         ds_misses_per_second / raw_pages_per_second);
+        const double access_on = runs.time("BM_DsRandomFieldAccess/1/min_time:1.000");
+        const double access_off = runs.time("BM_DsRandomFieldAccess/0/min_time:1.000");
+        if (access_on > 0 && access_off > 0)
+            std::printf("random field access, journal on / off (time per access) = %.3f (goal <= 1.3)\n",
+                        access_on / access_off);
+        const double save_on = runs.time("BM_DsSaveChangedPages/1/min_time:2.000");
+        const double save_off = runs.time("BM_DsSaveChangedPages/0/min_time:2.000");
+        if (save_on > 0 && save_off > 0)
+            std::printf("save of 1,000 changed pages, journal on / off = %.3f (goal <= 2)\n",
+                        save_on / save_off);
     });
 }

@@ -27,6 +27,7 @@ struct OrvaneState {
     PageState page;
     char page_break = '\f';
     bool blank_after_write = true;
+    bool csv_quotes = false;   // the unit holds CSV records (see PtPageCsvRecords)
     std::array<std::string, 5> main;
     std::array<std::string, 5> sub;
     std::array<std::string, 15> table;
@@ -86,8 +87,16 @@ void CheckUnit(std::string_view routine) {
 
 // One line on the print unit: carriage-control blank and text.
 void Emit(std::string_view text) {
-    state.record.assign(1, ' ');
-    state.record.append(text);
+    if (state.csv_quotes && !text.empty() && text.front() == '"') {
+        // A CSV record opening with a quoted cell: the carriage-control blank goes inside the
+        // quotes, so that the quote opens the record and CSV readers see one cell.
+        state.record.assign(1, '"');
+        state.record.push_back(' ');
+        state.record.append(text.substr(1));
+    } else {
+        state.record.assign(1, ' ');
+        state.record.append(text);
+    }
     recio::write_line(state.page.unit, state.record);
 }
 void EmitRaw(std::string_view record) { recio::write_line(state.page.unit, record); }
@@ -394,6 +403,8 @@ void ILLUSE(std::string_view routine, std::string_view message, std::int32_t val
 
 PageState PAGSTA() { return state.page; }
 void PAGWMD(std::int32_t mode) { state.page.width_mode = mode; }
+
+void PtPageCsvRecords(bool on) { state.csv_quotes = on; }
 void PAGCUR(std::int32_t line) { state.page.current_line = line; }
 
 void OrvaneResetForTests() { state = OrvaneState{}; }

@@ -43,6 +43,9 @@ void INIUNI(std::int32_t unit);
 // blank-after-write switch; a page-width mode outside 1..3 becomes 2.
 void INIPAG(std::int32_t page_length, std::int32_t chars_per_line, std::int32_t line_feeds,
             bool blank_after_write);
+// Marks the unit's records as CSV lines (the table writer sets it for a CSV destination): a
+// line opening with a quoted cell gets its carriage-control blank inside the quotes.
+void PtPageCsvRecords(bool on);
 std::int32_t PAGLEN();
 std::int32_t CURLIN();
 

@@ -45,6 +45,7 @@ constexpr int kAttributes = 23;
 constexpr int kDestinations = 5;
 constexpr int kRowLines = 14;     // row buffers: physical lines of one row
 constexpr int kRowWidth = 1000;
+constexpr std::int32_t kFilePart = 80;   // room of a destination's file prefix and of its file name
 constexpr int kHeadingLines = kRowLines + 1;   // the heading lines and the line of "-"
 
 enum ValueType { kInteger = 1, kReal = 2, kText = 3, kDouble = 4 };
@@ -151,6 +152,12 @@ struct OrveltState {
     Print print;
     std::array<std::string, kRowLines> row;
     std::array<std::int32_t, kRowLines> row_used{};   // high-water mark of each row buffer
+    // CSV prints: each cell as its routine wrote it (a text may reach past its field), by
+    // column number, so that a row is written cell by cell whatever overlaps in the buffer.
+    std::array<std::string, kColumns + 1> cell;
+    std::array<bool, kColumns + 1> cell_set{};
+    std::string csv;                                 // CSV line being composed (reused)
+    std::string blank_cell = std::string(kRowWidth, ' ');
     std::string out;                                 // line being written (reused)
     PtPageViewer viewer = nullptr;
 
@@ -369,22 +376,56 @@ int CheckPrint(std::int32_t handle) {
     return (s.print.active && s.print.table == handle && handle >= 1) ? 0 : 101;
 }
 
-// Puts ";" after every field of a physical line but the last (CSV); `used` grows to cover them.
-void MarkSeparators(const Print& pr, std::string& line, const PhysicalLine& pl, std::int32_t& used) {
-    for (std::int32_t k = 0; k < pl.count; ++k) {
-        const Field& f = pr.field[pl.column[k]];
-        const std::int32_t c = f.start + f.width;   // 1-based column after the field
-        if (c >= 1 && c <= kRowWidth) {
-            line[c - 1] = ';';
-            used = std::max(used, c);
-        }
+// Appends one CSV cell, the gap blanks before it and its text: enclosed in double quotes (a
+// quote inside doubled) when the text holds ";" or a double quote, so that every reader splits
+// the line at the separators alone.
+void AppendCsvCell(std::string& out, std::int32_t gap, std::string_view cell) {
+    bool quote = false;
+    for (char c : cell) quote = quote || c == ';' || c == '"';
+    if (quote) out.push_back('"');
+    out.append(static_cast<std::size_t>(gap), ' ');
+    if (!quote) {
+        out.append(cell);
+        return;
     }
-    if (pl.count > 0) {
-        const Field& f = pr.field[pl.column[pl.count - 1]];
-        const std::int32_t c = f.start + f.width;
-        if (c >= 1 && c <= kRowWidth) line[c - 1] = ' ';
+    for (char c : cell) {
+        if (c == '"') out.push_back('"');
+        out.push_back(c);
     }
+    out.push_back('"');
 }
+
+// Composes a CSV line of a physical line: each field's cell whole, preceded by the blanks
+// between it and the previous field, with ";" between the cells; trailing blanks are cut.
+// cell(column, field) gives the text of a field of the line.
+template <class Cell>
+const std::string& CsvLine(const Print& pr, const PhysicalLine& pl, Cell cell) {
+    std::string& out = s.csv;
+    out.clear();
+    std::int32_t next = 1;   // first column of the next cell's stretch
+    for (std::int32_t k = 0; k < pl.count; ++k) {
+        const std::int32_t column = pl.column[static_cast<std::size_t>(k)];
+        const Field& f = pr.field[static_cast<std::size_t>(column)];
+        AppendCsvCell(out, std::max(f.start - next, 0), cell(column, f));
+        if (k + 1 < pl.count) out.push_back(';');
+        next = f.start + f.width + 1;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// Keeps, for a CSV print, the cell a value routine has just written: the n characters from
+// the field's start. Runs when the routine returns, whatever way it returns.
+struct KeepCell {
+    std::int32_t column;
+    const char* field;
+    std::int32_t n;
+    ~KeepCell() {
+        if (field == nullptr || PrintDestination().kind != 2) return;
+        s.cell[static_cast<std::size_t>(column)].assign(field, static_cast<std::size_t>(std::max(n, 0)));
+        s.cell_set[static_cast<std::size_t>(column)] = true;
+    }
+};
 
 // ---------------------------------------------------------------- description writer
 
@@ -719,11 +760,29 @@ void BuildHeadings(const Destination& d, Print& pr) {
     pr.heading_length[static_cast<std::size_t>(pr.lines)] = widest;
     pr.heading_count = pr.lines + 1;
     if (d.kind == 2) {
+        // Each heading whole in its cell, placed in its field as on paper when it fits.
         for (std::int32_t l = 0; l < pr.heading_count; ++l) {
             const PhysicalLine& pl = pr.line[static_cast<std::size_t>(std::min(l, pr.lines - 1))];
-            std::int32_t used = 0;
-            MarkSeparators(pr, pr.heading[static_cast<std::size_t>(l)], pl, used);
-            pr.heading_length[static_cast<std::size_t>(l)] = std::min(pl.end, kRowWidth);
+            const bool dashes = l == pr.lines;
+            const std::string& line = CsvLine(pr, pl, [&](std::int32_t, const Field& f) {
+                if (dashes) return std::string(static_cast<std::size_t>(f.width), '-');
+                std::string box(static_cast<std::size_t>(std::max(f.width, 0)), ' ');
+                const std::int32_t hs = s.column[f.slot].attr[kHeading];
+                if (hs <= 0) return box;
+                const std::string_view text = Trimmed(s.heading[hs]);
+                const std::int32_t hl = static_cast<std::int32_t>(text.size());
+                if (hl >= f.width) return std::string(text);
+                const std::int32_t type = s.column[f.slot].attr[kType];
+                std::int32_t at = 0;
+                if (type == kInteger) at = f.width - hl;
+                else if (type == kReal || type == kDouble) at = (f.width - hl) / 2;
+                box.replace(static_cast<std::size_t>(at), static_cast<std::size_t>(hl), text);
+                return box;
+            });
+            pr.heading[static_cast<std::size_t>(l)] = line;
+            if (pr.heading[static_cast<std::size_t>(l)].size() < kRowWidth)
+                pr.heading[static_cast<std::size_t>(l)].resize(kRowWidth, ' ');
+            pr.heading_length[static_cast<std::size_t>(l)] = static_cast<std::int32_t>(line.size());
         }
     }
     for (std::int32_t l = 0; l < pr.heading_count; ++l) {
@@ -1191,11 +1250,21 @@ void PTODST(std::string_view name, std::string_view prefix, std::string_view fil
     const std::string_view p = SkipLeading(prefix);
     const std::string_view f = SkipLeading(file_name);
     if (Blank(f)) { status = 117; return; }
+    // A prefix or name beyond its 80 characters would be cut, and the cut path names another
+    // file (often in another directory): refused, the destination keeps its file.
+    if (Len(p) > kFilePart || Len(f) > kFilePart) {
+        MSGPUT("Print destination " + std::string(Trimmed(name)) + ": file " +
+               (Len(p) > kFilePart ? "prefix" : "name") + " longer than 80 characters, not used:");
+        MSGPUT(std::string(Trimmed(Len(p) > kFilePart ? p : f)).substr(0, 72) + "...");
+        MSGUSE(2);
+        status = 122;
+        return;
+    }
     if (d.opened && s.file_switch != 1) {
         if ((status = CloseDestination(d)) != 0) return;
     }
-    d.prefix = std::string(Trimmed(p.substr(0, std::min<std::size_t>(80, p.size()))));
-    d.file = std::string(Trimmed(f.substr(0, std::min<std::size_t>(80, f.size()))));
+    d.prefix = std::string(Trimmed(p));
+    d.file = std::string(Trimmed(f));
     d.extension = d.kind == 2 ? ".csv" : ".LIS";
     d.opened = false;
 }
@@ -1296,6 +1365,7 @@ void PTSPRT(std::string_view name, std::int32_t& handle, int& status) {
     SUBHDG({}, 0, false, 0);
     TABHDG({}, 0, 0);
     INIPAG(d.page_length, d.width, 1, false);
+    PtPageCsvRecords(d.kind == 2);
     if (d.kind == 1) {
         MAIHDG({}, 0, false, 60);
     } else {
@@ -1338,6 +1408,7 @@ void PTSPRT(std::string_view name, std::int32_t& handle, int& status) {
         std::fill(s.row[static_cast<std::size_t>(l)].begin(), s.row[static_cast<std::size_t>(l)].end(), ' ');
         s.row_used[static_cast<std::size_t>(l)] = 0;
     }
+    s.cell_set.fill(false);   // cells of a row that a stop kept from being written
 }
 
 void PTNOME(std::int32_t handle, int& status) {
@@ -1416,8 +1487,17 @@ void PTEROW(std::int32_t handle, int& status) {
     for (std::int32_t l = 0; l < s.print.lines; ++l) {
         std::string& row = s.row[static_cast<std::size_t>(l)];
         std::int32_t& used = s.row_used[static_cast<std::size_t>(l)];
-        if (csv) MarkSeparators(s.print, row, s.print.line[static_cast<std::size_t>(l)], used);
-        WriteLine(std::string_view(row).substr(0, static_cast<std::size_t>(used)));
+        if (csv) {
+            const PhysicalLine& pl = s.print.line[static_cast<std::size_t>(l)];
+            WriteLine(CsvLine(s.print, pl, [](std::int32_t column, const Field& f) {
+                return s.cell_set[static_cast<std::size_t>(column)]
+                           ? std::string_view(s.cell[static_cast<std::size_t>(column)])
+                           : std::string_view(s.blank_cell).substr(0, static_cast<std::size_t>(std::clamp(f.width, 0, kRowWidth)));
+            }));
+            for (std::int32_t k = 0; k < pl.count; ++k) s.cell_set[static_cast<std::size_t>(pl.column[static_cast<std::size_t>(k)])] = false;
+        } else {
+            WriteLine(std::string_view(row).substr(0, static_cast<std::size_t>(used)));
+        }
         std::fill(row.begin(), row.begin() + used, ' ');
         used = 0;
     }
@@ -1451,6 +1531,7 @@ void PTPINT(std::int32_t handle, std::int32_t group, std::int32_t column, std::i
     const std::int32_t w = Attribute(t, slot, kWidth);
     char* field = FieldAt(column, w);
     if (field == nullptr) { status = -2; return; }
+    const KeepCell keep{column, field, w};
     std::int32_t digits = 1;
     if (value != 0) {
         const float a = std::fabs(static_cast<float>(value)) + 0.5f;
@@ -1478,6 +1559,7 @@ void PTPREA(std::int32_t handle, std::int32_t group, std::int32_t column, float 
     if (form != 1 && form != 2) { status = -4; return; }
     char* field = FieldAt(column, w);
     if (field == nullptr) { status = -4; return; }
+    const KeepCell keep{column, field, w};
     if (form == 1) {
         // The limits in single precision.
         const float p10 = Pow10f(d);
@@ -1507,6 +1589,7 @@ void PTPTXT(std::int32_t handle, std::int32_t group, std::int32_t column, std::s
     const std::int32_t w = Attribute(s.table[handle], slot, kWidth);
     char* field = FieldAt(column, w);
     if (field == nullptr) { status = -6; return; }
+    const KeepCell keep{column, field, w};
     std::memset(field, ' ', static_cast<std::size_t>(w));
     std::memcpy(field, text.data(), static_cast<std::size_t>(std::min(n, w)));
 }
@@ -1524,6 +1607,9 @@ void PTPNTX(std::int32_t handle, std::int32_t group, std::int32_t column, std::s
     const std::int32_t copy = std::min(n, room);
     char* field = FieldAt(column, copy);
     if (field == nullptr) { status = -9; return; }
+    // The cell is the field, or the whole text where it reaches past the field.
+    const std::int32_t kept = std::max(copy, std::min(f.width, kRowWidth - f.start + 1));
+    const KeepCell keep{column, field, kept};
     std::memcpy(field, text.data(), static_cast<std::size_t>(copy));
 }
 

@@ -54,7 +54,9 @@ void PTDDST(std::string_view name, std::int32_t unit, std::int32_t kind, std::in
 void PTSDST(std::string_view name, std::int32_t& position, int& status);
 // Values of 0 or less leave a field unchanged; a line width is capped at 1310.
 void PTDSIZ(std::int32_t position, std::int32_t page_length, std::int32_t line_width, int& status);
-// Names the file of a file destination; the next print to it opens the file.
+// Names the file of a file destination; the next print to it opens the file. A prefix or a
+// file name longer than 80 characters (after leading blanks) is refused with a message and
+// status 122; the destination keeps its file.
 void PTODST(std::string_view name, std::string_view prefix, std::string_view file_name,
             int& status);
 // mode 0: the destination at the position; any other mode: every open file destination.

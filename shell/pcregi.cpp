@@ -1,12 +1,16 @@
 // shell/pcregi.cpp: the application's registration with the framework at program start: the
-// message module's settings and the version routines by name.
+// message module's settings, the version routines and the command callbacks by name, the
+// callbacks of the settings store and the environment library, and the command options.
 #include "database/dalib/dalib.h"
 #include "database/ds/ds.h"
 #include "interface_file/toolkit/toolkit.h"
 #include "print_table/orvane.h"
 #include "print_table/orvelt.h"
 #include "rararud/rararud.h"
+#include "shell/callbacks/callbacks.h"
 #include "shell/shell.h"
+#include "eflib/eflib.h"
+#include "shell/standins/standins.h"
 #include "support/auxlib/auxlib.h"
 #include "support/callit/callit.h"
 #include "support/messag/messag.h"
@@ -25,16 +29,33 @@ void PCREGI() {
         WdVersionFn routine;
         const char* name;
     };
-    // The libraries' own version routines, as far as they are part of the program.
+    // The program's version record, then one per library.
     static const Named kVersions[] = {
-        {&VERSION_0, "VERSION_0"}, {&VERSION_1, "VERSION_1"}, {&VERSION_3, "VERSION_3"},
-        {&VERSION_4, "VERSION_4"}, {&VERSION_5, "VERSION_5"}, {&VERSION_6, "VERSION_6"},
-        {&VERSION_8, "VERSION_8"}, {&VERSION_9, "VERSION_9"}, {&VERSION_10, "VERSION_10"},
-        {&VERSION_11, "VERSION_11"}, {&VERSION_12, "VERSION_12"}, {&VERSION_13, "VERSION_13"},
-        {&VERSION_14, "VERSION_14"}, {&VERSION_15, "VERSION_15"}, {&VERSION_16, "VERSION_16"},
-        {&VERSION_17, "VERSION_17"}, {&VERSION_18, "VERSION_18"},
+        {&VERSION_0, "VERSION_0"},   {&VERSION_1, "VERSION_1"},   {&VERSION_2, "VERSION_2"},
+        {&VERSION_3, "VERSION_3"},   {&VERSION_4, "VERSION_4"},   {&VERSION_5, "VERSION_5"},
+        {&VERSION_6, "VERSION_6"},   {&VERSION_7, "VERSION_7"},   {&VERSION_8, "VERSION_8"},
+        {&VERSION_9, "VERSION_9"},   {&VERSION_10, "VERSION_10"}, {&VERSION_11, "VERSION_11"},
+        {&VERSION_12, "VERSION_12"}, {&VERSION_13, "VERSION_13"}, {&VERSION_14, "VERSION_14"},
+        {&VERSION_15, "VERSION_15"}, {&VERSION_16, "VERSION_16"}, {&VERSION_17, "VERSION_17"},
+        {&VERSION_18, "VERSION_18"},
     };
     for (const Named& v : kVersions) AIRGCB(1, WdRoutine(v.routine), v.name);
+
+    struct Callback {
+        WdCallbackFn routine;
+        const char* name;
+    };
+    static const Callback kCallbacks[] = {
+        {&PCASSC, "PCASSC"}, {&PCCHAF, "PCCHAF"}, {&PCCREF, "PCCREF"}, {&PCDEFF, "PCDEFF"},
+        {&PCDELF, "PCDELF"}, {&PCDISF, "PCDISF"}, {&PCEXIT, "PCEXIT"}, {&PCINIT, "PCINIT"},
+        {&PCPLOT, "PCPLOT"}, {&PCPRIF, "PCPRIF"}, {&PCREAD, "PCREAD"}, {&PCRDOP, "PCRDOP"},
+        {&PCRDSB, "PCRDSB"}, {&PCRUNF, "PCRUNF"}, {&PCSELF, "PCSELF"}, {&PCLSTF, "PCLSTF"},
+    };
+    for (const Callback& c : kCallbacks) AIRGCB(1, WdRoutine(c.routine), c.name);
+
+    DAREGS();
+    EFREGI();
+    PcOptionsStart();
 }
 
 }  // namespace quillane

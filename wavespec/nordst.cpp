@@ -22,7 +22,8 @@ void NORDTZ(int ntz, int ntv, int tzdis, float nsd, float lchar, float cov, floa
     }
     tz[0] = t1 * flo;
     tz[ntz - 1] = t2 * fhi;
-    dln = std::log(tz[ntz - 1] / tz[0]) / static_cast<float>(ntz - 1);
+    // A single Tz value has no neighbour: its step is 0 (not 0/0).
+    dln = ntz > 1 ? std::log(tz[ntz - 1] / tz[0]) / static_cast<float>(ntz - 1) : 0.0f;
     float v = std::log(tz[0]);
     for (int k = 1; k < ntz; ++k) {
         v += dln;

@@ -4,6 +4,7 @@
 
 #include "support/messag/messag.h"
 #include "support/nalib/nalib.h"
+#include "wavespec/gamshape.h"
 #include "wavespec/wavespec.h"
 
 namespace quillane {
@@ -152,6 +153,14 @@ void SPMOMG(int nt, const float* w, const float* q, float hs, float tz, float l,
     constexpr int ipol = 1;
     check_frequencies(nt, " REMEDY : CHANGE MXOMG IN GAMMAF", "GAMMAF");
     ierr = 0;
+    // Gamma functions of arguments up to (L - 1)/N + 1 are taken: they must exist and be finite.
+    double xmin, xmax;
+    D9GAML(xmin, xmax);
+    if (!GammaShapeInRange(tz, l, nexp) || (l - 1.0) / nexp + 1.0 >= xmax) {
+        GammaShapeRefuse("SPMOMG", tz, l, nexp);
+        ierr = -1;
+        return;
+    }
     if (nt < 1) {
         for (int k = 0; k <= kmax; ++k) m[k] = 0.0f;
         return;

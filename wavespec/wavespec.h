@@ -76,12 +76,14 @@ void TORSEC(int kind, int add, float hs2, float tp2, float f0, float df, int n, 
 
 // Six-parameter Ochi-Hubble spectrum (swell hs1, tp1, lambda1; wind sea hs2, tp2, lambda2) at
 // W(1..n); hs and tz return the significant height and zero-crossing period of the sum,
-// integrated over the given frequencies.
+// integrated over the given frequencies. A zero frequency has the ordinate 0.
 void OCHSPC(int n, const float* w, float hs1, float tp1, float lambda1, float hs2, float tp2,
             float lambda2, float& hs, float& tz, float* s);
 // General Gamma spectrum A w^-L exp(-B w^-nexp) with significant height hs and zero-crossing
-// period tz (needs L > 3, nexp > 0).
-void GAMSPC(int n, const float* w, float hs, float tz, float l, float nexp, float* s);
+// period tz. ierr 0; -1 when the shape is out of its range (L > 3, nexp > 0, tz > 0, finite
+// coefficients): reported with severity 2, S untouched. A zero frequency has the ordinate 0.
+void GAMSPC(int n, const float* w, float hs, float tz, float l, float nexp, float* s,
+            std::int32_t& ierr);
 
 // ================================================================ integration and grid transfer
 
@@ -124,7 +126,8 @@ struct InterpolationCoefficients {
 
 // Moments m(0..2) = hs^2 * integral of w^k Q(w) S(w) dw of the tabulated power quantity
 // Q(W(1..nt)) under the General Gamma spectrum (hs, tz, l, nexp); ierr := 0. More than 60
-// frequencies stop the program with a system error.
+// frequencies stop the program with a system error. A shape out of its range (as for GAMSPC, or
+// gamma functions too large to hold) gives ierr = -1, reported with severity 2, M untouched.
 void SPMOMG(int nt, const float* w, const float* q, float hs, float tz, float l, float nexp,
             float* m, int& ierr);
 // General Gamma coefficients A and B for significant height 1.
@@ -146,17 +149,16 @@ void SPCLL(double& moment, int k, int kmax, double l, double nexp, int ipol, int
 // 1000 when w is 0 or g not positive (k = 0).
 void WAVNUM(float w, float& k, float g, float depth, float tol, int& iter);
 // The abscissa of one angular frequency: kind 2 wave period, 3 wave length, else w itself.
-// Reads the setting "GRAVITY" once, at the first call.
+// Wave lengths use the setting "GRAVITY" as it is at the call.
 float ABSVAL(int kind, float w, float depth);
-// Converts X(1..n) in place to the abscissa kind (2 or 3) and reverses X and Y.
+// Converts X(1..n) in place to the abscissa kind (2 or 3) and reverses X and Y; "GRAVITY" is
+// read once per call.
 void ABSCNV(int kind, float depth, int n, float* x, float* y);
 
 // Reads a real setting by its key into value; value is left unchanged when the key is unknown.
 // The settings store installs its own routine; until then the value passed in is kept.
 using RealSettingReader = void (*)(std::string_view key, float& value);
 void SetWavespecSettingReader(RealSettingReader reader);
-// Forgets the gravity ABSVAL keeps (for tests).
-void AbsvalResetForTests();
 
 // ================================================================ spreading
 
@@ -186,7 +188,7 @@ void NEWTIT(float& x, float f, float df, float tol, int& maxit, int& istat);
 // ================================================================ Nordenstrom scatter model
 
 // The Tz axis TZ(1..ntz) of the model (log-equidistant, step dln) and the height limit HLIM per Tz.
-// tzdis 0 normal, 1 log-normal.
+// tzdis 0 normal, 1 log-normal. With ntz = 1 the step dln is 0.
 void NORDTZ(int ntz, int ntv, int tzdis, float nsd, float lchar, float cov, float steep, float len,
             float at, float bt, const float* tv, float& dln, float* tz, float* hlim);
 // Conditional probabilities P(i, j) of Tz cell j given visual period i, stored column by column

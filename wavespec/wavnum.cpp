@@ -13,20 +13,35 @@ void keep_value(std::string_view, float&) {}
 
 struct AbsvalState {
     RealSettingReader reader = keep_value;
-    bool have_gravity = false;
-    float gravity = 9.81f;
 };
 AbsvalState absval;
+
+// The setting "GRAVITY" as it is now (9.81 until a settings store answers).
+float current_gravity() {
+    float g = 9.81f;
+    absval.reader("GRAVITY", g);
+    return g;
+}
+
+float abscissa(int kind, float w, float depth, float gravity) {
+    if (kind == 2) return 6.2831855f / w;
+    if (kind == 3) {
+        float k;
+        if (depth <= 0.0f) {
+            k = w * w / gravity;
+        } else {
+            int iter = 0;
+            WAVNUM(w, k, gravity, depth, 0.0f, iter);
+        }
+        return 6.2831855f / k;
+    }
+    return w;
+}
 
 }  // namespace
 
 void SetWavespecSettingReader(RealSettingReader reader) {
     absval.reader = reader != nullptr ? reader : keep_value;
-}
-
-void AbsvalResetForTests() {
-    absval.have_gravity = false;
-    absval.gravity = 9.81f;
 }
 
 void WAVNUM(float w, float& k, float g, float depth, float tol, int& iter) {
@@ -55,35 +70,22 @@ void WAVNUM(float w, float& k, float g, float depth, float tol, int& iter) {
 }
 
 float ABSVAL(int kind, float w, float depth) {
-    if (!absval.have_gravity) {
-        absval.reader("GRAVITY", absval.gravity);
-        absval.have_gravity = true;
-    }
-    if (kind == 2) return 6.2831855f / w;
-    if (kind == 3) {
-        float k;
-        if (depth <= 0.0f) {
-            k = w * w / absval.gravity;
-        } else {
-            int iter = 0;
-            WAVNUM(w, k, absval.gravity, depth, 0.0f, iter);
-        }
-        return 6.2831855f / k;
-    }
-    return w;
+    // The setting is read at every conversion, so a changed GRAVITY counts at once.
+    return abscissa(kind, w, depth, kind == 3 ? current_gravity() : 9.81f);
 }
 
 void ABSCNV(int kind, float depth, int n, float* x, float* y) {
     if (kind != 2 && kind != 3) return;
+    const float gravity = kind == 3 ? current_gravity() : 9.81f;
     for (int j = 0; j < n / 2; ++j) {
         const int o = n - 1 - j;
-        const float a = ABSVAL(kind, x[j], depth);
-        const float b = ABSVAL(kind, x[o], depth);
+        const float a = abscissa(kind, x[j], depth, gravity);
+        const float b = abscissa(kind, x[o], depth, gravity);
         x[j] = b;
         x[o] = a;
         std::swap(y[j], y[o]);
     }
-    if (n % 2 == 1) x[n / 2] = ABSVAL(kind, x[n / 2], depth);
+    if (n % 2 == 1) x[n / 2] = abscissa(kind, x[n / 2], depth, gravity);
 }
 
 }  // namespace quillane

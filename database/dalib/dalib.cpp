@@ -194,6 +194,15 @@ void DASDIR(std::string_view option, std::int32_t& value) {
         // The settings directory lives on the file that is current now.
         std::int32_t unit = 0, dir = 0;
         DSDIRQ(unit, dir);
+        // Only an open directory can be named: a later switch to a closed one would end the
+        // program inside the engine.
+        if (!DsDirectoryIsOpen(unit, value)) {
+            MSGPUT("DASDIR: The settings directory is not available");
+            MSGUSE(-1);
+            s.settings_unit = 0;
+            s.settings_dir = -1;
+            return;
+        }
         s.settings_unit = unit;
         s.settings_dir = value;
         return;
@@ -203,7 +212,8 @@ void DASDIR(std::string_view option, std::int32_t& value) {
         if (s.inside) return;
         DSDIRQ(s.saved_unit, s.saved_dir);
         s.inside = true;
-        if (s.settings_dir == -1) {
+        // Not installed, or installed and closed since: the store is not available.
+        if (s.settings_dir == -1 || !DsDirectoryIsOpen(s.settings_unit, s.settings_dir)) {
             value = -1;
             return;
         }

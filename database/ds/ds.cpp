@@ -13,6 +13,10 @@
 // (SZPAV words each). Its data pages lie in frames owned by +slot.
 //
 // Invariants (between calls of the engine's routines):
+//  0. No word read from a file is used as an address, offset, length, count or id before it
+//     is checked: the header and directory entries at DSDBFO, the control area, every table and
+//     field descriptor, the record access table and the page map at DSDIRO, block lengths at
+//     DSIADR, and the journal's header, record numbers and checksums before a restore.
 //  1. A frame is free exactly when its four column words are 0; NOPAG counts the frames whose
 //     owner is not 0.
 //  2. For an open directory, memory page map entry b is either the absent marker or 4096*j+1
@@ -23,31 +27,56 @@
 //     frame search.
 //  4. A dirty frame (CDPAG -1) of a directory with a file holds words not yet on the file. They
 //     reach it only when the frame search throws the block out (DSIPAL) or the directory is
-//     saved (DSDIRS); closing without saving drops them.
+//     saved (DSDIRS); closing without saving drops them, and the journal then puts back what
+//     the frame search had written (DSDIRS 3).
 //  5. A control area never leaves memory while its directory is open. On the file it is
 //     written at creation and at each successful save; a save that fails while writing pages
 //     leaves the control area and entry of the previous save on the file.
 //  6. The file header counts opens (word 5) and clean closes (word 6). They are equal on disc
-//     only after a close in which every save of the file's directories succeeded.
+//     only after a close in which every save of the file's directories succeeded and which was
+//     not the fatal path's (that close saves but is not counted clean).
 //  7. DSIADR never returns an index that is not a word of the block: a page it cannot bring in
 //     ends the program through the fatal path.
 //  8. While a DATABASE file is open on a unit, the engine holds an exclusive advisory lock on
-//     it; a second open of the same file, by this process or another, is refused.
+//     it; a second open of the same file, by this process or another, is refused. The lock
+//     covers the journal: only its holder creates, applies or deletes "<file>-journal".
 //  9. CCDIR is 0 and words 30-35 hold the absent marker exactly when no directory is current.
+// 10. Write-ahead of the rollback journal (dsjournal.cpp): a file record that existed at the
+//     last commit is overwritten only after its old image is in the journal and the journal is
+//     flushed to disc (fsync), and at most once journaled between commits. Records appended
+//     since the commit are written without it.
+// 11. A commit is: every write of the save done, the model file flushed to disc, then the
+//     journal entries of the saved directory and of the header records dropped (the journal
+//     file deleted when none remain, else replaced by one rename), then the directory flushed.
+//     Hence the file on disc plus its journal always give back the last commit of each
+//     directory: a reopen that finds a journal copies its whole, checksummed entries back, cuts
+//     the file to its committed length and deletes the journal before the header is read.
 //
 // States of the engine and the routines that move it:
 //
 //   not started --DSINIT--> ready --DSDBFO--> file open --DSDIRO--> directory open
-//        directory open --DSDIRS(2)--> directory open (file holds this save)
-//        directory open --DSDIRS(0,1,3,5) / DSDIRU(errors)--> file open (frames freed)
-//        file open --DSDBFS(1,3,5) / DSDBFS(0,0)--> ready (file closed, lock released)
+//        ready --DSDBFO(JOLD) finding a journal--> (restore, "restored to its last save",
+//                 -19) file open
+//        directory open --DSDIRS(2)--> directory open (file holds this save: committed)
+//        directory open --DSDIRS(0,1)--> file open (saved, committed, frames freed)
+//        directory open --DSDIRS(3) / DSDIRU(errors)--> file open (journal rolled back for the
+//                 directory: the file holds its last save; frames freed)
+//        directory open --DSDIRS(5)--> file open (entry deleted, committed)
+//        file open --DSDBFS(1,3,5) / DSDBFS(0,0)--> ready (close counted, journal gone, lock
+//                 released)
+//
+//   A file record: committed --first overwrite after a commit--> journaled (old image in the
+//                  flushed journal) and overwritten --commit--> committed
+//                  journaled --crash, then DSDBFO--> committed (old image copied back)
+//                  journaled --DSDIRS(3) / unit closed unsaved--> committed (copied back)
 //
 //   A data page:   on file --DSIADR miss--> resident clean --JPDT/JPRDT--> resident dirty
-//                  resident dirty --DSIPAL throw-out--> on file
+//                  resident dirty --DSIPAL throw-out--> on file (journaled first)
 //                  resident dirty --DSDIRS save--> on file and still resident (still dirty)
 //                  resident --DSDIRS close--> on file as last saved
 //
-//   Any fatal report (DSERRO class 4 or 5): dump, DSDBFS(0,0), walkback, PRSTOP(1).
+//   Any fatal report (DSERRO class 4 or 5): dump, DSDBFS(0,0) saving and committing every
+//   directory without counting the close, walkback, PRSTOP(1).
 // ---------------------------------------------------------------------------------------------
 
 #include <cstdlib>
@@ -251,6 +280,7 @@ void DSIPAL(bool report, std::int32_t n, std::int32_t owner, std::int32_t frame_
                     std::int32_t pages = (length - 1) / kPage + 1;
                     if (pages < 1 || k + pages > g) pages = 1;
                     std::int32_t st = 0;
+                    DsOwnerScope owner_scope(S.IDDIR(block_owner));
                     DSIFWR(S.UNDIR(block_owner), kPage, S.FMAP(c), pages, kPage * k + 1, S.mem,
                            st);
                     if (st != 0) {
@@ -403,9 +433,10 @@ void DSIFRR(std::int32_t unit, std::int32_t reclen, std::int32_t first_record, s
     Transfer("R", unit, reclen, first_record, count, first_word, memory, status);
 }
 
-void DSIFWR(std::int32_t unit, std::int32_t reclen, std::int32_t first_record, std::int32_t count,
+void DSIFWR(std::int32_t unit, std::int32_t /*reclen*/, std::int32_t first_record, std::int32_t count,
             std::int32_t first_word, std::int32_t* memory, std::int32_t& status) {
-    Transfer("W", unit, reclen, first_record, count, first_word, memory, status);
+    if (count < 1) return;
+    status = DsPutRecords(unit, first_record, count, memory + (first_word - 1));
 }
 
 // ---------------------------------------------------------------- time stamp and version
@@ -443,6 +474,8 @@ void DsResetForTests() {
     for (auto& line : S.lines) line.clear();
     S.nlines = 0;
     S.recursion = false;
+    S.fatal_close = false;
+    S.journal_owner = 0;
 }
 
 }  // namespace quillane

@@ -185,6 +185,10 @@ void DSDIRQ(std::int32_t& dbuni, std::int32_t& iddir);
 // Makes the open directory (dbuni, iddir) current; (0, 0) leaves the current one unchanged.
 void DSDIRC(std::int32_t dbuni, std::int32_t iddir, std::int32_t& status);
 
+// True when the directory (dbuni, iddir) is open. Reports nothing: callers that keep a
+// directory's number across commands ask before they switch to it.
+bool DsDirectoryIsOpen(std::int32_t dbuni, std::int32_t iddir);
+
 // ---------------------------------------------------------------- tables and fields
 
 // Defines (new name) or verifies (stored name) a TABLE of the current directory and makes it

@@ -29,6 +29,85 @@ void SetRecordCount(std::int32_t unit, std::int32_t last, std::int32_t& status) 
     DSIFWW(unit, JLNFRC, 1, 1, 1, WDBCT, header, status);
 }
 
+// The schema words of a directory read from a file, checked before any of them is used as an
+// offset, a length, a count or an id: every TABLE in use has a sound record length and field
+// links, every FIELD a known kind, a TABLE in use, counts in their ranges and a value that lies
+// inside its TABLE's record, every KEY field a key sub-table that points back at it, and every
+// address of the record access table lies in the directory. Returns what is wrong first.
+std::string CheckDescriptors(DsState& S, std::int32_t p, std::int32_t mxtab, std::int32_t mxfld,
+                             std::int32_t msdir) {
+    using namespace dsw;
+    const std::int64_t oftab = std::int64_t(p) + 1;
+    const std::int64_t offld = std::int64_t(p) + 29LL * mxtab - 1;
+    const std::int64_t ofrca = offld + 31LL * mxfld + 21;
+    auto tab = [&](std::int32_t t, int k) { return S.w(oftab + 29LL * t + k); };
+    auto fld = [&](std::int32_t f, int k) { return S.w(offld + 31LL * f + k); };
+    auto rca = [&](std::int32_t t, int k) { return S.w(ofrca + 10LL * t + k); };
+    const std::int64_t max_bytes = 4LL * msdir;
+    const std::int64_t max_address = 8LL * msdir;
+    auto in = [](std::int64_t v, std::int64_t lo, std::int64_t hi) { return v >= lo && v <= hi; };
+    auto field_ref = [&](std::int32_t v) { return in(v, 0, mxfld); };
+    auto address = [&](std::int32_t a) { return a == JNOADR || in(a, 1, max_address - 1); };
+    const std::string T = "Table ", F = "Field ";
+    auto word = [](std::string_view name, std::int32_t v) {
+        return std::string(name) + " " + std::to_string(v);
+    };
+
+    if (!in(S.w(p + IDTBC), 0, mxtab)) return word("Current table", S.w(p + IDTBC)) + " out of range";
+    if (!field_ref(S.w(p + IDFLC))) return word("Current field", S.w(p + IDFLC)) + " out of range";
+    if (!address(S.w(p + IADEL))) return word("Deleted-list head", S.w(p + IADEL)) + " outside the directory";
+    for (std::int32_t t = 1; t <= mxtab; ++t) {
+        const std::int32_t code = tab(t, ICODE);
+        if (code == 0) continue;
+        const std::string at = T + std::to_string(t);
+        if (code != JAPPL && !DsIsKeyKind(code) && !DsIsDynamicKind(code))
+            return at + " has code " + std::to_string(code);
+        const std::int64_t length = std::abs(std::int64_t(tab(t, ILTAB)));
+        if (!in(length, 20, max_bytes)) return at + " has record length " + std::to_string(tab(t, ILTAB));
+        if (!field_ref(tab(t, IFFLD)) || !field_ref(tab(t, IVFLD)) || !field_ref(tab(t, NOKEY)) ||
+            !field_ref(tab(t, IFKEY)))
+            return at + " has a field link or count out of range";
+        if (rca(t, NOREC) < 0 || rca(t, SZREC) < 0 || rca(t, NDREC) < 0 || rca(t, NAREC) < 0 ||
+            !in(rca(t, NLEVL), 0, 64))
+            return at + " has a record count out of range";
+        for (int k : {IAFST, IALST, IATBL, IATB2})
+            if (!address(rca(t, k)))
+                return at + " has address " + std::to_string(rca(t, k)) + " outside the directory";
+    }
+    for (std::int32_t f = 1; f <= mxfld; ++f) {
+        const std::int32_t kind = fld(f, KDFLD);
+        if (kind == 0) continue;
+        const std::string at = F + std::to_string(f);
+        if (!in(kind, JIVAR, JCARD)) return at + " has kind " + std::to_string(kind);
+        const std::int32_t t = fld(f, IDTBF);
+        if (!in(t, 1, mxtab) || tab(t, ICODE) != JAPPL) return at + " belongs to table " + std::to_string(t);
+        if (!field_ref(fld(f, IPFLD)) || !field_ref(fld(f, INFLD)))
+            return at + " has a field link out of range";
+        const std::int32_t la = fld(f, LAFLD), ls = fld(f, LSFLD);
+        std::int32_t bytes = 0, align = 4;
+        DsKindSize(kind, la, ls, bytes, align);
+        const bool array = bytes >= 0 && (kind == JIARF || kind == JIAKY || kind == JIAK2 ||
+                                          kind == JAARF || kind == JAAKY || kind == JAAK2 ||
+                                          kind == JRARF || kind == JDARF || kind == JCAFF);
+        if (array && !in(la, 1, max_bytes)) return at + " has array length " + std::to_string(la);
+        const bool text = kind == JCVAF || kind == JCAFF || kind == JCAVF || kind == JCKEY;
+        if (text && !in(ls, 1, kind == JCKEY ? JMXCKY : max_bytes))
+            return at + " has string length " + std::to_string(ls);
+        const std::int64_t offset = std::int64_t(fld(f, IOFLD)) * align;
+        const std::int64_t end = offset + std::abs(std::int64_t(bytes));
+        if (offset < 20 || end > std::abs(std::int64_t(tab(t, ILTAB))))
+            return at + " lies at byte " + std::to_string(offset) + " outside its record";
+        if (DsIsKeyKind(kind) || DsIsDynamicKind(kind)) {
+            const std::int32_t k = fld(f, IKTAB);
+            if (!in(k, 1, mxtab) || tab(k, ICODE) != kind || tab(k, IFFLD) != f)
+                return at + " has key sub-table " + std::to_string(k);
+        }
+        if (DsIsKeyKind(kind) && fld(f, LBLCK) > msdir)
+            return at + " has index block length " + std::to_string(fld(f, LBLCK));
+    }
+    return {};
+}
+
 // The checks an existing directory's control area and file page map must pass before their
 // words are used: returns what is wrong, or an empty text.
 std::string CheckControlArea(DsState& S, std::int32_t p, std::int32_t szddt, std::int32_t msdir,
@@ -41,6 +120,8 @@ std::string CheckControlArea(DsState& S, std::int32_t p, std::int32_t szddt, std
     if (szdir < 0 || szdir > msdir)
         return "Words in use " + std::to_string(szdir) + " exceed the directory's " +
                std::to_string(msdir);
+    const std::string descriptors = CheckDescriptors(S, p, mxtab, mxfld, msdir);
+    if (!descriptors.empty()) return descriptors;
     const std::int32_t pages = DsPages(msdir);
     for (std::int32_t b = 0; b < pages; ++b) {
         const std::int32_t record = S.w(std::int64_t(p) + szddt + b);
@@ -194,11 +275,16 @@ void DSDIRO(std::int32_t dbuni, std::int32_t iddir, std::int32_t mode, std::int3
         PackStamp(&S.w(p + 15), blanks);
         PackStamp(&S.w(p + 20), blanks);
         PackStamp(&S.w(p + 25), blanks);
-        DSIFWW(dbuni, JLNFRC, dbdir, p, p, p + szddt + n - 1, S.mem, status);
+        {
+            DsOwnerScope owner_scope(iddir);
+            DSIFWW(dbuni, JLNFRC, dbdir, p, p, p + szddt + n - 1, S.mem, status);
+        }
         if (status != 0) return;
         std::string entry_name(name);
         entry_name.resize(80, ' ');
         DSIDEN(2, dbuni, iddir, entry_name, dbdir, szddt, msdir, status);
+        // A created directory is on the file from here on, like a saved one.
+        if (status == 0) status = DsJournalCommit(dbuni, {iddir, 0});
         return;
     }
 
@@ -264,6 +350,7 @@ void DSDIRO(std::int32_t dbuni, std::int32_t iddir, std::int32_t mode, std::int3
     S.LSTRC(slot) = last_record;
     DSISEL(slot);
     PackStamp(&S.w(p + 25), DsTimeStamp());
+    DsOwnerScope owner_scope(iddir);
     DSIFWW(dbuni, JLNFRC, dbdir, p, p, p + WDDCT - 1, S.mem, status);
     mxtab = S.w(p);
     mxfld = S.w(p + 1);
@@ -308,9 +395,13 @@ void DSDIRS(std::int32_t& dbuni, std::int32_t& iddir, std::int32_t close_status,
     const std::int32_t p = S.CMDIR(c);
     const std::int32_t g = S.MXPAG();
 
+    const std::int32_t number = S.IDDIR(c);
     if (s <= 2) {
         // Pages first; the control area is written only once every page is on the file, so a
-        // failed save leaves the previous save intact and the directory open.
+        // failed save leaves the previous save intact and the directory open. The commit
+        // (the model file on disc, then the journal's entries of this directory and of the
+        // header records dropped) makes this save the one a reopen finds.
+        DsOwnerScope owner_scope(number);
         for (std::int32_t k = 0; k < g; ++k) {
             if (S.ALPAG(k) != c || S.TMPAG(k) <= 0 || S.CDPAG(k) >= 0) continue;
             const std::int32_t a = std::abs(S.w(std::int64_t(kPage) * k + 1));
@@ -332,11 +423,14 @@ void DSDIRS(std::int32_t& dbuni, std::int32_t& iddir, std::int32_t close_status,
         std::string name(80, ' ');
         CHUNPK(name, S.TXDIR(c), 20);
         std::int32_t dbdir = S.DBDIR(c), szddt = S.SZDDT(c), msdir = S.MSDIR(c);
+        DsOwnerScope header_scope(0);
         DSIDEN(2, unit, iddir, name, dbdir, szddt, msdir, status);
         if (status != 0) return restore();
         SetRecordCount(unit, S.LSTRC(c), status);
-        // A save is on the file once it returns, not in a buffer a killed process would lose.
-        if (status == 0 && recio::flush(unit) != recio::kDone) status = recio::kWriteError;
+        if (status == 0) status = DsJournalCommit(unit, {number, 0});
+    } else if (unit > 0 && s == 3) {
+        // Closed without saving: pages the frame search wrote back go back to the last save.
+        status = DsJournalRollback(unit, number);
     }
 
     if (s != 2) {
@@ -361,6 +455,7 @@ void DSDIRS(std::int32_t& dbuni, std::int32_t& iddir, std::int32_t close_status,
         std::string blank(80, ' ');
         std::int32_t zero1 = 0, zero2 = 0, zero3 = 0;
         DSIDEN(2, dbuni, iddir, blank, zero1, zero2, zero3, status);
+        if (status == 0 && unit > 0) status = DsJournalCommit(unit, {number, 0});
     }
     restore();
 }
@@ -383,6 +478,14 @@ void DSDIRC(std::int32_t dbuni, std::int32_t iddir, std::int32_t& status) {
     std::int32_t slot = 0;
     DSIDRL(0, dbuni, iddir, slot, status);
     if (status == 0) DSISEL(slot);
+}
+
+bool DsDirectoryIsOpen(std::int32_t dbuni, std::int32_t iddir) {
+    DsState& S = DsMem();
+    if (iddir <= 0) return false;
+    for (std::int32_t i = 1; i <= S.MCDIR(); ++i)
+        if (S.IDDIR(i) == iddir && S.UNDIR(i) == dbuni) return true;
+    return false;
 }
 
 }  // namespace quillane

@@ -193,6 +193,9 @@ void DSERRO(std::int32_t iercod, std::string_view subnam, std::int32_t nval, std
     for (auto& line : S.lines) line.assign(kWidth, ' ');
 
     const Code* entry = Find(iercod);
+    // A file or parameter name goes in after the "$" fields are filled: its own "$" characters
+    // are shown as they are.
+    std::vector<std::pair<int, std::string>> deferred;
     int cls, nlines, nfields;
     if (entry != nullptr) {
         cls = entry->cls;
@@ -202,14 +205,14 @@ void DSERRO(std::int32_t iercod, std::string_view subnam, std::int32_t nval, std
         for (const char* t : entry->texts) {
             std::string_view piece = t;
             if (piece == kText) {
-                Put(S.lines[line], text);
+                deferred.emplace_back(line, std::string(text));
             } else if (piece == kIoText) {
                 Put(S.lines[line], IoText(nval > 0 ? ivals[0] : 0));
             } else if (piece == kReadText) {
                 std::int32_t io = nval > 0 ? ivals[0] : 0;
                 Put(S.lines[line], io == -1 ? "DATABASE file is empty or incomplete" : IoText(io));
             } else if (piece == kIllegal) {
-                Put(S.lines[line], std::string("Illegal value of ").append(text));
+                deferred.emplace_back(line, std::string("Illegal value of ").append(text));
             } else {
                 Put(S.lines[line], piece);
             }
@@ -250,6 +253,8 @@ void DSERRO(std::int32_t iercod, std::string_view subnam, std::int32_t nval, std
         }
     }
 
+    for (const auto& [line, piece] : deferred) Put(S.lines[line], piece);
+
     // The first line: the class's prefix and the routine.
     std::string name(subnam.substr(0, 6));
     name.resize(6, ' ');
@@ -284,6 +289,7 @@ void DSERRO(std::int32_t iercod, std::string_view subnam, std::int32_t nval, std
     S.recursion = true;
     IssueLines(S);
     std::int32_t status = 0;
+    S.fatal_close = true;
     DSDBFS(0, 0, status);
     WALK();
     PRSTOP(1);

@@ -1,6 +1,10 @@
 // database/ds/dsfile.cpp: the DATABASE file: opening, checking and closing it (DSDBFO,
 // DSDBFS), the unit open and close with its lock, record allocation, word-range transfers and
 // the directory entries of the file's header.
+//
+// The rule of this layer (invariant 0 at the head of ds.cpp): no word read from the file is
+// used as an address, offset, length or count before it is checked. Every overwrite of a
+// committed record goes through the rollback journal (dsjournal.cpp, invariants 10 and 11).
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -149,29 +153,64 @@ void DSIFOP(std::int32_t unit, std::string_view open_status, std::int32_t reclen
             std::string_view file_name, std::int32_t& status) {
     DsState& S = DsMem();
     const bool scratch = Trimmed(open_status) == "SCRATCH";
+    const bool replace = Trimmed(open_status) == "NEW";
     const std::string path = scratch ? std::string() : PathOf(file_name);
     bool held = false;
-    if (!scratch && Trimmed(open_status) == "NEW") {
-        // A file being replaced must not be held by another session: the replacement would
-        // move it aside under that session.
-        int fd = Lock(path, held);
-        if (held) {
+    int lock_fd = -1;
+    if (!scratch) {
+        // The file must not be held by another open, in this process or another one: a
+        // replacement would move it aside under its user, a second unit would write beside
+        // the first.
+        recio::Inquiry inquiry;
+        recio::inquire_file(path, inquiry);
+        lock_fd = inquiry.opened ? -1 : Lock(path, held);
+        if (inquiry.opened || held) {
             ReportLocked(file_name);
             status = -11;
             return;
         }
-        if (fd >= 0) ::close(fd);
+        // The lock is ours, so a journal beside the file was left by a session that is gone:
+        // the file goes back to its last save before anything reads it.
+        // A journal beside a file that does not exist would be applied to the new file of
+        // that name: for NEW it goes (inside DsJournalRecover). One beside a file we cannot
+        // lock or open stays for the open that can.
+        bool found = false;
+        std::int32_t restored = 0;
+        const bool absent = ::access(path.c_str(), F_OK) != 0;
+        const int st = (lock_fd >= 0 || (replace && absent)) ? DsJournalRecover(path, found, restored) : 0;
+        if (found && lock_fd >= 0) {
+            if (st != 0) {
+                std::int32_t values[1] = {st};
+                DSERRO(-14, "DSIFOP", 1, values, file_name);
+                MSGPUT("                  The file could not be restored from " +
+                       DsJournalPath(path).substr(0, 42));
+                MSGUSE(0);
+                ::close(lock_fd);
+                status = -14;
+                return;
+            }
+            std::string name(file_name.substr(0, 61));
+            MSGPUT("%DS--------INFO:   DATABASE file restored to its last save");
+            MSGPUT("                  " + name);
+            MSGPUT("                  " + std::to_string(restored) +
+                   " records copied back from the journal the session left");
+            MSGUSE(0);
+        }
+        if (replace && lock_fd >= 0) {
+            ::close(lock_fd);
+            lock_fd = -1;
+        }
     }
     int iostat = 0;
     DIROPN(unit, " ", file_name, " ", open_status, reclen, "UNFORMATTED", iostat);
     if (iostat != 0) {
+        if (lock_fd >= 0) ::close(lock_fd);
         std::int32_t values[1] = {iostat};
         DSERRO(-11, "DSIFOP", 1, values, file_name);
         status = -11;
         return;
     }
-    int lock_fd = -1;
-    if (!scratch) {
+    if (!scratch && lock_fd < 0) {
         lock_fd = Lock(path, held);
         if (lock_fd < 0 && held) {
             int ignored = 0;
@@ -182,7 +221,8 @@ void DSIFOP(std::int32_t unit, std::string_view open_status, std::int32_t reclen
         }
     }
     if (unit >= 1 && unit < static_cast<std::int32_t>(S.units.size())) {
-        S.units[unit] = DsState::Unit{true, scratch, path, lock_fd};
+        S.units[unit] = DsState::Unit{true, scratch, path, lock_fd, {}};
+        DsJournalStart(unit);
     } else if (lock_fd >= 0) {
         ::close(lock_fd);
     }
@@ -191,11 +231,11 @@ void DSIFOP(std::int32_t unit, std::string_view open_status, std::int32_t reclen
 
 void DSIFA1(std::int32_t unit, std::int32_t reclen, std::int32_t first_record, std::int32_t count,
             std::int32_t& status) {
-    std::vector<std::int32_t> zeros(static_cast<std::size_t>(reclen > 0 ? reclen : kRec), 0);
+    (void)reclen;  // records are always 4096 words
+    std::vector<std::int32_t> zeros(static_cast<std::size_t>(kRec), 0);
     status = 0;
     for (std::int32_t r = 0; r < count; ++r) {
-        int st = 0;
-        DIRRW("W", unit, first_record + r, zeros.data(), reclen, st);
+        const int st = DsPutRecords(unit, first_record + r, 1, zeros.data());
         if (st != 0) {
             std::int32_t values[1] = {st};
             DSERRO(-12, "DSIFA1", 1, values, UnitText(unit));
@@ -208,6 +248,8 @@ void DSIFA1(std::int32_t unit, std::int32_t reclen, std::int32_t first_record, s
 void DSIFCL(std::int32_t unit, std::int32_t /*reclen*/, std::int32_t /*unused*/,
             std::string_view disposition, std::int32_t& status) {
     DsState& S = DsMem();
+    // Overwrites no save has committed are undone first: the file keeps its last save.
+    if (Trimmed(disposition) != "delete") DsJournalRollback(unit, 0, true);
     int iostat = 0;
     DIRCLS(unit, iostat);
     status = 0;
@@ -218,8 +260,9 @@ void DSIFCL(std::int32_t unit, std::int32_t /*reclen*/, std::int32_t /*unused*/,
     }
     if (unit < 1 || unit >= static_cast<std::int32_t>(S.units.size())) return;
     DsState::Unit& u = S.units[unit];
-    if (u.open && !u.scratch && Trimmed(disposition) == "delete" && !u.path.empty())
-        std::remove(u.path.c_str());
+    const bool remove = u.open && !u.scratch && Trimmed(disposition) == "delete" && !u.path.empty();
+    if (remove) std::remove(u.path.c_str());
+    DsJournalClose(unit, true);
     if (u.lock_fd >= 0) ::close(u.lock_fd);
     u = DsState::Unit{};
 }
@@ -241,7 +284,10 @@ void WordRange(bool write, std::int32_t unit, std::int32_t irec, std::int32_t iw
         int st = 0;
         const std::int32_t record = static_cast<std::int32_t>(r);
         if (ifirst <= j1 && j2 <= ilast) {
-            DIRRW(write ? "W" : "R", unit, record, array + (j1 - 1), kRec, st);
+            if (write)
+                st = DsPutRecords(unit, record, 1, array + (j1 - 1));
+            else
+                DIRRW("R", unit, record, array + (j1 - 1), kRec, st);
         } else {
             buffer.resize(kRec);
             DIRRW("R", unit, record, buffer.data(), kRec, st);
@@ -254,7 +300,7 @@ void WordRange(bool write, std::int32_t unit, std::int32_t irec, std::int32_t iw
                     else
                         array[j - 1] = buffer[j - j1];
                 }
-                if (write) DIRRW("W", unit, record, buffer.data(), kRec, st);
+                if (write) st = DsPutRecords(unit, record, 1, buffer.data());
             }
         }
         if (st != 0) {
@@ -398,7 +444,7 @@ void DSDBFO(std::int32_t dbuni, std::int32_t mode, std::string_view file_name, s
         header[26] = mxdir;
         header[27] = n;
         WriteHeader(dbuni, header, status);
-        if (status == 0) recio::flush(dbuni);
+        if (status == 0) status = DsJournalCommit(dbuni, {}, true);
         if (status != 0) {
             std::int32_t ignored = 0;
             DSIFCL(dbuni, kRec, 0, "delete", ignored);
@@ -480,12 +526,14 @@ void DSDBFO(std::int32_t dbuni, std::int32_t mode, std::string_view file_name, s
 
     header[4] += 1;
     WriteHeader(dbuni, header, status);
+    // The counted open is committed at once: a session that dies leaves it on the file, so the
+    // next open hears of the unclean end.
+    if (status == 0) status = DsJournalCommit(dbuni, {0});
     if (status != 0) {
         std::int32_t ignored = 0;
         DSIFCL(dbuni, kRec, 0, "keep", ignored);
         return;
     }
-    recio::flush(dbuni);
     mxdir = header[26];
     status = 0;
 }
@@ -538,9 +586,11 @@ void DSDBFS(std::int32_t dbuni, std::int32_t close_status, std::int32_t& status)
     if (s == 2) return;
 
     auto close_file = [&](std::int32_t unit, std::string_view disposition, bool count) {
-        if (count && !failed[unit]) {
+        // The fatal path saves the user's work but its close is not a clean one.
+        if (count && !failed[unit] && !S.fatal_close) {
             std::int32_t st = 0;
             CountClose(unit, st);
+            if (st == 0) st = DsJournalCommit(unit, {}, true);
             if (st != 0) {
                 note(unit, st);
                 return;  // the file stays open

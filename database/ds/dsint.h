@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -25,15 +27,39 @@ struct DsState {
     int nlines = 0;
     bool recursion = false;
 
+    // The rollback journal of a DATABASE file (dsjournal.cpp): its path, the open journal
+    // file (-1 none yet), the records the file held at the last commit (only those are
+    // journaled), and for each journaled record its owner (directory number, 0 the header
+    // records) and its entry number in the journal.
+    struct Journal {
+        struct Entry {
+            std::int32_t owner = 0;
+            std::int64_t index = 0;
+        };
+        std::string path;
+        int fd = -1;
+        std::int64_t base = 0;
+        std::uint32_t nonce = 0;
+        std::int64_t count = 0;
+        std::unordered_map<std::int32_t, Entry> entries;
+    };
+
     // Units on which a DATABASE file is open: its path (to delete it), whether it is a scratch
-    // file, and the descriptor that holds the exclusive lock on it (-1 none).
+    // file, the descriptor that holds the exclusive lock on it (-1 none) and its journal.
     struct Unit {
         bool open = false;
         bool scratch = false;
         std::string path;
         int lock_fd = -1;
+        Journal journal;
     };
     std::array<Unit, 100> units;
+
+    // Owner (directory number, 0 the file's header records) of the records being written, for
+    // the journal; set by the routine that writes them.
+    std::int32_t journal_owner = 0;
+    // True while the fatal path closes the files: that close is not counted as clean.
+    bool fatal_close = false;
 
     // Dynamic kind of each FIELD id (-1 an ordinary FIELD), filled by the declarations of the
     // current run; entry 0 unused.
@@ -292,6 +318,43 @@ inline std::int32_t DsHeaderRecords(std::int64_t nd) {
 void DsReportDamaged(std::string_view routine, std::string_view file_name, std::string_view what);
 // The file name the unit was opened with (blank when the engine does not hold it).
 std::string DsUnitPath(std::int32_t unit);
+
+// ---------------------------------------------------------------- rollback journal
+
+// The journal's name beside the model file.
+std::string DsJournalPath(const std::string& model_path);
+// Starts the journal of the file just opened on unit: nothing journaled, the file's present
+// records are the committed ones.
+void DsJournalStart(std::int32_t unit);
+// Writes count records from words to the file on unit, first journaling the old image of
+// every record that held committed data (with every other dirty block of the unit's
+// directories, in one flush). status 0 or an I/O status.
+int DsPutRecords(std::int32_t unit, std::int32_t first_record, std::int32_t count,
+                 const std::int32_t* words);
+// The commit: flushes the model file to disc and drops the journal entries of the owners
+// (all: every entry); the journal file is deleted when none remain. status 0 or I/O status.
+int DsJournalCommit(std::int32_t unit, std::initializer_list<std::int32_t> owners, bool all = false);
+// Copies the old images of owner's records (all: every record) back and drops their entries.
+int DsJournalRollback(std::int32_t unit, std::int32_t owner, bool all = false);
+// Applies a hot journal beside the model file (not open on a unit, lock held by the caller):
+// found tells whether there was one, restored how many records came back. status 0 or an I/O
+// status (the journal then stays).
+int DsJournalRecover(const std::string& model_path, bool& found, std::int32_t& restored);
+// Forgets the unit's journal; remove deletes the journal file.
+void DsJournalClose(std::int32_t unit, bool remove);
+#ifdef DS_JOURNAL_SWITCH
+// Benchmark builds only: switches journaling off and on.
+void DsJournalSwitch(bool on);
+#endif
+
+// Sets the journal owner of the writes in its scope.
+struct DsOwnerScope {
+    explicit DsOwnerScope(std::int32_t owner) : saved(DsMem().journal_owner) {
+        DsMem().journal_owner = owner;
+    }
+    ~DsOwnerScope() { DsMem().journal_owner = saved; }
+    std::int32_t saved;
+};
 
 // ---------------------------------------------------------------- directories
 

@@ -168,12 +168,16 @@ std::int32_t Move(bool put, std::int32_t idtab, std::int32_t iarec, std::int32_t
                 used = n;
                 break;
             }
+            // A variable-length array counts only the elements the put writes: a used length
+            // above the caller's declared length is refused with the length rule's error, and
+            // cut to the declared length where lengths are not checked.
+            const std::int32_t upper = variable ? std::min(s1, std::max(f.declared, 0)) : s1;
             if (level >= 3) {
-                CheckLength(-104, used, variable ? 0 : 1, s1, idtab, idfld);
+                CheckLength(-104, used, variable ? 0 : 1, upper, idtab, idfld);
                 // A KEY array is always LAFLD elements: a shorter caller array is refused.
                 if (IsKeyArray(kind) && f.declared < la) DsErr(-97, kName, {f.declared, la, idtab, idfld});
             }
-            if (variable) WriteUsed(kind, slot, used);
+            if (variable) WriteUsed(kind, slot, std::clamp(used, 0, upper));
             if (IsKeyArray(kind)) {
                 m = PutKey(idtab, iarec, m, slot, idfld, la, static_cast<std::int32_t*>(f.values));
                 break;
@@ -233,11 +237,12 @@ std::int32_t Move(bool put, std::int32_t idtab, std::int32_t iarec, std::int32_t
                 used = n;
                 break;
             }
+            const std::int32_t upper = kind == JCAVF ? std::min(cap, std::max(f.declared, 0)) : cap;
             if (level >= 3) {
                 CheckLength(-106, count, 1, ls, idtab, idfld);
-                CheckLength(-104, used, kind == JCAVF ? 0 : 1, cap, idtab, idfld);
+                CheckLength(-104, used, kind == JCAVF ? 0 : 1, upper, idtab, idfld);
             }
-            if (kind == JCAVF) S.w(slot + 1) = used;
+            if (kind == JCAVF) S.w(slot + 1) = std::clamp(used, 0, upper);
             const std::size_t k = static_cast<std::size_t>(std::max(count, 0));
             const std::int32_t c = std::min(used, f.declared);
             for (std::int32_t i = 0; i < c; ++i) {

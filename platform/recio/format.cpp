@@ -574,23 +574,58 @@ void edit_e(char* f, int w, int d, int e, int k, char letter, double x) {
 }
 
 // The number of digits before the point that G editing gives |x| (0 .. d), or -1 when x
-// takes the exponent form. The limits are computed in the value's own precision, as the
-// run-time library does, so that a value on a limit goes the same way.
+// takes the exponent form. The run-time library decides it in the value's own precision T,
+// against limits built as it builds them: 10^(s-1) x (1 - 0.5 / 10^d), with 10^n a product
+// of tens, and the upper end tested as 0.5 >= 10^d - |x|. A value on a limit, or one unit in
+// the last place beside it, goes the way the run-time library sends it ((G10.3) of 9.995
+// gives 9.99, (G14.6) of 99999.95 gives 100000.).
 template <class T>
-int g_digits(T ax, int d) {
-    auto p10 = [](int n) { return static_cast<T>(std::pow(10.0L, n)); };
-    const T half = static_cast<T>(0.5);
-    if (ax < p10(-1) - half * p10(-d - 1) || ax >= p10(d) - half) return -1;
-    for (int s = 0; s < d; ++s)
-        if (ax < p10(s) - half * p10(s - d)) return s;
-    return d;
+T power_of_ten(int n) {
+    T r = 1;
+    for (int i = 0; i < (n >= 0 ? n : -n); ++i) r *= 10;
+    return n >= 0 ? r : T(1) / r;
 }
 
-void edit_g(char* f, int w, int d, int e, int k, double x, bool single) {
+template <class T>
+int g_digits(T m, int d) {
+    const T r = T(0.5);
+    const T exp_d = power_of_ten<T>(d);
+    const T r_sc = T(1) - r / exp_d;
+    volatile T temp = static_cast<T>(0.1 * static_cast<double>(r_sc));
+    if (m < temp || r >= exp_d - m) return -1;
+    // Bisection for the first s with |x| below 10^(s-1) r_sc, as the run-time library walks it.
+    int low = 0, high = d + 1, mid = 0, lbound = 0, ubound = d + 1;
+    while (low <= high) {
+        mid = (low + high) / 2;
+        temp = power_of_ten<T>(mid - 1) * r_sc;
+        if (m < temp) {
+            ubound = mid;
+            if (ubound == lbound + 1) break;
+            high = mid - 1;
+        } else if (m > temp) {
+            lbound = mid;
+            if (ubound == lbound + 1) {
+                ++mid;
+                break;
+            }
+            low = mid + 1;
+        } else {
+            ++mid;
+            break;
+        }
+    }
+    const int s = mid - 1;
+    return s >= 0 && s <= d ? s : -1;
+}
+
+}  // namespace
+
+void edit_general(double x, int w, int d, int e, int k, char* f, bool single) {
+    if (w <= 0) return;
     if (edit_special(f, w, x)) return;
     int n = e > 0 ? e + 2 : 4;
     double ax = std::fabs(x);
-    if (w - n < 1 || d == 0 || d > kMaxDigits) {
+    if (w - n < 1 || d <= 0 || d > kMaxDigits) {
         edit_e(f, w, d, e, k, 'E', x);
         return;
     }
@@ -609,6 +644,8 @@ void edit_g(char* f, int w, int d, int e, int k, double x, bool single) {
     edit_f(f, w - n, d - s, 0, x);
     if (f[0] == '*') stars(f, w);
 }
+
+namespace {
 
 void edit_text(OutRecord& out, int w, std::string_view s) {
     if (w < 0) {
@@ -646,7 +683,7 @@ int edit_out(OutRecord& out, const Op& op, int k, const OutValue& v) {
                 edit_text(out, op.w, v.s);
                 return kDone;
             }
-            edit_g(out.field(static_cast<std::size_t>(op.w)), op.w, op.d, op.e, k, x, v.kind == OutValue::kReal);
+            edit_general(x, op.w, op.d, op.e, k, out.field(static_cast<std::size_t>(op.w)), v.kind == OutValue::kReal);
             return kDone;
         case Op::kF:
             if (!numeric_real) return kFormatTypeMismatch;
@@ -901,6 +938,17 @@ int read_real(std::string_view f, int d, int k, T& out) {
     out = neg ? -v : v;
     return kDone;
 }
+
+}  // namespace
+
+int read_number(std::string_view field, int d, int k, double& value) {
+    double v = 0.0;
+    int st = read_real(field, d, k, v);
+    value = st == kDone ? v : 0.0;
+    return st;
+}
+
+namespace {
 
 int edit_in(std::string_view rec, std::size_t& pos, const Op& op, int k, const InTarget& t) {
     if (op.kind == Op::kA || (op.kind == Op::kG && t.kind == InTarget::kText)) {

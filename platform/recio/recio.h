@@ -197,4 +197,21 @@ int read_formatted(int unit, const Format& format, std::span<const InTarget> tar
 int write_formatted(int unit, std::string_view format, std::initializer_list<OutValue> values);
 int encode(std::string_view format, std::initializer_list<OutValue> values, std::string& record);
 
+// ---------------------------------------------------------------- editing of one field
+
+// The run time's general editing Gw.d (Gw.dEe for e > 0) of x with scale factor k, written
+// right-justified into field[0..w): fixed notation with d significant digits followed by
+// e + 2 (or 4) blanks when |x| lies inside the run-time library's limits (0.1 and 10^d, less
+// half a unit of the d-th digit, decided in the value's own precision: single for a REAL,
+// else double), else exponent notation laid out by the scale factor; asterisks when it does
+// not fit. This is the one general editor: the G descriptor of a format and the text
+// library's compact number form both use it.
+void edit_general(double x, int w, int d, int e, int k, char* field, bool single = false);
+
+// Reads one numeric input field as Dw.d (also Fw.d, Ew.d) editing with scale factor k does:
+// blanks ignored, optional sign, digits with an optional point, an optional exponent
+// introduced by E, D or Q with digits after it (or by its sign alone); a field without a point
+// takes d implied decimals. Returns 0 or kInputConversionError (value 0).
+int read_number(std::string_view field, int d, int k, double& value);
+
 }  // namespace quillane::recio

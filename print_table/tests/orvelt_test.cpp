@@ -259,6 +259,96 @@ TEST_F(OrveltTest, SampleTableInTheCsvFile) {
     ExpectGolden(PrintedPages(kCsvUnit, dir_ / "table.csv"), "sample_table.csv");
 }
 
+// A CSV file reads back with Python's csv module (delimiter ";") into the table's rows and
+// columns: texts holding ";" or double quotes, a heading holding ";", and a text that runs past
+// its field each stay one cell.
+TEST_F(OrveltTest, CsvReadsBackIntoTheTablesCells) {
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not installed";
+    Select("CSVFILE");
+    const std::int32_t h = Define("CELLS", {"Cells with separators"},
+                                  {{"Case", "", "A", 12, 0}, {"Load; kN", "", "F", 10, 2},
+                                   {"Count", "", "I", 6, 0}, {"Remark \"R\"", "", "A", 20, 0}});
+    int st = 0;
+    std::int32_t handle = 0;
+    PTSPRT("CELLS", handle, st);
+    ASSERT_EQ(st, 0);
+    PTPTXT(h, 1, 1, "a;b", st);
+    PTPREA(h, 1, 2, 1.5f, st);
+    PTPINT(h, 1, 3, 3, st);
+    PTPTXT(h, 1, 4, "say \"hi\"", st);
+    PTEROW(h, st);
+    PTPTXT(h, 1, 1, "plain", st);
+    PTPREA(h, 1, 2, -2.25f, st);
+    PTPINT(h, 1, 3, 40, st);
+    PTPTXT(h, 1, 4, "x;y;\"z\"", st);
+    PTEROW(h, st);
+    std::int32_t code = 2;
+    PTPNTX(h, 1, 2, "no value; see remark", code, st);
+    PTPTXT(h, 1, 4, "end", st);
+    PTEROW(h, st);
+    ASSERT_EQ(st, 0);
+    recio::close(kCsvUnit);
+
+    const fs::path out = dir_ / "cells.txt";
+    const std::string cmd = "python3 -c \"import csv,sys\n"
+                            "with open(sys.argv[1], newline='') as f, open(sys.argv[2], 'w') as o:\n"
+                            "    for r in csv.reader(f, delimiter=';'): o.write(chr(31).join(c.strip() for c in r) + chr(10))\" " +
+                            (dir_ / "table.csv").string() + " " + out.string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : ReadLines(out)) {
+        std::vector<std::string> cells;
+        std::stringstream in(line);
+        for (std::string c; std::getline(in, c, '\x1f');) cells.push_back(c);
+        rows.push_back(cells);
+    }
+    const std::vector<std::string> heading = {"Case", "Load; kN", "Count", "Remark \"R\""};
+    std::size_t at = 0;
+    while (at < rows.size() && rows[at] != heading) ++at;
+    ASSERT_LT(at, rows.size()) << "no heading row read back";
+    const std::vector<std::vector<std::string>> expected = {
+        {"a;b", "1.50", "3", "say \"hi\""},
+        {"plain", "-2.25", "40", "x;y;\"z\""},
+        {"", "no value; see remark", "", "end"},
+    };
+    ASSERT_GE(rows.size(), at + 2 + expected.size());
+    EXPECT_EQ(rows[at + 1].size(), 4u) << "the line of dashes";
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[at + 2 + i], expected[i]) << "row " << i + 1;
+}
+
+// A prefix or file name that would be cut to its 80 characters names another file: refused
+// with a message and status 122, and the destination's file stays as it was.
+TEST_F(OrveltTest, FilePrefixAndNameOverTheirRoomAreRefused) {
+    const std::string dir = Dir();
+    ASSERT_LT(dir.size(), 70u);
+    const std::string prefix80 = dir + std::string(79 - dir.size(), 'p') + "/";
+    const std::string prefix81 = dir + std::string(80 - dir.size(), 'p') + "/";
+    struct Case { std::string prefix, name; int status; };
+    const Case cases[] = {
+        {prefix81, "cut", 122},
+        {"  " + prefix81, "cut", 122},
+        {dir, std::string(81, 'n'), 122},
+        {prefix80, "fits", 0},
+        {dir, std::string(80, 'n'), 0},
+    };
+    for (const Case& c : cases) {
+        int st = -1;
+        PTODST("CSVFILE", c.prefix, c.name, st);
+        EXPECT_EQ(st, c.status) << c.prefix.size() << " + " << c.name.size();
+        if (st == 0) {
+            PTODST("CSVFILE", dir, "table", st);
+            ASSERT_EQ(st, 0);
+        }
+    }
+    // The refused names left the destination on its own file.
+    int st = -1;
+    PTODST("CSVFILE", prefix81, "cut", st);
+    Select("CSVFILE");
+    PrintSample();
+    EXPECT_TRUE(fs::exists(dir_ / "table.csv"));
+    EXPECT_FALSE(fs::exists(dir_ / std::string(80 - dir.size(), 'p')));
+}
+
 // One value in a one-column table on the screen; the line shown is the field (no heading, so
 // the field starts in column 1), trailing blanks cut.
 TEST_F(OrveltTest, CellFormats) {

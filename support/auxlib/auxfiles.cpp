@@ -268,10 +268,9 @@ void INPOPN(std::string_view, std::int32_t unit) {
 
 void TMPNAM(std::string& prefix) {
     if (!state.tmp_done) {
-        std::string dir(80, ' ');
+        constexpr std::size_t kPrefix = 80;
+        std::string dir(kMaxPath, ' ');
         ENVGET("TMPDIR", dir);
-        std::int32_t n = LENSTR(dir);
-        if (n > 0 && n < 80) dir[static_cast<std::size_t>(n)] = '/';
         std::string user(20, ' ');
         USRNAM(user);
         if (LENSTR(user) == 0) Fill(user, "TMP");
@@ -279,8 +278,18 @@ void TMPNAM(std::string& prefix) {
         SYGPID(pid);
         char digits[16];
         std::snprintf(digits, sizeof digits, "%010d", pid);
-        state.tmp_prefix.assign(80, ' ');
-        FILNAM(dir, user, digits + 6, state.tmp_prefix);
+        std::string directory(Trim(dir));
+        if (!directory.empty()) directory += '/';
+        if (Joined(directory, user, digits + 6).size() > kPrefix) {
+            // Cut, the prefix would name files in another directory: the directory is not
+            // used, as if TMPDIR were not set, and the user is told.
+            WdMsgQueue("Scratch directory TMPDIR too long for the 80-character scratch prefix, not used:\n");
+            WdMsgQueue(directory.substr(0, 72) + "...\n");
+            WdMsgOut(2);
+            directory.clear();
+        }
+        state.tmp_prefix.assign(kPrefix, ' ');
+        FILNAM(directory, user, digits + 6, state.tmp_prefix);
         state.tmp_done = true;
     }
     Fill(prefix, Trim(state.tmp_prefix));

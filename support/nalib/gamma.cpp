@@ -168,6 +168,7 @@ double DGAMMA(double x) {
         state.gamma_dxrel = std::sqrt(D1MACH(4));
         state.gamma_ready = true;
     }
+    if (std::isnan(x)) fail("DGAMMA  X IS NOT A NUMBER", 5, 2);
     const double y = std::fabs(x);
     if (y <= 10.0) {
         // gamma(1 + y) for 0 <= y < 1 first, then up or down by the recurrence.
@@ -206,6 +207,7 @@ double DLNGAM(double x) {
         state.lngam_dxrel = std::sqrt(D1MACH(4));
         state.lngam_ready = true;
     }
+    if (std::isnan(x)) fail("DLNGAM  X IS NOT A NUMBER", 4, 2);
     const double y = std::fabs(x);
     if (y <= 10.0) return std::log(std::fabs(DGAMMA(x)));
     if (y > state.lngam_xmax) fail("DLNGAM  DABS(X) SO BIG DLNGAM OVERFLOWS", 2, 2);
@@ -351,6 +353,7 @@ double DGAMIC(double a, double x) {
         state.gamic_bot = std::log(D1MACH(1));
         state.gamic_ready = true;
     }
+    if (!std::isfinite(a) || !std::isfinite(x)) fail("DGAMIC  A AND X MUST BE FINITE NUMBERS", 4, 2);
     if (x < 0.0) fail("DGAMIC  X IS NEGATIVE", 2, 2);
     if (x <= 0.0) {
         if (a <= 0.0) fail("DGAMIC  X = 0 AND A LE 0 SO DGAMIC IS UNDEFINED", 3, 2);

@@ -3,6 +3,7 @@
 // Jacobi matrix of the weight's orthogonal polynomials.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "support/nalib/nalib.h"
 
@@ -10,6 +11,10 @@ namespace quillane {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846264338327950;
+
+[[noreturn]] void fail(std::string_view message, std::int32_t number) {
+    SETERR(message, static_cast<std::int32_t>(message.size()), number, 2);
+}
 }
 
 double GQCLAS(std::int32_t kind, std::int32_t n, double alpha, double beta, double* b, double* a) {
@@ -145,6 +150,17 @@ void GQTQL2(std::int32_t n, double* d, double* e, double* z, int& ierr) {
 void GAUSSQ(std::int32_t kind, std::int32_t n, double alpha, double beta, std::int32_t kpts,
             const double* endpts, double* b, double* t, double* w) {
     if (n < 1) return;
+    // Weights that are not integrable, and fixed nodes that define no rule, are errors of the
+    // caller: they are reported here, under this routine's name.
+    if (kind == 5 && !(alpha > -1.0 && beta > -1.0))
+        fail("GAUSSQ  JACOBI WEIGHT NEEDS ALPHA GT -1 AND BETA GT -1", 1);
+    if (kind == 6 && !(alpha > -1.0)) fail("GAUSSQ  LAGUERRE WEIGHT NEEDS ALPHA GT -1", 2);
+    if (kpts == 1 && !std::isfinite(endpts[0])) fail("GAUSSQ  FIXED NODE IS NOT A FINITE NUMBER", 3);
+    if (kpts == 2 && n >= 2) {
+        if (!std::isfinite(endpts[0]) || !std::isfinite(endpts[1]))
+            fail("GAUSSQ  FIXED NODE IS NOT A FINITE NUMBER", 3);
+        if (endpts[0] == endpts[1]) fail("GAUSSQ  THE TWO FIXED NODES ARE EQUAL", 4);
+    }
     const double muzero = GQCLAS(kind, n, alpha, beta, b, t);
     if (kpts == 1) {
         // The last node moves to the end point; with one node that is the whole rule.
@@ -156,6 +172,8 @@ void GAUSSQ(std::int32_t kind, std::int32_t n, double alpha, double beta, std::i
     } else if (kpts == 2 && n >= 2) {
         const double gam = GQSOLV(endpts[0], n, t, b);
         const double t1 = (endpts[0] - endpts[1]) / (GQSOLV(endpts[1], n, t, b) - gam);
+        // Both nodes must lie outside the open interval of the rule's other nodes.
+        if (!(t1 > 0.0) || !std::isfinite(t1)) fail("GAUSSQ  NO RULE HAS BOTH FIXED NODES AT THESE POINTS", 5);
         b[n - 2] = std::sqrt(t1);
         t[n - 1] = endpts[0] + gam * t1;
     }

@@ -34,7 +34,8 @@ std::int32_t I1MACH(std::int32_t i);
 void NAECLR();
 
 // ---------------------------------------------------------------- gamma-function family
-// Every condition the routines cannot compute through ends in SETERR with its message.
+// Every condition the routines cannot compute through ends in SETERR with its message; an
+// argument that is not a number (or, for DGAMIC, not finite) is one of them, never a NaN result.
 
 // gamma(x).
 double DGAMMA(double x);
@@ -72,7 +73,9 @@ std::int32_t INITDS(const double* os, std::int32_t nos, float eta);
 // kind, 4 Hermite, 5 Jacobi (alpha, beta > -1), 6 generalised Laguerre (alpha > -1); any other
 // kind is Legendre. kpts = 1 fixes the last node at endpts[0] (Radau), kpts = 2 fixes nodes at
 // endpts[0] and endpts[1] (Lobatto). b(n) is work space; t(n) receives the nodes in ascending
-// order and w(n) the weights.
+// order and w(n) the weights. A Jacobi alpha or beta, or a Laguerre alpha, not above -1, fixed
+// nodes that are not finite, two equal fixed nodes, or two that no rule can have, end in SETERR
+// under GAUSSQ's name.
 void GAUSSQ(std::int32_t kind, std::int32_t n, double alpha, double beta, std::int32_t kpts,
             const double* endpts, double* b, double* t, double* w);
 

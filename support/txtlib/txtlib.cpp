@@ -38,78 +38,13 @@ void Place(std::string& text, std::size_t pos, std::string_view src) {
     for (std::size_t i = 0; i < src.size() && pos + i < text.size(); ++i) text[pos + i] = src[i];
 }
 
-// Writes |value| as general editing Gw.d with scale factor 1 into out (exactly w characters,
-// right-justified), as the record-oriented run time does: fixed notation with d significant
-// digits and four trailing blanks inside 0.1 <= |x| < 10^d (after rounding), else exponent
-// notation with one digit before the point and d after it. Asterisks when it does not fit.
-void GeneralEdit(double x, int w, int d, char* out) {
-    std::memset(out, ' ', static_cast<std::size_t>(w));
-    char buf[96];
-    int n = 0;
-    bool negative = std::signbit(x) && x != 0.0;
-    double a = std::fabs(x);
-    if (std::isnan(x) || std::isinf(x)) {
-        const char* t = std::isnan(x) ? "NaN" : (w >= 9 ? "Infinity" : "Inf");
-        n = std::snprintf(buf, sizeof buf, "%s%s", (std::isinf(x) && negative) ? "-" : "", t);
-    } else {
-        int k = 0;          // digits before the point in fixed notation
-        bool fixed = false;
-        char mant[64];
-        int e = 0;
-        if (a == 0.0) {
-            fixed = true;
-            k = 1;
-        } else if (d > 0) {
-            // Round to d significant digits and read the decimal exponent of the result.
-            std::snprintf(mant, sizeof mant, "%.*E", d - 1, a);
-            e = std::atoi(std::strchr(mant, 'E') + 1);
-            if (e >= -1 && e <= d - 1) {
-                fixed = true;
-                k = e + 1;
-            }
-        }
-        if (fixed) {
-            int decimals = d - k;
-            if (d <= 0 || decimals < 0) {
-                n = w + 1;  // cannot be shown: asterisks
-            } else {
-                // The d significant digits rounded above give the fixed notation directly.
-                char digits[64];
-                int nd = 0;
-                if (a == 0.0) {
-                    for (int i = 0; i < d; ++i) digits[nd++] = '0';
-                } else {
-                    for (const char* p = mant; *p != 'E'; ++p)
-                        if (*p != '.') digits[nd++] = *p;
-                }
-                n = 0;
-                if (negative) buf[n++] = '-';
-                if (k == 0) buf[n++] = '0';
-                for (int i = 0; i < k; ++i) buf[n++] = digits[i];
-                buf[n++] = '.';
-                for (int i = k; i < nd; ++i) buf[n++] = digits[i];
-                if (n > w - 4) {
-                    n = w + 1;
-                } else {
-                    std::memset(buf + n, ' ', 4);
-                    n += 4;
-                }
-            }
-        } else {
-            std::snprintf(mant, sizeof mant, "%.*E", d, a);
-            char* ep = std::strchr(mant, 'E');
-            int ex = std::atoi(ep + 1);
-            *ep = '\0';
-            const char* dot = (d == 0) ? "." : "";
-            n = std::snprintf(buf, sizeof buf, "%s%s%sE%c%02d", negative ? "-" : "", mant, dot,
-                              ex < 0 ? '-' : '+', ex < 0 ? -ex : ex);
-        }
-    }
-    if (n > w || n < 0) {
-        std::memset(out, '*', static_cast<std::size_t>(w));
-        return;
-    }
-    std::memcpy(out + (w - n), buf, static_cast<std::size_t>(n));
+// The magnitude of the decimal exponent of a (> 0, finite) rounded to sig significant digits,
+// written as m.mmm x 10^ex.
+int DecimalExponent(double a, int sig) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*E", std::clamp(sig - 1, 0, 40), a);
+    const int ex = std::atoi(std::strchr(buf, 'E') + 1);
+    return ex < 0 ? -ex : ex;
 }
 
 double PowerOfTen(int n) {
@@ -147,15 +82,22 @@ int PrettyText(double x, bool is_double, int digits, int declared, char* num) {
             }
         }
     }
+    int e = 0;  // exponent digits: the editor's default (two, a third one without its letter)
     if (exponent_case) {
         w = std::min(declared, bw);
         d = std::min(d, negative ? w - 7 : w - 6);
+        // An exponent beyond 99 is written with three digits after its letter ("1.0E-100"),
+        // which takes one position of the mantissa.
+        if (d >= 0 && x != 0.0 && std::isfinite(x) && DecimalExponent(a, d + 1) >= 100) {
+            e = 3;
+            d = std::min(d, negative ? w - 8 : w - 7);
+        }
     }
     d = std::max(d, 0);
     if (w <= 0) return 0;
     char work[kDoubleWork + 1];
     std::memset(work, ' ', sizeof work);
-    GeneralEdit(x, w, d, work);
+    recio::edit_general(x, w, d, e, 1, work, !is_double);
     // Positions are 0-based here: p1 first non-blank, pe first blank or exponent letter, pp the
     // decimal point.
     int p1 = 0;
@@ -311,55 +253,11 @@ double TXTTOD(std::string_view text, int& status) {
         status = -3;
         return 0.0;
     }
-    // One numeric field read with double-precision input editing: blanks are ignored; an
-    // optional sign, digits with an optional point, an optional exponent ("E" or "D" with an
-    // optional sign, or a sign alone).
-    std::string clean;
-    clean.reserve(text.size() + 1);
-    for (char c : text)
-        if (c != ' ') clean += c;
-    std::string number;
-    std::size_t i = 0;
-    const std::size_t n = clean.size();
-    auto fail = [&status]() {
-        status = recio::kInputConversionError;
-        return 0.0;
-    };
-    if (i < n && (clean[i] == '+' || clean[i] == '-')) number += clean[i++];
-    bool digits = false, point = false;
-    while (i < n) {
-        char c = clean[i];
-        if (c >= '0' && c <= '9') {
-            digits = true;
-            number += c;
-        } else if (c == '.' && !point) {
-            point = true;
-            number += c;
-        } else {
-            break;
-        }
-        ++i;
-    }
-    if (!digits) return fail();
-    if (i < n) {
-        char c = Upper(clean[i]);
-        if (c == 'E' || c == 'D' || c == 'Q') {
-            ++i;
-        } else if (c != '+' && c != '-') {
-            return fail();
-        }
-        number += 'E';
-        if (i < n && (clean[i] == '+' || clean[i] == '-')) number += clean[i++];
-        bool exp_digits = false;
-        while (i < n && clean[i] >= '0' && clean[i] <= '9') {
-            number += clean[i++];
-            exp_digits = true;
-        }
-        if (!exp_digits && i < n) return fail();
-        if (!exp_digits) number += '0';
-        if (i < n) return fail();
-    }
-    return std::strtod(number.c_str(), nullptr);
+    // One numeric field of that width read with double-precision input editing, no implied
+    // decimals: the record layer's own number reader, so both refuse and accept alike.
+    double value = 0.0;
+    status = recio::read_number(text, 0, 0, value);
+    return value;
 }
 
 std::int32_t TXTTOI(std::string_view text, int& status) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "wavespec/wavespec.h"
@@ -40,6 +43,25 @@ TEST(WavespExport, LoadableByBothNames) {
         EXPECT_EQ(e, -1);
     }
     dlclose(lib);
+}
+
+// The library shows other programs the routine and nothing else: its dynamic symbol table
+// defines exactly the two names (listed by the binary tools, when installed).
+TEST(WavespExport, ExportsOnlyTheTwoNames) {
+    const std::string command =
+        std::string("nm -D --defined-only --format=just-symbols '") + WAVESP_LIBRARY + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::set<std::string> names;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::string name(line);
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+        if (!name.empty()) names.insert(name);
+    }
+    const int status = pclose(pipe);
+    if (status != 0 && names.empty()) GTEST_SKIP() << "nm is not available";
+    EXPECT_EQ(names, (std::set<std::string>{"WAVESP", "wavesp_"}));
 }
 
 }  // namespace

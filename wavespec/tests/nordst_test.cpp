@@ -36,6 +36,16 @@ TEST(Nordtz, AxisPerDistribution) {
     NORDTZ(3, 2, 0, 0.0f, 25.0f, 0.2f, 0.1f, 100.0f, 1.0f, 1.0f, tv.data(), dln, tz.data(), hlim.data());
     EXPECT_NEAR(tz[0], 10.0f, 1e-5f);
     EXPECT_NEAR(tz[2], 20.0f, 1e-4f);
+    // A single Tz value: a step of 0, and its value and height limit are numbers.
+    for (int tzdis : {0, 1}) {
+        SCOPED_TRACE(tzdis);
+        float one = -1, limit = -1;
+        dln = -1;
+        NORDTZ(1, 2, tzdis, 3.0f, 100.0f, 0.2f, 0.1f, 100.0f, 1.0f, 1.0f, tv.data(), dln, &one, &limit);
+        EXPECT_EQ(dln, 0.0f);
+        EXPECT_TRUE(std::isfinite(one) && one > 0.0f) << one;
+        EXPECT_NEAR(limit, 0.1f * one * one / 6.2831855f, 1e-5f);
+    }
 }
 
 TEST(Nordpr, CellProbabilities) {

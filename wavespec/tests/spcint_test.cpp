@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
+#include "support/messag/messag.h"
 #include "wavespec/tests/frequency_grid.h"
 #include "wavespec/wavespec.h"
 
@@ -117,11 +120,86 @@ TEST(GeneralGamma, HeightAndPeriodExact) {
     for (const auto& shape : shapes) {
         SCOPED_TRACE(shape.l);
         std::vector<float> s(w.size());
-        GAMSPC(static_cast<int>(w.size()), w.data(), 3.0f, 7.0f, shape.l, shape.n, s.data());
+        std::int32_t ierr = 5;
+        GAMSPC(static_cast<int>(w.size()), w.data(), 3.0f, 7.0f, shape.l, shape.n, s.data(), ierr);
+        EXPECT_EQ(ierr, 0);
         const Moments m = moments(w, s);
         EXPECT_NEAR(m.hs, 3.0f, 5e-3f);
         EXPECT_NEAR(m.tz, 7.0f, 1e-2f);
     }
+}
+
+TEST(GammaAndOchiHubble, ZeroFrequencyContributesNothing) {
+    // The same list with and without a leading 0: the ordinate there is 0, every other one is
+    // unchanged, and the Ochi-Hubble height and period stay finite and (nearly) the same.
+    const std::vector<float> w = grid(0.02f, 4.0f, 400);
+    std::vector<float> w0 = w;
+    w0.insert(w0.begin(), 0.0f);
+    std::vector<float> s(w.size()), s0(w0.size(), -1.0f);
+    std::int32_t ierr = 5;
+    GAMSPC(static_cast<int>(w.size()), w.data(), 3.0f, 7.0f, 5.0f, 4.0f, s.data(), ierr);
+    GAMSPC(static_cast<int>(w0.size()), w0.data(), 3.0f, 7.0f, 5.0f, 4.0f, s0.data(), ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(s0[0], 0.0f);
+    EXPECT_EQ(std::vector<float>(s0.begin() + 1, s0.end()), s);
+    float hs = 0, tz = 0, hs0 = 0, tz0 = 0;
+    OCHSPC(static_cast<int>(w.size()), w.data(), 3.0f, 14.0f, 2.5f, 2.0f, 6.0f, 1.5f, hs, tz,
+           s.data());
+    OCHSPC(static_cast<int>(w0.size()), w0.data(), 3.0f, 14.0f, 2.5f, 2.0f, 6.0f, 1.5f, hs0, tz0,
+           s0.data());
+    EXPECT_EQ(s0[0], 0.0f);
+    EXPECT_EQ(std::vector<float>(s0.begin() + 1, s0.end()), s);
+    ASSERT_TRUE(std::isfinite(hs0) && std::isfinite(tz0)) << hs0 << " " << tz0;
+    EXPECT_NEAR(hs0, hs, 1e-4f);
+    EXPECT_NEAR(tz0, tz, 1e-4f);
+}
+
+TEST(GammaShape, OutOfRangeIsRefusedWithAStatusAndAMessage) {
+    MessagResetForTests();
+    std::int32_t stars = 5, highest = 2;
+    MESSAG(6, stars, highest);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        float tz, l, n;
+        int ierr;
+    } cases[] = {
+        {"inside", 7.0f, 5.0f, 4.0f, 0},
+        {"L = 3", 7.0f, 3.0f, 4.0f, -1},
+        {"L below 3", 7.0f, 2.5f, 4.0f, -1},
+        {"N = 0", 7.0f, 5.0f, 0.0f, -1},
+        {"negative N", 7.0f, 5.0f, -2.0f, -1},
+        {"L not a number", 7.0f, nan, 4.0f, -1},
+        {"Tz = 0", 0.0f, 5.0f, 4.0f, -1},
+        {"gamma functions overflow", 7.0f, 400.0f, 1.0f, -1},
+    };
+    const std::vector<float> w = {0.5f, 1.0f, 1.5f};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> s(3, -7.0f);
+        std::int32_t ierr = 5;
+        testing::internal::CaptureStdout();
+        GAMSPC(3, w.data(), 3.0f, c.tz, c.l, c.n, s.data(), ierr);
+        float m[3] = {-7.0f, -7.0f, -7.0f};
+        int merr = 5;
+        const std::vector<float> q = {1.0f, 1.0f, 1.0f};
+        SPMOMG(3, w.data(), q.data(), 3.0f, c.tz, c.l, c.n, m, merr);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(ierr, c.ierr);
+        EXPECT_EQ(merr, c.ierr);
+        if (c.ierr == 0) {
+            EXPECT_GT(s[1], 0.0f);
+            EXPECT_GT(m[0], 0.0f);
+            EXPECT_EQ(out, "");
+        } else {
+            EXPECT_EQ(s, std::vector<float>(3, -7.0f));
+            EXPECT_EQ(m[0], -7.0f);
+            EXPECT_NE(out.find("ERROR IN INPUT TO S/R GAMSPC:"), std::string::npos) << out;
+            EXPECT_NE(out.find("ERROR IN INPUT TO S/R SPMOMG:"), std::string::npos) << out;
+            EXPECT_NE(out.find("NEEDS L > 3, N > 0 AND TZ > 0"), std::string::npos) << out;
+        }
+    }
+    MessagResetForTests();
 }
 
 }  // namespace

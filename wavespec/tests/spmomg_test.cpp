@@ -22,7 +22,8 @@ void numeric_moments(const std::vector<float>& wt, const std::vector<float>& qt,
     const double top = 40.0;
     std::vector<float> w(ng), s(ng);
     for (int i = 0; i < ng; ++i) w[i] = static_cast<float>(top * (i + 1) / ng);
-    GAMSPC(ng, w.data(), hs, tz, l, n, s.data());
+    std::int32_t ierr = 5;
+    GAMSPC(ng, w.data(), hs, tz, l, n, s.data(), ierr);
     m[0] = m[1] = m[2] = 0.0;
     const std::size_t nt = wt.size();
     for (int i = 0; i < ng; ++i) {

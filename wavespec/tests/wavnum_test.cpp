@@ -48,7 +48,6 @@ void settings_stand_in(std::string_view key, float& value) {
 }
 
 TEST(Abscnv, PeriodsLengthsAndReversal) {
-    AbsvalResetForTests();
     SetWavespecSettingReader(settings_stand_in);
     gravity_reads = 0;
     stored_gravity = 9.81f;
@@ -73,12 +72,29 @@ TEST(Abscnv, PeriodsLengthsAndReversal) {
     x = {2.0f};
     ABSCNV(2, 0.0f, 1, x.data(), y.data());
     EXPECT_NEAR(x[0], 3.14159f, 1e-5f);
-    // The gravity is read once: a later change of the setting does not count.
-    stored_gravity = 1.0f;
-    EXPECT_NEAR(ABSVAL(3, 1.0f, 0.0f), 6.2831853f * 9.81f, 1e-3f);
-    EXPECT_EQ(gravity_reads, 1);
     SetWavespecSettingReader(nullptr);
-    AbsvalResetForTests();
+}
+
+TEST(Abscnv, WaveLengthsFollowTheGravitySetting) {
+    SetWavespecSettingReader(settings_stand_in);
+    stored_gravity = 9.81f;
+    EXPECT_NEAR(ABSVAL(3, 1.0f, 0.0f), 61.638f, 1e-2f);
+    // The setting changes (feet and seconds): later conversions use the new value at once.
+    stored_gravity = 32.174f;
+    EXPECT_NEAR(ABSVAL(3, 1.0f, 0.0f), 202.15f, 1e-2f);
+    float k;
+    int iter;
+    WAVNUM(1.0f, k, 32.174f, 30.0f, 0.0f, iter);
+    EXPECT_NEAR(ABSVAL(3, 1.0f, 30.0f), 6.2831853f / k, 1e-3f);
+    // A whole curve reads the setting once.
+    gravity_reads = 0;
+    std::vector<float> x = {0.5f, 1.0f, 2.0f}, y = {1, 2, 3};
+    ABSCNV(3, 0.0f, 3, x.data(), y.data());
+    EXPECT_EQ(gravity_reads, 1);
+    EXPECT_NEAR(x[1], 202.15f, 1e-2f);
+    // Without a settings store the usual 9.81 holds.
+    SetWavespecSettingReader(nullptr);
+    EXPECT_NEAR(ABSVAL(3, 1.0f, 0.0f), 61.638f, 1e-2f);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and texts converted to and from the buffer's own texts, 1-based indices, caller's arrays.
 #include "wendix/buffers/bfaccess.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -29,20 +30,24 @@ void get_scalar(std::string_view key, T& value, void (*get)(std::string_view, T&
 
 template <typename T>
 void get_vector(std::string_view key, std::int32_t nmax, std::int32_t i, std::int32_t& n,
-                T* values,
+                std::span<T> values,
                 void (*get)(std::string_view, std::int32_t, std::int32_t, std::int32_t&,
                             std::vector<T>&)) {
     std::string k = WdStrFromFixed(key);
     std::vector<T> got;
     std::int32_t count = 0;
+    // The caller's array bounds every get: "all values" (NMAX of 0 or less) and an NMAX larger
+    // than the array both mean as many as the array holds.
+    const std::int32_t capacity =
+        static_cast<std::int32_t>(std::min<std::size_t>(values.size(), 0x7fffffff));
+    if (nmax <= 0 || nmax > capacity) nmax = capacity;
     STACLR();
+    n = 0;
+    if (nmax <= 0) return;   // no room: nothing is fetched
     get(k, nmax, i - 1, count, got);
-    if (STAERR()) {
-        n = 0;
-        return;
-    }
-    n = count;
-    for (std::int32_t j = 0; j < count && values; ++j) values[j] = got[static_cast<std::size_t>(j)];
+    if (STAERR()) return;
+    n = std::min(count, capacity);
+    for (std::int32_t j = 0; j < n; ++j) values[static_cast<std::size_t>(j)] = got[static_cast<std::size_t>(j)];
 }
 
 std::string format_cut(std::string_view key, std::string_view text, std::size_t length) {
@@ -64,11 +69,11 @@ void BFPREA(std::string_view key, float rval) { BfPutRea(WdStrFromFixed(key), rv
 void BFPDBL(std::string_view key, double dval) { BfPutDbl(WdStrFromFixed(key), dval); }
 
 void BFGIVC(std::string_view key, std::int32_t nmax, std::int32_t i, std::int32_t& n,
-            std::int32_t* ivals) {
+            std::span<std::int32_t> ivals) {
     get_vector<std::int32_t>(key, nmax, i, n, ivals, BfGetIvc);
 }
 void BFGRVC(std::string_view key, std::int32_t nmax, std::int32_t i, std::int32_t& n,
-            float* rvals) {
+            std::span<float> rvals) {
     get_vector<float>(key, nmax, i, n, rvals, BfGetRvc);
 }
 

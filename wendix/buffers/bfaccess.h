@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,13 +17,16 @@ namespace quillane {
 
 void BFGINT(std::string_view key, std::int32_t& ival);
 void BFPINT(std::string_view key, std::int32_t ival);
+// The vector gets fill the caller's array from its first element and never past its end: NMAX
+// of 0 or less (all values from I on) and an NMAX beyond the array's size take as many as the
+// array holds. N receives the number of values stored; with an empty array nothing is fetched.
 void BFGIVC(std::string_view key, std::int32_t nmax, std::int32_t i, std::int32_t& n,
-            std::int32_t* ivals);
+            std::span<std::int32_t> ivals);
 void BFPIVC(std::string_view key, std::int32_t n, const std::int32_t* ivals);
 void BFGREA(std::string_view key, float& rval);
 void BFPREA(std::string_view key, float rval);
 void BFGRVC(std::string_view key, std::int32_t nmax, std::int32_t i, std::int32_t& n,
-            float* rvals);
+            std::span<float> rvals);
 void BFPRVC(std::string_view key, std::int32_t n, const float* rvals);
 void BFGDBL(std::string_view key, double& dval);
 void BFPDBL(std::string_view key, double dval);

@@ -72,21 +72,6 @@ struct Composer {
     }
 };
 
-bool well_formed_quoted(std::string_view text) {
-    if (text.size() < 2 || text.front() != '\'') return false;
-    std::size_t i = 1;
-    while (i < text.size()) {
-        std::size_t q = text.find('\'', i);
-        if (q == std::string_view::npos) return false;
-        if (q + 1 < text.size() && text[q + 1] == '\'') {
-            i = q + 2;
-            continue;
-        }
-        return q + 1 == text.size();
-    }
-    return false;
-}
-
 std::string two(int v) {
     char b[8];
     std::snprintf(b, sizeof b, "%02d", v);
@@ -262,8 +247,7 @@ std::string WdJnlQuote(std::string_view text) {
                    t.find("..") != std::string::npos || t.find('\'') != std::string::npos;
     bool blank = t.find_first_of(" \t") != std::string::npos;
     if (!special && !blank) return t;
-    // A value that already is exactly one quoted token reads back as itself.
-    if (well_formed_quoted(t)) return t;
+    // Quoted always, also a value that looks quoted already: the replay gives back the value.
     std::string q = "'";
     for (char c : t) {
         q += c;
@@ -304,7 +288,9 @@ void WdJnlDrop(int rule) {
         while (!jnl.store.empty())
             if (remove_group() == WD_JK_INSERT) break;
     } else if (rule == -1 || rule == 0) {
-        remove_group();
+        // An inserted command dropped at its very start takes only its "#": the suspended
+        // command before it stays whole.
+        if (remove_group() == WD_JK_INSERT) return;
         while (!jnl.store.empty()) {
             int k = newest_kind();
             if (k == WD_JK_INSERT) {

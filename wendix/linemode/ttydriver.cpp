@@ -19,6 +19,12 @@
 //      queue, so the rest of a line never runs against the wrong item.
 //   4. A command input file stays open until its end, "@..", or the end of the program; the
 //      this-pass flags are cleared at the end of every reading pass (WdTtyInputFile).
+//   5. One reading pass runs at a time: an "@" on a line of a file being read only opens a file
+//      (or halts the pass), and the running pass reads on from the innermost file; at its end
+//      (or its line count) reading goes back to the file that named it. A line is read whole.
+//   6. An entry of the base item above the bottom of the stack is an inserted command's ("#"):
+//      backing up to it ends the inserted command and removes it, so the suspended command
+//      takes its input again where it stood (WdTtyBackUp).
 // Transitions: idle -> in command (an item input that pushes, WdTtyExecToken); in command ->
 // idle (a complete command, "..", "<<<", an error at the top, WdTtyBackUp); in command -> in
 // loop (LOOP); in loop -> in command (END, WdTtyBackUp below the loop level).
@@ -26,6 +32,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -52,6 +59,9 @@ struct InFile {
     std::string name;
     int line = 1;            // number of the next line to read
     bool this_pass = false;
+    bool nested = false;     // opened by a line of another file in this pass
+    int limit = 0;           // lines to read in this pass from the count on (0: no limit)
+    int read = 0;            // lines read since the count was given
 };
 
 struct DriverState {
@@ -63,7 +73,6 @@ struct DriverState {
     int errors = 0;                      // consecutive input errors
     bool error_flag = false;
     bool reading = false;
-    int lines_left = 0;
     bool startup = false;
     bool abort = false;
     bool interrupt = false;
@@ -73,6 +82,7 @@ struct DriverState {
     WdTtyStartHook fill_lists = nullptr;
     WdTtySelectionHooks selection;       // the Selection's module, connected at start-up
     int last_status = 0;                 // of the last activation, for the parent process
+    bool linked = false;                 // commands come from a parent process
     // What a running expression hands to the command, in order; queued once the run is over.
     std::vector<WdTtyInsertion> insertions;
 };
@@ -122,15 +132,33 @@ void forced_exit(const char* banner, int code) {
 WdText default_reader(const std::string& prompt) {
     std::fputs(prompt.c_str(), stdout);
     std::fflush(stdout);
-    char buffer[1000];
-    if (!std::fgets(buffer, sizeof buffer, stdin)) return std::string();
-    return std::string(buffer);
+    std::string line;
+    if (!WdReadLine(stdin, line)) return std::string();
+    return line;
+}
+
+// The parent process asked for could not be linked, or the link broke: what the link put into
+// the message buffer goes to the console, and the run ends with code 1, for the parent's
+// commands were not done. Standard input never takes the parent's place.
+[[noreturn]] void link_failed(const char* what) {
+    MSGPUT(what);
+    MSGUSE(4);
+    drv.exit_code = 1;
+    WdProtocolHooks& h = WdGetProtocolHooks();
+    if (h.end_program) h.end_program();
+    SYEXIT(drv.exit_code);
+    std::abort();   // an exit handler that returns (tests throw)
 }
 
 // The next command line: from the parent process while the link is open, else the console.
 WdText receive(const std::string& prompt) {
     PrTlkSet("Parent");
-    if (PrTlkIsOpen()) return PrTlkReceiveCommand(prompt);
+    if (drv.linked) {
+        WdText line = PrTlkIsOpen() ? PrTlkReceiveCommand(prompt) : WdText();
+        if (!line || !PrTlkIsOpen())
+            link_failed("The link to the parent process is lost: the program ends.");
+        return line;
+    }
     return drv.reader ? drv.reader(prompt) : default_reader(prompt);
 }
 
@@ -363,8 +391,12 @@ void close_innermost(bool report) {
 
 void end_of_pass() {
     drv.interrupt = false;
-    drv.lines_left = 0;
-    for (InFile& f : drv.files) f.this_pass = false;
+    for (InFile& f : drv.files) {
+        f.this_pass = false;
+        f.nested = false;
+        f.limit = 0;
+        f.read = 0;
+    }
 }
 
 }  // namespace
@@ -416,7 +448,11 @@ void WdTtyBackUp(int n) {
     } else if (n > 0) {
         for (int i = 0; i < n - 1 && drv.stack.size() > 1; ++i) WdTtyPop();
     } else {
-        while (drv.stack.size() > 1 && !drv.stack.back()->loop) WdTtyPop();
+        while (drv.stack.size() > 1 && !drv.stack.back()->loop && drv.stack.back() != drv.base)
+            WdTtyPop();
+        // Back at the entry that "#" pushed: the inserted command is over and the suspended one
+        // takes its input again where it stood.
+        if (drv.stack.size() > 1 && drv.stack.back() == drv.base) WdTtyPop();
     }
     if (drv.stack.empty() && drv.base) drv.stack.push_back(drv.base);
 }
@@ -748,10 +784,7 @@ void WdTtyExecToken(WdTtyTok& token) {
             WdMsgFlush(kWdMsgWarning, 0);
             return;
         case WD_TT_FILE: {
-            int r = WdTtyInputFile();
-            drv.reading = false;
-            WdCondSetReadingCommandFile(false);
-            if (r == 3) drv.error_flag = true;
+            if (WdTtyInputFile() == 3) drv.error_flag = true;
             return;
         }
         case WD_TT_LOOP:
@@ -884,21 +917,32 @@ int WdTtyActivate(WdMenuItem* item) {
 // ---------------------------------------------------------------- command input files
 
 int WdTtyInputFile() {
-    WdTtyTok t;
-    bool have = WdTtyTakeToken(t);
+    // An "@" on a line of a file being read opens (or halts) only: the reading pass that runs
+    // goes on with the innermost file, and back with the file that named it at its end.
+    const bool nested = drv.reading;
     auto finish = [&]() {
+        if (nested) return drv.error_flag ? 3 : 5;
         end_of_pass();
         return drv.error_flag ? 3 : 5;
     };
+    WdTtyTok t;
+    bool have = WdTtyTakeToken(t);
+    bool named = false;
     if (have && (t.kind == WD_TT_QUOTED || t.kind == WD_TT_NAME || t.kind == WD_TT_WORD)) {
+        named = true;
         std::string name = t.value.value_or(t.raw);
         if (WdExtDotPos(name) < 0) name += WdJnlExtension();
-        if (!drv.files.empty() && drv.files.back().name == name) {
+        // A file that names itself while it is read would read itself for ever: that is the
+        // recursive read, as for an enclosing file.
+        const bool rewind = !drv.files.empty() && drv.files.back().name == name && !nested;
+        if (rewind) {
             WdMsgQueue("Reading from start of file: " + name + "\n");
             WdMsgFlush(kWdMsgInfo, 0);
             std::rewind(drv.files.back().stream);
             drv.files.back().line = 1;
             drv.files.back().this_pass = true;
+            drv.files.back().limit = 0;
+            drv.files.back().read = 0;
         } else {
             for (const InFile& f : drv.files) {
                 if (f.name != name) continue;
@@ -918,13 +962,21 @@ int WdTtyInputFile() {
             }
             WdMsgQueue("Reading from file: " + name + "\n");
             WdMsgFlush(kWdMsgInfo, 0);
-            drv.files.push_back(InFile{stream, name, 1, true});
+            InFile f;
+            f.stream = stream;
+            f.name = name;
+            f.this_pass = true;
+            f.nested = nested;
+            drv.files.push_back(std::move(f));
         }
         have = WdTtyTakeToken(t);
     }
     if (have) {
         if (t.kind == WD_TT_INTEGER && t.ivalue > 0) {
-            drv.lines_left = t.ivalue;
+            if (!drv.files.empty()) {
+                drv.files.back().limit = t.ivalue;
+                drv.files.back().read = 0;
+            }
         } else {
             if (t.kind == WD_TT_INTEGER) {
                 WdMsgQueue("Please specify a positive number of lines ");
@@ -939,7 +991,9 @@ int WdTtyInputFile() {
             drv.error_flag = true;
             return finish();
         }
-    } else if (drv.reading) {
+    } else if (!named && nested) {
+        // "@" alone on a line of a file halts the reading; "@" typed later goes on.
+        drv.reading = false;
         return finish();
     }
     if (drv.files.empty()) {
@@ -947,27 +1001,41 @@ int WdTtyInputFile() {
         WdMsgFlush(kWdMsgWarning, 0);
         return finish();
     }
+    if (nested) return finish();
+    // The file this pass reads first belongs to the pass, also when it was opened earlier.
+    drv.files.back().this_pass = true;
     drv.reading = true;
     WdCondSetReadingCommandFile(true);
-    int limit = drv.lines_left;
-    int read = 0;
-    while (!drv.error_flag && (limit == 0 || read < limit) && drv.reading && !drv.interrupt &&
-           !drv.files.empty()) {
+    bool read_any = false;
+    while (!drv.error_flag && drv.reading && !drv.interrupt && !drv.files.empty()) {
         InFile& f = drv.files.back();
-        char buffer[1000];
-        if (std::fgets(buffer, sizeof buffer, f.stream)) {
+        if (f.limit > 0 && f.read >= f.limit) {
+            // The count of the pass's own file ends the pass and leaves the file open; a count
+            // given on a line of a file reads that many lines and goes back to that file.
+            if (!f.nested) break;
+            close_innermost(true);
+            if (drv.files.empty() || !drv.files.back().this_pass) break;
+            continue;
+        }
+        std::string line;
+        if (WdReadLine(f.stream, line)) {
             ++f.line;
-            std::string line(buffer);
+            ++f.read;
             if (!line.empty() && line.back() == '\n') line.pop_back();
             WdMsgQueue(line + "\n");
             WdMsgFlush(kWdMsgEcho, 0);
-            WdTtyExecLine(line);
-            ++read;
+            read_any = true;
+            WdTtyExecLine(line);   // may open further files: f is not used after this
             continue;
         }
         close_innermost(true);
         if (drv.files.empty() || !drv.files.back().this_pass) break;
     }
+    drv.reading = false;
+    WdCondSetReadingCommandFile(false);
+    // A pass that stopped on a failure left commands of its files undone: the run cannot end
+    // as a success.
+    if (drv.error_flag && read_any && drv.exit_code < 1) drv.exit_code = 1;
     return finish();
 }
 
@@ -982,6 +1050,15 @@ int WdTtyLoopAtEnd() {
 
 // ---------------------------------------------------------------- start-up dialog
 
+namespace {
+// True when the field kept only the beginning of the value given to it.
+bool cut_by_field(WdMenuItem* field, const std::string& given) {
+    if (!field || given.empty()) return false;
+    WdText kept = WdItemGetTextValue(field);
+    return kept && kept->size() < given.size() && WdTextEqualNNoCase(*kept, given, static_cast<int>(kept->size()));
+}
+}  // namespace
+
 int WdTtyStartupDialog(WdMenuItem* startup_item) {
     if (!startup_item) return 0;
     // The dialog is offered as the one alternative of the item that holds it.
@@ -993,6 +1070,7 @@ int WdTtyStartupDialog(WdMenuItem* startup_item) {
     WdTtyResetStack(s);
 
     std::vector<std::string> arg_lines;
+    std::vector<std::string> arg_values;
     const char* names[] = {"PREFIX", "NAME", "STATUS"};
     bool any = false;
     for (const char* n : names) {
@@ -1001,8 +1079,10 @@ int WdTtyStartupDialog(WdMenuItem* startup_item) {
         if (st == 0 && v) {
             any = true;
             arg_lines.push_back(is_blank(*v) ? std::string(" ") : literal_token(*v));
+            arg_values.push_back(is_blank(*v) ? std::string() : *v);
         } else {
             arg_lines.push_back(" ");
+            arg_values.push_back(std::string());
         }
     }
     if (!any) arg_lines.clear();
@@ -1033,6 +1113,18 @@ int WdTtyStartupDialog(WdMenuItem* startup_item) {
         }
         WdMenuItem* before = WdTtyCurrentItem();
         WdTtyExecLine(*line);
+        if (from_arg && cut_by_field(before, arg_values[next_arg - 1])) {
+            // A prefix or name that its field took only in part names another file: no file is
+            // opened or created under it, and the run fails.
+            WdMsgQueue(std::string("The value of /") + names[next_arg - 1] + " has " +
+                       std::to_string(arg_values[next_arg - 1].size()) +
+                       " characters, more than the start-up dialog takes: no file is opened " +
+                       "under a cut name.\n");
+            WdMsgFlush(kWdMsgError, 0);
+            if (drv.exit_code < 1) drv.exit_code = 1;
+            abandoned = true;
+            break;
+        }
         if (WdTtyCurrentItem() == s) completed = true;
         else if (from_arg && WdTtyCurrentItem() == before) abandoned = true;
     }
@@ -1083,13 +1175,19 @@ void WdTtyMainLoop(std::string first_prompt) {
 void WdTtyStart() {
     PrTlkSet("Parent");
     PrTlkOpen();
+    // The start-up set a link up (a net address) that did not open.
+    const PrTlkProcess* parent = PrTlkSelected();
+    if (parent && parent->net_address > 0) {
+        if (!PrTlkIsOpen()) link_failed("Cannot link to the parent process: the program ends.");
+        drv.linked = true;
+    }
     const WdJnlDbsAccess& dbs = WdJnlGetDbsAccess();
     int result = dbs.run ? dbs.run() : -1;
     if (result == 0) {
-        drv.exit_code = 0;
+        // Abandoned: ends with 0, unless a value given for it could not be used whole.
         WdProtocolHooks& h = WdGetProtocolHooks();
         if (h.end_program) h.end_program();
-        SYEXIT(0);
+        SYEXIT(drv.exit_code);
     }
     if (result == 1 && WdJnlOpen(nullptr) == 0) {
         drv.exit_code = 1;
@@ -1108,7 +1206,11 @@ void WdTtyStart() {
     std::string prompt = WdTtyPrompt();
     int st = 0;
     WdText file = GetArgText("COMMAND-FILE", st);
-    if (st == 0 && file && !file->empty()) prompt = WdTtyExecLine("@ " + literal_token(*file));
+    if (st == 0 && file && !file->empty()) {
+        prompt = WdTtyExecLine("@ " + literal_token(*file));
+        // The command file asked for could not be read: whatever follows, the run failed.
+        if (drv.error_flag && drv.exit_code < 1) drv.exit_code = 1;
+    }
     WdText forced = GetArgText("FORCED-EXIT", st);
     if (st == 0 && forced && WdTextEqualNoCase(*forced, "ON")) {
         WdMsgQueue("\nProgram exit requested from command line\n");

@@ -182,7 +182,9 @@ void help_request(WdMenuItem* item, const WdText& pattern) {
             }
         }
     } else {
-        int refused = item->cbk_hlp ? WdCbkHlp(1, item) : 0;
+        // The help exchange shows the item's HelpKey topics, then calls its CbkHlp when it has
+        // one: the topics show with or without a callback.
+        int refused = item->cbk_hlp || !item->help_key.empty() ? WdCbkHlp(1, item) : 0;
         if (refused == 0) {
             if (!WdTtyIsMenuItem(item)) {
                 if (m && m->help) m->help(item, std::nullopt);

@@ -75,12 +75,15 @@ struct WdMenuKeyword {
 // The 88 keywords, sorted by their character codes.
 const std::vector<WdMenuKeyword>& WdMenuKeywords();
 
-// The next character of the file (none: of the built-in text); EOF at the end.
+// The next character of the file (none: of the built-in text); EOF at the end. CR LF, a lone CR
+// and LF each come as one newline; a NUL character or a read error stops the load.
 int WdMenuReadChar(std::FILE* file);
 // The next token.
 WdMenuToken Wdzlook();
-// Opens an include file through TARVO_WRK, TARVO_MAIN and TARVO_OFF and reads on from it; a file
-// found nowhere stops the load with "Cannot open menu file: " and the name.
+// Opens an include file through TARVO_WRK, TARVO_MAIN and TARVO_OFF and reads on from it (a
+// directory on the way is passed over); a file found nowhere stops the load with "Cannot open
+// menu file: " and the name, or, when only directories were found, with "... is a directory:
+// cannot read it".
 void WdMenuInclude(std::string_view name);
 // The line number of the file being read.
 int WdMenuLine();

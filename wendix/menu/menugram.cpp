@@ -3,7 +3,10 @@
 // menus, tool bars, items with their attributes, layout variables, and the labelled blocks that
 // copy and jump references lead to. A recursive-descent parser over Wdzlook; every construct
 // builds when it has been read, so items are created in the order of the text.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +33,13 @@ struct MenuRef {
     int line = 0;
     std::vector<WdParsedAttr> attrs;
     bool resolved = false;
+    std::string loop;                  // copy references inside the block they name: the chain
+};
+
+// A labelled block that has been built: its label's first block, for the messages.
+struct BuiltBlock {
+    int line = 0;                      // where the block began
+    std::vector<WdMenuItem*> items;    // the block's first item and its copies
 };
 
 struct GrammarState {
@@ -46,6 +56,8 @@ struct GrammarState {
     int depth = 0;
     WdJnlDbsHooks jnl_hooks;
     WdMenuItem* jnl_dialog = nullptr;
+    std::vector<std::string> building;          // labels of the blocks being built, outermost first
+    std::map<std::string, BuiltBlock> built;    // labels whose block has been built
 };
 GrammarState gs;
 
@@ -226,11 +238,20 @@ double parse_expr() {
     return v;
 }
 
+// An expression whose value must be a finite number (in single precision when single).
+double finite_expr(bool single) {
+    const double v = parse_expr();
+    if (!std::isfinite(v) || (single && !std::isfinite(static_cast<float>(v)))) {
+        WdMenuError("Number out of range: the value of the expression cannot be held");
+    }
+    return v;
+}
+
 WdBounds parse_interval() {
     WdBounds b;
     switch (gs.tok.kind) {
-        case WD_MT_IV_OPEN_INCL: b.lower_kind = 2; advance(); b.lower = parse_expr(); break;
-        case WD_MT_IV_OPEN_EXCL: b.lower_kind = 1; advance(); b.lower = parse_expr(); break;
+        case WD_MT_IV_OPEN_INCL: b.lower_kind = 2; advance(); b.lower = finite_expr(false); break;
+        case WD_MT_IV_OPEN_EXCL: b.lower_kind = 1; advance(); b.lower = finite_expr(false); break;
         case WD_MT_IV_OPEN_NONE: b.lower_kind = 0; advance(); break;
         default: syntax_error();
     }
@@ -239,7 +260,7 @@ WdBounds parse_interval() {
     if (gs.tok.kind == WD_MT_IV_CLOSE_NONE) {
         b.upper_kind = 0;
     } else {
-        b.upper = parse_expr();
+        b.upper = finite_expr(false);
         if (gs.tok.kind == WD_MT_IV_CLOSE_INCL) b.upper_kind = 4;
         else if (gs.tok.kind == WD_MT_IV_CLOSE_EXCL) b.upper_kind = 3;
         else syntax_error();
@@ -271,10 +292,10 @@ void parse_attribute() {
         case WD_KW_A_POS: {
             expect(WD_MT_LPAREN);
             advance();
-            double x = parse_expr();
+            double x = finite_expr(true);
             expect(WD_MT_COMMA);
             advance();
-            double y = parse_expr();
+            double y = finite_expr(true);
             expect(WD_MT_RPAREN);
             attr.value = WdAttrValue::Pos({static_cast<float>(x), static_cast<float>(y)});
             break;
@@ -340,7 +361,7 @@ void parse_assignment() {
     advance();
     expect(WD_MT_EQUAL);
     advance();
-    double v = parse_expr();
+    double v = finite_expr(false);
     WdMenuVarSet(name, v);
 }
 
@@ -385,6 +406,28 @@ void parse_item() {
     parse_attributes();
 }
 
+// A copy of a block placed inside that same block would hold itself without end. For a RefCopy
+// inside the block it names, or inside a block built (or copied) from it, the chain of blocks
+// from the one named to the reference ("X -> Y -> X"); empty otherwise.
+std::string reference_loop(const std::string& label) {
+    std::vector<std::string> chain;
+    auto open = std::find(gs.building.begin(), gs.building.end(), label);
+    if (open != gs.building.end()) {
+        chain.assign(open, gs.building.end());
+    } else if (auto b = gs.built.find(label); b != gs.built.end()) {
+        for (const WdMenuItem* p = gs.parent; p && chain.empty(); p = p->parent) {
+            if (std::find(b->second.items.begin(), b->second.items.end(), p) != b->second.items.end()) {
+                chain.push_back(label);
+                chain.insert(chain.end(), gs.building.begin(), gs.building.end());
+            }
+        }
+    }
+    if (chain.empty()) return {};
+    std::string path;
+    for (const std::string& l : chain) path += l + " -> ";
+    return path + label;
+}
+
 void parse_reference() {
     bool copy = is_kw(gs.tok, "RefCopy");
     advance();
@@ -393,6 +436,7 @@ void parse_reference() {
     advance();
     expect(WD_MT_NAME);
     auto ref = std::make_unique<MenuRef>();
+    if (copy) ref->loop = reference_loop(gs.tok.text);
     ref->kind = copy ? 0 : 1;
     ref->label = gs.tok.text;
     ref->line = WdMenuLine();
@@ -434,14 +478,25 @@ void parse_labelled_block(const std::string& label) {
     for (const auto& r : gs.refs) {
         if (!r->resolved && r->kind == 0 && r->label == label) copies.push_back(r.get());
     }
-    if (copies.empty()) WdMenuError(("There is no RefCopy to: " + label).c_str());
+    if (copies.empty()) {
+        auto b = gs.built.find(label);
+        if (b != gs.built.end()) {
+            WdMenuError(("Duplicate label: " + label + " (a block with this label begins at line " +
+                         std::to_string(b->second.line) + ")")
+                            .c_str());
+        }
+        WdMenuError(("There is no RefCopy to: " + label).c_str());
+    }
     for (MenuRef* r : copies) r->resolved = true;
 
+    const int line = WdMenuLine();
     bool saved_in = gs.in_labelled;
     WdMenuItem* saved_first = gs.block_first;
     gs.in_labelled = true;
     gs.block_first = nullptr;
+    gs.building.push_back(label);
     parse_block(copies.front()->parent, true);
+    gs.building.pop_back();
     WdMenuItem* first = gs.block_first;
     gs.in_labelled = saved_in;
     gs.block_first = saved_first;
@@ -459,6 +514,9 @@ void parse_labelled_block(const std::string& label) {
     }
     take_place(copies.front()->placeholder, first);
     apply_ref_attrs(*copies.front(), first);
+    BuiltBlock& built = gs.built.try_emplace(label, BuiltBlock{line, {}}).first->second;
+    built.items.push_back(first);
+    built.items.insert(built.items.end(), made.begin(), made.end());
     if (first->type == WD_IT_DIALOGBOX) {
         WdDialogRegister(label, first);
         for (WdMenuItem* c : made) WdDialogRegister(label, c);
@@ -565,7 +623,7 @@ void parse_definition() {
             parse_labelled_block(name);
         } else if (gs.tok.kind == WD_MT_EQUAL) {
             advance();
-            WdMenuVarSet(name, parse_expr());
+            WdMenuVarSet(name, finite_expr(false));
         } else {
             syntax_error();
         }
@@ -743,6 +801,7 @@ void WdRefCopyForItem(const WdMenuItem* source, WdMenuItem* copy) {
         again->label = r->label;
         again->line = r->line;
         again->attrs = r->attrs;
+        again->loop = r->loop;
         again->parent = copy;
         if (r->kind == 0) {
             again->placeholder = WdMenuItemAlloc(copy, WD_IT_SEPARATOR);
@@ -770,9 +829,20 @@ WdMenuItem* WdLoadMenuDescription(WdMenuItem* main_item) {
     WdMenuScanBegin(status == 0 && file ? std::string_view(*file) : std::string_view());
     parse_description();
     if (const MenuRef* r = unresolved_ref()) {
-        std::string m = std::string("There is no labelled block for the ") +
-                        (r->kind == 0 ? "RefCopy" : "RefJump") + " to: " + r->label +
-                        " (line " + std::to_string(r->line) + ")";
+        const char* kind = r->kind == 0 ? "RefCopy" : "RefJump";
+        auto b = gs.built.find(r->label);
+        const std::string at = " (line " + std::to_string(r->line) + ")";
+        std::string m;
+        if (!r->loop.empty()) {
+            m = "A loop of references: the RefCopy to " + r->label + at + " lies inside the block " +
+                r->label + " (" + r->loop + ")";
+        } else if (b != gs.built.end()) {
+            m = std::string("The ") + kind + " to: " + r->label + at +
+                " comes after its labelled block (line " + std::to_string(b->second.line) +
+                "); a reference must come before its block";
+        } else {
+            m = std::string("There is no labelled block for the ") + kind + " to: " + r->label + at;
+        }
         WdMenuError(m.c_str());
     }
     WdMenuItem* menubar = gs.menubar;

@@ -8,8 +8,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -243,6 +247,24 @@ bool same_file(std::FILE* a, std::FILE* b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// Opens a description file for reading; a directory is not opened (is_dir tells).
+std::FILE* open_menu_file(const std::string& path, bool& is_dir) {
+    is_dir = false;
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) return nullptr;
+    struct stat st {};
+    if (fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(file);
+        is_dir = true;
+        return nullptr;
+    }
+    return file;
+}
+
+std::string directory_message(const std::string& name) {
+    return "Menu file " + name + " is a directory: cannot read it";
+}
+
 bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
@@ -297,9 +319,18 @@ void scan_number(int c, WdMenuToken& token) {
     if (real || scan.interval_mode) {
         token.kind = WD_MT_REAL;
         token.real = std::strtod(text.c_str(), nullptr);
+        if (!std::isfinite(token.real)) {
+            WdMenuError(("Real number out of range: " + text).c_str());
+        }
     } else {
+        // An integer is a 32-bit word: a longer literal is refused, never wrapped.
+        errno = 0;
+        const long long value = std::strtoll(text.c_str(), nullptr, 10);
+        if (errno == ERANGE || value > std::numeric_limits<std::int32_t>::max()) {
+            WdMenuError(("Integer out of range: " + text + " (the largest is 2147483647)").c_str());
+        }
         token.kind = WD_MT_INTEGER;
-        token.integer = std::strtoll(text.c_str(), nullptr, 10);
+        token.integer = value;
         token.real = static_cast<double>(token.integer);
     }
 }
@@ -321,7 +352,6 @@ void scan_quoted(WdMenuToken& token) {
             }
             break;
         }
-        if (c == '\r' && peek_char() == '\n') continue;
         if (c == '\n') {
             ++scan.line;
             cut_by_newline = true;
@@ -413,8 +443,21 @@ const std::vector<WdMenuKeyword>& WdMenuKeywords() {
 
 int WdMenuReadChar(std::FILE* file) {
     if (file) {
-        // Lines come in pieces of at most 199 characters; the characters are the file's.
-        return std::getc(file);
+        // Lines come in pieces of at most 199 characters; the characters are the file's. CR LF,
+        // a lone CR and LF all end a line and are handed out as one newline.
+        int c = std::getc(file);
+        if (c == '\r') {
+            int d = std::getc(file);
+            if (d != '\n' && d != EOF) std::ungetc(d, file);
+            return '\n';
+        }
+        if (c == '\0') WdMenuError("A NUL character cannot be part of a menu description");
+        if (c == EOF && std::ferror(file)) {
+            std::string message = std::string("Read error: cannot read the menu file (") +
+                                  std::strerror(errno) + ")";
+            WdMenuError(message.c_str());
+        }
+        return c;
     }
     if (scan.builtin_done) return EOF;
     if (!scan.builtin_line) scan.builtin_line = WdBuiltinMenuLines();
@@ -444,7 +487,6 @@ WdMenuToken Wdzlook() {
             ++scan.line;
             continue;
         }
-        if (c == '\r' && peek_char() == '\n') continue;   // a line end written as CR LF
         if (c == '%') {
             while (c != '\n' && c != EOF) c = next_char();
             unread(c);
@@ -508,18 +550,20 @@ void WdMenuInclude(std::string_view name) {
     };
     // The search path of include files; "/" separates the parts of a path on this system.
     std::string n(name);
-    std::string path = env("TARVO_WRK") + "/" + n;
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (!file) {
-        path = env("TARVO_MAIN") + "/inc/" + n;
-        file = std::fopen(path.c_str(), "r");
+    const std::string candidates[] = {env("TARVO_WRK") + "/" + n, env("TARVO_MAIN") + "/inc/" + n,
+                                      env("TARVO_OFF") + "/inc/" + n};
+    std::string path;
+    std::FILE* file = nullptr;
+    bool directory = false;
+    for (const std::string& candidate : candidates) {
+        path = candidate;
+        bool is_dir = false;
+        file = open_menu_file(path, is_dir);
+        directory = directory || is_dir;
+        if (file) break;
     }
     if (!file) {
-        path = env("TARVO_OFF") + "/inc/" + n;
-        file = std::fopen(path.c_str(), "r");
-    }
-    if (!file) {
-        std::string message = "Cannot open menu file: " + n;
+        std::string message = directory ? directory_message(n) : "Cannot open menu file: " + n;
         WdMenuError(message.c_str());
     }
     // A file that includes itself, directly or further down, would be read without end.
@@ -590,11 +634,11 @@ void WdMenuError(const char* message) {
     text += "Error near line " + std::to_string(scan.line);
     if (!scan.stack.empty()) {
         text += " in " + scan.stack.back().path + "\n";
-        std::fclose(scan.stack.back().file);
+        if (scan.stack.back().file) std::fclose(scan.stack.back().file);
         for (std::size_t i = scan.stack.size() - 1; i-- > 0;) {
             text += "Included at line " + std::to_string(scan.stack[i].line) + " in " +
                     scan.stack[i].path + "\n";
-            std::fclose(scan.stack[i].file);
+            if (scan.stack[i].file) std::fclose(scan.stack[i].file);
         }
         scan.stack.clear();
     } else {
@@ -609,7 +653,13 @@ bool WdMenuScanBegin(std::string_view file) {
     scan = ScanState{};
     if (file.empty()) return false;
     std::string path(file);
-    std::FILE* f = std::fopen(path.c_str(), "r");
+    bool is_dir = false;
+    std::FILE* f = open_menu_file(path, is_dir);
+    if (is_dir) {
+        // Named, found, and unreadable: that is an error, not a reason to use the built-in text.
+        scan.stack.push_back({path, nullptr, 0, {}});
+        WdMenuError(directory_message(path).c_str());
+    }
     if (!f) return false;
     scan.stack.push_back({path, f, 0, {}});
     return true;

@@ -302,7 +302,8 @@ void WdSortTexts(std::span<std::string> texts) {
 
 std::string WdQuote(std::string_view text, char quote) {
     if (text.empty()) return std::string{quote, ' ', quote};
-    if (text.size() >= 2 && text.front() == quote && text.back() == quote) return std::string(text);
+    // A text that begins and ends with the quote is quoted like any other: unquoting gives it
+    // back whole, quotes included.
     std::string r(1, quote);
     for (char c : text) {
         r += c;

@@ -182,12 +182,12 @@ void XSGTV1(std::string_view key, std::int32_t index, std::string& text, std::in
 std::int32_t XSGIVC(std::string_view key, std::int32_t* values, std::int32_t max_count,
                     std::int32_t& count, std::int32_t& status) {
     return get_vector(key, max_count, count, status, "INT", "XSGIVC",
-                      [&] { BFGIVC(key, max_count, 1, count, values); });
+                      [&] { BFGIVC(key, max_count, 1, count, {values, static_cast<std::size_t>(max_count)}); });
 }
 std::int32_t XSGRVC(std::string_view key, float* values, std::int32_t max_count,
                     std::int32_t& count, std::int32_t& status) {
     return get_vector(key, max_count, count, status, "REA", "XSGRVC",
-                      [&] { BFGRVC(key, max_count, 1, count, values); });
+                      [&] { BFGRVC(key, max_count, 1, count, {values, static_cast<std::size_t>(max_count)}); });
 }
 std::int32_t XSGTVC(std::string_view key, std::string& texts, std::int32_t max_count,
                     std::int32_t& count, std::int32_t& status, std::int32_t elem_length) {

@@ -163,10 +163,11 @@ int WdProgramMain(int argc, const char* const* argv, void (*register_application
         std::fputs("STARTUP ERROR: No program name: nothing is registered as VERSION_0.\n", stderr);
         return 1;
     }
+    // Each argument as the shell passed it: joining them into one text would lose where one
+    // ends and the next begins.
     std::vector<std::string> args{*program};
-    if (argc > 1) args.push_back(CmdLineJoin(argc, argv));
     int count = static_cast<int>(args.size());
-    ParseCmdLine(count, args, std::nullopt);
+    ParseCmdArgv(argc, argv, *program);
     WdInit(count, args);
     WdStart(count, args);
 }

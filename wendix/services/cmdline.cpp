@@ -336,9 +336,10 @@ int ReadArgFile(std::string_view program_name) {
     std::string raw;
     while (std::getline(in, raw)) {
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        // a longer line is taken in pieces of 255 characters, each a line of its own
-        for (std::size_t at = 0; at < raw.size(); at += 255) {
-            std::string line = raw.substr(at, 255);
+        // A line is one argument text however long it is: a piece of it never becomes an
+        // argument of its own.
+        {
+            const std::string& line = raw;
             std::size_t s = 0;
             while (s < line.size() && space(line[s])) ++s;
             std::string body = line.substr(s);
@@ -383,6 +384,56 @@ int ParseCmdLine(int count, const std::vector<std::string>& texts,
         int e = ReadArgFile(*program_name);
         if (e > 0) errors += e;
     }
+    return errors;
+}
+
+int ParseCmdArgv(int argc, const char* const* argv, std::string_view program) {
+    build_lookup();
+    SetKnownArg("EXECUTABLE", program);
+    const int start_messages = state.messages;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i] ? argv[i] : "";
+        if (word.empty()) continue;
+        if (word[0] == '-' && word.size() >= 2 && (word[1] == 'L' || word[1] == 'l')) {
+            bool line5 = word.size() >= 5 && WdTextEqualNoCase(word.substr(0, 5), "-LINE");
+            if (word.size() == 2 || (line5 && word.size() == 5))
+                SetKnownArg("INTERFACE", "LINE");
+            else
+                message(fmt("%s must stand by itself.\n", word.substr(0, line5 ? 5 : 2)));
+            continue;
+        }
+        if (word[0] == '/') {
+            std::size_t eq = word.find('=');
+            std::string name = word.substr(1, eq == std::string::npos ? std::string::npos : eq - 1);
+            while (!name.empty() && space(name.back())) name.pop_back();
+            if (name.empty()) {
+                message("Missing command line argument after / \n");
+                continue;
+            }
+            std::optional<std::string> value;
+            if (eq != std::string::npos) {
+                value = word.substr(eq + 1);
+            } else if (i + 1 < argc && argv[i + 1] && argv[i + 1][0] == '=') {
+                // "/NAME = value" typed with blanks: "=" (with or without the value) follows.
+                std::string next = argv[++i];
+                if (next.size() > 1) value = next.substr(1);
+                else value = i + 1 < argc && argv[i + 1] ? std::string(argv[++i]) : std::string();
+            }
+            if (value && value->empty()) {
+                message(fmt("Missing value after /%s= \n", name));
+                continue;
+            }
+            SetKnownArg(name, value ? std::optional<std::string_view>(*value) : std::nullopt);
+            continue;
+        }
+        ++state.positional;
+        if (state.positional <= 3) SetKnownArg("ARG" + std::to_string(state.positional), word);
+    }
+    const int errors = state.messages - start_messages;
+    if (errors == 1)
+        message("1 error in parsing of command line arguments.\n");
+    else if (errors > 1)
+        message(std::to_string(errors) + " errors in parsing of command line arguments.\n");
     return errors;
 }
 

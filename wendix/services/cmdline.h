@@ -49,6 +49,11 @@ struct CmdArg {
 // The given arguments in order (for inspection).
 const std::vector<CmdArg>& CmdLineArgs();
 int CmdLineReportLevel();
+// Reads the program's arguments as the shell passed them: each argv element (argv[1..]) is one
+// argument, its value exactly the text after "=" (quotes are part of it; quoting is needed only
+// in argument files); a positional word keeps its blanks. PROGRAM is stored as EXECUTABLE. The
+// messages and the summary are those of ParseCmdLine; returns the number of errors.
+int ParseCmdArgv(int argc, const char* const* argv, std::string_view program);
 // Builds the single command-line text from a Linux argument vector (argv[1..]): the words
 // joined by blanks; a value that holds white space is put back between quotes.
 std::string CmdLineJoin(int argc, const char* const* argv);

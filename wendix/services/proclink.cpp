@@ -23,6 +23,7 @@
 
 #include "support/messag/messag.h"
 #include "wendix/buffers/buffers.h"
+#include "wendix/services/textpath.h"
 
 namespace quillane {
 namespace {
@@ -35,6 +36,7 @@ struct LinkState {
     std::vector<std::unique_ptr<PrTlkProcess>> records;
     PrTlkProcess* selected = nullptr;
     int timeout_ms = 30000;
+    int command_wait_ms = kPrCommandWaitMs;
     std::FILE* console_in = nullptr;
     std::FILE* console_out = nullptr;
 };
@@ -176,9 +178,11 @@ bool record_follows_protocol(const PrTlkEvent& r) {
 
 // Receives a record and answers it; false (the link ended) when it did not come whole or breaks
 // the protocol.
-bool get_event(PrTlkEvent& r, bool wait_for_ever) {
+bool get_event(PrTlkEvent& r, bool waiting_for_command) {
     PrTlkProcess* p = state.selected;
-    if (wait_for_ever && !wait_readable(p->call_ident, -1)) {
+    if (waiting_for_command && !wait_readable(p->call_ident, state.command_wait_ms)) {
+        MSGPUT(format("Process %s sent no command for %d seconds: the link is given up", name_of(p),
+                      (state.command_wait_ms + 999) / 1000));
         drop_link(p);
         return false;
     }
@@ -453,9 +457,9 @@ WdText PrTlkReceiveCommand(const WdText& prompt) {
     std::FILE* in = state.console_in ? state.console_in : stdin;
     if (prompt) std::fputs(prompt->c_str(), out);
     std::fflush(out);
-    char buffer[1000];
-    if (!std::fgets(buffer, sizeof buffer, in)) return std::string();
-    return std::string(buffer);
+    std::string line;
+    if (!WdReadLine(in, line)) return std::string();
+    return line;
 }
 
 int PrTlkReceiveEvent(int wanted) {
@@ -746,6 +750,7 @@ void PrChanTransfer(int direction, char kind, std::int32_t call_ident, void* buf
 }
 
 void PrChanSetTimeout(int milliseconds) { state.timeout_ms = milliseconds; }
+void PrChanSetCommandWait(int milliseconds) { state.command_wait_ms = milliseconds; }
 
 void PrTlkSetConsole(std::FILE* in, std::FILE* out) {
     state.console_in = in;

@@ -76,9 +76,13 @@ void PrChanClose(std::int32_t& call_ident);
 // (direction 1); moved is the number of whole units moved.
 void PrChanTransfer(int direction, char kind, std::int32_t call_ident, void* buffer,
                     std::int32_t count, std::int32_t& moved);
-// How long a started exchange may wait for the parent, in milliseconds (default 30000). Waiting
-// for the next command has no limit.
+// How long a started exchange may wait for the parent, in milliseconds (default 30000).
 void PrChanSetTimeout(int milliseconds);
+// How long the program waits for the parent's next command, in milliseconds (default 600000,
+// ten minutes); a parent silent for longer is given up: "Process %s sent no command for %d
+// seconds: the link is given up", then "Failed to receive event from %s".
+constexpr int kPrCommandWaitMs = 600000;
+void PrChanSetCommandWait(int milliseconds);
 
 // Console streams of the unlinked path (standard input and output when none; tests).
 void PrTlkSetConsole(std::FILE* in, std::FILE* out);

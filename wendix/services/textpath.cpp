@@ -82,4 +82,15 @@ WdText WdFileBaseName(std::string_view path) {
     return std::string(name.substr(0, name.find('.')));
 }
 
+bool WdReadLine(std::FILE* in, std::string& line) {
+    line.clear();
+    if (!in) return false;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, in)) {
+        line += buffer;
+        if (!line.empty() && line.back() == '\n') return true;
+    }
+    return !line.empty();
+}
+
 }  // namespace quillane

@@ -2,6 +2,7 @@
 // taken apart at "/" as well as at the backslash.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,9 @@ WdText WdFileDirPart(std::string_view path);            // up to and with the la
 WdText WdFileBaseName(std::string_view path);           // none when the name begins with a dot
 int WdLastBackslash(std::string_view text);             // last separator, or -1
 int WdExtDotPos(std::string_view text);                 // first dot of the file name, or -1
+// Reads one input line whole, however long, with its line feed when it has one. False at the
+// end of the input with nothing read. A line is never handed over in pieces, so the tail of a
+// long line can never run as a line of its own.
+bool WdReadLine(std::FILE* in, std::string& line);
 
 }  // namespace quillane

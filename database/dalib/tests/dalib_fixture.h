@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -55,7 +56,8 @@ protected:
         facts.user = "tester";
         SySetFixedFacts(&facts);
         dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("dalib_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("dalib_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

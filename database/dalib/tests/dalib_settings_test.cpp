@@ -249,6 +249,53 @@ TEST_F(SettingsTest, NothingInstalledMeansNothingReadOrWritten) {
     EXPECT_EQ(Current(), std::make_pair(kUnit, 2));
 }
 
+TEST_F(SettingsTest, ClosedSettingsDirectoryIsNotAvailable) {
+    OpenModel();
+    std::int32_t st = 0;
+    DADFIC("DRAW GRID", 4, " ", st);
+    std::int32_t ints[2] = {1, 2};
+    DAPUIA("ARR", 2, ints, 1, st);
+    OpenSecondDirectory();
+    std::int32_t u = kUnit, d = 1;
+    DSDIRS(u, d, 0, st);   // the settings directory is saved and closed
+    ASSERT_EQ(Current(), std::make_pair(kUnit, 2));
+    // Each operation gives the store's message and its failure status, never a fatal stop.
+    struct Case {
+        const char* routine;
+        std::function<std::int32_t()> call;   // the status (or the value left untouched)
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"DAGEIC", [] { std::int32_t v = 7; DAGEIC("DRAW GRID", v); return v; }, 7},
+        {"DAGERC", [] { float v = 7; DAGERC("DRAW EYE X", v); return std::int32_t(v); }, 7},
+        {"DAGEDC", [] { double v = 7; DAGEDC("DRAW EYE X", v); return std::int32_t(v); }, 7},
+        {"DAGETC", [] { std::string v = "keep"; DAGETC("TITLE", v); return std::int32_t(v == "keep"); }, 1},
+        {"DACHIC", [] { DACHIC("DRAW GRID", 9); return 0; }, 0},
+        {"DARSIC", [] { DARSIC("DRAW GRID"); return 0; }, 0},
+        {"DADFIC", [] { std::int32_t s = 0; DADFIC("NEW ONE", 1, " ", s); return s; }, -1},
+        {"DAGEIA", [] { std::int32_t v[2] = {}, n = 2, s = 0; DAGEIA("ARR", 2, 1, n, v, s); return s * 10 + n; }, -10},
+        {"DAPUIA", [] { std::int32_t v[1] = {3}, s = 0; DAPUIA("ARR", 1, v, 1, s); return s; }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        Messages().clear();
+        std::int32_t got = 0;
+        ASSERT_NO_THROW(got = c.call());
+        EXPECT_EQ(got, c.expected);
+        EXPECT_TRUE(Said(std::string(c.routine) + ": The settings directory is not available"));
+        EXPECT_EQ(Current(), std::make_pair(kUnit, 2));
+    }
+    // Naming a directory that is not open is refused the same way, and the store stays closed.
+    Messages().clear();
+    std::int32_t three = 3;
+    DASDIR("INSTALL", three);
+    EXPECT_TRUE(Said("DASDIR: The settings directory is not available"));
+    DASDIR("DA", st);
+    EXPECT_EQ(st, -1);
+    DASDIR("RESET", st);
+    EXPECT_EQ(Current(), std::make_pair(kUnit, 2));
+}
+
 TEST_F(SettingsTest, SwitchWithNoCurrentDirectoryGoesToTheInstalledOne) {
     OpenModel();
     std::int32_t st = 0;

@@ -188,11 +188,11 @@ TEST_F(AccessTest, LengthAndTextRules) {
     DSXRA1(JGET, s.f, rf, s.fra, ra, 3, u);
     EXPECT_EQ(std::vector<float>(ra, ra + 3), (std::vector<float>{9, 8, 3}));
     std::int32_t five[5] = {1, 2, 3, 4, 5};
-    u = 5;
+    u = 3;
     DSXIA1(JPUT, s.v, rv, s.vi, five, 3, u);
     std::int32_t back[10] = {};
     DSXIA1(JGET, s.v, rv, s.vi, back, 10, u);
-    EXPECT_EQ(u, 5);
+    EXPECT_EQ(u, 3);
     EXPECT_EQ(back[2], 3);
     u = 0;
     DSXIA1(JPUT, s.v, rv, s.vi, five, 5, u);
@@ -253,6 +253,69 @@ TEST_F(AccessTest, LengthAndTextRules) {
     EXPECT_TRUE(t2.empty());
     // Every call was counted for the TABLE.
     EXPECT_EQ(DsMem().RCA(s.f, NAREC), 14);
+}
+
+// A variable-length put never records more elements than it wrote: a used length above the
+// declared length is refused at check level 3 and up, and cut to the declared length below.
+TEST_F(AccessTest, VariablePutCountsOnlyWhatItWrote) {
+    struct Case {
+        const char* what;
+        std::int32_t level, used, declared;
+        bool refused;
+        std::int32_t stored;
+    };
+    const Case cases[] = {
+        {"array, above declared, level 5", 5, 5, 3, true, 0},
+        {"array, above declared, level 3", 3, 5, 3, true, 0},
+        {"array, above declared, level 2", 2, 5, 3, false, 3},
+        {"array, within declared", 5, 3, 5, false, 3},
+        {"text array, above declared, level 5", 5, 3, 2, true, 0},
+        {"text array, above declared, level 1", 1, 3, 2, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DsResetForTests();
+        Memory(c.level);
+        const std::int32_t rv = s.NewV();
+        const bool texts = std::string(c.what).rfind("text", 0) == 0;
+        std::int32_t fresh[5] = {1, 2, 3, 4, 5}, old[5] = {-1, -1, -1, -1, -1}, u = 5, k = 5;
+        std::string tfresh[5] = {"AAAAA", "BBBBB", "CCCCC", "DDDDD", "EEEEE"};
+        std::string told[4] = {"-----", "-----", "-----", "-----"};
+        // Stale values first, then the put under test.
+        if (texts) {
+            u = 4;
+            DSXCA1(JPUT, s.v, rv, s.vca, told, 4, u, k);
+        } else {
+            DSXIA1(JPUT, s.v, rv, s.vi, old, 5, u);
+        }
+        u = c.used;
+        const std::int32_t code = StopCode([&] {
+            if (texts)
+                DSXCA1(JPUT, s.v, rv, s.vca, tfresh, c.declared, u, k);
+            else
+                DSXIA1(JPUT, s.v, rv, s.vi, fresh, c.declared, u);
+        });
+        EXPECT_EQ(code, c.refused ? 1 : -1);
+        if (c.refused) {
+            EXPECT_TRUE(Reported("DSXXXX"));
+            continue;
+        }
+        std::int32_t n = 0, back[10] = {};
+        std::string tback[5] = {std::string(5, '?'), std::string(5, '?'), std::string(5, '?'),
+                                std::string(5, '?'), std::string(5, '?')};
+        if (texts) {
+            DSXCA1(JGET, s.v, rv, s.vca, tback, 5, n, k);
+        } else {
+            DSXIA1(JGET, s.v, rv, s.vi, back, 10, n);
+        }
+        EXPECT_EQ(n, c.stored);
+        for (std::int32_t i = 0; i < n; ++i) {
+            if (texts)
+                EXPECT_EQ(tback[i], tfresh[i]) << i;
+            else
+                EXPECT_EQ(back[i], fresh[i]) << i;
+        }
+    }
 }
 
 TEST_F(AccessTest, KeyPutsKeepTheIndexInOrder) {

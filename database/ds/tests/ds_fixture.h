@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -44,7 +45,8 @@ protected:
         WdMsgSetLogWriter([](std::string_view text) { Messages().emplace_back(text); });
         previous_ = SetStopHandler([](std::int32_t code) { throw Stopped{code}; });
         dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("ds_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("ds_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         // The fatal path leaves its dump file in the working directory: the test's own.

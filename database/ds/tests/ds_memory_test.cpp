@@ -94,10 +94,10 @@ TEST_F(MemoryTest, ReporterFillsFieldsAndClassLines) {
           "                  DIRECTORY DBUNI =        9 and IDDIR =        1 CLOSED"},
          true},
         {-19, "DSDBFO", {7, 6}, "a$b",
-         {"%DS--------INFO:  DATABASE file", "                  a7b",
+         {"%DS--------INFO:  DATABASE file", "                  a$b",
           "                  has previously NOT BEEN CLOSED properly",
           "                  DATABASE file may be incorrect or incomplete",
-          "                  No. times opened =      6 and closed = $$$$$$"},
+          "                  No. times opened =      7 and closed =      6"},
          true},
         {-35, "DSTAB ", {5, 4, 2}, "ILTAB",
          {"%DS--------ERROR: TABLE description ERROR detected in DSTAB",
@@ -135,10 +135,10 @@ TEST_F(MemoryTest, FatalReportClosesFilesAndSecondOneDoesNot) {
     NewModel(9, File("m.MOD"));
     std::int32_t values[4] = {};
     EXPECT_EQ(StopCode([&] { DSERRO(-2, "DSTEST", 4, values, " "); }), 1);
-    // The first fatal report saved and closed the model file, counting the close.
+    // The first fatal report saved and closed the model file without counting the close.
     auto words = ReadWords(File("m.MOD"));
     EXPECT_EQ(words[4], 1);
-    EXPECT_EQ(words[5], 1);
+    EXPECT_EQ(words[5], 0);
 
     std::int32_t nd = 0, status = -99;
     DSDBFO(9, JOLD, File("m.MOD"), nd, status);
@@ -146,7 +146,9 @@ TEST_F(MemoryTest, FatalReportClosesFilesAndSecondOneDoesNot) {
     Messages().clear();
     EXPECT_EQ(StopCode([&] { DSERRO(-2, "DSTEST", 4, values, " "); }), 1);
     EXPECT_TRUE(Said("%DS--------FATAL: Recursive CALL DSERRO"));
-    EXPECT_EQ(ReadWords(File("m.MOD"))[5], 1);  // not closed again
+    // The reopen reported the unclean end and counted the open; no close was counted since.
+    EXPECT_EQ(ReadWords(File("m.MOD"))[4], 2);
+    EXPECT_EQ(ReadWords(File("m.MOD"))[5], 1);
 }
 
 TEST_F(MemoryTest, PageOperationsChangeTheirFrame) {

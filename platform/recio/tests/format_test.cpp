@@ -387,6 +387,28 @@ std::vector<RefCase> reference_cases() {
             cases.push_back({'R', hex_of(static_cast<float>(v)), f});
         }
     }
+    // G editing at its limits: every limit 10^s - 0.5 x 10^(s-d) (s = -1 .. d) of d = 1 .. 7
+    // digits, the nearest double and float to it and one unit in the last place on each side,
+    // with and without a scale factor.
+    for (int d = 1; d <= 7; ++d) {
+        const std::string g = "(G" + std::to_string(d + 9) + "." + std::to_string(d) + ")";
+        const std::string pg = "(1PG" + std::to_string(d + 9) + "." + std::to_string(d) + ")";
+        for (int sd = -1; sd <= d; ++sd) {
+            const long double limit = std::pow(10.0L, sd) - 0.5L * std::pow(10.0L, sd - d);
+            const double ld = static_cast<double>(limit);
+            const float lf = static_cast<float>(limit);
+            for (const std::string& f : {g, pg}) {
+                for (double v : {std::nextafter(ld, 0.0), ld, std::nextafter(ld, kInf)}) {
+                    cases.push_back({'D', hex_of(v), f});
+                    cases.push_back({'D', hex_of(-v), f});
+                }
+                for (float v : {std::nextafter(lf, 0.0f), lf, std::nextafter(lf, static_cast<float>(kInf))})
+                    cases.push_back({'R', hex_of(v), f});
+            }
+        }
+    }
+    cases.push_back({'D', hex_of(9.995), "(G10.3)"});
+    cases.push_back({'D', hex_of(99.99995), "(G13.6)"});
     for (const char* f : {"(I6)", "(I3)", "(I6.4)", "(I11)", "(G8.2)", "(I1)"})
         for (long long v : {0LL, 7LL, -7LL, 999LL, -99LL, 123456LL, 2147483647LL, -2147483648LL})
             cases.push_back({'I', std::to_string(v), f});

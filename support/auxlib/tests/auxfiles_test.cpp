@@ -224,5 +224,30 @@ TEST_F(FileTest, ScratchPrefixAndEnvironment) {
     unsetenv("TMPDIR");
 }
 
+// A TMPDIR that leaves no room for the rest of the prefix is not cut into another directory's
+// name: it is not used (the scratch files go where they go without TMPDIR).
+TEST_F(FileTest, ScratchPrefixNeverCutsTheDirectory) {
+    SyFixedFacts facts;
+    facts.user = "smith";
+    SySetFixedFacts(&facts);
+    struct Case { std::size_t dir_length; bool used; };
+    for (const Case c : {Case{70, true}, Case{71, false}, Case{79, false}, Case{80, false}, Case{300, false}}) {
+        AuxlibResetForTests();
+        const std::string dir = "/" + std::string(c.dir_length - 1, 'd');
+        setenv("TMPDIR", dir.c_str(), 1);
+        std::string prefix(80, ' ');
+        TMPNAM(prefix);
+        const std::string got(prefix.substr(0, static_cast<std::size_t>(LENSTR(prefix))));
+        if (c.used) {
+            EXPECT_EQ(got.substr(0, dir.size() + 6), dir + "/smith") << c.dir_length;
+        } else {
+            EXPECT_EQ(got.substr(0, 5), "smith") << "TMPDIR of " << c.dir_length << " gave " << got;
+        }
+        EXPECT_EQ(got.size(), (c.used ? dir.size() + 1 : 0) + 9) << c.dir_length;
+    }
+    SySetFixedFacts(nullptr);
+    unsetenv("TMPDIR");
+}
+
 }  // namespace
 }  // namespace quillane

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "support/nalib/nalib.h"
+#include "support/nalib/tests/stop_capture.h"
 
 namespace quillane {
 namespace {
@@ -138,6 +140,37 @@ TEST(Gaussq, KnownSmallRules) {
             EXPECT_NEAR(t[i], c.t[i], 1e-15) << c.name << " node " << i;
             EXPECT_NEAR(w[i], c.w[i], 4e-15) << c.name << " weight " << i;
         }
+    }
+}
+
+// Weights that cannot be integrated and fixed nodes that define no rule are reported under
+// GAUSSQ's own name and never give NaN nodes or weights.
+TEST(Gaussq, BadArgumentsStopUnderItsOwnName) {
+    struct Case {
+        int kind, n, kpts;
+        double alpha, beta, e1, e2;
+        const char* line;
+    };
+    const char* jacobi = " ERROR    1 IN GAUSSQ  JACOBI WEIGHT NEEDS ALPHA GT -1 AND BETA GT -1";
+    const char* laguerre = " ERROR    2 IN GAUSSQ  LAGUERRE WEIGHT NEEDS ALPHA GT -1";
+    const std::vector<Case> cases = {
+        {5, 4, 0, -1.0, 0.0, 0, 0, jacobi},
+        {5, 4, 0, 0.0, -1.5, 0, 0, jacobi},
+        {5, 1, 0, std::nan(""), 0.0, 0, 0, jacobi},
+        {6, 4, 0, -2.0, 0.0, 0, 0, laguerre},
+        {6, 4, 0, -1.0, 0.0, 0, 0, laguerre},
+        {1, 3, 2, 0, 0, 0.5, 0.5, " ERROR    4 IN GAUSSQ  THE TWO FIXED NODES ARE EQUAL"},
+        {1, 3, 2, 0, 0, -1, std::nan(""), " ERROR    3 IN GAUSSQ  FIXED NODE IS NOT A FINITE NUMBER"},
+        {1, 3, 1, 0, 0, std::nan(""), 0, " ERROR    3 IN GAUSSQ  FIXED NODE IS NOT A FINITE NUMBER"},
+        {1, 3, 2, 0, 0, -0.5, 0.5, " ERROR    5 IN GAUSSQ  NO RULE HAS BOTH FIXED NODES AT THESE POINTS"},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> b(c.n), t(c.n), w(c.n);
+        const double endpts[2] = {c.e1, c.e2};
+        const auto stop = testing::run_to_stop(
+            [&] { GAUSSQ(c.kind, c.n, c.alpha, c.beta, c.kpts, endpts, b.data(), t.data(), w.data()); });
+        EXPECT_TRUE(stop.stopped) << c.line;
+        EXPECT_EQ(stop.lines, std::vector<std::string>{c.line});
     }
 }
 

@@ -74,6 +74,8 @@ TEST(Seterr, MisuseOfTheHandler) {
 }
 
 // Every argument the family cannot compute for ends the run with the routine's own message.
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
 TEST(GammaErrors, EachConditionPrintsItsLineAndStops) {
     const double cs[3] = {1.0, 0.5, 0.25};
     struct Case { std::function<void()> call; const char* line; };
@@ -102,6 +104,12 @@ TEST(GammaErrors, EachConditionPrintsItsLineAndStops) {
         {[&] { DCSEVL(1.2, cs, 3); }, " ERROR    1 IN DCSEVL  X OUTSIDE (-1,+1)"},
         {[&] { INITDS(cs, 0, 0.1f); }, " ERROR    2 IN INITDS  NUMBER OF COEFFICIENTS LT 1"},
         {[&] { INITDS(cs, 3, 0.1f); }, " ERROR    1 IN INITDS  ETA MAY BE TOO SMALL"},
+        // Arguments that are not numbers never come back as a NaN result.
+        {[] { DGAMMA(std::nan("")); }, " ERROR    5 IN DGAMMA  X IS NOT A NUMBER"},
+        {[] { DLNGAM(std::nan("")); }, " ERROR    4 IN DLNGAM  X IS NOT A NUMBER"},
+        {[] { DGAMIC(2.0, kInf); }, " ERROR    4 IN DGAMIC  A AND X MUST BE FINITE NUMBERS"},
+        {[] { DGAMIC(std::nan(""), 1.0); }, " ERROR    4 IN DGAMIC  A AND X MUST BE FINITE NUMBERS"},
+        {[] { DGAMIC(-kInf, 1.0); }, " ERROR    4 IN DGAMIC  A AND X MUST BE FINITE NUMBERS"},
     };
     for (const Case& c : cases) {
         const auto stop = run_to_stop(c.call);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+
+#include "platform/recio/recio.h"
 
 namespace quillane {
 namespace {
@@ -56,6 +59,52 @@ TEST(Txtlib, PrettyDoublesAndPlacement) {
     EXPECT_EQ(text, "  12.5      ");
 }
 
+// An exponent beyond 99 takes three digits after its letter, and the form is used whenever it
+// fits the text.
+TEST(Txtlib, PrettyThreeDigitExponents) {
+    const struct {
+        double value;
+        int size;
+        const char* expected;
+    } cases[] = {
+        {1e-100, 12, "1.0E-100"},  {1e-100, 16, "1.0E-100"},    {2.5e-120, 12, "2.5E-120"},
+        {2.5e-120, 14, "2.5E-120"}, {1e300, 16, "1.0E+300"},     {-1e300, 12, "-1.0E+300"},
+        {1e-100, 8, "1.0E-100"},   {-1e-100, 9, "-1.0E-100"},   {1e-100, 7, "1.E-100"}, {1e-100, 6, "******"},
+        {1.2345678e-150, 16, "1.2345678E-150"}, {9.99999999999e99, 12, "1.0E+100"}, {1e99, 12, "1.0E+99"},
+    };
+    for (const auto& c : cases) {
+        std::string text(static_cast<std::size_t>(c.size), ' ');
+        std::int32_t length = -1;
+        DTOTXT(c.value, "Left", "Pretty", 0, text, c.size, length);
+        EXPECT_EQ(text.substr(0, static_cast<std::size_t>(std::max(length, 0))), c.expected)
+            << c.value << " in " << c.size;
+    }
+}
+
+// The compact form is written by the record layer's general editing: it chooses the form
+// exactly as (1PGw.d) of a format does, also on the limits where rounding decides.
+TEST(Txtlib, PrettyUsesTheFormatsGeneralEditing) {
+    const struct {
+        double value;
+        int digits;
+        const char* gformat;
+        const char* expected;
+    } cases[] = {
+        {9.995, 3, "(1PG24.3)", "9.99"},
+        {99999.95, 6, "(1PG24.6)", "100000."},
+        {-9.995, 3, "(1PG24.3)", "-9.99"},
+    };
+    for (const auto& c : cases) {
+        std::string text(20, ' ');
+        std::int32_t length = -1;
+        DTOTXT(c.value, "Left", "Pretty", c.digits, text, 20, length);
+        EXPECT_EQ(text.substr(0, static_cast<std::size_t>(std::max(length, 0))), c.expected) << c.value;
+        std::string record;
+        ASSERT_EQ(recio::encode(c.gformat, {c.value}, record), 0);
+        EXPECT_NE(record.find(c.expected), std::string::npos) << c.gformat << " gives [" << record << "]";
+    }
+}
+
 TEST(Txtlib, ExplicitFormatsAndBadForms) {
     EXPECT_EQ(Real(3.14159f, 16, 0, "Left", "(F8.3)"), "3.142");
     EXPECT_EQ(Real(31415.9f, 16, 0, "Left", "(F7.3)"), "*******");
@@ -105,6 +154,8 @@ TEST(Txtlib, TextToNumbers) {
     } doubles[] = {
         {"    ", 0.0, 0}, {"abc", 0.0, -3}, {"1.5E3", 1500.0, 0}, {" 42 ", 42.0, 0},
         {"1.5D-1", 0.15, 0}, {"- 2 . 5", -2.5, 0}, {"1.5+2", 150.0, 0}, {"12x", 0.0, 64},
+        // An exponent letter or sign must be followed by digits.
+        {"1.5E", 0.0, 64}, {"1.5d", 0.0, 64}, {"1.5E+", 0.0, 64}, {"2-", 0.0, 64}, {"2e-3", 0.002, 0},
     };
     for (const auto& c : doubles) {
         int status = 99;
@@ -123,6 +174,26 @@ TEST(Txtlib, TextToNumbers) {
         int status = 99;
         EXPECT_EQ(TXTTOI(c.text, status), c.value) << c.text;
         EXPECT_EQ(status, c.status) << c.text;
+    }
+}
+
+// TXTTOD reads a text as the record layer's formatted input reads a field of its width under
+// (Dw.0): both accept and refuse the same texts.
+TEST(Txtlib, TextToDoubleReadsAsFormattedInput) {
+    for (const char* t : {"1.5E", "1.5E3", "1.5+3", "1.5-", "+.5", "1 2.5", "1.2.3", "1,2", ".5D1", "-0",
+                          "1e400", "1e-400", "12345678901234567890", "3.", "1.0q2", "E5"}) {
+        int status = 99;
+        const double value = TXTTOD(t, status);
+        const std::string fmt = "(D" + std::to_string(std::strlen(t)) + ".0)";
+        recio::Format f;
+        ASSERT_EQ(f.compile(fmt), 0);
+        const std::string records[] = {t};
+        double read = 0.0;
+        const recio::InTarget targets[] = {recio::InTarget(read)};
+        std::size_t used = 0;
+        const int st = recio::decode(f, records, targets, used);
+        EXPECT_EQ(status, st) << t;
+        if (st == 0) EXPECT_EQ(value, read) << t;
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+
 #include "support/messag/messag.h"
 #include "wendix/buffers/buffers.h"
 
@@ -79,6 +82,35 @@ TEST_F(BfAccessTest, ArraysFromAOneBasedIndex) {
     BFGIVC("Missing", 2, 1, n, got);
     EXPECT_EQ(n, 0);
     EXPECT_EQ(status(), -1);
+}
+
+// The caller's array bounds every vector get: "all values" (NMAX 0) and an NMAX above the
+// array's size fill the array and stop at its end.
+TEST_F(BfAccessTest, VectorGetsNeverWritePastTheArray) {
+    const std::int32_t five[] = {10, 20, 30, 40, 50};
+    BFPIVC("Ivc", 5, five);
+    const float reals[] = {1.5F, 2.5F, 3.5F, 4.5F};
+    BFPRVC("Rvc", 4, reals);
+    struct Case { std::int32_t nmax, start, room, n; };
+    const Case cases[] = {
+        {0, 1, 3, 3}, {-1, 2, 2, 2}, {9, 1, 3, 3}, {2, 1, 3, 2}, {0, 4, 3, 2}, {0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::int32_t ints[8];
+        float flts[8];
+        std::fill(std::begin(ints), std::end(ints), -1);
+        std::fill(std::begin(flts), std::end(flts), -1.0F);
+        std::int32_t n = -7;
+        BFGIVC("Ivc", c.nmax, c.start, n, std::span<std::int32_t>(ints, c.room));
+        EXPECT_EQ(n, c.n) << "IVC nmax " << c.nmax << " start " << c.start << " room " << c.room;
+        for (std::int32_t j = 0; j < n; ++j) EXPECT_EQ(ints[j], five[c.start - 1 + j]);
+        for (std::int32_t j = c.room; j < 8; ++j) EXPECT_EQ(ints[j], -1) << "IVC written past the array at " << j;
+        n = -7;
+        BFGRVC("Rvc", c.nmax, c.start, n, std::span<float>(flts, c.room));
+        const std::int32_t stored = std::max(0, std::min(c.room, 4 - c.start + 1));
+        EXPECT_EQ(n, c.nmax > 0 ? std::min(c.nmax, stored) : stored) << "RVC nmax " << c.nmax;
+        for (std::int32_t j = c.room; j < 8; ++j) EXPECT_EQ(flts[j], -1.0F) << "RVC written past the array at " << j;
+    }
 }
 
 TEST_F(BfAccessTest, TextVectors) {

@@ -116,9 +116,12 @@ TEST(JournalQuoting, ValuesReadBackAsOneToken) {
         {"it's: x", "'it''s: x'", "it's: x"},
         {"a..b", "'a..b'", "a..b"},
         {"line\n", "line", "line"},
-        {"'done'", "'done'", "done"},                  // already one quoted token
-        {"'it''s'", "'it''s'", "it's"},
-        // Values that only look quoted must not end the quote early on replay.
+        // Values that begin and end with a quote are values like any other: the replay gives
+        // them back with their quotes, and never ends the quote early.
+        {"'done'", "'''done'''", "'done'"},
+        {"'it''s'", "'''it''''s'''", "'it''s'"},
+        {"'it's'", "'''it''s'''", "'it's'"},
+        {"'a' !cmd '", "'''a'' !cmd '''", "'a' !cmd '"},
         {"'x'; !rm -rf y", "'''x''; !rm -rf y'", "'x'; !rm -rf y"},
         {"'a' '", "'''a'' '''", "'a' '"},
         {"'open", "'''open'", "'open"},
@@ -282,6 +285,35 @@ TEST_F(JournalFile, NewKeepsTheOldFileAndAFailedReopenKeepsTheJournal) {
     WdJnlWrite(0, 1);
     WdJnlClose();
     EXPECT_EQ(read_file(path), std::string(kHeader) + "STILL\n" + kClosing);
+}
+
+// The identification line of the header: the installation text (installation name and computer
+// name), the "Computer" field (the processor type) and the operating system, in that order; the
+// "Computer" field leads when there is no installation.
+TEST_F(JournalFile, HeaderIdentificationOrder) {
+    struct Case {
+        const char* installation;
+        const char* computer;
+        const char* line;
+    };
+    const Case cases[] = {
+        {", vm", "8664", "%% Computer : , vm  8664  Linux 6.1\n"},
+        {"", "8664", "%% Computer : 8664  Linux 6.1\n"},
+    };
+    static const Case* current = nullptr;
+    for (const Case& c : cases) {
+        current = &c;
+        WdJnlSetIdentSource([](WdJnlIdent& id) {
+            id.module = "QUILLANE";
+            id.installation = std::string(current->installation);
+            id.computer = std::string(current->computer);
+            id.oper_system = "Linux 6.1";
+        });
+        std::string path = (dir_ / "h.jnl").string();
+        WdJnlReopen(path, 1);
+        WdJnlClose();
+        EXPECT_NE(read_file(path).find(c.line), std::string::npos) << read_file(path);
+    }
 }
 
 TEST_F(JournalFile, MessagesWithALevelBecomeComments) {

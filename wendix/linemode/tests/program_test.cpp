@@ -103,6 +103,17 @@ TEST_F(Program, StartupValuesStayLiteral) {
     EXPECT_TRUE(fs::exists(dir_ / "n !touch pwned $x.jnl"));
 }
 
+// A prefix longer than the start-up dialog takes is refused, not cut: no journal is created under
+// another name and the run fails.
+TEST_F(Program, APrefixTooLongForItsFieldIsRefused) {
+    EXPECT_EQ(run("/PREFIX=" + std::string(5000, 'd') + " /NAME=demo /STATUS=New /COMMAND-FILE=program.cmd"), 1);
+    const std::string console = read_file(dir_ / "console.txt");
+    EXPECT_NE(console.find("The value of /PREFIX has 5000 characters, more than the start-up dialog takes"),
+              std::string::npos);
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_NE(entry.path().extension(), ".jnl") << entry.path();
+}
+
 TEST_F(Program, ANewJournalKeepsTheOldOne) {
     std::ofstream(dir_ / "run1_demo.jnl") << "an earlier journal\n";
     EXPECT_EQ(run("/PREFIX=run1_ /NAME=demo /STATUS=New /COMMAND-FILE=error.cmd"), 1);
@@ -122,6 +133,35 @@ TEST_F(Program, ExpressionsHandValuesToTheCommand) {
     // a failing expression drops the rest of its line
     EXPECT_NE(console.find("pi is a constant"), std::string::npos) << console;
     EXPECT_EQ(console.find("TSTREC(Run+Pin+Acc)"), std::string::npos) << console;
+}
+
+// A command file that opens another: the run does what both ask and ends with 0; one whose inner
+// file cannot be read, or reads itself, has not done what was asked and ends with 1.
+TEST_F(Program, NestedCommandFilesAndTheExitCode) {
+    struct Case {
+        const char* name;
+        const char* outer;
+        int code;
+        const char* console;    // a part of the console output
+        const char* commands;   // the journal's commands
+    };
+    const Case cases[] = {
+        {"read", "RUN PING\n@inner.cmd\nRUN CALC 4 o\n", 0, "Closing input file: inner.cmd\n",
+         "RUN PING\nRUN CALCULATE 5 i\nRUN CALCULATE 4 o\n"},
+        {"missing", "RUN PING\n@nosuch.cmd\nRUN CALC 4 o\n", 1, "Cannot open file: nosuch.cmd\n",
+         "RUN PING\n"},
+        {"itself", "RUN PING\n@outer.cmd\nRUN CALC 4 o\n", 1,
+         "outer.cmd  is already in use as an input file\n", "RUN PING\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir_ / "outer.cmd") << c.outer;
+        std::ofstream(dir_ / "inner.cmd") << "RUN CALC 5 i\n";
+        EXPECT_EQ(run("/PREFIX=n_ /NAME=demo /STATUS=New /COMMAND-FILE=outer.cmd"), c.code);
+        const std::string console = read_file(dir_ / "console.txt");
+        EXPECT_NE(console.find(c.console), std::string::npos) << console;
+        EXPECT_EQ(commands_of(read_file(dir_ / "n_demo.jnl")), c.commands);
+    }
 }
 
 // A parent process on loopback that sends commands and reads the answers, as the event protocol
@@ -145,8 +185,12 @@ public:
         port = ntohs(a.sin_port);
     }
     ~Parent() {
-        if (fd_ >= 0) ::close(fd_);
+        close();
         ::close(listen_);
+    }
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
     }
     bool accept_one() {
         pollfd p{listen_, POLLIN, 0};
@@ -243,6 +287,76 @@ TEST_F(Program, AParentProcessDrivesCommandsOverTheLink) {
     const std::string journal = commands_of(read_file(dir_ / "p_demo.jnl"));
     EXPECT_NE(journal.find("RUN CALCULATE 4 'x'\n"), std::string::npos) << journal;
     EXPECT_NE(journal.find("RUN PING\n"), std::string::npos) << journal;
+}
+
+// A parent that cannot be linked, closes at once or breaks the protocol: the console says why,
+// standard input never takes its place, and the run ends with 1.
+TEST_F(Program, AFailedParentLinkEndsTheRunWithAnError) {
+    struct Case {
+        const char* name;
+        const char* node;
+        int behaviour;          // 0 no parent listens, 1 closes at once, 2 sends garbage
+        const char* message;    // on the console
+    };
+    const Case cases[] = {
+        {"not this computer", "192.0.2.1", 0, "Cannot link to 192.0.2.1: the parent must run on this computer"},
+        {"nobody listens", "127.0.0.1", 0, "Cannot connect to 127.0.0.1 port"},
+        {"closes at once", "127.0.0.1", 1, "Failed to send event: 0 to Parent"},
+        {"garbage", "127.0.0.1", 2, "Process Parent broke the event protocol: event 4242 with 7 values"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int port = 0;
+        int code = -1;
+        auto start = [&] {
+            code = run("/PREFIX=p_ /NAME=demo /STATUS=New /PARENT-NETADDR=" + std::to_string(port) +
+                       " /PARENT-NODE=" + c.node);
+        };
+        if (c.behaviour == 0) {
+            port = Parent().port;   // closed again: nobody listens there
+            start();
+        } else {
+            Parent parent;
+            port = parent.port;
+            std::thread program(start);
+            if (c.behaviour == 1) {
+                parent.accept_one();
+            } else if (c.behaviour == 2 && parent.accept_one()) {
+                Parent::Record ready, answer;
+                parent.get(ready);
+                Parent::Record garbage{4242, 7, {}};
+                parent.io(true, &garbage, sizeof garbage);
+                parent.io(false, &answer, sizeof answer);
+            }
+            parent.close();
+            program.join();
+        }
+        EXPECT_EQ(code, 1);
+        const std::string console = read_file(dir_ / "console.txt");
+        EXPECT_NE(console.find(c.message), std::string::npos) << console;
+        EXPECT_NE(console.find("the program ends"), std::string::npos) << console;
+    }
+}
+
+// The bundled demo on the built-in menus: its journal holds the comments of the command file and
+// the Test menu's commands that ran, and reading it back repeats them (what the README says).
+TEST_F(Program, TheDemoJournalHoldsTheTestMenuCommands) {
+    const fs::path demo = fs::path(QUILLANE_SOURCE_DIR) / "examples/demo.cmd";
+    auto run_builtin = [this](const std::string& args) {
+        std::string command = "cd '" + dir_.string() + "' && TZ=UTC QUILLANE_TEST_NOW=1700000000 '" +
+                              QUILLANE_EXE + "' -L " + args + " </dev/null >console.txt 2>&1";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(run_builtin("/PREFIX=demo_ /NAME=quillane /STATUS=New /COMMAND-FILE=" + demo.string()), 0);
+    const std::string first = commands_of(read_file(dir_ / "demo_quillane.JNL"));
+    std::string commands;
+    std::istringstream in(first);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("%", 0) != 0) commands += line + "\n";
+    EXPECT_EQ(commands, "TEST HELLO\nTEST TEST-DIALOG\n") << first;
+    ASSERT_EQ(run_builtin("/PREFIX=again_ /NAME=quillane /STATUS=New /COMMAND-FILE=demo_quillane.JNL"), 0);
+    EXPECT_EQ(commands_of(read_file(dir_ / "again_quillane.JNL")), first);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // command input file, the journal they leave, and the replay of that journal.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "wendix/linemode/ttydriver.h"
 #include "wendix/model/registry.h"
 #include "wendix/model/values.h"
+#include "wendix/services/help.h"
 
 namespace quillane {
 namespace {
@@ -180,6 +182,7 @@ TEST_F(Session, ALeftCommandLeavesAJournalThatReplays) {
         const char* commands;
     };
     const std::string ping = "Run+Pin+Acc";
+    const std::string calc4t = "Run+Cal+Acc Count=[4] Title=[t]";
     const Case cases[] = {
         {"loop-without-pass", {"RUN LOOP", "END", "RUN PING"}, {ping}, "RUN PING\n"},
         {"undo-at-loop", {"RUN LOOP", "<<<", "PING", "END", "RUN PING"}, {ping, ping},
@@ -195,6 +198,13 @@ TEST_F(Session, ALeftCommandLeavesAJournalThatReplays) {
         {"abort-in-insert", {"RUN CALC", "#", "RUN", "..", "RUN PING"}, {ping}, "RUN PING\n"},
         {"abort-in-pass", {"RUN LOOP", "PING", "CALC 5", "..", "RUN PING"}, {ping, ping},
          "RUN PING\nRUN PING\n"},
+        // An inserted command runs on its own line; the suspended one resumes where it stood.
+        {"insert-resumes", {"RUN CALC 4", "# RUN PING", "t"}, {ping, calc4t},
+         "RUN PING\nRUN CALCULATE 4 t\n"},
+        {"insert-at-top", {"#", "RUN PING", "RUN PING"}, {ping, ping}, "RUN PING\nRUN PING\n"},
+        {"undo-in-insert", {"RUN CALC 4", "#", "RUN", "<<<", "t"}, {calc4t},
+         "RUN CALCULATE 4 t\n"},
+        {"undo-at-insert", {"RUN CALC 4", "#", "<<<", "t"}, {calc4t}, "RUN CALCULATE 4 t\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,6 +240,122 @@ TEST_F(Session, ALeftCommandLeavesAJournalThatReplays) {
         WdTtyExecLine("..");
         refusal().reset();
     }
+}
+
+// Command input files opened from command input files: each is read to its end (or its line
+// count) and reading goes on with the next line of the file that named it. A file named again
+// while it is read, or one that encloses it, is the recursive read the warning refuses; a file
+// that cannot be opened ends the pass. File names in the lines: "@NAME" stands for the path of
+// the case's file NAME.
+TEST_F(Session, CommandFilesOpenedFromCommandFiles) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> files;
+        std::vector<const char*> typed;
+        std::vector<std::string> calls;
+        const char* message;   // on the console
+    };
+    const std::string ping = "Run+Pin+Acc";
+    auto calc = [](int n, const char* t) {
+        return "Run+Cal+Acc Count=[" + std::to_string(n) + "] Title=[" + t + "]";
+    };
+    const Case cases[] = {
+        {"nested",
+         {{"outer", "RUN PING\n@inner\nRUN CALC 1 o\n"},
+          {"inner", "RUN CALC 2 i\n@deep\nRUN CALC 3 i\n"},
+          {"deep", "RUN CALC 4 d\n"}},
+         {"@outer"},
+         {ping, calc(2, "i"), calc(4, "d"), calc(3, "i"), calc(1, "o")},
+         "Closing input file: @deep\n"},
+        {"line-count",
+         {{"outer", "@inner 2\nRUN PING\n"}, {"inner", "RUN CALC 1 a\nRUN CALC 2 b\nRUN CALC 3 c\n"}},
+         {"@outer"},
+         {calc(1, "a"), calc(2, "b"), ping},
+         "Closing input file: @inner\n"},
+        {"names-itself", {{"self", "RUN PING\n@self\nRUN PING\n"}}, {"@self"}, {ping},
+         "@self  is already in use as an input file\n"},
+        {"names-its-parent", {{"parent", "@child\nRUN PING\n"}, {"child", "@parent\nRUN PING\n"}},
+         {"@parent"}, {}, "@parent  is already in use as an input file\n"},
+        {"missing", {{"outer", "RUN PING\n@nosuch\nRUN PING\n"}}, {"@outer"}, {ping},
+         "Cannot open file: nosuch.jnl\n"},   // a name without extension: the journal's
+        {"halt-rewind-go-on", {{"halt", "RUN PING\n@\nRUN CALC 5 h\n"}}, {"@halt", "@halt", "@"},
+         {ping, ping, calc(5, "h")}, "Reading from start of file: @halt\n"},
+    };
+    auto paths = [this](std::string text, const Case& c) {
+        for (const auto& [name, body] : c.files) {
+            const std::string mark = std::string("@") + name, path = "@'" + (dir_ / name).string() + ".cmd'";
+            for (std::size_t at = 0; (at = text.find(mark, at)) != std::string::npos;) {
+                const std::size_t end = at + mark.size();
+                if (end < text.size() && std::isalnum(static_cast<unsigned char>(text[end]))) {
+                    at = end;
+                    continue;
+                }
+                text.replace(at, mark.size(), path);
+                at += path.size();
+            }
+        }
+        return text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [name, body] : c.files)
+            std::ofstream(dir_ / (std::string(name) + ".cmd")) << paths(body, c);
+        WdJnlReopen((dir_ / "nested.jnl").string(), 1);
+        calls().clear();
+        console().clear();
+        try {
+            for (const char* line : c.typed) WdTtyExecLine(paths(line, c));
+        } catch (const Exited& e) {
+            ADD_FAILURE() << "the session ended the program with code " << e.code;
+        }
+        EXPECT_EQ(calls(), c.calls);
+        std::string message = c.message;
+        for (const auto& [name, body] : c.files) {
+            const std::string mark = std::string("@") + name;
+            if (std::size_t at = message.find(mark); at != std::string::npos)
+                message.replace(at, mark.size(), (dir_ / name).string() + ".cmd");
+        }
+        EXPECT_NE(console().find(message), std::string::npos) << console();
+        EXPECT_EQ(WdTtyCurrentItem(), WdTtyBaseItem());
+        while (WdTtyInputFileOpen() == 1) WdTtyExecLine("@..");
+    }
+}
+
+// A line is never cut: the tail of a long comment never runs as a command (here a shell command
+// that would create a file), and a long value reaches the callback whole, also on replay.
+TEST_F(Session, LongLinesAreTakenWhole) {
+    const std::filesystem::path made = dir_ / "made";
+    const std::string comment = "%" + std::string(998, 'a') + "!touch '" + made.string() + "'";
+    const std::string title(60, 'x');   // quoted across the 1000th character of its line
+    const std::string file = (dir_ / "long.cmd").string();
+    std::ofstream(file) << comment << "\nRUN CALC 4" << std::string(960, ' ') << "'" << title << "'\n";
+    const std::string journal = (dir_ / "long.jnl").string();
+    WdJnlReopen(journal, 1);
+    const std::vector<std::string> expected{"Run+Cal+Acc Count=[4] Title=[" + title + "]"};
+    WdTtyExecLine("@ '" + file + "'");
+    EXPECT_EQ(calls(), expected);
+    EXPECT_FALSE(std::filesystem::exists(made));
+    const std::string commands = commands_of(read_file(journal));
+    EXPECT_EQ(commands.rfind(comment + "\n", 0), 0u) << commands.substr(0, 100);
+
+    WdJnlReopen((dir_ / "long2.jnl").string(), 1);
+    calls().clear();
+    WdTtyExecLine("@ '" + journal + "'");
+    EXPECT_EQ(calls(), expected);
+    EXPECT_FALSE(std::filesystem::exists(made));
+}
+
+// "??" shows the help file's topics of an item by its HelpKey, also when it has no help callback.
+TEST_F(Session, HelpTopicsShowWithoutAHelpCallback) {
+    const std::filesystem::path help = dir_ / "session.hlp";
+    std::ofstream(help) << "..KEY.. PINGHELP\nPing sends a ping.\n..KEY.. OTHER\nNot this one.\n";
+    ASSERT_EQ(WdHelpSetFile(help.string()), 1);
+    WdTtyExecLine("RUN");
+    console().clear();
+    WdTtyExecLine("PING??");
+    EXPECT_NE(console().find("     Ping sends a ping.\n"), std::string::npos) << console();
+    EXPECT_EQ(console().find("Not this one."), std::string::npos) << console();
+    WdTtyExecLine("..");
 }
 
 TEST_F(Session, AWrongWordInACommandFileEndsTheProgramWithAnError) {

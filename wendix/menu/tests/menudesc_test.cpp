@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -531,6 +532,32 @@ TEST_F(MenuDesc, LoadErrorsAreLocatedAndStop) {
         {"too many variables", nullptr, "Too many variables. Cannot create v188\nError near line 190 in @\n", ""},
         {"include loop", "P:\nMenuBar {\n#include \"main.men\"\n}\n",
          "Include loop: main.men is already being read\nError near line 3 in @\n", ""},
+        {"include of a directory", "P:\nMenuBar { #include \"inc\" }\n",
+         "Menu file inc is a directory: cannot read it\nError near line 2 in @\n", ""},
+        {"integer beyond 32 bits",
+         "P:\nMenuBar { PullDownMenu \"F\" { RefCopy DialogBox D } }\nD: { DialogBox \"D\" { Text \"t\" Length 4294967299 } }\n",
+         "Integer out of range: 4294967299 (the largest is 2147483647)\nError near line 3 in @\n", ""},
+        {"integer beyond 64 bits", "P:\nToolBar \"T\" Width 99999999999999999999 { PushButton \"p\" }\n",
+         "Integer out of range: 99999999999999999999 (the largest is 2147483647)\nError near line 2 in @\n", ""},
+        {"real beyond double", "P:\ny = 1e400\n", "Real number out of range: 1e400\nError near line 2 in @\n", ""},
+        {"position beyond single precision", "P:\ny = 1e300\nMenuBar { PullDownMenu \"F\" { RefCopy DialogBox D PosGlob (y, 1) } }\n",
+         "Number out of range: the value of the expression cannot be held\nError near line 3 in @\n", ""},
+        {"NUL byte", nullptr, "A NUL character cannot be part of a menu description\nError near line 3 in @\n", ""},
+        {"copy inside its own block",
+         "P:\nMenuBar { PullDownMenu \"F\" { RefCopy DialogBox D } }\nD: { DialogBox \"D\"\n { RefCopy DialogBox D } }\n",
+         "A loop of references: the RefCopy to D (line 4) lies inside the block D (D -> D)\nError near line 5 in @\n", ""},
+        {"block that refers back",
+         "P:\nMenuBar { PullDownMenu \"F\" { RefCopy DialogBox X } }\nX: { DialogBox \"X\" { RefCopy DialogBox Y } }\n"
+         "Y: { DialogBox \"Y\"\n { RefCopy DialogBox X } }\n",
+         "A loop of references: the RefCopy to X (line 5) lies inside the block X (X -> Y -> X)\nError near line 6 in @\n", ""},
+        {"duplicate label",
+         "P:\nMenuBar { PullDownMenu \"F\" { RefCopy DialogBox X } }\nX: { DialogBox \"X\" }\nX: { DialogBox \"X2\" }\n",
+         "Duplicate label: X (a block with this label begins at line 3)\nError near line 4 in @\n", ""},
+        {"reference after its block",
+         "P:\nMenuBar { PullDownMenu \"F\" { RefCopy DialogBox X } }\nX: { DialogBox \"X\" }\n"
+         "MenuBar { PullDownMenu \"G\" { RefCopy DialogBox X } }\n",
+         "The RefCopy to: X (line 4) comes after its labelled block (line 3); a reference must come "
+         "before its block\nError near line 5 in @\n", ""},
     };
     for (const ErrorCase& c : cases) {
         SetUp();
@@ -538,6 +565,8 @@ TEST_F(MenuDesc, LoadErrorsAreLocatedAndStop) {
         std::string text = c.text ? c.text : "";
         if (std::string(c.name) == "deep nesting") {
             text = "P:\ny = " + std::string(600, '(') + "1\n";
+        } else if (std::string(c.name) == "NUL byte") {
+            text = std::string("P:\nMenuBar { PullDownMenu \"F\"\n{ MenuButton \"a") + '\0' + "\" } }\n";
         } else if (std::string(c.name) == "too many variables") {
             text = "P:\n";
             for (int i = 1; i <= 188; ++i) text += "v" + std::to_string(i) + " = " + std::to_string(i) + "\n";
@@ -589,6 +618,50 @@ TEST_F(MenuDesc, ScannerAndReferenceFailuresOnTheConsole) {
         EXPECT_EQ(o.err, c.err) << c.text;
         EXPECT_EQ(o.out, c.out) << c.text;
     }
+}
+
+TEST_F(MenuDesc, LineEndsOfEveryKindReadAlike) {
+    // The same description with LF, CR LF and CR line ends: one tree, and an error on the same line.
+    const std::vector<std::string> lines = {
+        "P:", "% a comment up to the line end", "MenuBar { PullDownMenu \"F\"", "  { MenuButton \"a\"",
+        "    MenuButton \"b\" ActTxt \"x\"\"y\"", "  } }"};
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(end));
+        SetUp();
+        std::string text;
+        for (const std::string& l : lines) text += l + end;
+        Outcome o = load_text(text);
+        ASSERT_EQ(o.code, -1) << last_box();
+        auto entries = children(children(o.menubar)[0]);
+        ASSERT_EQ(entries.size(), 2U);
+        EXPECT_EQ(label(entries[0]), "a");
+        EXPECT_EQ(label(entries[1]), "b");
+        EXPECT_EQ(entries[1]->act_txt, WdText("x\"y"));   // a text cut at the line end, as with LF
+        EXPECT_EQ(o.out, "");                // nothing was left over to echo
+        SetUp();
+        o = load_text("P:" + end + "%" + end + end + "MenuBar { Frobnicate }" + end);
+        EXPECT_EQ(o.code, 1);
+        EXPECT_EQ(last_box(), "syntax error\nError near line 4 in " + main_path() + "\n");
+    }
+}
+
+TEST_F(MenuDesc, FragmentsWithEveryKindOfLineEndAssembleLineByLine) {
+    const std::string fragment = write("frag.men", "A:\rB\r\nC\nD\r");
+    const std::string output = (dir / "builtin.cpp").string();
+    const std::string command = std::string("'") + QUILLANE_CMAKE + "' -DOUTPUT='" + output +
+                                "' -DFRAGMENTS='" + fragment + "' -P '" + MENU_ASSEMBLE_SCRIPT + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(output);
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string lines = "\"A:\",\n    \"B\",\n    \"C\",\n    \"D\",\n    nullptr,";
+    EXPECT_NE(source.find(lines), std::string::npos) << source;
+}
+
+TEST_F(MenuDesc, MenuFileThatIsADirectoryIsRefused) {
+    Outcome o = load_file(dir.string());
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(last_box(), "Menu file " + dir.string() + " is a directory: cannot read it\nError near line 1 in " +
+                              dir.string() + "\n");
 }
 
 TEST_F(MenuDesc, DescriptionWithoutMenuBarStopsSilently) {

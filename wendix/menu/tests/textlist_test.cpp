@@ -100,7 +100,17 @@ TEST(Quoting, QuoteUnquoteAndFields) {
     EXPECT_EQ(WdQuoteIfBlank("model", '"'), "model");
     EXPECT_EQ(WdQuoteIfBlank("", '"'), "\" \"");
     EXPECT_EQ(WdQuote("a\"b", '"'), "\"a\"\"b\"");
-    EXPECT_EQ(WdQuote("\"kept\"", '"'), "\"kept\"");
+    // Quoting, then unquoting, gives every text back, also one that begins and ends with the
+    // quote character.
+    for (std::string_view text : {"\"kept\"", "'a' !cmd '", "'it's'", "''", "'", "plain"}) {
+        for (char q : {'\'', '"'}) {
+            std::string quoted = WdQuote(text, q);
+            int at = 0;
+            EXPECT_EQ(WdUnquote(quoted, q, at), std::optional<std::string>(std::string(text)))
+                << text << " in " << q;
+            EXPECT_EQ(static_cast<std::size_t>(at), quoted.size()) << text << " in " << q;
+        }
+    }
     int pos = 2;
     EXPECT_EQ(WdUnquote("x ''rest", '\'', pos), std::optional<std::string>(" "));
     EXPECT_EQ(pos, 4);

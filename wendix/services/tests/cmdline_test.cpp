@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "wendix/services/cmdline.h"
 
@@ -156,6 +157,62 @@ TEST(CmdLine, ArgumentFileSectionsAndPrecedence) {
     EXPECT_EQ(ReadArgFile("QUILLANE"), -1);
     CmdLineReset();
     EXPECT_EQ(ReadArgFile("QUILLANE"), -1);
+}
+
+// A line of an argument file is one argument text however long: a cut would have turned its tail
+// into an argument of its own.
+TEST(CmdLine, ArgumentFileLinesAreTakenWhole) {
+    auto path = std::filesystem::temp_directory_path() / "quillane_argfile_long.arg";
+    const std::string name(300, 'n');
+    std::ofstream(path) << "[QUILLANE]\n/NAME=" << name << "\n";
+    CmdLineReset();
+    testing::internal::CaptureStdout();
+    ParseArgText("/ARGFILE=" + path.string());
+    EXPECT_EQ(ReadArgFile("QUILLANE"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_NE(find_arg("NAME"), nullptr);
+    EXPECT_EQ(find_arg("NAME")->text, WdText(name));
+    EXPECT_EQ(CmdLineArgs().size(), 2u);   // ARGFILE and NAME, nothing made of a piece
+    std::filesystem::remove(path);
+}
+
+// The program's arguments as the shell passed them: each one whole, its value exactly the text
+// after "=", quotes and blanks included.
+TEST(CmdLine, EachProgramArgumentStaysWhole) {
+    struct Case {
+        std::vector<const char*> argv;
+        std::vector<std::pair<const char*, const char*>> stored;   // name, text
+        const char* printed;
+    };
+    const Case cases[] = {
+        {{"q", "/NAME='x", "/PREFIX=p", "-L"},
+         {{"NAME", "'x"}, {"PREFIX", "p"}, {"INTERFACE", "LINE"}}, ""},
+        {{"q", "my model", "b"}, {{"ARG1", "my model"}, {"ARG2", "b"}}, ""},
+        {{"q", "/NAME=a \"b\" c", "/COMMAND-FILE=/runs/x y.cmd"},
+         {{"NAME", "a \"b\" c"}, {"COMMAND-FILE", "/runs/x y.cmd"}}, ""},
+        {{"q", "/NAME", "=", "my model", "/PREFIX", "=p"}, {{"NAME", "my model"}, {"PREFIX", "p"}}, ""},
+        {{"q", "/NAME=", "/PREFIX=p/q"}, {{"PREFIX", "p/q"}},
+         "Cmd.Line: Missing value after /NAME= \n"
+         "Cmd.Line: 1 error in parsing of command line arguments.\n"},
+        {{"q", "-lx", "/"}, {},
+         "Cmd.Line: -l must stand by itself.\n"
+         "Cmd.Line: Missing command line argument after / \n"
+         "Cmd.Line: 2 errors in parsing of command line arguments.\n"},
+    };
+    for (const Case& c : cases) {
+        CmdLineReset();
+        testing::internal::CaptureStdout();
+        ParseCmdArgv(static_cast<int>(c.argv.size()), c.argv.data(), "QUILLANE");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.argv[1];
+        ASSERT_NE(find_arg("EXECUTABLE"), nullptr);
+        EXPECT_EQ(find_arg("EXECUTABLE")->text, WdText("QUILLANE"));
+        EXPECT_EQ(CmdLineArgs().size(), c.stored.size() + 1) << c.argv[1];
+        for (const auto& [name, text] : c.stored) {
+            const CmdArg* a = find_arg(name);
+            ASSERT_NE(a, nullptr) << c.argv[1] << " " << name;
+            EXPECT_EQ(a->text, WdText(text)) << c.argv[1] << " " << name;
+        }
+    }
 }
 
 TEST(CmdLine, ReadersByName) {

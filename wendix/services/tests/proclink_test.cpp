@@ -173,18 +173,22 @@ TEST_F(ProcLink, AttributesAreMatchedByAbbreviation) {
 TEST_F(ProcLink, WithoutParentTheConsoleGivesTheCommands) {
     std::FILE* in = std::tmpfile();
     std::FILE* out = std::tmpfile();
+    // A line longer than any buffer comes whole, never as pieces that run as lines of their own.
+    const std::string long_line = "% " + std::string(2500, 'c') + " !touch x\n";
     std::fputs("first line\n", in);
+    std::fputs(long_line.c_str(), in);
     std::rewind(in);
     PrTlkSetConsole(in, out);
     PrTlkSet("Parent");
     PrTlkOpen();
     EXPECT_EQ(PrTlkIsOpen(), 0);
     EXPECT_EQ(PrTlkReceiveCommand(std::string("Prompt> ")), WdText("first line\n"));
+    EXPECT_EQ(PrTlkReceiveCommand(std::string("Prompt> ")), WdText(long_line));
     EXPECT_EQ(PrTlkReceiveCommand(std::string("Prompt> ")), WdText(""));
     std::rewind(out);
     char echoed[64] = {};
     std::fread(echoed, 1, sizeof echoed - 1, out);
-    EXPECT_STREQ(echoed, "Prompt> Prompt> ");
+    EXPECT_STREQ(echoed, "Prompt> Prompt> Prompt> ");
     std::fclose(in);
     std::fclose(out);
 
@@ -288,6 +292,27 @@ TEST_F(ProcLink, CommandsAndResultsCrossTheLink) {
     EXPECT_EQ(std::string(seen[2].key), std::string(31, 'K'));
     EXPECT_EQ(int_value, 7);
     EXPECT_EQ(seen[3].event, 0);
+}
+
+// A parent that sends no command within the stated time is given up, with a message that says so.
+TEST_F(ProcLink, ASilentParentIsGivenUp) {
+    PrChanSetCommandWait(200);
+    Parent parent;
+    std::thread peer([&] {
+        if (!parent.accept_one()) return;
+        PrTlkEvent nothing;
+        parent.recv_record(nothing);   // waits until the program closes the link
+        parent.close_link();
+    });
+    link_to(parent.port);
+    ASSERT_EQ(PrTlkIsOpen(), 1);
+    EXPECT_EQ(PrTlkReceiveCommand(std::string("> ")), std::nullopt);
+    EXPECT_EQ(PrTlkIsOpen(), 0);
+    peer.join();
+    EXPECT_EQ(buffered_messages(),
+              (std::vector<std::string>{"Process Parent sent no command for 1 seconds: the link is given up",
+                                        "Failed to receive event from Parent"}));
+    PrChanSetCommandWait(kPrCommandWaitMs);
 }
 
 TEST_F(ProcLink, ParentBreakingTheProtocolEndsTheLink) {

@@ -1,0 +1,363 @@
+// eflib/efaccess.cpp: typed access to the environment tables: existence tests, name lists
+// with a type filter, the control records of functions and directional spectra, the wave
+// directions, SN curves by name, result-case labels, the tolerance search and the three-array
+// sort.
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "database/ds/ds.h"
+#include "eflib/efint.h"
+#include "eflib/eflib.h"
+#include "support/messag/messag.h"
+#include "support/txtlib/txtlib.h"
+#include "wavespec/wavespec.h"
+
+namespace quillane {
+
+using ef::Field;
+using ef::Padded;
+using ef::Resolve;
+using ef::Trimmed;
+
+namespace {
+
+// Handles of a control-record table, resolved again when the current directory changes.
+struct ControlHandles {
+    std::int32_t dir = -1;
+    Field nam, typ, txt, scl, par;
+};
+
+struct AccessState {
+    ControlHandles fun, dwc;
+    bool fwd_resolved = false;
+    Field fwd_dir, fwd_ang;
+    bool snc_resolved = false;
+    Field snc_nam, snc_typ, snc_txt, snc_opt, snc_par, snc_thi;
+};
+AccessState access;
+
+// The type field of a name field: its first four characters ("FUN.") followed by "TYP".
+Field TypeField(std::string_view field) {
+    return Resolve(std::string(field.substr(0, std::min<std::size_t>(field.size(), 4))) + "TYP");
+}
+
+// Whether the stored type (read as `width` characters) begins with the type's characters up to
+// its last non-blank one (at most `width`).
+bool TypeMatches(const Field& typ, std::int32_t rec, std::string_view type, std::size_t width) {
+    std::string stored(width, ' ');
+    std::int32_t k = static_cast<std::int32_t>(width);
+    DSXC1(JGET, typ.table, rec, typ.field, stored, k);
+    const std::string_view want = Trimmed(type).substr(0, std::min(Trimmed(type).size(), width));
+    return std::string_view(stored).substr(0, want.size()) == want;
+}
+
+// The record at position i (from 1) in the key order of a name field.
+std::int32_t AtKey(const Field& f, std::int32_t i) {
+    std::int32_t rec = -1;
+    DSADIX(f.table, f.field, JNONE, i, rec);
+    return rec;
+}
+
+std::int32_t NumberOfRecords(const Field& f) {
+    std::int32_t n = 0;
+    DSNREC(f.table, n);
+    return n;
+}
+
+void TooManyNames(std::string_view field, std::int32_t count, std::int32_t max_count) {
+    MSGPUT("Number of names in field $$$$$$$ is greater");
+    MSGFTX(Trimmed(field));
+    MSGPUT("than declared array in the application");
+    MSGPUT("S/R EFFLNA: NTXT= $$$$$ , MTXT= $$$$$ ");
+    MSGFIN(count);
+    MSGFIN(max_count);
+    MSGUSE(2);
+}
+
+const ControlHandles& Control(ControlHandles& h, const char* table) {
+    const std::int32_t dir = ef::CurrentDirectory();
+    if (h.dir != dir) {
+        const std::string t(table);
+        h.nam = Resolve(t + ".NAM");
+        h.typ = Resolve(t + ".TYP");
+        h.txt = Resolve(t + ".TXT");
+        h.scl = Resolve(t + ".SCL");
+        h.par = Resolve(t + ".PAR");
+        h.dir = dir;
+    }
+    return h;
+}
+
+// The control-record transfer shared by EFFUNC and EFDWCC; returns false when the name is not
+// stored on a GET (or the table is unknown).
+bool ControlRecord(ControlHandles& handles, const char* table, std::string_view action,
+                   std::string_view name, std::string& type, std::string* text,
+                   std::int32_t* scale, std::int32_t& npar, float* par, std::int32_t& status) {
+    status = 0;
+    const bool put = Trimmed(action) == "PUT";
+    const std::int32_t op = put ? JPUT : JGET;
+    const ControlHandles& h = Control(handles, table);
+    if (!h.nam.ok || !h.typ.ok || !h.txt.ok || !h.scl.ok || !h.par.ok) return false;
+    std::string key = Padded(name, 8);
+    std::int32_t ix = 0, rec = -1;
+    DSFNDC(h.nam.table, h.nam.field, key, ix, rec);
+    if (rec < 0) {
+        if (!put) return false;
+        const std::int32_t size = std::max(npar, 0);
+        DSNEWV(h.nam.table, 1, &size, &h.par.field, rec, status);
+        if (status != 0) return true;
+        std::int32_t k = 8;
+        DSXC1(JPUT, h.nam.table, rec, h.nam.field, key, k);
+    }
+    std::int32_t declared = 0, used = 0, ds = 0, us = 0;
+    if (put) {
+        // A record holds the parameters it was created for; more would overrun it.
+        DSFLDL(h.nam.table, rec, h.par.field, declared, used, ds, us);
+        npar = std::min(npar, declared);
+    }
+    // A type is always put whole (16 characters, blank-padded): a shorter put would leave
+    // the tail of the type it replaces.
+    std::int32_t kt = put ? 16 : static_cast<std::int32_t>(type.size());
+    DSXC1(op, h.nam.table, rec, h.typ.field, type, kt);
+    if (!put) type = Padded(type, type.size());
+    std::int32_t three = 3, k72 = 72;
+    DSXCA1(op, h.nam.table, rec, h.txt.field, text, 3, three, k72);
+    std::int32_t two = 2;
+    DSXIA1(op, h.nam.table, rec, h.scl.field, scale, 2, two);
+    std::int32_t n = std::max(npar, 0);
+    DSXRA1(op, h.nam.table, rec, h.par.field, par, std::max(npar, 0), n);
+    npar = std::min(std::max(npar, 0), n);
+    return true;
+}
+
+}  // namespace
+
+void ef::ResetAccess() { access = AccessState{}; }
+
+// ---------------------------------------------------------------- existence and names
+
+bool EFEXIS(std::string_view field, std::string_view type, std::string_view name) {
+    const Field nam = Resolve(field);
+    if (!nam.ok) return false;
+    const bool typed = !ef::Blank(type);
+    Field typ;
+    if (typed) {
+        typ = TypeField(field);
+        if (!typ.ok) return false;
+    }
+    if (!ef::Blank(name)) {
+        std::int32_t ix = 0, rec = -1;
+        DSFNDC(nam.table, nam.field, Padded(Trimmed(name), 80), ix, rec);
+        if (rec < 0) return false;
+        return !typed || TypeMatches(typ, rec, type, 16);
+    }
+    const std::int32_t n = NumberOfRecords(nam);
+    if (!typed) return n > 0;
+    for (std::int32_t i = 1; i <= n; ++i)
+        if (TypeMatches(typ, AtKey(nam, i), type, 16)) return true;
+    return false;
+}
+
+void EFFLNA(std::string_view field, std::string_view type, std::int32_t max_count,
+            std::int32_t& count, std::string* names, std::int32_t mode) {
+    count = 0;
+    const Field nam = Resolve(field);
+    const Field typ = TypeField(field);
+    const bool typed = !ef::Blank(type);
+    if (!nam.ok || (typed && !typ.ok)) {
+        MSGPUT("Names in field $$$$$$$ do not exist!");
+        MSGFTX(Trimmed(field));
+        MSGUSE(2);
+        return;
+    }
+    const bool to_list = (mode & 1) != 0;
+    const std::int32_t n = NumberOfRecords(nam);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const std::int32_t rec = AtKey(nam, i);
+        if (typed && !TypeMatches(typ, rec, type, 72)) continue;
+        ++count;
+        if (to_list) {
+            if (TLSIZE() < count) {
+                std::int32_t st = 0;
+                TLGROW(count, st);
+                if (st != 0) {
+                    TooManyNames(field, count, TLSIZE());
+                    --count;
+                    break;
+                }
+            }
+            std::string name(static_cast<std::size_t>(TLVIEW().elem_length), ' ');
+            std::int32_t k = static_cast<std::int32_t>(name.size());
+            DSXC1(JGET, nam.table, rec, nam.field, name, k);
+            TlPut(count, name);
+            continue;
+        }
+        if (count > max_count) {
+            TooManyNames(field, count, max_count);
+            --count;
+            break;
+        }
+        std::string& name = names[count - 1];
+        name.assign(name.size(), ' ');
+        std::int32_t k = static_cast<std::int32_t>(name.size());
+        DSXC1(JGET, nam.table, rec, nam.field, name, k);
+    }
+    if (Trimmed(field) == "FUN.NAM" && Trimmed(type) == "WAV-SPC" && count > 1) {
+        if (!to_list) {
+            EFSRTN(count, std::span<std::string>(names, static_cast<std::size_t>(count)));
+        } else {
+            std::vector<std::string> list;
+            list.reserve(static_cast<std::size_t>(count));
+            for (std::int32_t i = 1; i <= count; ++i) list.push_back(TlGet(i));
+            EFSRTN(count, list);
+            for (std::int32_t i = 1; i <= count; ++i) TlPut(i, list[static_cast<std::size_t>(i - 1)]);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- control records
+
+void EFFUNC(std::string_view action, std::string_view name, std::string& type, std::string* text,
+            std::int32_t* scale, std::int32_t& npar, float* par, std::int32_t& status) {
+    if (ControlRecord(access.fun, "FUN", action, name, type, text, scale, npar, par, status)) return;
+    if (Trimmed(action) == "PUT") {
+        status = -1;
+        return;
+    }
+    MSGPUT("Function named $$$$$$$$ does not exist");
+    MSGFTX(Trimmed(name));
+    MSGPUT("No function control data return");
+    MSGUSE(2);
+    npar = 0;
+    status = -1;
+}
+
+void EFDWCC(std::string_view action, std::string_view name, std::string& type, std::string* text,
+            std::int32_t* scale, std::int32_t& npar, float* par, std::int32_t& status) {
+    if (ControlRecord(access.dwc, "DWC", action, name, type, text, scale, npar, par, status)) return;
+    status = 1;
+}
+
+// ---------------------------------------------------------------- wave directions, SN curves
+
+void EFFWDL(std::int32_t max_count, std::int32_t& count, float* directions,
+            std::int32_t& not_listed) {
+    not_listed = 0;
+    count = 0;
+    if (!access.fwd_resolved) {
+        access.fwd_dir = Resolve("FWD.DIR");
+        access.fwd_ang = Resolve("FWD.ANG");
+        access.fwd_resolved = true;
+    }
+    if (!access.fwd_dir.ok || !access.fwd_ang.ok) return;
+    const std::int32_t n = NumberOfRecords(access.fwd_dir);
+    count = std::max(std::min(n, max_count), 0);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        float ang = 0.0f;
+        DSXR1(JGET, access.fwd_ang.table, AtKey(access.fwd_dir, i), access.fwd_ang.field, ang);
+        const float product = ang * 5729.5776f;
+        float deg = static_cast<float>(std::lround(product)) / 100.0f;
+        if (std::fabs(deg) < 0.001f) deg = 0.0f;
+        directions[i - 1] = deg;
+    }
+    if (max_count < n) not_listed = n - max_count;
+}
+
+void EFGSNC(std::string_view name, std::string& type, std::string& text, std::string* options,
+            float* par, std::int32_t& npar, float* thickness, std::int32_t& status) {
+    status = 0;
+    AccessState& a = access;
+    if (!a.snc_resolved) {
+        a.snc_nam = Resolve("SNC.NAM");
+        a.snc_typ = Resolve("SNC.TYP");
+        a.snc_txt = Resolve("SNC.TXT");
+        a.snc_opt = Resolve("SNC.OPT");
+        a.snc_par = Resolve("SNC.PAR");
+        a.snc_thi = Resolve("SNC.THI");
+        a.snc_resolved = true;
+    }
+    std::int32_t ix = 0, rec = -1;
+    if (a.snc_nam.ok) DSFNDC(a.snc_nam.table, a.snc_nam.field, Padded(name, 16), ix, rec);
+    if (rec < 0) {
+        MSGPUT("SN-curve named");
+        std::string_view n = name;
+        while (!n.empty() && n.front() == ' ') n.remove_prefix(1);
+        MSGATX(1, Trimmed(n));
+        MSGATX(1, "does not exist. Cannot get SN-curve data");
+        MSGUSE(2);
+        status = -1;
+        return;
+    }
+    const std::int32_t t = a.snc_nam.table;
+    std::string v(72, ' ');
+    std::int32_t k = 72;
+    DSXC1(JGET, t, rec, a.snc_typ.field, v, k);
+    type = Padded(Trimmed(v), type.size());
+    v.assign(72, ' ');
+    DSXC1(JGET, t, rec, a.snc_txt.field, v, k);
+    text = Padded(Trimmed(v), text.size());
+    std::string opts[2] = {std::string(72, ' '), std::string(72, ' ')};
+    std::int32_t used = 2;
+    DSXCA1(JGET, t, rec, a.snc_opt.field, opts, 2, used, k);
+    for (int i = 0; i < 2; ++i) options[i] = Padded(Trimmed(opts[i]), options[i].size());
+    if (npar > 0) {
+        std::int32_t got = 0;
+        DSXRA1(JGET, t, rec, a.snc_par.field, par, npar, got);
+        npar = std::min(npar, got);
+    }
+    std::int32_t three = 3;
+    DSXRA1(JGET, t, rec, a.snc_thi.field, thickness, 3, three);
+}
+
+// ---------------------------------------------------------------- labels, search, sort
+
+void EFRCLB(std::int32_t kind, std::int32_t number, std::string& label, std::int32_t& status) {
+    status = 0;
+    std::string prefix;
+    switch (kind) {
+        case 0: prefix = label.substr(0, std::min<std::size_t>(label.size(), 3)); break;
+        case 4: prefix = "IRC"; break;
+        case 5: prefix = "IRS"; break;
+        case 6: prefix = "ISR"; break;
+        default: return;
+    }
+    std::string l = Padded(prefix, 8);
+    if (number >= 1 && number <= 99999) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%5d", static_cast<int>(number));
+        l.replace(3, 5, digits);
+    } else {
+        l.replace(3, 5, "*****");
+        status = -1;
+    }
+    label = Padded(l, label.empty() ? 8 : label.size());
+}
+
+void EFRCNO(std::string_view label, std::int32_t& number, std::int32_t& status) {
+    status = 0;
+    int st = 0;
+    number = TXTTOI(label.size() > 3 ? label.substr(3) : std::string_view{}, st);
+    if (st != 0) status = -1;
+}
+
+std::int32_t EFTOLI(float value, const float* list, std::int32_t count, float tolerance) {
+    for (std::int32_t i = 0; i < count; ++i)
+        if (std::fabs(value - list[i]) <= tolerance) return i + 1;
+    return -1;
+}
+
+void EFSRT3(int mode, int n, float* key, float* a, float* b, int* perm) {
+    for (int i = 0; i < n; ++i) perm[i] = i + 1;
+    for (int i = 0; i + 1 < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            const bool swap = mode == 1 ? key[i] > key[j] : key[j] >= key[i];
+            if (!swap) continue;
+            std::swap(key[i], key[j]);
+            std::swap(a[i], a[j]);
+            std::swap(b[i], b[j]);
+            std::swap(perm[i], perm[j]);
+        }
+}
+
+}  // namespace quillane

@@ -1,0 +1,79 @@
+// eflib/efhand.h: the routines of the environment library that its callbacks hand over to:
+// the ASSIGN, CREATE/CHANGE and DELETE handlers, the graphs and print tables, the small
+// accessors and the SN-curve library lists. Until each one is built, efstand.cpp stands in for
+// it: the stand-in records the call (name and arguments) and returns the status set for it
+// (0 unless a test sets another). The end of a display belongs to the display manager, above
+// this library, which installs it with EfSetDisplayEnd; the default records the call too.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillane {
+
+// ASSIGN, CREATE/CHANGE and DELETE handlers: the action code; status 0 done, 1 failed.
+void EFAEQD(std::string_view action, std::int32_t& status);
+void EFAEQS(std::string_view action, std::int32_t& status);
+void EFAINW(std::string_view action, std::int32_t& status);
+void EFASNT(std::string_view action, std::int32_t& status);
+void EFAWDP(std::string_view action, std::int32_t& status);
+void EFAWSF(std::string_view action, std::int32_t& status);
+void EFAWSS(std::string_view action, std::int32_t& status);
+void EFAWST(std::string_view action, std::int32_t& status);
+void EFCEQD(std::string_view action, std::int32_t& status);
+void EFCEQS(std::string_view action, std::int32_t& status);
+void EFCWSF(std::string_view action, std::int32_t& status);
+void EFCWST(std::string_view action, std::int32_t& status);
+void EFCSNC(std::string_view action, std::int32_t& status);
+void EFDLQD(std::string_view action, std::int32_t& status);
+void EFDLQS(std::string_view action, std::int32_t& status);
+void EFDLSP(std::string_view action, std::int32_t& status);
+void EFDLWS(std::string_view action, std::int32_t& status);
+void EFDLSN(std::string_view action, std::int32_t& status);
+
+// Graphs: begin the library's displays; wave spectra and earthquake spectra (8-character
+// names); a spreading function with its spacing; SN curves (16-character names).
+void EFGRBG(std::int32_t& status);
+void EFGRWS(std::int32_t count, const std::string* names, std::int32_t& status);
+void EFGREQ(std::int32_t count, const std::string* names, std::int32_t& status);
+void EFGRSP(std::string_view name, float spacing, std::int32_t& status);
+void EFGRSN(std::int32_t count, const std::string* names, std::int32_t& status);
+
+// Print tables.
+void EFPWSP(std::int32_t mode, std::string_view name, std::int32_t& status);
+void EFPWSF(std::string_view name, std::int32_t orient, float spacing);
+void EFPDMP(std::int32_t destination, std::string_view name, const std::string* text,
+            const float* damping, std::int32_t& status);
+void EFPNOR(std::string_view name, float gravity, std::int32_t& status);
+void EFPSCA(std::string_view name, std::int32_t destination, float tolhs, std::int32_t& status);
+void EFPSIS(std::string_view name, std::int32_t destination, float tolhs, std::int32_t& status);
+void EFPSTP(std::string_view name, std::int32_t destination, float tolhs, std::int32_t& status);
+void EFPSAP(std::string_view name, std::int32_t destination, float tolhs, std::int32_t& status);
+void EFPSWC(std::string_view name, std::int32_t destination, std::int32_t& status);
+void EFPSNC(std::int32_t mode, std::string_view name, std::int32_t& status);
+
+// Small accessors. EFGTYP: type (16) of a named object of a table ("FUN" ...): status 0, 1 no
+// such name, -1 no NAM/TYP fields. SFCADR: record of a named object of a kind ("SNC"): address
+// above 0 and status 0 when found, -1 and status -2 when not. EFDWDL: directions of the
+// individual waves. EFLSNC: the SN curves of a library list ident (16-character names).
+void EFGTYP(std::string_view table, std::string_view name, std::string& type, std::int32_t& status);
+void SFCADR(std::string_view kind, std::string_view name, std::int32_t& directory,
+            std::int32_t& address, std::int32_t& status);
+void EFDWDL(std::int32_t capacity, std::int32_t& count, float* values, std::int32_t& overflow);
+void EFLSNC(std::string_view item, std::int32_t capacity, std::int32_t& count, std::string* names);
+
+// End of the current display and of the drawing (the display manager's DWEDIS and DWEDRW).
+using EfDisplayEndFn = void (*)(std::int32_t& status);
+void EfSetDisplayEnd(EfDisplayEndFn end_display, EfDisplayEndFn end_drawing);
+
+// The record of the stand-ins: one line a call, "NAME arg arg ...". Tests read and clear it,
+// and set the status a stand-in returns (EfStandInStatus("EFGRWS", -1)); statuses are cleared
+// by EfStandInReset. EfStandInNames sets the names EFLSNC and EFDWDL deliver.
+std::vector<std::string>& EfStandInLog();
+void EfStandInStatus(std::string_view name, std::int32_t status);
+void EfStandInNames(std::vector<std::string> names);
+void EfStandInReset();
+
+}  // namespace quillane

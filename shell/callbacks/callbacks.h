@@ -1,0 +1,111 @@
+// shell/callbacks/callbacks.h: the application's command callbacks and what they share: the
+// directory bracket on the model file, the comparison of action codes, the refusal of a code a
+// callback does not accept, the process-wide command options, and the start-up settings of a
+// new model file.
+//
+// Every command callback takes the action code (a blank-padded text made by the framework, for
+// example "Sel+Dat+Nam+Fil") and sets the status: 0 done, 1 failed or refused (the framework
+// aborts the action); only the start-up callback sets -1, after a failed start.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace quillane {
+
+// ---------------------------------------------------------------- directories of the model file
+
+// The model file's unit, which identifies it to the DS engine in every directory switch.
+inline constexpr std::int32_t kModelFileUnit = 9;
+// Directory 1 of the model file: "Common Data".
+inline constexpr std::int32_t kCommonData = 1;
+
+// The number of the current directory; 0 when none is current.
+void PCDIRG(std::int32_t& directory);
+// Makes that (open) directory of the model file current; status 0 or the engine's error code
+// (the engine reports its own errors).
+void PCDIRS(std::int32_t directory, std::int32_t& status);
+
+// ---------------------------------------------------------------- the callback frame
+
+// True when the action code is the code: trailing blanks do not count, letter case does.
+bool PcCodeIs(std::string_view action, std::string_view code);
+// The refusal of an action code: "Callback to S/R <callback> is illegal. Action code:" and the
+// code on a second line, issued with severity 5; status 1.
+void PcIllegalCode(std::string_view callback, std::string_view action, std::int32_t& status);
+// A data-buffer status: true (and status 1) when it is not 0.
+bool PcBufferFailed(std::int32_t buffer_status, std::int32_t& status);
+
+// One accepted action code of a callback and its work. The work sets status (0 done, 1 failed)
+// and may return at any point; the frame restores the directory whatever it did.
+using PcWork = void (*)(std::string_view action, std::int32_t& status);
+struct PcBranch {
+    std::string_view code;
+    bool common_data;   // works on objects of "Common Data": directory 1 is current while it runs
+    PcWork work;
+};
+// When a callback makes "Common Data" current: only in the branches marked for it, or at once
+// for every code (the ASSIGN callback).
+enum class PcBracket { kPerBranch, kAlways };
+
+// The frame of a command callback: status 0; remember the current directory; compare the
+// action code with the branches' codes in order and run the first that matches (with "Common
+// Data" current as the bracket and the branch say), or refuse the code (PcIllegalCode); make
+// the remembered directory current again on every way out. When no directory is current on
+// entry (no model file open yet) the callback runs without switching directories.
+void PcFrame(std::string_view callback, std::string_view action, std::int32_t& status,
+             std::span<const PcBranch> branches, PcBracket bracket = PcBracket::kPerBranch);
+
+// ---------------------------------------------------------------- the sixteen command callbacks
+
+void PCASSC(std::string_view action, std::int32_t& status);   // ASSIGN
+void PCCHAF(std::string_view action, std::int32_t& status);   // CHANGE
+void PCCREF(std::string_view action, std::int32_t& status);   // CREATE
+void PCDEFF(std::string_view action, std::int32_t& status);   // DEFINE
+void PCDELF(std::string_view action, std::int32_t& status);   // DELETE
+void PCDISF(std::string_view action, std::int32_t& status);   // DISPLAY
+void PCEXIT(std::string_view action, std::int32_t& status);   // EXIT
+void PCINIT(std::string_view action, std::int32_t& status);   // start-up dialog
+void PCPLOT(std::string_view action, std::int32_t& status);   // PLOT, DISPLAY REFRESH
+void PCPRIF(std::string_view action, std::int32_t& status);   // PRINT
+void PCREAD(std::string_view action, std::int32_t& status);   // FILE READ
+// FILE READ options ("Fil+Opt+Acc": characters 9 to 11 read "Acc"): "KinMatI" ("Yes" 1,
+// "No" 0, else unchanged) and "StoSiz" into the FILE READ options. Any other code returns at
+// once with the status untouched; a failed read gives status 1 and ends the reads.
+void PCRDOP(std::string_view action, std::int32_t& status);
+// FILE READ sub-body option ("Fil+Sb+Acc": characters 8 to 10 read "Acc"): "SubBdI" ("Yes" 1,
+// "No" 0, else unchanged). Any other code returns at once; a failed read gives status 1.
+void PCRDSB(std::string_view action, std::int32_t& status);
+void PCRUNF(std::string_view action, std::int32_t& status);   // RUN (equation solver)
+void PCSELF(std::string_view action, std::int32_t& status);   // SELECT DATA-SET
+void PCLSTF(std::string_view action, std::int32_t& status);   // Froude-number list
+
+// ---------------------------------------------------------------- command options
+
+// The options of the PRINT dialogs, process-wide (not stored in the model file); they keep
+// the values last accepted.
+struct PcPrintOptions {
+    std::int32_t full_table = 1;           // "FulMaxI": 1 full, 0 maxima only
+    std::int32_t design_wave = 0;          // "DesWavI": 1 yes
+    std::int32_t direction_override = 0;   // "WaDiOvI": 1 yes
+    float cutoff_period = 0.0f;            // "Cutper"
+    float user_direction = 0.0f;           // "UsWaDir"
+    std::int32_t matrix_block = 0;         // "UDij": 1 yes
+    std::int32_t block_row = 1;            // "Sti"
+    std::int32_t block_column = 1;         // "Stj"
+};
+PcPrintOptions& PcPrint();
+// Gives the twelve command options (the FILE READ ones and the PRINT ones) their start values.
+void PcOptionsStart();
+
+// ---------------------------------------------------------------- start-up settings
+
+// Defines the start-up settings of a new model file in the settings store: first the
+// environment library's (its non-zero status is returned unchanged), then the shell's, each
+// single setting with its default and the reset flag off (one that exists keeps its value),
+// each array written from element 1. The scratch unit is the default of "SCRATCH RIF".
+// status 0, or 1 at the first failing definition (those before it stay).
+void PCSETI(std::int32_t scratch_unit, std::int32_t& status);
+
+}  // namespace quillane

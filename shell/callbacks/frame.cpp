@@ -1,0 +1,73 @@
+// shell/callbacks/frame.cpp: what every command callback shares: the directory bracket on the
+// model file, the comparison of action codes and the refusal of a code a callback does not
+// accept.
+#include <string>
+
+#include "database/ds/ds.h"
+#include "shell/callbacks/callbacks.h"
+#include "support/messag/messag.h"
+
+namespace quillane {
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+}  // namespace
+
+void PCDIRG(std::int32_t& directory) {
+    std::int32_t unit = 0;
+    DSDIRQ(unit, directory);
+}
+
+void PCDIRS(std::int32_t directory, std::int32_t& status) {
+    DSDIRC(kModelFileUnit, directory, status);
+}
+
+bool PcCodeIs(std::string_view action, std::string_view code) {
+    return Trimmed(action) == Trimmed(code);
+}
+
+void PcIllegalCode(std::string_view callback, std::string_view action, std::int32_t& status) {
+    MSGPUT("Callback to S/R " + std::string(callback) + " is illegal. Action code:");
+    MSGPUT(action);
+    MSGUSE(5);
+    status = 1;
+}
+
+bool PcBufferFailed(std::int32_t buffer_status, std::int32_t& status) {
+    if (buffer_status == 0) return false;
+    status = 1;
+    return true;
+}
+
+void PcFrame(std::string_view callback, std::string_view action, std::int32_t& status,
+             std::span<const PcBranch> branches, PcBracket bracket) {
+    status = 0;
+    std::int32_t entered = 0;   // the save slot
+    PCDIRG(entered);
+    // Before the model file is open no directory is current, and there is none to switch to.
+    const bool bracketed = entered > 0;
+    std::int32_t switched = 0;  // the status of the switches, never reported by the callback
+    if (bracketed && bracket == PcBracket::kAlways) PCDIRS(kCommonData, switched);
+
+    const PcBranch* chosen = nullptr;
+    for (const PcBranch& b : branches) {
+        if (PcCodeIs(action, b.code)) {
+            chosen = &b;
+            break;
+        }
+    }
+    if (chosen == nullptr) {
+        PcIllegalCode(callback, action, status);
+    } else {
+        if (bracketed && bracket == PcBracket::kPerBranch && chosen->common_data)
+            PCDIRS(kCommonData, switched);
+        chosen->work(action, status);
+    }
+    if (bracketed) PCDIRS(entered, switched);
+}
+
+}  // namespace quillane

@@ -1,0 +1,41 @@
+// shell/callbacks/pending.cpp: STAND-INS for the command callbacks whose work lands with later
+// issues. Each runs the callback frame with no accepted code, so it refuses every action code
+// with the frame's message; a callback's issue removes its line here and gives it its own file.
+#include "shell/callbacks/callbacks.h"
+
+namespace quillane {
+namespace {
+
+// The session start lands with its own issue. Until then the start-up dialog completes as it
+// did before anything was registered under the name, so the program still reaches its menus.
+void Nothing(std::string_view, std::int32_t& status) { status = 0; }
+constexpr PcBranch kStartup[] = {{"Initiate+Upd", false, &Nothing}, {"Initiate+Acc", false, &Nothing}};
+
+}  // namespace
+
+#define QPC_PENDING(name) \
+    void name(std::string_view action, std::int32_t& status) { PcFrame(#name, action, status, {}); }
+
+// ASSIGN makes "Common Data" current for every code.
+void PCASSC(std::string_view action, std::int32_t& status) {
+    PcFrame("PCASSC", action, status, {}, PcBracket::kAlways);
+}
+QPC_PENDING(PCCHAF)
+QPC_PENDING(PCCREF)
+QPC_PENDING(PCDEFF)
+QPC_PENDING(PCDELF)
+QPC_PENDING(PCDISF)
+QPC_PENDING(PCEXIT)
+void PCINIT(std::string_view action, std::int32_t& status) {
+    PcFrame("PCINIT", action, status, kStartup);
+}
+QPC_PENDING(PCPLOT)
+QPC_PENDING(PCPRIF)
+QPC_PENDING(PCREAD)
+QPC_PENDING(PCRUNF)
+QPC_PENDING(PCSELF)
+QPC_PENDING(PCLSTF)
+
+#undef QPC_PENDING
+
+}  // namespace quillane

@@ -1,0 +1,149 @@
+// shell/results/tests/model_fixture.h: what the shell's tests share: a model file on the
+// shell's unit with directory 1 "Common Data" defined as a new model file defines it (catalogue,
+// dynamic arrays, administration log, settings tables, data sets, interface files, result
+// tables), data-set directories, a throwing stop handler, captured messages and fixed facts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "database/dalib/dalib.h"
+#include "database/ds/ds.h"
+#include "shell/results/results.h"
+#include "support/auxlib/auxlib.h"
+#include "support/messag/messag.h"
+#include "wendix/buffers/buffers.h"
+#include "wendix/linemode/wdmsg.h"
+#include "wendix/services/sysserv.h"
+
+namespace quillane {
+// The engine's own reset for tests (kept in its internal header).
+void DsResetForTests();
+}  // namespace quillane
+
+namespace quillane::shelltest {
+
+struct Stopped {
+    std::int32_t code;
+};
+
+inline std::vector<std::string>& Messages() {
+    static std::vector<std::string> messages;
+    return messages;
+}
+
+inline constexpr std::int32_t kUnit = 9;   // the model file's unit
+
+class ModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DsResetForTests();
+        DaResetForTests();
+        WdMsgResetForTests();
+        MessagResetForTests();
+        BfResetAll();
+        std::int32_t stars = 5, highest = 2;
+        MESSAG(6, stars, highest);
+        MSGDSU(2);
+        Messages().clear();
+        WdMsgSetLogWriter([](std::string_view text) { Messages().emplace_back(text); });
+        previous_ = SetStopHandler([](std::int32_t code) { throw Stopped{code}; });
+        SyFixedFacts facts;
+        facts.now = 1700000000;   // 14-NOV-2023 22:13:20 UTC
+        facts.user = "tester";
+        SySetFixedFacts(&facts);
+        dir_ = std::filesystem::path(::testing::TempDir()) /
+               ("shell_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        home_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        DsResetForTests();
+        DaResetForTests();
+        SySetFixedFacts(nullptr);
+        SetStopHandler(previous_);
+        std::filesystem::current_path(home_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::string Path() const { return (dir_ / "model.MOD").string(); }
+
+    // Creates the model file with directory 1 "Common Data", current, its tables defined and
+    // the settings store installed in it.
+    void NewModel() { Open(Path(), true); }
+    // Opens an existing model file's directory 1 again, its schema declared (and so verified
+    // against the stored one), current, the settings store installed.
+    static void OpenModel(const std::string& path) { Open(path, false); }
+    // Saves and closes everything; the engine and the store start afresh.
+    static void CloseModel() {
+        std::int32_t status = -99;
+        DSDBFS(0, 0, status);
+        ASSERT_EQ(status, 0);
+        DsResetForTests();
+        DaResetForTests();
+    }
+    // A new data-set directory d with the result tables, current afterwards.
+    static void NewDataSetDirectory(std::int32_t d) {
+        std::string name = "Directory " + std::to_string(d);
+        name.resize(80, ' ');
+        std::int32_t mxtab = 96, mxfld = 288, msdir = 268435456, status = -99;
+        DSDIRO(kUnit, d, JNEWRW, 0, JCOMON, name, mxtab, mxfld, msdir, status);
+        ASSERT_EQ(status, 0);
+        DEDIDT(status);
+        DEDYDF(status);
+        RSTDEF(status);
+        ASSERT_EQ(status, 0);
+        DSDIRU(kUnit, d, 0, " ", status);
+        ASSERT_EQ(status, 0);
+        DEDCID(status);
+        ASSERT_EQ(status, 0);
+    }
+    // Makes directory d of the model file current.
+    static void MakeCurrent(std::int32_t d) {
+        std::int32_t status = -99;
+        DSDIRC(kUnit, d, status);
+        ASSERT_EQ(status, 0);
+    }
+    static std::int32_t Current() {
+        std::int32_t unit = 0, d = 0;
+        DSDIRQ(unit, d);
+        return d;
+    }
+
+private:
+    static void Open(const std::string& path, bool fresh) {
+        DSINIT(51, 4, 4, 8, 5, 6, 6, 2097152);
+        std::int32_t nd = 50, status = -99;
+        DSDBFO(kUnit, fresh ? JNEW : JOLD, path, nd, status);
+        ASSERT_EQ(status, 0);
+        std::string name = "Directory 1 for Common Data";
+        name.resize(80, ' ');
+        std::int32_t mxtab = 96, mxfld = 288, msdir = 268435456;
+        DSDIRO(kUnit, 1, fresh ? JNEWRW : JOLDRW, 0, JCOMON, name, mxtab, mxfld, msdir, status);
+        ASSERT_EQ(status, 0);
+        DEDIDT(status);
+        DEDYDF(status);
+        DADADM(status);
+        DADCTB(status);
+        RSDSUP(status);
+        RSDRIF(status);
+        RSTDEF(status);
+        ASSERT_EQ(status, 0);
+        DSDIRU(kUnit, 1, 0, " ", status);
+        ASSERT_EQ(status, 0);
+        DEDCID(status);
+        ASSERT_EQ(status, 0);
+        std::int32_t one = 1;
+        DASDIR("INSTALL", one);
+    }
+
+    StopHandler previous_ = nullptr;
+    std::filesystem::path dir_, home_;
+};
+
+}  // namespace quillane::shelltest
