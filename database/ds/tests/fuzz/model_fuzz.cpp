@@ -133,6 +133,7 @@ void Walk(const Schema& s) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Start("ds_model");
     const std::string path = fuzz::WriteScratch("model.dat", fuzz::Text(data, size));
+    std::filesystem::remove(path + "-journal");   // none left by an earlier input
     try {
         Engine();
         std::int32_t nd = 0, st = -99;
@@ -168,6 +169,7 @@ extern "C" void QuillaneFuzzSeeds(const char* dir) {
     for (const Seed& seed : seeds) {
         const std::string path = (fuzz::Scratch() / "seed.dat").string();
         std::filesystem::remove(path);
+        std::filesystem::remove(path + "-journal");
         Engine();
         std::int32_t nd = 4, st = 0;
         DSDBFO(kUnit, JNEW, path, nd, st);
