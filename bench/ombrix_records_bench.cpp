@@ -3,7 +3,9 @@
 // record bytes from a plain file of the same records. (2) A 100 MB formatted interface file
 // (made at run time in a temporary folder) copied record by record into a direct-access file
 // (GREC73 + PRES73), beside reading the same file with fgets and strtod. Prints both rates and
-// their ratios.
+// their ratios. (3) One record with reference value N written into a temporary one-reference
+// table, which zero-fills the table up to N: N = 10^6 and 4 x 10^6, whose time ratio is about 4
+// when the fill is linear.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -202,8 +204,28 @@ void BM_KifFgetsStrtod(benchmark::State& st) {
         benchmark::Counter(mb * static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
 }
 
+void BM_TemporaryTableFill(benchmark::State& st) {
+    const float value = static_cast<float>(st.range(0));
+    for (auto _ : st) {
+        st.PauseTiming();
+        StartLibrary();
+        const std::int32_t itab[3] = {-1, 0, 0};
+        std::int32_t status = 0;
+        PTAB73("WFILL", itab, 1, status);
+        std::vector<float> r = {4, value, 1, 2};
+        std::int32_t n = 4;
+        st.ResumeTiming();
+        PRES73("WFILL", n, r.data(), n, status);
+        st.PauseTiming();
+        if (status != 0) st.SkipWithError("PRES73 failed");
+        CLOS73(0, status);
+        st.ResumeTiming();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_TemporaryTableFill)->Arg(250000)->Arg(500000)->Arg(1000000)->Arg(2000000)->Arg(4000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyIndexedReads)->Iterations(kReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRecordPread)->Iterations(kReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KifCopiedIntoKin)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -216,6 +238,10 @@ int main(int argc, char** argv) {
         const double copy = runs.counter("copy_MB_per_s"), plain = runs.counter("fgets_MB_per_s");
         if (copy > 0 && plain > 0)
             std::printf("KIF into KIN: %.1f MB/s; fgets+strtod: %.1f MB/s; ratio %.3f\n", copy, plain, copy / plain);
+        const double small = runs.time("BM_TemporaryTableFill/1000000/iterations:3"),
+                     large = runs.time("BM_TemporaryTableFill/4000000/iterations:3");
+        if (small > 0 && large > 0)
+            std::printf("temporary-table fill to 4e6 / fill to 1e6 = %.2f (4 when linear)\n", large / small);
     });
     std::error_code ec;
     fs::remove_all(Folder(), ec);

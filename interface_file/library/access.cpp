@@ -49,6 +49,13 @@ void GRES73(std::string_view idgr, std::int32_t& ndata, const std::int32_t* iref
     const i64 prec = L().precision;
     if (niref != nref && nref > 0)
         P("     Wrong number of Reference values. IDGR:" + name + " NIREF:" + I(niref, 4) + " NREF:" + I(nref, 4));
+    if (nref < 0 || nref > 3 || niref < nref) {
+        // The table wants more reference values than the caller passed (or a number no table
+        // has): they are not read from beyond the caller's array.
+        status = -7337;
+        P("     Pointer table is empty or corrupted, IDGR:" + name + " NREF:" + I(nref, 4));
+        return ErrorReturn("GRES73", status);
+    }
     const i64 i1 = iref[0], i2 = nref >= 2 ? iref[1] : 0, i3 = nref >= 3 ? iref[2] : 0;
     i64 pos = 0;
     bool ok = false;
@@ -116,7 +123,11 @@ void GRES73(std::string_view idgr, std::int32_t& ndata, const std::int32_t* iref
         P("     NREF:" + I(nref, 4) + " IREF:" + Refs(iref, std::max(nref, 1)));
         return ErrorReturn("GRES73", status);
     }
-    TXTSWP(name, file, reinterpret_cast<std::int32_t*>(data), n);
+    if (TXTSWP(name, file, reinterpret_cast<std::int32_t*>(data), n) < 0) {
+        status = -7356;
+        P("     Record is empty or destroyed. IDGR:" + name);
+        return ErrorReturn("GRES73", status);
+    }
     if (lvl >= 3) {
         std::string line(19, ' ');
         line += name;

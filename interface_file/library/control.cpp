@@ -173,18 +173,20 @@ bool ReadHeader(i64 file, i64 at, Header& h) {
     i64 ip = at;
     MARS02(file, ip, 6, h.units);
     if (Err() < 0) return false;
-    SWTX02(file, h.units);
-    std::string name(8, ' ');
-    i64 n = 0, m = 0;
-    TXTPAK(name, n, h.units, m, 2);
-    h.name = N8(name);
-    h.items = m;
-    if (m < 2 || m > 5) {  // not a text item: no header here
+    // The item's own count says how many units it holds; a name item has 2 to 5 of them, all
+    // within the six read here. Any other count is no header (and is never used to copy).
+    const i64 count = h.units[0] % 256;
+    if (count < 2 || count > 5 || SWTX02(file, h.units, 6) < 0) {
         h.name = "        ";
         h.items = 3;
         h.length = 0;
         return true;
     }
+    std::string name(8, ' ');
+    i64 n = 0, m = 0;
+    TXTPAK(name, n, h.units, m, 2);
+    h.name = N8(name);
+    h.items = m;
     h.length = h.units[m];
     return true;
 }
@@ -400,6 +402,86 @@ void CompleteTemporaryTables(i64 file) {
     }
 }
 
+// A name item of three units followed by the block BODY (its first unit the length L).
+std::vector<std::int32_t> HeaderRecord(std::string_view name, std::initializer_list<std::int64_t> body) {
+    std::vector<std::int32_t> u(3, 0);
+    const std::string text = N8(name);
+    u[0] = 8 * 256 + 3;
+    std::memcpy(u.data() + 1, text.data(), 8);
+    for (i64 v : body) u.push_back(static_cast<std::int32_t>(v));
+    return u;
+}
+
+// Gives a file the library wrote a "RESULTS" header with results set 1 and the "PTAB" list of
+// its pointer tables, so that a later session can open it "OLD" and select the set. The chain's
+// "IEND" becomes an "IEXT" to the new records ("RESULTS", "IEND", then the "PTAB" record);
+// positions in the chain are 32-bit units, in the list words of the file's integer width (two
+// units each on a file with 8-byte words, K = 2). A file whose chain already holds "RESULTS",
+// or that holds no table, is left as it is. False when the file could not be written.
+bool WriteResultsHeader(i64 file) {
+    auto unit_at = [&](i64 at) {
+        std::int32_t u = 0;
+        i64 ip = at;
+        MARS02(file, ip, 1, &u);
+        return static_cast<i64>(u);
+    };
+    i64 at = 1, k = 1, iend = 0;
+    for (int guard = 0; guard < 10000 && iend == 0; ++guard) {
+        Header h;
+        if (!ReadHeader(file, at, h) || h.length < 1 || h.length > 100) {
+            SetErr(0);
+            return true;  // not a chain this library reads back: nothing is added
+        }
+        const std::string name = Trim(h.name);
+        const i64 body = at + h.items;
+        if (name == "RESULTS") return true;
+        if (name == "IEND") {
+            if (h.items != 3 || h.length < 5) return true;
+            iend = at;
+            break;
+        }
+        if ((name == "OMBRIX" || name == "SCRATCH") && h.length > 3) k = unit_at(body + 3) == 2 ? 2 : 1;
+        if (name == "IEXT") {
+            const i64 next = (unit_at(body + 2) & 0xffffffff) | (k == 2 ? unit_at(body + 3) << 32 : 0);
+            if (next <= at) return true;
+            at = next;
+            continue;
+        }
+        at = body + h.length;
+    }
+    if (iend == 0 || Err() < 0) {
+        SetErr(0);
+        return true;
+    }
+    std::vector<i64> tables;
+    const ObDirectory& d = OBDIRS();
+    for (i64 b = 1; b <= d.count && b <= 200; ++b) {
+        const i64 ind = 18 * b - 17;
+        if (!Trim(d.names[b]).empty() && W(ind, kIFTAB) == file && W(ind, kIAREA) > 0 && W(ind, kNWALL) >= 1)
+            tables.push_back(W(ind, kIAREA));
+    }
+    if (tables.empty()) return true;
+    const i64 per = k == 2 ? 2 : 1, nt = static_cast<i64>(tables.size());
+    const i64 total = 8 + 8 + 3 + 4 + 1 + per * nt;
+    i64 f = file;
+    const i64 base = IAMS03(f, total);
+    if (Err() < 0 || base < 1) return false;
+    const i64 ptab = base + 16;
+    std::vector<std::int32_t> u = HeaderRecord("RESULTS", {5, 1, ptab & 0xffffffff, ptab >> 32, 0});
+    for (const auto& r : {HeaderRecord("IEND", {5, 0, 0, 0, 0}), HeaderRecord("PTAB", {4, 0, 0, nt, 0})})
+        u.insert(u.end(), r.begin(), r.end());
+    for (i64 t : tables) {
+        u.push_back(static_cast<std::int32_t>(t & 0xffffffff));
+        if (per == 2) u.push_back(static_cast<std::int32_t>(t >> 32));
+    }
+    i64 ip = base;
+    MAWS02(file, ip, total, u.data());
+    const std::vector<std::int32_t> ext = HeaderRecord("IEXT", {5, 0, base & 0xffffffff, base >> 32, 0});
+    ip = iend;
+    MAWS02(file, ip, 8, ext.data());
+    return Err() >= 0;
+}
+
 }  // namespace
 
 std::string_view ObStatusText(std::int32_t code) {
@@ -490,6 +572,12 @@ void CLOS73(std::int32_t end_flag, std::int32_t& status) {
         std::int32_t st = 0;
         CHNK73("        ", 0, 0, 0, addr, 0, st);
         if (st < 0) status = st;
+        // A file written here reads back "OLD": its tables are completed and listed under a
+        // results set of its own.
+        if (out_kin && status >= 0) {
+            CompleteTemporaryTables(out->file);
+            if (!WriteResultsHeader(out->file)) status = -7315;
+        }
         ObDirectory& d = OBDIRS();
         for (i64 b = d.count; b >= 1; --b) {
             const i64 ind = 18 * b - 17;

@@ -122,6 +122,11 @@ void SeqGetPiece(Slot& s, std::string_view idgr, i32& nrec, i32 iprec, float* a,
                  i32& status);
 void WriteDeclaration(Slot& s, std::string_view idgr, const i32* itab, i32 ntab, i64 nref);
 
+// The most slots a table may be given from a file's contents (a declaration read from it, or a
+// record's reference value): 4,194,304, or 64 per byte of the sequential file of slot S when
+// that is more (a sequential file cannot fill a larger table; each slot is zero-filled).
+i64 SlotBound(const Slot* s);
+
 // Temporary tables (ptables.cpp): gives a temporary table's area back; false on failure.
 bool GiveAreaBack(i64 area);
 

@@ -79,7 +79,7 @@ bool Create(i64 ind, const std::string& name, i64 nref, i64 irec, i64 prec, cons
     const i64 file = OutFile();
     W(ind, kIFTAB) = file;
     W(ind, kNRTAB) = prec * 100 + irec * 10 + nref;
-    if (nref > 3) {
+    if (nref > 3 || nref < 0 || irec < 0) {  // a negative code has no reference count
         status = -7312;
         P(" *** ERROR PTAB73, FLAG=" + I(-7312, 6) + " Failure to create pointer table. IDGR: " + name);
         P(I(W(ind, kNRTAB), 8) + I(itab[0], 8) + I(itab[1], 8) + I(itab[2], 8));

@@ -73,6 +73,16 @@ void PresKin(const std::string& name, std::int32_t nw, float* a, std::int32_t& n
         for (int k = 0; k < 8; ++k) P(std::string("         ") + labels[k] + I(W(ind, k), 10));
         fail();
     };
+    // A record's reference values may grow a table (a temporary one is zero-filled up to them,
+    // a sized one extended) only as far as a declaration may size it.
+    auto beyond_bound = [&](i64 slots) {
+        const i64 bound = SlotBound(In());
+        if (slots <= bound) return false;
+        status = -7335;
+        P("     Maximum reference value exceeded. IDGR: " + name + " IREF:" + Refs(refs, 3) + " LIMIT:" + I(bound, 12));
+        fail();
+        return true;
+    };
     // Extends a sized table to the given sizes (status 7305) and rewrites its header.
     auto extend = [&](const std::int32_t* sizes) -> bool {
         std::int32_t s2 = 0;
@@ -102,6 +112,7 @@ void PresKin(const std::string& name, std::int32_t nw, float* a, std::int32_t& n
         const i64 i1 = Rnd(a[irec == 3 ? 2 : 1]);
         refs[0] = i1;
         if (i1 < 1) return refuse();
+        if (beyond_bound(i1)) return;
         if (temp) {
             if (i1 > W(ind, kNWTAB)) {
                 i64 ip = W(ind, kIPTAB) + W(ind, kNWTAB) + 1;
@@ -136,6 +147,9 @@ void PresKin(const std::string& name, std::int32_t nw, float* a, std::int32_t& n
             return corrupted();
         } else {
             if (i1 > W(ind, kNWALL) || i2 > W(ind, kNWALL2) || (nref == 3 && i3 > W(ind, kNWALL3))) {
+                if (beyond_bound(std::max(W(ind, kNWALL), i1) * std::max(W(ind, kNWALL2), i2) *
+                                 (nref == 3 ? std::max(W(ind, kNWALL3), i3) : 1)))
+                    return;
                 const std::int32_t sizes[3] = {static_cast<std::int32_t>(std::max(W(ind, kNWALL), i1)),
                                                static_cast<std::int32_t>(std::max(W(ind, kNWALL2), i2)),
                                                static_cast<std::int32_t>(std::max(W(ind, kNWALL3), i3))};
@@ -375,7 +389,11 @@ void GrecKin(std::string& idgr, std::int32_t& nw, float* a, std::int32_t& ndim, 
         P("     Error reading addressable results file." + name);
         return ErrorReturn("GREC73", status);
     }
-    TXTSWP(name, file, reinterpret_cast<std::int32_t*>(a), nw);
+    if (TXTSWP(name, file, reinterpret_cast<std::int32_t*>(a), nw) < 0) {
+        status = -7356;
+        P("     Record is empty or destroyed. IDGR:" + name);
+        return ErrorReturn("GREC73", status);
+    }
     if (l.print > 3) P("     GREC73, IDGR: " + name + " " + std::to_string(a[0]));
 }
 

@@ -46,6 +46,58 @@ void Forget(i64 file) {
     d.memo = 0;
 }
 
+// Reads the pointer-table header at WHERE: name item and H0..H8. On a file of 8-byte words
+// (K = 2 with integers of that width) the header is in integer words, as the table-header writer
+// leaves it; otherwise in 32-bit units. False when it cannot be read.
+bool ReadTableHeader(i64 file, i64 where, bool wide, Header& h, i64* hw) {
+    if (!wide) {
+        if (!ReadHeader(file, where, h)) return false;
+        const i64 h0 = std::clamp<i64>(h.length, 1, 9);
+        for (i64 k2 = 0; k2 < h0 && h.units[0] != 0; ++k2) hw[k2] = ReadPosition(file, where + h.items + k2, 1);
+        return Err() >= 0;
+    }
+    i64 w[6] = {};
+    i64 ip = where;
+    MARI02(file, ip, 6, w);
+    if (Err() < 0) return false;
+    for (int i = 0; i < 6; ++i) h.units[i] = static_cast<std::int32_t>(w[i]);
+    h.name = "        ", h.items = 3, h.length = 0;
+    const i64 count = h.units[0] % 256;
+    if (count >= 2 && count <= 5 && SWTX02(file, h.units, 6) >= 0) {
+        std::string name(8, ' ');
+        i64 n = 0, m = 0;
+        TXTPAK(name, n, h.units, m, 2);
+        h.name = N8(name), h.items = m, h.length = w[m];
+    }
+    if (h.units[0] == 0 || h.length < 1 || h.length > 9) return true;
+    ip = where + h.items;
+    MARI02(file, ip, h.length, hw);
+    return Err() >= 0;
+}
+
+// The words of a table header checked against each other and the file: the form (5, or 7/9
+// for two/three references in the long form), the code (NREF 0..3, type 0..5, precision 0..9),
+// sizes of at least 1 for every reference, counts in use within them, and the table within the
+// written part of the file (integer words: units on a file of 4-byte integers). An empty text
+// when the header can be used, else what is wrong.
+std::string TableHeaderFault(i64 file, i64 h0, const i64* e) {
+    const i64 code = e[kNRTAB], nref = code % 10;
+    if (h0 < 5 || h0 > 9) return "length word" + I(h0, 12);
+    if (code < 0 || code > 999 || nref > 3 || (code / 10) % 10 > 5) return "code" + I(code, 12);
+    if (h0 > 5 && h0 < 5 + 2 * (nref - 1)) return "length word" + I(h0, 12);
+    const i64 alloc[3] = {e[kNWALL], nref >= 2 ? e[kNWALL2] : 1, nref >= 3 ? e[kNWALL3] : 1};
+    const i64 used[3] = {e[kNWTAB], nref >= 2 ? e[kNWTAB2] : 0, nref >= 3 ? e[kNWTAB3] : 0};
+    i64 size = 1;
+    const i64 room = (MDIP02(file) == 1 ? 2 : 1) * FileExtent(file);
+    for (int r = 0; r < 3; ++r) {
+        if (alloc[r] < 1 || used[r] < 0 || used[r] > alloc[r]) return "sizes" + I(alloc[r], 12) + I(used[r], 12);
+        size = std::min<i64>(size * alloc[r], room + 1);
+    }
+    if (e[kIPTAB] < 1 || e[kIPTAB] > room || size + 1 > room - e[kIPTAB] + 1)
+        return "table at" + I(e[kIPTAB], 12) + " of" + I(size, 12) + " words beyond the file's" + I(room, 12);
+    return "";
+}
+
 }  // namespace
 
 void CSEL73(std::int32_t& iref, std::int32_t& status) {
@@ -129,6 +181,8 @@ void CSEL73(std::int32_t& iref, std::int32_t& status) {
     const i64 block = ptab + p.items;
     const i64 nt = ReadPosition(file, block + 3, 1) % 8192;
     const i64 list = block + p.length + 1;  // the word after the block is not used
+    const bool wide = k == 2 && MDIP02(file) != 1;
+    const i64 per = wide ? 2 : 1;  // units of one table position in the list
     if (Err() < 0) {
         SetErr(0);
         return fail(-7324, "     Error reading pointer table.", ptab);
@@ -136,14 +190,16 @@ void CSEL73(std::int32_t& iref, std::int32_t& status) {
     ObDirectory& d = OBDIRS();
     i64 last = 0;
     for (i64 t = 1; t <= nt; ++t) {
-        const i64 where = ReadPosition(file, list + t - 1, 1);
+        const i64 at_list = list + per * (t - 1);
+        const i64 where = ReadPosition(file, at_list, per);
         if (Err() < 0) {
             SetErr(0);
-            return fail(-7324, "     Error reading pointer table.", list + t - 1);
+            return fail(-7324, "     Error reading pointer table.", at_list);
         }
         if (where <= 0) continue;
         Header h;
-        if (!ReadHeader(file, where, h)) {
+        i64 hw[9] = {};
+        if (!ReadTableHeader(file, where, wide, h, hw)) {
             SetErr(0);
             return fail(-7324, "     Error reading pointer table.", where);
         }
@@ -157,12 +213,25 @@ void CSEL73(std::int32_t& iref, std::int32_t& status) {
             SetErr(0);
             return fail(-7337, " *** Pointer table header is empty or destroyed.", where);
         }
-        i64 hw[9] = {};
-        const i64 h0 = std::clamp<i64>(h.length, 1, 9);
-        for (i64 k2 = 0; k2 < h0; ++k2) hw[k2] = ReadPosition(file, where + h.items + k2, 1);
-        if (Err() < 0) {
-            SetErr(0);
-            return fail(-7324, "     Error reading pointer table.", where);
+        // Every word is checked before it is used (below, on the entry it fills).
+        i64 fresh[18] = {};
+        fresh[kNRTAB] = hw[1], fresh[kIPTAB] = hw[2], fresh[kNWTAB] = hw[3], fresh[kNWALL] = hw[4];
+        const i64 r0 = hw[1] % 10;
+        if (h.length > 5) {
+            fresh[kNWTAB2] = hw[5], fresh[kNWALL2] = hw[6], fresh[kNWTAB3] = hw[7], fresh[kNWALL3] = hw[8];
+        } else if (r0 == 2) {
+            fresh[kNWTAB] = hw[3] / 100000, fresh[kNWTAB2] = hw[3] % 100000;
+            fresh[kNWALL] = hw[4] / 100000, fresh[kNWALL2] = hw[4] % 100000;
+        } else if (r0 == 3) {
+            fresh[kNWTAB] = hw[3] / 1000000, fresh[kNWTAB2] = (hw[3] % 1000000) / 1000, fresh[kNWTAB3] = hw[3] % 1000;
+            fresh[kNWALL] = hw[4] / 1000000, fresh[kNWALL2] = (hw[4] % 1000000) / 1000, fresh[kNWALL3] = hw[4] % 1000;
+        }
+        if (const std::string fault = TableHeaderFault(file, h.length, fresh); !fault.empty()) {
+            status = -7337;
+            P(" *** Pointer table header is empty or destroyed.");
+            P("     File:" + I(file, 4) + " Pointer:" + I(where, 12) + " Text:" + h.name);
+            P("     Header " + fault);
+            return ErrorReturn("CSEL73", status);
         }
         std::int32_t ind = 0, nref = 0, irec = 0, fs = 0;
         FDGR73(h.name, ind, nref, irec, fs);
@@ -186,26 +255,15 @@ void CSEL73(std::int32_t& iref, std::int32_t& status) {
         const i64 e = 18 * b - 17;
         for (int w = 0; w < 18; ++w) W(e, w) = 0;
         W(e, kIAREA) = where;
-        W(e, kNRTAB) = hw[1];
-        W(e, kIPTAB) = hw[2];
-        W(e, kNWTAB) = hw[3];
-        W(e, kNWALL) = hw[4];
+        for (int w : {kNRTAB, kIPTAB, kNWTAB, kNWALL, kNWTAB2, kNWALL2, kNWTAB3, kNWALL3}) W(e, w) = fresh[w];
         W(e, kIFTAB) = file;
-        const i64 r = hw[1] % 10;
         if (h.length > 5) {
-            W(e, kNWTAB2) = hw[5], W(e, kNWALL2) = hw[6], W(e, kNWTAB3) = hw[7], W(e, kNWALL3) = hw[8];
             if (l.print > 2) P("     Expanded pointer table header " + h.name + " read from file.");
-        } else if (r == 2) {
-            W(e, kNWTAB) = hw[3] / 100000, W(e, kNWTAB2) = hw[3] % 100000;
-            W(e, kNWALL) = hw[4] / 100000, W(e, kNWALL2) = hw[4] % 100000;
-            if (l.print >= 1) P("     Pointer table header " + h.name + " expanded in memory.");
-        } else if (r == 3) {
-            W(e, kNWTAB) = hw[3] / 1000000, W(e, kNWTAB2) = (hw[3] % 1000000) / 1000, W(e, kNWTAB3) = hw[3] % 1000;
-            W(e, kNWALL) = hw[4] / 1000000, W(e, kNWALL2) = (hw[4] % 1000000) / 1000, W(e, kNWALL3) = hw[4] % 1000;
+        } else if (r0 == 2 || r0 == 3) {
             if (l.print >= 1) P("     Pointer table header " + h.name + " expanded in memory.");
         }
         W(e, kIPSET) = l.position;
-        W(e, kIPLNK) = list + t - 1;
+        W(e, kIPLNK) = at_list;
         if (l.print > 2)
             P("     CSEL73, Data group restored, IDGR: " + h.name + I(e, 8) + I(hw[1], 8) + I(W(e, kNWTAB), 8));
     }

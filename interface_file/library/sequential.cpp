@@ -256,14 +256,7 @@ i64 Unpack(const float* a, i64 avail, std::string& text, std::size_t length) {
 // The sizes of a declaration read from file UNIT are refused when one is below 1 or their
 // product is beyond what the file could ever fill.
 bool DeclarationRefused(Slot& s, const std::string& name, i64 nref, const i32* itab) {
-    recio::Inquiry q;
-    i64 bytes = 0;
-    if (recio::inquire_unit(Unit(s), q) == 0 && !q.name.empty()) {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(q.name, ec);
-        if (!ec) bytes = static_cast<i64>(size);
-    }
-    const i64 bound = std::max(kDeclarationFloor, kDeclarationPerByte * bytes);
+    const i64 bound = SlotBound(&s);
     i64 product = 1;
     bool bad = false;
     for (i64 k = 0; k < std::max<i64>(nref, 1); ++k) {
@@ -279,6 +272,18 @@ bool DeclarationRefused(Slot& s, const std::string& name, i64 nref, const i32* i
 }
 
 }  // namespace
+
+i64 SlotBound(const Slot* s) {
+    i64 bytes = 0;
+    recio::Inquiry q;
+    if (s && (s->mode == "FORMATTED" || s->mode == "UNFORMATTED") &&
+        recio::inquire_unit(Unit(*s), q) == 0 && !q.name.empty()) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(q.name, ec);
+        if (!ec) bytes = static_cast<i64>(size);
+    }
+    return std::max(kDeclarationFloor, kDeclarationPerByte * bytes);
+}
 
 void WriteDeclaration(Slot& s, std::string_view idgr, const i32* itab, i32 ntab, i64 nref) {
     float a[8] = {};
@@ -313,8 +318,9 @@ void WriteDeclaration(Slot& s, std::string_view idgr, const i32* itab, i32 ntab,
     if (ntab >= 0 && prec == 2) {
         const float f24[4] = {2.0f, 24.16f, 0.0f, 0.0f};
         if (Kif(s)) {
+            // A8, 4(8X, F8.2) over the two values: the line ends after 24.16.
             std::string line = "FORMAT24";
-            for (int k = 0; k < 4; ++k) {
+            for (int k = 0; k < 2; ++k) {
                 char b[24];
                 std::snprintf(b, sizeof b, "        %8.2f", static_cast<double>(f24[k]));
                 line += b;

@@ -43,8 +43,14 @@ bool WriteWords(i64 P, i64 address, const i64* v, i64 n) {
 i64 EntryAddress(i64 ia, i64 j, i64& status) {
     State& s = S();
     const i64 nwr = s.NWR, per = nwr - 3;
-    i64 page = (ia - 1) * nwr + 1;
-    for (i64 i = 0; i < j / per; ++i) {
+    i64 page = (ia - 1) * nwr + 1, from = 0;
+    // Walks along the chain start at the page reached last when it lies on the way, so that
+    // an array written from its start to its end walks its chain once.
+    if (ia >= 1 && static_cast<std::size_t>(ia) < s.cd_index_walk.size()) {
+        const auto [number, address] = s.cd_index_walk[static_cast<std::size_t>(ia)];
+        if (address > 0 && number <= j / per) from = number, page = address;
+    }
+    for (i64 i = from; i < j / per; ++i) {
         i64 next = ReadWord(s.master_packet, page + 2, status);
         if (status < 0) return 0;
         if (next == 0) {
@@ -60,6 +66,8 @@ i64 EntryAddress(i64 ia, i64 j, i64& status) {
         }
         page = next;
     }
+    if (ia >= 1 && static_cast<std::size_t>(ia) < s.cd_index_walk.size())
+        s.cd_index_walk[static_cast<std::size_t>(ia)] = {j / per, page};
     return page + 3 + j % per;
 }
 
@@ -162,9 +170,19 @@ Found SearchIndex(i64 ia, i64 jj) {
     i64 address = ReadWord(Pm, entry, status);
     if (status < 0) return master(status);
     if (address == 0) {
-        // Make the missing blocks, from the highest one that exists up to block b.
-        i64 prev = 0, prev_first = 0;
-        for (i64 j = 0; j <= b; ++j) {
+        // Make the missing blocks, from the highest one that exists up to block b. Blocks are
+        // made in order, so that one is found looking down from b (at once when the array
+        // grows from its end).
+        i64 prev = 0, prev_first = 0, j0 = 0;
+        for (i64 j = b - 1; j >= 0 && j0 == 0; --j) {
+            const i64 e = EntryAddress(ia, j, status);
+            if (e == 0) return master(status);
+            const i64 a = ReadWord(Pm, e, status);
+            if (status < 0) return master(status);
+            if (a != 0) j0 = j;
+            if (j == 0) break;
+        }
+        for (i64 j = j0; j <= b; ++j) {
             const i64 e = j == b ? entry : EntryAddress(ia, j, status);
             if (e == 0) return master(status);
             i64 a = ReadWord(Pm, e, status);

@@ -35,6 +35,7 @@ enum PacketWord : int {
 struct FileEntry {
     i64 lend = 0, lpos = 1, iuinp = 0, nws = 0, iorg = 0, nwcnt = -1, iuidnt = 0;
     bool used = false;
+    std::string scratch;  // path of a scratch file, removed when it is closed ("" for others)
 };
 
 // The transfer that the trace of ITRC00 shows: set by the caller before the call.
@@ -79,6 +80,9 @@ struct State {
     std::vector<i64> cd_head;   // ring head index of each CD-array (1-based)
     std::vector<i64> cd_high;   // highest word written in each CD-array
     i64 master_pages = 0, cd_pages = 0;
+    // Per CD-array: the index page reached last (its number in the array's chain, its address),
+    // where the next walk along the chain starts when it goes further. Chains only grow.
+    std::vector<std::pair<i64, i64>> cd_index_walk;
     bool restart = false;
     bool block_size_fixed = false;
 

@@ -9,8 +9,12 @@
 // IUIDNT (descriptor or unit). Direct-access files are plain sequences of 8-byte words.
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "interface_file/storage/dhs_state.h"
 #include "interface_file/storage/storage.h"
@@ -57,6 +61,31 @@ std::uint32_t Swap32(std::uint32_t v) {
     return (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24);
 }
 
+// Scratch files still open: removed when the program ends normally or through a stop.
+std::vector<std::string>& OpenScratch() {
+    static auto* paths = new std::vector<std::string>;  // outlives every exit handler
+    return *paths;
+}
+
+void RemoveOpenScratch() {
+    for (const std::string& p : OpenScratch()) ::unlink(p.c_str());
+    OpenScratch().clear();
+}
+
+void KeepScratch(const std::string& path) {
+    static const bool registered = std::atexit(RemoveOpenScratch) == 0;
+    (void)registered;
+    OpenScratch().push_back(path);
+}
+
+void ForgetScratch(FileEntry& e, bool remove) {
+    if (e.scratch.empty()) return;
+    auto& v = OpenScratch();
+    if (auto it = std::find(v.begin(), v.end(), e.scratch); it != v.end()) v.erase(it);
+    if (remove) ::unlink(e.scratch.c_str());
+    e.scratch.clear();
+}
+
 }  // namespace
 
 std::int64_t ICAT00(std::int64_t indu, std::int64_t nws, std::int64_t& mxphys, std::int64_t iuinp,
@@ -80,11 +109,17 @@ std::int64_t ICAT00(std::int64_t indu, std::int64_t nws, std::int64_t& mxphys, s
     std::string name = FixedName(cname, 260);
     char digits[8];
     std::snprintf(digits, sizeof digits, "%04lld", static_cast<long long>(iuinp % 10000));
+    // A file made without a name (SCRnnnn, DHSnnnn) is a scratch file, like one opened "SCRATCH"
+    // without a folder: made in $TMPDIR, else /tmp, and removed at its close or the program's
+    // end. (An existing file asked for without a name keeps its old place and is never removed.)
+    const bool unnamed = Trim(name).empty() && stext != "OLD" && stext != "READ";
     if (Trim(name).empty()) name = FixedName((stext == "SCRATCH" ? "SCR" : "DHS") + std::string(digits), 260);
-    if (stext == "SCRATCH" && cname.find_first_of("/\\:") == std::string_view::npos) {
+    const bool scratch = (stext == "SCRATCH" || unnamed) && cname.find_first_of("/\\:") == std::string_view::npos;
+    if (scratch) {
         std::string prefix(80, ' ');
         TMPNAM(prefix);
         std::string joined = Trim(prefix);
+        if (joined.find('/') == std::string::npos) joined = "/tmp/" + joined;
         if (VESRSQ()) {
             joined += Trim(name) + std::to_string(VESCNT());
         } else {
@@ -94,6 +129,7 @@ std::int64_t ICAT00(std::int64_t indu, std::int64_t nws, std::int64_t& mxphys, s
     }
     FileEntry e;
     e.used = true;
+    if (stext == "SCRATCH" || unnamed) e.scratch = Trim(name);
     e.lpos = 1;
     e.iuinp = iuinp;
     e.nws = nws;
@@ -187,6 +223,7 @@ std::int64_t ICAT00(std::int64_t indu, std::int64_t nws, std::int64_t& mxphys, s
             Print(IBYO00(0, file) == 2 ? " File is swapped (autodetect)" : " File is native");
     }
     if (static_cast<i64>(s.files.size()) <= indu) s.files.resize(static_cast<std::size_t>(indu + 1));
+    if (!e.scratch.empty()) KeepScratch(e.scratch);
     s.files[static_cast<std::size_t>(indu)] = e;
     s.icat_last = 0;
     return 0;
@@ -305,6 +342,7 @@ std::int64_t ICLS00(std::int64_t indu, std::int64_t /*length*/) {
         CIOCLS(e->iuidnt, error, result);
     }
     e->used = false;
+    ForgetScratch(*e, true);
     return 0;
 }
 

@@ -58,7 +58,7 @@ bool ReadRecordHead(i64 f, i64 a, std::string& name, i64& length) {
     i64 ip = a;
     MARS02(f, ip, 4, u);
     if (S().IERR < 0) return false;
-    SWTX02(f, u);
+    if (SWTX02(f, u, 4) < 0) return false;
     name = u[0] == 2051 ? NameOf(u) : std::string(8, ' ');
     length = u[3];
     return true;
@@ -79,9 +79,10 @@ std::int64_t IBYO00(std::int64_t value, std::int64_t ifile) {
     return s.byte_order[ifile];
 }
 
-std::int64_t SWTX02(std::int64_t ifile, std::int32_t* item) {
-    const i64 n = item[0] & 0xff;
+std::int64_t SWTX02(std::int64_t ifile, std::int32_t* item, std::int64_t room) {
     if (IBYO00(0, ifile) < 1) return 0;
+    const i64 n = item[0] & 0xff;
+    if (n < 1 || n > room) return -204;
     for (i64 i = 1; i < n; ++i) {
         std::uint32_t v = static_cast<std::uint32_t>(item[i]);
         v = (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24);
@@ -504,7 +505,7 @@ void MAOP02(std::int64_t ifile, std::int64_t& nws, std::int64_t iu, std::string&
                         }
                     } else if (length == 3) {
                         PK(P, kPrec) = p + 1000;
-                        mrc = (body[1] + 1) / 2;
+                        mrc = (static_cast<i64>(body[1]) + 1) / 2;  // 64 bits: the unit may hold 2^31 - 1
                     } else if (body[3] == 2) {
                         if (length == 4) {
                             PK(P, kPrec) = p;
@@ -514,10 +515,11 @@ void MAOP02(std::int64_t ifile, std::int64_t& nws, std::int64_t iu, std::string&
                         }
                     } else if (body[3] == 1) {
                         PK(P, kPrec) = p + 1000;
-                        mrc = (body[1] + 1) / 2;
+                        mrc = (static_cast<i64>(body[1]) + 1) / 2;  // 64 bits: the unit may hold 2^31 - 1
                     } else {
                         return control_error();
                     }
+                    if (mrc < 0) return control_error();
                     PK(P, kMrc) = mrc;
                     if (st == "OLD" && (next >= mrc || mrc <= s.NWR)) st = "EMPTY";
                     if (st == "RESTART" && next >= mrc) st = "EMPTY";
@@ -539,7 +541,9 @@ void MAOP02(std::int64_t ifile, std::int64_t& nws, std::int64_t iu, std::string&
                     PK(P, kLimit) = (st == "READ" || code == 6) ? -body[1] : body[1];
                     std::string ext(80, ' ');
                     if (length > 5) {
-                        SWTX02(f, body.data() + 5);
+                        const i64 count = body[5] % 256;
+                        if (count < 1 || count > length - 5 || SWTX02(f, body.data() + 5, length - 5) < 0)
+                            return control_error();
                         i64 n = 0, m = 0;
                         TXTPAK(ext, n, body.data() + 5, m, 2);
                     }
@@ -569,6 +573,18 @@ void MAOP02(std::int64_t ifile, std::int64_t& nws, std::int64_t iu, std::string&
             }
             if (!walked_out) continue;  // open the extension file
             if (!ended) return control_error();
+            // A file shorter than its header says has lost its end: refused when it is opened,
+            // never read as an empty or partial file.
+            if (const FileEntry* e = Entry(PK(P, kIoIndex)); e && PK(P, kMrc) > 0) {
+                const i64 held = e->lend < 0 ? -e->lend : e->lend;
+                if (held < PK(P, kMrc)) {
+                    status = Fixed("ERROR", status.size());
+                    Print(" *** MD-FILE" + I(f, 3) + " IS SHORTER THAN ITS HEADER SAYS: " + I(held, 12) +
+                          " OF" + I(PK(P, kMrc), 12) + " WORDS");
+                    Print("                  NAME   " + Trim(path));
+                    return finish(-204, true);
+                }
+            }
             if (st == "EMPTY") status = Fixed("EMPTY", status.size());
             return finish(0, false);
         }

@@ -103,10 +103,11 @@ void PHED73(std::string_view idgr, std::int64_t ind, std::int64_t nref, std::int
     i64 form = 0;
     i64& header = EntryWord(ind, 10);
     if (header == 0) {
-        std::string text = Trim(name);
-        if (text.empty()) return fail(-7337, "     Pointer table is empty or corrupted, IDGR:" + name);
-        i64 chars = 0, m = 0;
-        TXTPAK(text, chars, item, m, 1);
+        if (Trim(name).empty()) return fail(-7337, "     Pointer table is empty or corrupted, IDGR:" + name);
+        // The name item always fills its n units (8 characters, blanks kept), so that the
+        // header words follow the item where its own count says.
+        item[0] = 8 * 256 + n;
+        std::memcpy(item + 1, name.data(), 8);
     } else {
         i64 at = header;
         if (half) {
@@ -117,7 +118,9 @@ void PHED73(std::string_view idgr, std::int64_t ind, std::int64_t nref, std::int
             for (int i = 0; i < 6; ++i) item[i] = static_cast<std::int32_t>(w[i]);
         }
         if (s.IERR < 0) return fail(-7324, "     Error reading from to pointer table.");
-        SWTX02(file, item);
+        const i64 count = item[0] % 256;  // a name item of 2..5 units, within the six read
+        if (count < 2 || count > 5 || SWTX02(file, item, 6) < 0)
+            return fail(-7337, "     Pointer table is empty or corrupted, IDGR:" + name);
         std::string stored(8, ' ');
         i64 chars = 0, m = 0;
         TXTPAK(stored, chars, item, m, 2);

@@ -147,6 +147,7 @@ i64 CDOP00(i64 ncda, i64& nwr, const i64* mcdfu) {
     s.cd_high.assign(static_cast<std::size_t>(s.NCDA + 1), 0);
     s.master_pages = s.NCDA;
     s.cd_pages = 0;
+    s.cd_index_walk.assign(static_cast<std::size_t>(s.NCDA + 1), {0, 0});
     auto fail = [&](i64 code) {
         s.IERR = code;
         ErrorReturn("CDOP00", code, 1);

@@ -107,8 +107,10 @@ void MAOP02(std::int64_t ifile, std::int64_t& nws, std::int64_t iu, std::string&
 bool DhsReserveExtension(std::int64_t ifile, std::int64_t ext_file, std::int64_t unit);
 // Closes MD-file IFILE (0: all of them); the outcome is left in IERR.
 void MACL02(std::int64_t ifile);
-// Reverses the text units 2..n of a text item read from a file of the other byte order.
-std::int64_t SWTX02(std::int64_t ifile, std::int32_t* item);
+// Reverses the text units 2..n of a text item read from a file of the other byte order; n is
+// the item's unit count (its low byte), which must not exceed ROOM, the units read into ITEM.
+// Returns n (0 on a native file), or -204 with nothing changed when n lies outside 1..ROOM.
+std::int64_t SWTX02(std::int64_t ifile, std::int32_t* item, std::int64_t room);
 // Byte-order flag of an MD-file: a non-zero value is stored, 0 asks.
 std::int64_t IBYO00(std::int64_t value, std::int64_t ifile);
 
@@ -125,8 +127,9 @@ std::int64_t MDIP02(std::int64_t ifile);
 // Packs (mode 1) or unpacks (mode 2) a text item: word 1 = n * 256 + m, then 4 characters a word.
 void TXTPAK(std::string& text, std::int64_t& n, std::int32_t* words, std::int64_t& m,
             std::int64_t mode);
-// Restores the text items of a record of data group IDGR read from a swapped file.
-void TXTSWP(std::string_view idgr, std::int64_t ifile, std::int32_t* data, std::int64_t nw);
+// Restores the text items of a record of data group IDGR read from a swapped file. Returns 0,
+// or -204 when an item's count runs past the NW words of the record (nothing more is changed).
+std::int64_t TXTSWP(std::string_view idgr, std::int64_t ifile, std::int32_t* data, std::int64_t nw);
 // Chunked allocation of the records of a file's first two-reference data group.
 void CHNK73(std::string_view idgr, std::int32_t iref1, std::int64_t nref, std::int64_t ifile,
             std::int64_t& iaddr, std::int64_t nw, std::int32_t& status);

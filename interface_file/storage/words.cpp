@@ -433,8 +433,8 @@ void TXTPAK(std::string& text, std::int64_t& n, std::int32_t* words, std::int64_
     }
 }
 
-void TXTSWP(std::string_view idgr, std::int64_t ifile, std::int32_t* data, std::int64_t nw) {
-    if (IBYO00(0, ifile) <= 0) return;
+std::int64_t TXTSWP(std::string_view idgr, std::int64_t ifile, std::int32_t* data, std::int64_t nw) {
+    if (IBYO00(0, ifile) <= 0) return 0;
     static const char* text_groups[] = {"TDNODE", "TDELEM", "TDRESREF", "TDSERIES", "TDSUPNAM",
                                         "TDSETNAM", "TDLOAD", "TDSECT", "TDMATER", "TSLAYER",
                                         "TDSCONC", "TDFATDAM", "TSOILPRF"};
@@ -443,13 +443,14 @@ void TXTSWP(std::string_view idgr, std::int64_t ifile, std::int32_t* data, std::
     if (name == "DATE" || name == "TEXT") d = 6;
     for (const char* g : text_groups)
         if (name == g) d = 5;
-    if (d == 0) return;
+    if (d == 0) return 0;
     for (int guard = 0; d <= nw && guard < nw; ++guard) {
         const i64 k = data[d - 1] & 0xff;
         if (k < 1) break;
-        SWTX02(ifile, data + d - 1);
+        if (SWTX02(ifile, data + d - 1, nw - d + 1) < 0) return -204;
         d += k;
     }
+    return 0;
 }
 
 void CHNK73(std::string_view idgr, std::int32_t iref1, std::int64_t, std::int64_t ifile,
@@ -504,8 +505,14 @@ void CHNK73(std::string_view idgr, std::int32_t iref1, std::int64_t, std::int64_
             }
         }
     } else {
-        for (i64 i = 1; i <= std::min<i64>(streams, 50); ++i)
-            if (left[i] > 0) REMS03(file, next[i], left[i]);
+        // Only whole sectors can be given back: the used part of a chunk ends inside a
+        // sector, and the rest of that sector stays with the records before it.
+        const i64 su = file > 0 ? 2 * std::abs(NWSI02(file)) : 0;
+        for (i64 i = 1; i <= std::min<i64>(streams, 50) && su > 0; ++i) {
+            if (left[i] <= 0) continue;
+            const i64 first = ((next[i] - 1 + su - 1) / su) * su + 1, end = next[i] + left[i];
+            if (end - first >= su) REMS03(file, first, ((end - first) / su) * su);
+        }
         name.assign(8, ' ');
         file = 0;
         streams = 0;

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "interface_file/library/library.h"
+#include "interface_file/obmcon.h"
 #include "interface_file/storage/storage.h"
 #include "interface_file/toolkit/toolkit.h"
 #include "platform/recio/recio.h"
@@ -388,6 +392,8 @@ TEST_F(Library, DamagedAndTruncatedFilesAreRefused) {
          "WHUGE   -4.00000000E+00  2.00000000E+00  1.00000000E+05  1.00000000E+05\n", true, -7335, -7301},
         {"kif declaration of size 0",
          "WZERO   -4.00000000E+00  2.00000000E+00  0.00000000E+00  1.00000000E+01\n", true, -7335, -7301},
+        {"kif declaration with a negative code",
+         "WNEG    -4.00000000E+00 -1.00000000E+00  5.00000000E+00  1.00000000E+00\n", true, -7312, -7301},
         {"kiu record cut short", uf, false, -7327, -7301},
     };
     for (const Case& c : cases) {
@@ -507,6 +513,299 @@ TEST_F(Library, ResultsSetSelection) {
     EXPECT_EQ(ndims[0], 2);
     EXPECT_EQ(ndims[1], 3);
 }
+
+// A file written in one session reads back "OLD" in a later one with the same records.
+TEST_F(Library, WrittenFileReadsBackOld) {
+    std::string status = "NEW";
+    OPEN73(2, (dir_ / "").string(), "rt", ".kin", status);
+    ASSERT_EQ(status.substr(0, 5), "EMPTY") << Printed();
+    ASSERT_EQ(Declare("WONE", 1, 6), 0);
+    ASSERT_EQ(Declare("WTWO", 2, 3, 4), 0);
+    ASSERT_EQ(Declare("WDBL", 202, 2, 2), 0);
+    ASSERT_EQ(Declare("WTMP", 2, -1), 0);
+    std::vector<std::pair<std::string, std::vector<float>>> written;
+    auto put = [&](const char* name, std::vector<float> r) {
+        ASSERT_EQ(Put(name, r), 0) << name << Printed();
+        written.emplace_back(name, r);
+    };
+    for (int i = 1; i <= 6; i += 2) put("WONE", {4, float(i), 0.5f * float(i), -1.0f / float(i)});
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 4; ++j) put("WTWO", {5, float(i), float(j), float(10 * i + j), 1e-7f * float(j)});
+    put("WDBL", {4, 2, 1, 3.25f});
+    for (int i : {4, 2}) put("WTMP", {4, float(i), 7, float(i) / 3.0f});
+    std::int32_t st = -1;
+    CLOS73(0, st);
+    ASSERT_EQ(st, 0) << Printed();
+    ObLibraryResetForTests();  // a later session
+    status = "OLD";
+    OPEN73(1, (dir_ / "").string(), "rt", ".kin", status);
+    ASSERT_EQ(status, "RESULTS") << Printed();
+    std::int32_t iref = 0;
+    CSEL73(iref, st);
+    ASSERT_EQ(st, 0) << Printed();
+    EXPECT_EQ(iref, 1);
+    for (const auto& [name, r] : written) {
+        std::vector<std::int32_t> key;
+        const int nref = name == "WONE" ? 1 : 2;
+        for (int k = 1; k <= nref; ++k) key.push_back(std::int32_t(r[std::size_t(k)]));
+        EXPECT_EQ(Get(name, key, st), r) << name << " " << r[1];
+        EXPECT_EQ(st, 0) << name;
+    }
+    std::int32_t nrecs = 0, ndims[3] = {}, nref = 0;
+    GNRC73("WTWO", nrecs, ndims, nref, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(nrecs, 12);
+    EXPECT_EQ(ndims[0], 3);
+    EXPECT_EQ(ndims[1], 4);
+    CLOS73(0, st);
+    EXPECT_EQ(st, 0);
+    // The same file with a negative size in the table header of "WTWO" (8-byte words: the name
+    // item in three words, then H0..H4) is refused when the set is selected.
+    std::string bytes = File("rt.kin");
+    const std::int64_t count = 8 * 256 + 3;
+    std::string pattern(reinterpret_cast<const char*>(&count), 8);
+    pattern += "WTWO";
+    const std::size_t where = bytes.find(pattern);
+    ASSERT_NE(where, std::string::npos);
+    const std::int64_t bad = -1;
+    bytes.replace(where + 7 * 8, 8, reinterpret_cast<const char*>(&bad), 8);
+    {
+        std::ofstream out(dir_ / "rt.kin", std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    ObLibraryResetForTests();
+    status = "OLD";
+    OPEN73(1, (dir_ / "").string(), "rt", ".kin", status);
+    ASSERT_EQ(status, "RESULTS");
+    iref = 0;
+    CSEL73(iref, st);
+    EXPECT_EQ(st, -7337);
+}
+
+// The decimal logarithm of 2 in the constant table, by its bits; the control line that switches
+// a formatted file to 24-character values, by its bytes.
+TEST_F(Library, ConstantAndFormat24LineAsStored) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(OBMCON(5)), 0x3E9A2099u);
+    OpenSeq("wide.kif", true, true);
+    ASSERT_EQ(Declare("W2EXFSUM", 202, 1, 100), 0);
+    CloseSeq(true);
+    EXPECT_EQ(File("wide.kif"),
+              "W2EXFSUM -5.00000000E+00  2.02000000E+02  1.00000000E+00  1.00000000E+02\n"
+              "          2.41599998E+01\n"
+              "FORMAT24            2.00           24.16\n");
+}
+
+
+// A sound results file of 32-bit units as an analysis program leaves it (version 1): the header
+// chain, one results set, its "PTAB" list and the two-reference table "WTAB2" of 2 x 3 with one
+// record at (1, 1). `text` marks the units that hold characters (never byte-reversed).
+struct KinFixture {
+    std::vector<std::int32_t> u = std::vector<std::int32_t>(2048, 0);
+    std::vector<bool> text = std::vector<bool>(2048, false);
+    std::string group = "WTAB2";
+    std::vector<float> record = {4, 1, 1, 42};
+    std::int32_t& at(int unit) { return u[static_cast<std::size_t>(unit - 1)]; }
+    void Name(int unit, const char* name) {
+        at(unit) = 2051;
+        char b[8];
+        std::memset(b, ' ', 8);
+        std::memcpy(b, name, std::strlen(name));
+        std::memcpy(&at(unit + 1), b, 8);
+        text[static_cast<std::size_t>(unit)] = text[static_cast<std::size_t>(unit + 1)] = true;
+    }
+    KinFixture() {
+        Name(1, "OMBRIX"), at(4) = 3, at(5) = 2048, at(6) = 1;
+        Name(7, "RESULTS"), at(10) = 3, at(11) = 3, at(12) = 100;
+        Name(13, "IEND"), at(16) = 5;
+        Name(100, "PTAB"), at(103) = 4, at(106) = 1, at(108) = 200;
+        Name(200, "WTAB2"), at(203) = 5, at(204) = 2, at(205) = 300, at(206) = 200003, at(207) = 200003;
+        at(301) = 400;  // (1, 1)
+        Record(record);
+    }
+    void Record(const std::vector<float>& r) {
+        record = r;
+        std::memcpy(&at(400), r.data(), r.size() * 4);
+    }
+    void Group(const char* name) {
+        group = name;
+        Name(200, name);
+    }
+    // The file's bytes, in this machine's byte order or the other one, cut to BYTES (0: whole).
+    std::string Bytes(bool swapped, std::size_t bytes = 0) const {
+        std::vector<std::int32_t> out = u;
+        if (swapped)
+            for (std::size_t i = 0; i < out.size(); ++i)
+                if (!text[i]) out[i] = static_cast<std::int32_t>(__builtin_bswap32(static_cast<std::uint32_t>(out[i])));
+        std::string b(reinterpret_cast<const char*>(out.data()), out.size() * 4);
+        if (bytes > 0) b.resize(bytes);
+        return b;
+    }
+};
+
+// Opens FILE "OLD", selects the first results set and reads the table every way; the first
+// refusal as "step:status", "ok" when every record came back exact, "wrong" when a read
+// succeeded with other data or other counts.
+std::string ProbeKin(const std::string& dir, const KinFixture& f) {
+    ObLibraryResetForTests();
+    std::string status = "OLD";
+    OPEN73(2, dir, "dmg", ".kin", status);
+    auto done = [&](std::string r) {
+        std::int32_t cs = 0;
+        CLOS73(0, cs);
+        MACL02(2);
+        DhsSetError(0);
+        return r;
+    };
+    if (status != "RESULTS") return done("open:" + status.substr(0, status.find(' ')));
+    std::int32_t iref = 0, st = -1;
+    CSEL73(iref, st);
+    if (st != 0) return done("csel:" + std::to_string(st));
+    std::vector<float> a(64, -1.0f);
+    std::int32_t n = 0;
+    const std::int32_t key[2] = {1, 1};
+    GRES73(f.group, n, key, 2, a.data(), 64, st);
+    if (st != 0) return done("read:" + std::to_string(st));
+    if (std::memcmp(a.data(), f.record.data(), f.record.size() * 4) != 0 || n != std::int32_t(f.record.size()))
+        return done("wrong");
+    std::int32_t nrecs = -1, ndims[3] = {}, nref = 0;
+    GNRC73(f.group, nrecs, ndims, nref, st);
+    if (st != 0) return done("count:" + std::to_string(st));
+    if (nrecs != 1 || ndims[0] != 2 || ndims[1] != 3) return done("wrong");
+    OBRWND(f.group, 0, st);
+    std::string name = f.group;
+    int records = 0;
+    for (int k = 0; k < 20; ++k) {
+        std::int32_t nw = 0, ndim = 64;
+        GREC73(name, nw, a.data(), ndim, st);
+        if (st != 0) break;
+        ++records;
+    }
+    if (st != 7303) return done("walk:" + std::to_string(st));
+    return done(records == 1 ? "ok" : "wrong");
+}
+
+// Damaged direct-access files, native and byte-swapped: each ends in its status, never in a
+// crash, a hang or records that are silently wrong.
+TEST_F(Library, DamagedKinFilesGiveTheirStatus) {
+    struct Case {
+        const char* what;
+        std::function<void(KinFixture&)> damage;
+        std::size_t cut;  // bytes kept (0: all)
+        const char* native;
+        const char* swapped;
+    };
+    auto set = [](int unit, std::int32_t v) { return [=](KinFixture& f) { f.at(unit) = v; }; };
+    const Case cases[] = {
+        {"sound", [](KinFixture&) {}, 0, "ok", "ok"},
+        {"results item counts 255 units", set(7, 8 * 256 + 255), 0, "csel:-7325", "open:ERROR"},
+        {"table name item counts 255 units", set(200, 8 * 256 + 255), 0, "csel:-7337", "csel:-7337"},
+        {"table length word 7 (long form over the short one)", set(203, 7), 0, "csel:-7337", "csel:-7337"},
+        {"table length word 0", set(203, 0), 0, "csel:-7337", "csel:-7337"},
+        {"NREF 9", set(204, 9), 0, "csel:-7337", "csel:-7337"},
+        {"NREF -1", set(204, -1), 0, "csel:-7337", "csel:-7337"},
+        {"negative sizes", set(207, -200003), 0, "csel:-7337", "csel:-7337"},
+        {"counts above the sizes", set(206, 300003), 0, "csel:-7337", "csel:-7337"},
+        {"table beyond the file", set(205, 2046), 0, "csel:-7337", "csel:-7337"},
+        {"huge table size (long form)",
+         [](KinFixture& f) { f.at(203) = 7, f.at(206) = 2, f.at(207) = 2147483647, f.at(208) = 3, f.at(209) = 3; },
+         0, "csel:-7337", "csel:-7337"},
+        {"huge reference value in the record", [](KinFixture& f) { const float v = 3e9f; std::memcpy(&f.at(401), &v, 4); },
+         0, "read:-7356", "read:-7356"},
+        {"text item in a record counts 255 units",
+         [](KinFixture& f) {
+             f.Group("TDNODE");
+             f.Record({8, 1, 1, 42, std::bit_cast<float>(8 * 256 + 255), 0, 0, 0});
+         },
+         0, "ok", "read:-7356"},
+        {"huge extent in the file header", set(5, 2147483647), 0, "open:ERROR", "open:ERROR"},
+        {"negative extent in the file header", set(5, -2048), 0, "open:ERROR", "open:ERROR"},
+        {"cut inside the header chain", [](KinFixture&) {}, 40, "open:ERROR", "open:ERROR"},
+        {"cut at 1,200 bytes", [](KinFixture&) {}, 1200, "open:ERROR", "open:ERROR"},
+        {"cut inside the record", [](KinFixture&) {}, 1604, "open:ERROR", "open:ERROR"},
+        {"cut one word short", [](KinFixture&) {}, 8184, "open:ERROR", "open:ERROR"},
+    };
+    for (bool swapped : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(swapped ? "swapped: " : "native: ") + c.what);
+            KinFixture f;
+            c.damage(f);
+            {
+                std::ofstream out(dir_ / "dmg.kin", std::ios::binary | std::ios::trunc);
+                out << f.Bytes(swapped, c.cut);
+            }
+            const auto t0 = std::chrono::steady_clock::now();
+            EXPECT_EQ(ProbeKin((dir_ / "").string(), f), swapped ? c.swapped : c.native);
+            EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+        }
+    }
+}
+
+// Every unit of the header chain, the "PTAB" record and the table header set to values out of
+// their range: a status or the exact records, within a second, in both byte orders.
+TEST_F(Library, EveryHeaderWordDamagedEndsInAStatusOrTheSameRecords) {
+    std::vector<int> units;
+    for (int u = 1; u <= 16; ++u) units.push_back(u);
+    for (int u = 100; u <= 108; ++u) units.push_back(u);
+    for (int u = 200; u <= 209; ++u) units.push_back(u);
+    const std::int32_t values[] = {0, -1, 255, 8 * 256 + 255, 2147483647, -2147483647 - 1};
+    int refused = 0;
+    for (bool swapped : {false, true})
+        for (int unit : units)
+            for (std::int32_t v : values) {
+                KinFixture f;
+                if (f.at(unit) == v) continue;
+                f.at(unit) = v;
+                {
+                    std::ofstream out(dir_ / "dmg.kin", std::ios::binary | std::ios::trunc);
+                    out << f.Bytes(swapped);
+                }
+                const auto t0 = std::chrono::steady_clock::now();
+                const std::string got = ProbeKin((dir_ / "").string(), f);
+                EXPECT_NE(got, "wrong") << (swapped ? "swapped" : "native") << " unit " << unit << " = " << v;
+                EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1)) << unit << " = " << v;
+                if (got != "ok") ++refused;
+            }
+    EXPECT_GT(refused, 100);
+}
+
+
+// A record's reference value drives the zero-fill of a temporary one-reference table: bounded
+// like a declaration, and linear in the value.
+TEST_F(Library, TemporaryTableFillIsBoundedAndLinear) {
+    Kin();
+    ASSERT_EQ(Declare("WFILL", 1, -1), 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(Put("WFILL", {4, 1000000, 1, 2}), 0) << Printed();
+    // A guard against the fill growing with the square of the value (40 s then), not a speed target.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    EXPECT_EQ(Put("WFILL", {4, 3, 1, 2}), 0);
+    std::int32_t st = 0;
+    EXPECT_EQ(Put("WFILL", {4, 10000000, 1, 2}), -7335);
+    EXPECT_NE(Printed().find("LIMIT:     4194304"), std::string::npos) << Printed();
+    // A copy from a formatted file meets the same bound through one damaged record.
+    {
+        std::ofstream f(dir_ / "odd.kif");
+        f << "WODD      4.00000000E+00  5.00000000E+07  1.00000000E+00  2.00000000E+00\n";
+    }
+    OpenSeq("odd.kif", true, false);
+    std::vector<float> a(16);
+    std::string name(8, ' ');
+    std::int32_t nw = 0, ndim = 16;
+    GREC73(name, nw, a.data(), ndim, st);
+    ASSERT_EQ(st, 7331);  // a group of no declaration: read, and copied as a copy does
+    PRES73(name, nw, a.data(), nw, st);
+    EXPECT_EQ(st, -7335);
+    CloseSeq(true);
+    std::int32_t in = 1, out = 1;
+    OBCDIR(in, "OMBRIX", out, "OMBRIX", 0, st);
+    PTCL73("WFILL", st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(Get("WFILL", {1000000}, st), (std::vector<float>{4, 1000000, 1, 2}));
+    EXPECT_EQ(Get("WFILL", {3}, st), (std::vector<float>{4, 3, 1, 2}));
+    Get("WFILL", {2}, st);
+    EXPECT_EQ(st, 7306);
+}
+
 
 }  // namespace
 }  // namespace quillane

@@ -1076,5 +1076,41 @@ TEST_F(Storage, NumericModelReport) {
         EXPECT_NE(p.find(line), std::string::npos) << line;
 }
 
+// Scratch files are made in $TMPDIR, else /tmp (never in the current folder), and removed when
+// they are closed and when the program stops with them still open.
+TEST_F(Storage, ScratchFilesGoToTheTempFolderAndAreRemoved) {
+    auto count = [](const fs::path& folder, const std::string& part) {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().filename().string().find(part) != std::string::npos) ++n;
+        return n;
+    };
+    char pid[16];
+    std::snprintf(pid, sizeof pid, "%04d", static_cast<int>(::getpid() % 10000));
+    const std::string tag = std::string(pid) + "SCR";
+    unsetenv("TMPDIR");
+    AuxlibResetForTests();
+    Start();
+    EXPECT_EQ(count(dir_, "SCR"), 0);
+    EXPECT_GE(count("/tmp", tag), 2);
+    MACL02(0);
+    EXPECT_EQ(count("/tmp", tag), 0);
+    const fs::path tmp = dir_ / "tmp";
+    fs::create_directories(tmp);
+    setenv("TMPDIR", tmp.c_str(), 1);
+    EXPECT_EXIT(
+        {
+            DhsResetForTests();
+            ToolkitResetForTests();
+            AuxlibResetForTests();
+            Start();
+            if (count(tmp, "SCR") < 2) std::_Exit(9);
+            PRSTOP(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+    EXPECT_EQ(count(tmp, "SCR"), 0);
+}
+
+
 }  // namespace
 }  // namespace quillane

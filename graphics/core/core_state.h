@@ -1,0 +1,94 @@
+// graphics/core/core_state.h: the library's one static data area, shared by the files of the
+// graphics core (not part of the public interface). LIBINI sets it; CLSALL and VOXA reset it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "graphics/core/voxa.h"
+
+namespace quillane::voxa_detail {
+
+constexpr std::int32_t kVersion = 9408;
+constexpr int kSlots = 4;
+constexpr int kOptionWords = 20;
+constexpr int kOptionNames = 10;
+constexpr int kNameLength = 40;
+
+struct CoreState {
+    // Frame.
+    std::int32_t initialised = 0;
+    std::array<std::int32_t, 9> flags{};   // flags[0]: chart packages' trace flag
+    VxErrorBlock error{};
+    std::int32_t current_slot = 0;
+    std::int32_t segment = 0;
+    std::int32_t output_error = -1;
+    bool closing = false;                  // CLSALL is releasing the devices
+    bool fatal_in_close = false;           // a fatal error was signalled meanwhile
+
+    // Devices.
+    std::int32_t current_driver = 0;
+    std::array<std::int32_t, kSlots + 1> slot_driver{};   // [1..4]
+    std::int32_t current_device = -1;
+    std::array<std::int32_t, kVxDrivers + 1> list{};      // [1..62]
+    std::int32_t list_count = 0;
+    std::array<VxDevice, kSlots + 1> device{};
+    std::array<std::int32_t, kSlots + 1> device_window{};
+    std::int32_t anchor = 0;               // buffer-memory anchor handed to every open
+
+    // Device-option block.
+    std::array<std::int32_t, kOptionWords + 1> option_words{};   // [1..20]
+    std::array<float, kOptionWords + 1> option_reals{};
+    std::array<std::string, kOptionNames + 1> option_names{};    // [1..10]
+    std::array<std::int32_t, kOptionNames + 1> option_name_length{};
+    std::int64_t instance = 0;
+
+    // Control area and control buffer (answer word in front).
+    VxControlArea control;
+    std::int32_t answer = 0;
+    std::array<std::int32_t, kVxBufferWords> buffer{};
+
+    // Picture-code store words.
+    std::int32_t store_kind = 0;
+    std::int32_t buffer_mode = 0;
+    std::intptr_t chain_head = 0;
+    std::int32_t library_count = 0;
+    std::array<std::int32_t, 4> library_units{};
+
+    // Attribute words behind the inquiries (the drawing routines set them).
+    std::array<float, 6> window{};         // x min, x max, y min, y max, z min, z max
+    std::int32_t window_dims = 0;
+    std::array<float, 6> viewport{};       // size and centre of x, y, z
+    std::int32_t viewport_dims = 0;
+    float window_tolerance = 1e-6f;
+    std::array<std::int32_t, 4> segment_words{};   // reset to 0, 0, 0, 1 at segment end
+    std::int32_t colour_index = 1;
+    float segment_real = 0.5f;             // reset to 0.5 at segment end
+    std::int32_t picture_word = 10;        // set to 10 by BGNPIC; reported divided by 10
+    std::int32_t circle_int = 1;
+    float circle_real = 0.0f;
+    std::int32_t soft_chars = 1;
+    std::int32_t escape = 42;
+    std::int32_t precision = 2;
+    std::int32_t font = 0;
+    float char_w = 0.0125f, char_h = 0.025f;
+    float glyph_w = 0.7f, glyph_h = 0.5f;
+    float char_sin = 0.0f, char_cos = 1.0f, char_zero = 0.0f, char_angle = 0.0f;
+    float just_x = 0.0f, just_y = 0.0f;
+    float marker_size = 0.0f;
+    std::array<float, 3> position{};       // current position in user coordinates
+};
+
+CoreState& Core();
+
+// Ends the open segment (the pipeline's segment end stands in for it here).
+void SegmentEnd();
+// Asks the current driver for its status (code 67) and returns it.
+std::int32_t AskStatus();
+// Default driver entries of the switch.
+void DefaultEntry(std::int32_t driver_number, std::int32_t& operation);
+// Sets the attribute words to their initial values (part of LIBINI).
+void InitAttributes();
+
+}  // namespace quillane::voxa_detail

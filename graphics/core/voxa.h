@@ -1,0 +1,189 @@
+// graphics/core/voxa.h: the frame of the graphics library VOXA-F: the entry check and argument
+// checks, error signalling and reports with the fatal close, devices and the driver switch,
+// command transport through the control area and control buffer, device and attribute
+// inquiries, the placeholders of drivers that are not loaded, and the picture-code store back
+// ends.
+//
+// Drivers: every driver is one entry taking the driver operation by reference (1 prepare,
+// 2 execute the command in the control buffer, 3 release, 4 control by the control word). The
+// switch holds one entry per driver number 1 to 62. A driver library installs its entry with
+// VxInstallDriver at start-up (never from a static initialiser); until then the number answers
+// as an unloaded driver. Installations survive VOXA and the library's re-initialisation.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quillane {
+
+// ---------------------------------------------------------------- frame
+
+// Entry check of every user-level routine: initialises the library on the first call, counts
+// the call and records the routine in the error block. state: -1 none, 0 an open picture
+// segment, 1 a current device, 2 a current device and no open segment, 3 no open segment.
+// Returns false when the routine must return at once.
+bool ENTCHK(std::int32_t routine, std::int32_t state);
+// Returns value when low <= value <= high; otherwise error 113 with the value (program ends).
+// The caller first records the argument's position with VxSetArgument.
+std::int32_t ARGRNG(std::int32_t value, std::int32_t low, std::int32_t high);
+// Routine 17: resets the library (flags, devices forgotten without release) and initialises it.
+void VOXA();
+// The first-call initialisation (called by ENTCHK).
+void LIBINI();
+
+// The error block: error number, routine number, argument number, severity, call number,
+// value, library version.
+using VxErrorBlock = std::array<std::int32_t, 7>;
+enum VxErrorWord : int { kErrNumber = 0, kErrRoutine, kErrArgument, kErrSeverity, kErrCall,
+                         kErrValue, kErrVersion };
+VxErrorBlock& VxError();
+// Records the position (1 = first argument) of the argument about to be checked.
+void VxSetArgument(std::int32_t position);
+
+// The nine library flag words after the initialised flag; VOXA clears them. Word 0 is the
+// chart packages' trace flag.
+std::int32_t& VxFlag(int index);
+std::int32_t& VxTraceFlag();
+
+// Signals graphics error code (10 x error number + severity) with the offending value. The
+// report goes through the traceback hook; severities 1 and 2 return, any higher severity
+// closes every device (CLSALL) and ends the program with exit code 1 (PRSTOP).
+void ERRSIG(std::int32_t code, std::int32_t value);
+// Writes the seven report lines of the block on the second error unit (ERRUNI).
+void ERRPRT(const VxErrorBlock& block);
+// One report line: a blank, the label cut or blank-padded to label_length, a blank and the
+// value right-justified in 10 characters (asterisks when it does not fit). width is not used.
+void ERRLIN(std::string_view label, std::int32_t value, std::int32_t width,
+            std::int32_t label_length);
+// Ends an open segment, clears and releases every open device, and forgets the library state.
+// An error signalled meanwhile is reported without starting the close again; when one was
+// fatal, the program ends with exit code 1 once every device is released.
+void CLSALL();
+
+// The report hook of the chart and surface packages (their traceback). Default: ERRPRT.
+// nullptr restores the default; the previous hook is returned.
+using VxTraceback = void (*)(VxErrorBlock& block);
+VxTraceback VxSetTraceback(VxTraceback hook);
+void VXERTB(VxErrorBlock& block);
+
+// ---------------------------------------------------------------- drivers and devices
+
+using VxDriverEntry = void (*)(std::int32_t& operation);
+constexpr int kVxDrivers = 62;
+// Installs the entry under driver number 1 to 62 and returns the one installed before
+// (nullptr: none). nullptr uninstalls. Other numbers are ignored.
+VxDriverEntry VxInstallDriver(std::int32_t driver_number, VxDriverEntry entry);
+// List code of driver number 1 to 62 (-1 otherwise); driver number of a list code (0 when the
+// code is not in the list).
+std::int32_t VxListCode(std::int32_t driver_number);
+std::int32_t VxDriverNumber(std::int32_t list_code);
+// Four-letter name under which an uninstalled driver number reports itself ("" for number 2).
+std::string_view VxPlaceholderName(std::int32_t driver_number);
+
+// Device record of a slot, written when the device opens.
+struct VxDevice {
+    std::int32_t device_class = 0;  // 0 file/plotter, 1 picture store, 4 screen and printer
+    std::int32_t text_caps = 0;     // 256: the device measures text
+    std::int32_t area_caps = 0;     // 1 own colour table; 2..32 polygon, pattern, hatch
+    std::int32_t patterns = 0;      // device fill patterns
+    std::int32_t hatches = 0;       // device hatch styles
+};
+std::int32_t VxCurrentSlot();        // 0 none, else 1..4
+std::int32_t VxCurrentDriver();      // 0 none, else 1..62
+std::int32_t VxCurrentDevice();      // list code of the current device, -1 none
+std::int32_t VxSlotDriver(std::int32_t slot);   // 0 free
+const VxDevice& VxDeviceRecord(std::int32_t slot);
+std::int32_t VxDeviceWindow(std::int32_t slot);
+// Current picture segment identifier (0 none) and the output-error flag.
+std::int32_t& VxSegment();
+std::int32_t& VxOutputErrorFlag();
+
+void NITDEV(std::int32_t code);                      // routine 1: open and make current
+void RLSDEV(std::int32_t code);                      // routine 2: clear, release, forget
+void SELDEV(std::int32_t code);                      // routine 3: make current
+void CLRDEV(std::int32_t code, std::int32_t mode);   // routine 4: clear the surface
+// Routine 5: 1 a working driver serves the list code, -1 a placeholder, -2 not in the list.
+void INQDRV(std::int32_t code, std::int32_t& answer);
+// Routine 14: option words 1..count (0 to 10) from words, words after them up to 10 cleared.
+void NITOPT(const std::int32_t* words, std::int32_t count);
+// Routine 19: counts -20..20 (words, reals), -10..10 (names); -k sets item k alone from the
+// first element; names are kept up to their last non-blank, at most 40 characters.
+void DEVOPT(const std::int32_t* words, std::int32_t word_count, const float* reals,
+            std::int32_t real_count, const std::string_view* names, std::int32_t name_count);
+// Routine 0: the file of a plot-file device. Kinds 3 and 8: the trimmed name (at most 40) is
+// option name 1 and the result 99. Other kinds: the name up to its first blank (at most 120)
+// is created or emptied for binary output, an existing file first moved aside under the name
+// with ".bak" appended; the result is the descriptor, negative when it cannot be opened.
+std::int32_t NITTTY(std::int32_t kind, std::string_view name);
+std::int32_t SETPFN(std::int32_t kind, std::string_view name);  // the same routine
+void SETHIN(std::int64_t handle);
+void GETHIN(std::int64_t& handle);
+// For a driver while it opens: the first min(count, 20) option words and reals, the first
+// min(count, 10) option names (each text keeps its size on entry, blank-padded or cut) with
+// their lengths. Negative counts copy nothing.
+void GETDOP(std::int32_t* words, std::int32_t word_count, float* reals, std::int32_t real_count,
+            std::int32_t* name_lengths, std::string* names, std::int32_t name_count);
+// Plot-file header text: 1 "TARVO(VOXA-F)", 3 date, 4 time, 5 date and time; otherwise "?".
+// text keeps its size on entry; length is the length of the text given.
+void FILINF(std::int32_t kind, std::string& text, std::int32_t& length);
+
+// Kernel routines of the device layer.
+void DEVSEL(std::int32_t code);      // -1: no device current
+void DEVCLR(std::int32_t mode);
+void DRVSWI(std::int32_t& operation);
+void DRVLST();
+
+// Common reporter of the unloaded drivers.
+void NOTLDD(std::int32_t& operation, std::string_view name);
+
+// ---------------------------------------------------------------- command transport
+
+// Control area: control word (value x 256 + control code), driver status, parameters 1 to 15
+// (param[1]..param[15]; integers, or reals bit for bit), and the address that travels with the
+// open (buffer-memory anchor) and the picture notification; param[1] itself stays 0 then.
+struct VxControlArea {
+    std::int32_t control_word = 0;
+    std::int32_t driver_status = 0;
+    std::array<std::int32_t, 16> param{};
+    std::intptr_t address = 0;
+};
+constexpr int kVxBufferWords = 512;
+constexpr int kVxRealAnswer = 81;    // first control buffer word of the 40 answer reals
+VxControlArea& VxControl();
+// Control buffer: word 0 the number of words, word 1 the command word, operands after it.
+std::int32_t* VxBuffer();
+// The answer word in front of the control buffer.
+std::int32_t& VxAnswer();
+// Reals travel bit for bit in 32-bit words.
+float VxWordReal(std::int32_t word);
+std::int32_t VxRealWord(float value);
+
+void SNDCMD(std::int32_t value, std::int32_t code);
+void MKCMD(std::int32_t opcode, std::int32_t subtype, std::int32_t value);
+void PUTCMD();
+void DWICMD(std::int32_t routine, std::int32_t window, std::int32_t subtype, std::int32_t& failed);
+void SELDWI(std::int32_t window);    // routine 403
+
+// Inquiries.
+void DATDEV(std::int32_t* integers, std::int32_t ni, float* reals, std::int32_t nr);  // 300
+void DATWIN(float* limits);                                                           // 306
+void DATATR(std::int32_t* integers, std::int32_t ni, float* reals, std::int32_t nr);  // 310
+void DATCIR(std::int32_t& integer, float& real);                                      // 311
+void DATCHR(std::int32_t* integers, std::int32_t ni, float* reals, std::int32_t nr);  // 313
+void DATMAR(float& size);                                                             // 318
+void DATUSR(float& x, float& y, float& z);                                            // 320
+
+// ---------------------------------------------------------------- picture-code store
+
+// Memory store back end and library store back end (code, argument).
+void G1MEM(std::int32_t code, std::int32_t& argument);
+void G1LIB(std::int32_t code, std::int32_t& argument);
+
+// ---------------------------------------------------------------- tests
+
+// Forgets everything, installations included, as at program start.
+void VxResetForTests();
+
+}  // namespace quillane
