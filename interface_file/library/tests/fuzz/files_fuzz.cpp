@@ -175,19 +175,15 @@ std::int32_t Declare(std::string_view name, std::int32_t code, std::int32_t i1, 
     PTAB73(name, itab, code, st);
     return st;
 }
-// The records every seed holds: a table (two references on a sequential file, one on a
-// direct-access file), a global record, an uncounted record, a text record and (on a sequential
-// file) the end.
+// The records every seed holds: a two-reference and a one-reference table, a global record, an
+// uncounted record, a text record and (on a sequential file) the end.
 void PutRecords(bool sequential) {
-    if (sequential) {
-        Declare("WMOTION2", 2, 2, 3);
-        for (int i = 1; i <= 2; ++i)
-            for (int j = 1; j <= 3; ++j) Put("WMOTION2", {6, float(i), float(j), 0.5f * i, -1.25f * j, 1e-7f});
-    } else {
-        Declare("WRECA", 1, 5);
-        Put("WRECA", {4, 2, 7, 8});
-        Put("WRECA", {4, 4, -1, 0.25f});
-    }
+    Declare("WMOTION2", 2, 2, 3);
+    for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 3; ++j) Put("WMOTION2", {6, float(i), float(j), 0.5f * i, -1.25f * j, 1e-7f});
+    Declare("WRECA", 1, 5);
+    Put("WRECA", {4, 2, 7, 8});
+    Put("WRECA", {4, 4, -1, 0.25f});
     Put("WGLOBDEF", {5, 1, 2.5f, -3, 0.125f});
     Put("IDENT", {7, 1, 2, 3, 4, 5, 6});
     std::vector<float> text(24);
