@@ -1,6 +1,7 @@
 // Fuzz harness: a run-time format from outside (its first line) compiled, then used to read the
 // rest of the input (one record a line) into integer, real, double and text variables, both as an
 // internal read and from a formatted file, and to write a few values.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -24,12 +25,39 @@ std::vector<std::string> Lines(std::string_view text) {
     return lines;
 }
 
+// Whether the format asks for a field or a position a million characters wide (a number after a
+// letter, as in A, I, F, E, D, G and T, or before X; blanks between digits are ignored, as the
+// compiler reads them). Such a field is written in full, in time that grows with its width, so
+// it measures the size of what was asked for, not the reader. Repeat counts are not limited
+// here: the format walk bounds what they multiply.
+bool HugeField(std::string_view format) {
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    char before = '(';
+    for (std::size_t i = 0; i < format.size();) {
+        if (format[i] < '0' || format[i] > '9') {
+            if (format[i] != ' ' && format[i] != '\t') before = format[i];
+            ++i;
+            continue;
+        }
+        long long n = 0;
+        while (i < format.size() && ((format[i] >= '0' && format[i] <= '9') || format[i] == ' ' || format[i] == '\t')) {
+            if (format[i] != ' ' && format[i] != '\t') n = std::min<long long>(n * 10 + (format[i] - '0'), 1000000);
+            ++i;
+        }
+        const char after = i < format.size() ? format[i] : ')';
+        if (n >= 1000000 && (letter(before) || after == 'X' || after == 'x')) return true;
+        before = '0';
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Start("recio_format");
     if (size > 4096) return 0;
     auto [format_text, rest] = fuzz::SplitFirstLine(fuzz::Text(data, size));
+    if (HugeField(format_text)) return 0;
     recio::Format format;
     if (format.compile(format_text) != 0) return 0;
     const std::vector<std::string> records = Lines(rest);
