@@ -1,9 +1,9 @@
 // Fuzz harness: an interface file from outside. The first byte chooses its kind, the rest is the
-// file: 0 a direct-access file opened "OLD" through the storage layer, whose results sets and
-// data groups are then read in every way the records layer offers; 1 a formatted and 2 an
-// unformatted sequential file, whose records are read one by one (declarations, counted and
+// file: 0 a direct-access file opened "READ" (3: "OLD") through the storage layer, whose results
+// sets and data groups are then read in every way the records layer offers; 1 a formatted and 2
+// an unformatted sequential file, whose records are read one by one (declarations, counted and
 // text records, control records) and copied into a scratch direct-access file, then read back.
-// A file opened only to be read must come out unchanged.
+// A file opened "READ" must come out unchanged.
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,9 +88,9 @@ void ReadGroups() {
     }
 }
 
-void DirectAccess(std::string_view bytes) {
+void DirectAccess(std::string_view bytes, bool read_only) {
     const std::string path = fuzz::WriteScratch("in.kin", bytes);
-    std::string status = "OLD";
+    std::string status = read_only ? "READ" : "OLD";
     OPEN73(2, fuzz::Scratch().string() + "/", "in", ".kin", status);
     if (status == "RESULTS") {
         for (std::int32_t want : {0, 1, 3}) {
@@ -102,7 +102,14 @@ void DirectAccess(std::string_view bytes) {
     std::int32_t st = 0;
     CLOS73(0, st);
     recio::reset();
-    if (fuzz::ReadFile(path) != bytes) fuzz::Finding("a file opened to be read was changed", 0);
+    const std::string after = fuzz::ReadFile(path);
+    if (read_only && after != bytes) {
+        std::size_t at = 0;
+        while (at < after.size() && at < bytes.size() && after[at] == bytes[at]) ++at;
+        std::fprintf(stderr, "%zu bytes before, %zu after, first change at byte %zu\n", bytes.size(),
+                     after.size(), at);
+        fuzz::Finding("a file opened to be read was changed", 0);
+    }
 }
 
 void Sequential(std::string_view bytes, bool formatted) {
@@ -149,10 +156,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         Library();
         const std::string_view bytes = fuzz::Text(data + 1, size - 1);
-        switch (data[0] % 3) {
-            case 0: DirectAccess(bytes); break;
+        switch (data[0] % 4) {
+            case 0: DirectAccess(bytes, true); break;
             case 1: Sequential(bytes, true); break;
-            default: Sequential(bytes, false); break;
+            case 2: Sequential(bytes, false); break;
+            default: DirectAccess(bytes, false); break;
         }
     } catch (const fuzz::Stopped& s) {
         fuzz::Finding("the interface-file library stopped the program", s.code);
