@@ -31,9 +31,7 @@ int main(int argc, char** argv) {
                 std::error_code ec;
                 fs::remove_all(dir, ec);
                 fs::create_directories(dir, ec);
-                const fs::path here = fs::current_path();
-                QuillaneFuzzSeeds(dir.c_str());
-                fs::current_path(here, ec);
+                QuillaneFuzzSeeds(dir.c_str());   // (in the harness's scratch folder, where it stays)
                 roots.push_back(dir.string());
             }
             continue;
