@@ -499,7 +499,9 @@ bool InjectListSelect(Handle list, int index, unsigned mods) {
     }
     if (!MouseTarget(list, "InjectListSelect")) return false;
     int h = ListItemHeight(list);
-    return PostClick(list, {2, (index - l->top) * h + h / 2}, mods, false);
+    // the lines of a drop-down list stand below its closed box
+    int below = ClassName(list) == "combobox" ? ClientRect(list).Height() : 0;
+    return PostClick(list, {2, below + (index - l->top) * h + h / 2}, mods, false);
 }
 
 // ----- answers and boxes -----

@@ -847,6 +847,7 @@ void ResetForTests() {
     s = State();
     RegisterBuiltins();
     ResetHooks();
+    ResetControls();
 }
 
 }  // namespace quillane::win
