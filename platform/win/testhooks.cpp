@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/win/internal.h"
+#include "platform/win/menus.h"
 
 namespace quillane::win {
 using namespace detail;
@@ -131,6 +132,7 @@ void DumpOne(Handle h, int indent, std::string& out) {
             out += "\n";
         }
     }
+    out += MenuDump(h, indent + 1);
     if (H().dump_extension) out += H().dump_extension(h, indent + 1);
     for (Handle c : std::vector<Handle>(w->children)) DumpOne(c, indent + 1, out);
 }
@@ -384,6 +386,17 @@ std::string RunLine(const std::string& line) {
         std::size_t at = words[0].size();
         PushAnswer({kIdOk, at + 1 < line.size() ? Unescape(line.substr(at + 1)) : std::string()});
         return "";
+    }
+    if (verb == "menu") {
+        if (!need(3)) return "menu needs a window and an entry";
+        if (!(err = Resolve(words[1], h)).empty()) return err;
+        std::vector<std::string> path;
+        for (std::size_t i = 2; i < words.size(); ++i) {
+            std::string wd = words[i];
+            if (wd.size() >= 2 && wd.front() == '"' && wd.back() == '"') wd = Unescape(wd.substr(1, wd.size() - 2));
+            path.push_back(wd);
+        }
+        return done(ChooseMenuPath(h, path));
     }
     if (verb == "focus") {
         if (!need(2)) return "focus needs a window";

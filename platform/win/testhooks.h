@@ -109,6 +109,7 @@ DumpExtension SetDumpExtension(DumpExtension extension);
 //   answer <button> | answer-text <text>    queue an answer (ok cancel yes no abort retry ignore
 //                                           default, or a number)
 //   focus <win>     close <win>     quit [<code>]
+//   menu <win> "<entry>" ["<entry>" ...]     choose a menu entry through its pop-ups
 // <key>: a letter or digit, return tab escape space back delete insert home end pageup pagedown
 // left right up down f1 .. f16, or a number. <win>: steps separated by "/": the first step is "*"
 // (the active window), "." (the focus window) or a top-level window's "text"; each further step is

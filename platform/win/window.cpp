@@ -848,6 +848,7 @@ void ResetForTests() {
     RegisterBuiltins();
     ResetHooks();
     ResetControls();
+    ResetMenus();
 }
 
 }  // namespace quillane::win
