@@ -197,6 +197,11 @@ bool DialogOffer(Handle dialog, const Message& msg) {
                 Send(dialog, kCommand, CommandParam(id, kNotifyClicked), static_cast<std::intptr_t>(button));
             return true;
         }
+        case kKeyEscape:
+            if (wants & kDlgWantChars && (Find(focus)->style & kMultiLine)) break;
+            // Escape is the Cancel button
+            Send(dialog, kCommand, CommandParam(kIdCancel, kNotifyClicked), static_cast<std::intptr_t>(FindById(dialog, kIdCancel)));
+            return true;
         default:
             break;
         }

@@ -1,5 +1,6 @@
 // platform/win/testhooks.cpp: injected input, scripted answers, the message-box record, the
 // window-tree dump and test scripts.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -530,6 +531,94 @@ bool TakeAnswer(Answer& answer) {
 
 std::size_t PendingAnswers() { return H().answers.size(); }
 
+namespace {
+
+const char* ButtonText(int id) {
+    switch (id) {
+    case kIdOk: return "OK";
+    case kIdCancel: return "Cancel";
+    case kIdYes: return "&Yes";
+    case kIdNo: return "&No";
+    case kIdRetry: return "&Retry";
+    case kIdAbort: return "&Abort";
+    default: return "&Ignore";
+    }
+}
+
+const char* IconName(unsigned kind) {
+    switch (kind & kBoxIconMask) {
+    case kBoxIconError: return "error";
+    case kBoxIconQuestion: return "question";
+    case kBoxIconWarning: return "warning";
+    case kBoxIconInformation: return "information";
+    default: return "";
+    }
+}
+
+// The box as a modal dialog of the layer's controls: an icon, the text and a row of buttons.
+// Answers the button, or -1 when the loop ended without one.
+int RunBoxDialog(const BoxRecord& rec, const std::vector<int>& buttons, int def) {
+    FontProvider& fp = CurrentFontProvider();
+    FontSpec font = FontSpecOf(0);
+    int line = fp.Metrics(font).height;
+    int text_w = 0, lines = 0;
+    std::istringstream in(rec.text);
+    for (std::string l; std::getline(in, l); ++lines) text_w = std::max(text_w, fp.TextWidth(font, l));
+    lines = std::max(lines, 1);
+    const int bw = 75, bh = line + 10, gap = 8;
+    int row_w = static_cast<int>(buttons.size()) * (bw + gap) - gap;
+    int cw = std::max(text_w + 70, row_w + 24), ch = lines * line + bh + 40;
+    Rect d = DesktopRect();
+    DialogInfo info;
+    info.title = rec.caption;
+    Rect frame = FrameForClient({0, 0, cw, ch}, kCaption | kSysMenu, false, false);
+    int fw = frame.Width(), fh = frame.Height();
+    info.rect = {(d.Width() - fw) / 2, (d.Height() - fh) / 2, (d.Width() - fw) / 2 + fw, (d.Height() - fh) / 2 + fh};
+    info.style = kCaption | kSysMenu | kVisible;
+    std::vector<Handle> disabled;
+    if ((rec.kind & kBoxTaskModal) && rec.owner == 0)
+        for (Handle t : Children(0))
+            if (IsVisible(t) && IsEnabled(t) && Enable(t, false)) disabled.push_back(t);
+    auto proc = [&](Handle h, int code, std::uintptr_t wp, std::intptr_t) -> std::intptr_t {
+        if (code == kInitDialog) {
+            auto child = [&](const char* cls, int id, Rect r, std::uint32_t style, std::string text) {
+                CreateInfo ci;
+                ci.class_name = cls;
+                ci.text = std::move(text);
+                ci.style = style | kChild | kVisible;
+                ci.rect = r;
+                ci.parent = h;
+                ci.id = id;
+                return Create(ci);
+            };
+            child("static", 20, {12, 12, 44, 44}, 0, IconName(rec.kind));
+            child("static", 21, {56, 16, cw - 12, 16 + lines * line}, 0, rec.text);
+            int x = (cw - row_w) / 2, y = ch - bh - 12;
+            for (std::size_t i = 0; i < buttons.size(); ++i, x += bw + gap)
+                child("button", buttons[i], {x, y, x + bw, y + bh}, kTabStop | (i == 0 ? std::uint32_t{kGroup} : 0u),
+                      ButtonText(buttons[i]));
+            SetDefaultId(h, def);
+            SetFocus(FindById(h, def));
+            return 0;
+        }
+        if (code == kCommand) {
+            int id = CommandIdOf(wp);
+            // Escape and closing answer Cancel only when the box offers it (an OK box: OK)
+            if (id == kIdCancel && std::find(buttons.begin(), buttons.end(), kIdCancel) == buttons.end())
+                id = buttons.size() == 1 ? buttons[0] : 0;
+            if (std::find(buttons.begin(), buttons.end(), id) != buttons.end()) EndDialog(h, id);
+            return 1;
+        }
+        return 0;
+    };
+    std::intptr_t r = RunModalDialog(rec.owner, info, proc, 0);
+    for (Handle t : disabled)
+        if (Find(t)) Enable(t, true);
+    return r > 0 ? static_cast<int>(r) : -1;
+}
+
+}  // namespace
+
 int MessageBox(Handle owner, std::string_view text, std::string_view caption, unsigned kind) {
     std::vector<int> buttons;
     switch (kind & kBoxButtonsMask) {
@@ -555,6 +644,13 @@ int MessageBox(Handle owner, std::string_view text, std::string_view caption, un
         } else {
             LoopReport("message box " + Quote(caption) + " has no button " + std::to_string(b) +
                        "; it took its default");
+        }
+    } else if (!Headless() || ScriptActive()) {
+        // shown as a dialog: the renderer draws it, a script's clicks and keys answer it
+        int b = RunBoxDialog(rec, buttons, buttons[def]);
+        if (b > 0) {
+            rec.answer = b;
+            rec.answered = true;
         }
     }
     H().boxes.push_back(rec);
