@@ -359,11 +359,11 @@ std::string RunLine(const std::string& line) {
         std::string text = at + 1 < line.size() ? line.substr(at + 1) : std::string();
         return done(InjectText(Unescape(text)));
     }
-    if (verb == "select") {
+    if (verb == "select" || verb == "dblselect") {
         int index = 0;
-        if (!need(3) || !ParseInt(words[2], index)) return "select needs a window and a line number";
+        if (!need(3) || !ParseInt(words[2], index)) return verb + " needs a window and a line number";
         if (!(err = Resolve(words[1], h)).empty() || !(err = ParseMods(words, 3, mods)).empty()) return err;
-        return done(InjectListSelect(h, index, mods));
+        return done(InjectListSelect(h, index, mods, verb == "dblselect"));
     }
     if (verb == "answer") {
         if (!need(2)) return "answer needs a button";
@@ -504,7 +504,7 @@ bool InjectText(std::string_view text) {
 
 int ListItemHeight(Handle list) { return CurrentFontProvider().Metrics(FontSpecOf(FontOf(list))).height; }
 
-bool InjectListSelect(Handle list, int index, unsigned mods) {
+bool InjectListSelect(Handle list, int index, unsigned mods, bool double_click) {
     ListState* l = ListOf(list);
     if (!l) return false;
     if (index < 0 || index >= static_cast<int>(l->lines.size())) {
@@ -514,8 +514,12 @@ bool InjectListSelect(Handle list, int index, unsigned mods) {
     if (!MouseTarget(list, "InjectListSelect")) return false;
     int h = ListItemHeight(list);
     // the lines of a drop-down list stand below its closed box
-    int below = ClassName(list) == "combobox" ? ClientRect(list).Height() : 0;
-    return PostClick(list, {2, below + (index - l->top) * h + h / 2}, mods, false);
+    int below = 0;
+    if (ClassName(list) == "combobox") {
+        below = ClientRect(list).Height();
+        if (!Find(list)->dropped) PostClick(list, {2, below / 2}, 0, false);   // open it first
+    }
+    return PostClick(list, {2, below + (index - l->top) * h + h / 2}, mods, double_click);
 }
 
 // ----- answers and boxes -----

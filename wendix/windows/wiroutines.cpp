@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/win/choosers.h"
 #include "platform/win/controls.h"
 #include "platform/win/testhooks.h"
 
@@ -135,6 +136,48 @@ bool WiButtonPressed(WiWindow window) {
     if (!win::IsWindow(window)) return false;
     win::Message m;
     return win::Peek(m, window, win::kLButtonDown, win::kLButtonDown, false);
+}
+
+// ----- choosers -----
+
+WdText WiChooseFile(WiWindow owner, WiTextIn title, WiTextIn filter, WiTextIn directory, WiTextIn name,
+                    WiTextIn default_extension, int file_must_exist, int path_must_exist, int& name_pos,
+                    int& ext_pos) {
+    name_pos = ext_pos = 0;
+    win::FileChooserRequest req;
+    req.owner = owner;
+    req.title = title ? std::string(*title) : "Open";
+    if (filter) {
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        for (;;) {
+            std::size_t bar = filter->find('|', start);
+            parts.emplace_back(filter->substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+            if (bar == std::string_view::npos) break;
+            start = bar + 1;
+        }
+        for (std::size_t i = 0; i < parts.size(); i += 2) {
+            std::string pattern = i + 1 < parts.size() ? parts[i + 1] : "";
+            if (parts[i].empty() || pattern.find_first_not_of(' ') == std::string::npos) continue;
+            req.filters.push_back({parts[i], pattern});
+        }
+    }
+    req.folder = directory ? std::string(*directory) : "";
+    req.name = name ? std::string(*name) : "";
+    req.default_extension = default_extension ? std::string(*default_extension) : "";
+    req.file_must_exist = file_must_exist != 0;
+    req.path_must_exist = path_must_exist != 0;
+    std::optional<std::string> path = win::ChooseFile(req);
+    if (!path) return std::nullopt;
+    std::size_t slash = path->rfind('/');
+    name_pos = slash == std::string::npos ? 0 : static_cast<int>(slash);
+    std::size_t dot = path->rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ext_pos = static_cast<int>(dot);
+    return path;
+}
+
+std::string WiChooseFolder(WiWindow owner, WiTextIn title, WiTextIn start) {
+    return win::ChooseFolder(owner, title ? std::string(*title) : "", start ? std::string(*start) : "");
 }
 
 // ----- edit controls -----

@@ -34,6 +34,17 @@ void WiMoveRect(win::Rect& rect, int x, int y);
 void WiCenterRect(win::Rect& rect, const win::Rect& outer);
 bool WiButtonPressed(WiWindow window);
 
+// ----- choosers -----
+// FILTER alternates descriptions and patterns separated by "|" (a description without pattern is
+// dropped). The chosen path comes whole, whatever its length; NAME_POS is the position of the "/"
+// before the name, EXT_POS that of the dot before the extension (0 when none); none and both 0
+// when cancelled.
+WdText WiChooseFile(WiWindow owner, WiTextIn title, WiTextIn filter, WiTextIn directory, WiTextIn name,
+                    WiTextIn default_extension, int file_must_exist, int path_must_exist, int& name_pos,
+                    int& ext_pos);
+// The chosen folder ending with "/", or "" when cancelled.
+std::string WiChooseFolder(WiWindow owner, WiTextIn title, WiTextIn start);
+
 // ----- edit controls -----
 // Appends TEXT (line feeds get a carriage return before them). LIMIT > 0 keeps the whole text
 // within it: the old text is cut at the first line feed at or after its middle (or at the middle

@@ -141,7 +141,7 @@ TEST_F(ControlsTest, DropDownList) {
     std::vector<Step> steps = {
         {"fill", [c] { ListAdd(c, "one"); ListAdd(c, "two"); ListAdd(c, "three"); ListSetCurrent(c, 0); }, st,
          "one cur=0 n=3", {}},
-        {"open and pick", [c] { InjectClick(c); InjectListSelect(c, 2); }, st, "three cur=2 n=3", {"30/3", "30/1", "30/9"}},
+        {"open and pick", [c] { InjectListSelect(c, 2); }, st, "three cur=2 n=3", {"30/3", "30/1", "30/9"}},
         {"arrow up", [] { InjectKey(kKeyArrowUp); }, st, "two cur=1 n=3", {"30/1", "30/9"}},
         {"focus leaves", [other] { InjectClick(other); }, st, "two cur=1 n=3", {"30/4", "31/256"}},
         {"reset", [c] { ListReset(c); }, st, " cur=-1 n=0", {}},

@@ -251,3 +251,40 @@ TEST_F(WiRoutinesTest, DefaultButtonAndTips) {
 
 }  // namespace
 }  // namespace quillane
+
+namespace quillane {
+namespace {
+
+TEST(WiChoosers, PositionsTrailingSlashAndFilters) {
+    win::ResetForTests();
+    int name_pos = -1, ext_pos = -1;
+    win::PushAnswer({win::kIdOk, "/data/runs/case.jnl"});
+    EXPECT_EQ(WiChooseFile(0, "Open", "J|*.jnl", "/data", "", "jnl", 1, 0, name_pos, ext_pos), WdText("/data/runs/case.jnl"));
+    EXPECT_EQ(name_pos, 10);
+    EXPECT_EQ(ext_pos, 15);
+    win::PushAnswer({win::kIdOk, "/data.d/runs"});
+    WiChooseFile(0, "Open", std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0, 0, name_pos, ext_pos);
+    EXPECT_EQ(name_pos, 7);
+    EXPECT_EQ(ext_pos, 0);   // a dot in a folder name is no extension
+    win::PushAnswer({win::kIdCancel, ""});
+    EXPECT_EQ(WiChooseFile(0, "Open", "J|*.jnl", "", "", "", 0, 0, name_pos, ext_pos), std::nullopt);
+    EXPECT_EQ(name_pos, 0);
+    win::PushAnswer({win::kIdOk, "/data/runs"});
+    EXPECT_EQ(WiChooseFolder(0, "Pick", "/data"), "/data/runs/");
+    win::PushAnswer({win::kIdCancel, ""});
+    EXPECT_EQ(WiChooseFolder(0, "Pick", "/data"), "");
+    // a description without pattern is dropped: the filter list has one entry only
+    win::CreateInfo ci;
+    ci.class_name = "static";
+    ci.style = win::kOverlappedWindow | win::kVisible;
+    win::Handle main = win::Create(ci);
+    win::LoadScriptText("select \"Open\"/#204 1\nkey escape\n");
+    EXPECT_EQ(WiChooseFile(main, "Open", "Journal file (*.JNL)|*.jnl|Broken|", "/", "", "", 0, 0, name_pos, ext_pos),
+              std::nullopt);
+    ASSERT_EQ(win::ScriptReports().size(), 1u);
+    EXPECT_NE(win::ScriptReports()[0].find("no line 1"), std::string::npos);
+    win::ResetForTests();
+}
+
+}  // namespace
+}  // namespace quillane
