@@ -68,6 +68,8 @@ struct WindowRec {
 struct DcRec {
     Handle window = 0;
     FontId font = 0;
+    bool memory = false;       // a memory device context: draws into its bitmap
+    std::uint32_t bitmap = 0;
 };
 
 struct State {

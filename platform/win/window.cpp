@@ -849,6 +849,7 @@ void ResetForTests() {
     ResetHooks();
     ResetControls();
     ResetMenus();
+    ResetGraphics();
 }
 
 }  // namespace quillane::win

@@ -344,6 +344,26 @@ void WiTipAdd(WiWindow tooltip, WiWindow parent, WiWindow control, WiTextIn text
     win::TipAdd(tooltip, control, text ? *text : std::string_view(), !text, centre != 0);
 }
 
+// ----- bitmaps -----
+
+void WiBlit(win::DcId dc, int x, int y, int width, int height, win::BitmapId bitmap, win::RasterOp op) {
+    if (!win::BitmapRaster(bitmap)) return;
+    win::DcId mem = win::CreateMemoryDc();
+    win::SelectBitmap(mem, bitmap);
+    win::BlockCopy(dc, x, y, width, height, mem, 0, 0, op);
+    win::DeleteDc(mem);
+}
+
+void WiBitmapSize(win::BitmapId bitmap, int& width, int& height) { win::BitmapSize(bitmap, width, height); }
+
+int WiDrawButtonBitmap(const win::DrawItem& item, int width, int height, win::BitmapId up, win::BitmapId down) {
+    if (item.action == win::kDrawFocus) return 1;
+    if (item.action != win::kDrawEntire && item.action != win::kDrawSelect) return 0;
+    win::BitmapId bitmap = (item.selected && down) ? down : up;
+    WiBlit(item.dc, item.rect.left, item.rect.top, width, height, bitmap, win::kRopCopy);
+    return 1;
+}
+
 void WiSetInstance(std::intptr_t instance) { W().instance = instance; }
 std::intptr_t WiInstance() { return W().instance; }
 

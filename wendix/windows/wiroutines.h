@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win/raster.h"
 #include "platform/win/win.h"
 #include "wendix/menu/textlist.h"
 
@@ -87,6 +88,14 @@ void WiSetDefButton(WiWindow dialog, WiWindow control);
 WiWindow WiTipCreate(std::intptr_t instance, WiWindow owner, int always, int no_prefix_off);
 // A missing text makes the tip ask the control's parent (kTipText) each time it is shown.
 void WiTipAdd(WiWindow tooltip, WiWindow parent, WiWindow control, WiTextIn text, int centre);
+// ----- bitmaps -----
+void WiBlit(win::DcId dc, int x, int y, int width, int height, win::BitmapId bitmap, win::RasterOp op);
+void WiBitmapSize(win::BitmapId bitmap, int& width, int& height);   // 0, 0 when it is no bitmap
+// Draw-entire or select: the down bitmap when the button is selected and has one, else the up
+// bitmap, at the item's top-left corner (1). A focus action is accepted without drawing (1);
+// other actions are refused (0).
+int WiDrawButtonBitmap(const win::DrawItem& item, int width, int height, win::BitmapId up, win::BitmapId down);
+
 void WiSetInstance(std::intptr_t instance);
 std::intptr_t WiInstance();
 

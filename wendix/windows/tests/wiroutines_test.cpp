@@ -288,3 +288,58 @@ TEST(WiChoosers, PositionsTrailingSlashAndFilters) {
 
 }  // namespace
 }  // namespace quillane
+
+namespace quillane {
+namespace {
+
+TEST(WiBitmaps, OwnerDrawnButtonDrawsItsPictures) {
+    win::ResetForTests();
+    win::BitmapId up = win::LoadBitmap("COPYU"), down = win::LoadBitmap("COPYD");
+    int w = -1, h = -1;
+    WiBitmapSize(up, w, h);
+    EXPECT_EQ(w * 100 + h, 2323);
+    WiBitmapSize(win::LoadBitmap("NOPE"), w, h);   // an unknown name loads nothing
+    EXPECT_EQ(w + h, 0);
+    std::vector<std::string> drawn;
+    win::ClassInfo ci;
+    ci.name = "bar";
+    ci.proc = [&](win::Handle hw, int code, std::uintptr_t wp, std::intptr_t lp) -> std::intptr_t {
+        if (code == win::kDrawItem) {
+            const auto& item = *reinterpret_cast<const win::DrawItem*>(lp);
+            EXPECT_EQ(WiDrawButtonBitmap(item, 23, 23, up, down), 1);
+            const win::Raster* r = win::DcRaster(item.dc);
+            drawn.push_back(r->pixels == win::BitmapRaster(down)->pixels ? "down"
+                            : r->pixels == win::BitmapRaster(up)->pixels ? "up" : "?");
+            return 1;
+        }
+        return win::DefProc(hw, code, wp, lp);
+    };
+    ASSERT_TRUE(win::RegisterClass(ci));
+    win::CreateInfo c;
+    c.class_name = "bar";
+    c.style = win::kPopup | win::kVisible;
+    c.rect = {0, 0, 200, 50};
+    win::Handle bar = win::Create(c);
+    c.class_name = "button";
+    c.style = win::kChild | win::kVisible | win::kOwnerDraw;
+    c.parent = bar;
+    c.id = 994;
+    c.rect = {10, 10, 33, 33};
+    win::Handle b = win::Create(c);
+    win::Message m;
+    while (win::Get(m)) win::Dispatch(m);
+    win::Post(b, win::kLButtonDown, win::kMkLButton, win::PackPoint(3, 3));
+    win::Post(b, win::kLButtonUp, 0, win::PackPoint(3, 3));
+    while (win::Get(m)) win::Dispatch(m);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"up", "down", "up"}));
+    // focus is accepted without drawing; other actions are refused
+    win::DrawItem item;
+    item.action = win::kDrawFocus;
+    EXPECT_EQ(WiDrawButtonBitmap(item, 23, 23, up, down), 1);
+    item.action = 8;
+    EXPECT_EQ(WiDrawButtonBitmap(item, 23, 23, up, down), 0);
+    win::ResetForTests();
+}
+
+}  // namespace
+}  // namespace quillane
