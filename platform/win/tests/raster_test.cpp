@@ -1,4 +1,5 @@
 // Bitmaps, device contexts and PNG output, read back by an independent reader.
+#include <cstdlib>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,10 +15,13 @@ namespace {
 
 class RasterTest : public WinTest {};
 
-// Pixels of a PNG as ImageMagick's convert reads them (as a binary PPM); empty when it is absent.
+// Pixels of a PNG as netpbm's pngtopnm (or else ImageMagick's convert) reads them, as a binary PPM;
+// empty when neither is installed.
 std::map<std::pair<int, int>, std::uint32_t> ReadBack(const std::string& path) {
     std::map<std::pair<int, int>, std::uint32_t> px;
-    std::string cmd = "convert '" + path + "' ppm:- 2>/dev/null";
+    const bool netpbm = std::system("command -v pngtopnm >/dev/null 2>&1") == 0;
+    std::string cmd = netpbm ? "pngtopnm '" + path + "' 2>/dev/null"
+                             : "convert '" + path + "' ppm:- 2>/dev/null";
     std::FILE* p = popen(cmd.c_str(), "r");
     if (!p) return px;
     std::string data;
@@ -91,7 +95,7 @@ TEST_F(RasterTest, FillCopyAndPngReadBackByImageMagick) {
     ASSERT_TRUE(SavePng(*r, path));
     auto px = ReadBack(path);
     std::filesystem::remove(path);
-    if (px.empty()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    if (px.empty()) GTEST_SKIP() << "neither pngtopnm nor convert is installed";
     ASSERT_EQ(px.size(), 64u * 48u);
     for (const Probe& p : probes) EXPECT_EQ(px[std::make_pair(p.x, p.y)], p.colour) << p.x << "," << p.y;
     EXPECT_FALSE(SavePng(*r, "/no/such/folder/x.png"));
