@@ -296,3 +296,18 @@ void CLPCUT(std::int32_t stage, const float* p, const float* s, float* cut);
 void VxResetForTests();
 
 }  // namespace quillane
+
+// ---------------------------------------------------------------- polygon fill
+namespace quillane {
+
+// The kernel's fill of a collected polygon of the type the polygon worker records. DEFPAT sends
+// the cells of a built-in pattern (3..10) to the current device and marks them sent to its slot.
+// SCNPOL scan-converts: mode 1 hatches (vertices in window coordinates), mode 0 fills rows of the
+// pattern (vertices in raster units); it rewrites the vertices. PATSPN sends one row span of the
+// pattern as cell values. RASMAT gives the matrix from window coordinates to raster units.
+void DEFPAT(std::int32_t pattern);
+void SCNPOL(std::int32_t mode, float* x, float* y, float* z, std::int32_t n);
+void PATSPN(float x1, float x2, float y);
+void RASMAT(float* matrix);
+
+}  // namespace quillane

@@ -1,0 +1,301 @@
+// Tests of the area, marker and colour output of the graphics core: the kernel's hatching and
+// pattern rows, device pattern fill, markers and colour tables. Driver traffic is watched with
+// the capture driver; error reports are noted in the same log by a traceback hook.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graphics/core/core_state.h"
+#include "graphics/core/testing/capture.h"
+#include "graphics/core/voxa.h"
+#include "support/auxlib/auxlib.h"
+
+namespace quillane {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Stopped {
+    std::int32_t code;
+};
+void ThrowingStop(std::int32_t code) { throw Stopped{code}; }
+
+constexpr int kFile = 56;   // driver number of list code 35
+
+std::vector<VxErrorBlock> reports;
+
+void NoteReport(VxErrorBlock& block) {
+    reports.push_back(block);
+    capture::Note("report " + std::to_string(block[kErrNumber]) + "/" +
+                  std::to_string(block[kErrSeverity]) + " value " + std::to_string(block[kErrValue]));
+}
+
+// Error, severity, routine, argument of a report.
+std::vector<int> Brief(const VxErrorBlock& b) {
+    return {b[kErrNumber], b[kErrSeverity], b[kErrRoutine], b[kErrArgument]};
+}
+
+class AreaTest : public ::testing::Test {
+protected:
+    void SetUp() override { Fresh(); SetStopHandler(ThrowingStop); }
+    void TearDown() override {
+        SetStopHandler(nullptr);
+        VxResetForTests();
+        capture::Reset();
+    }
+    static void Fresh() {
+        VxResetForTests();
+        capture::Reset();
+        reports.clear();
+        VxSetTraceback(NoteReport);
+        VxInstallDriver(kFile, capture::CAPDRV);
+    }
+    // Opens list code 35 with the area capabilities given and starts segment 1; the log starts
+    // after the segment command.
+    static void Open(std::int32_t area_caps = 1) {
+        capture::For(kFile).area_caps = area_caps;
+        NITDEV(35);
+        BGNPIC(1);
+        mark_ = capture::Log().size();
+    }
+    // The log lines since the open (or the last call), without the driver prefix.
+    static std::vector<std::string> Since() {
+        std::vector<std::string> lines;
+        const auto& log = capture::Log();
+        for (std::size_t i = mark_; i < log.size(); ++i) {
+            const std::string& l = log[i];
+            lines.push_back(l.rfind("[", 0) == 0 ? l.substr(l.find(']') + 2) : l);
+        }
+        mark_ = log.size();
+        return lines;
+    }
+    static int StopCode(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const Stopped& s) {
+            return s.code;
+        }
+        return -1;
+    }
+    static inline std::size_t mark_ = 0;
+};
+
+void ExpectGolden(const std::string& name, const std::string& actual) {
+    const fs::path path = fs::path(QUILLANE_SOURCE_DIR) / "graphics/core/tests/data" / name;
+    if (std::getenv("QUILLANE_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(path) << actual;
+        return;
+    }
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << "missing golden file " << path;
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(actual, expected.str()) << "golden file " << name;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    return text;
+}
+
+const float kSquareX[4] = {0, 1, 1, 0}, kSquareY[4] = {0, 0, 1, 1};
+
+// ---------------------------------------------------------------- hatching
+
+TEST_F(AreaTest, HatchedUnitSquare) {
+    Open();
+    LINE(0.5f, 0.5f, 3);   // a line type other than 1: the hatching sends type 1 first
+    Since();
+    POLY(kSquareX, kSquareY, 4, 6);
+    const auto log = Since();
+    ASSERT_EQ(log.size(), 202u);
+    EXPECT_EQ(log[0], "execute 12/1/1");   // the fill-style word 284
+    EXPECT_EQ(log[1], "execute 8/1/1");
+    EXPECT_EQ(log[2], "execute 5/1/0 : 0.0000 1.0000 0.0000");
+    EXPECT_EQ(log[3], "execute 5/3/0 : 1.0000 1.0000 0.0000");
+    EXPECT_EQ(log[4], "execute 5/1/0 : 1.0000 0.9900 0.0000");
+    EXPECT_EQ(log[5], "execute 5/3/0 : 0.0000 0.9900 0.0000");
+    EXPECT_EQ(log[201], "execute 5/3/0 : 0.0000 0.0100 0.0000");
+    ExpectGolden("hatched_square.txt", Join(log));
+}
+
+TEST_F(AreaTest, TypesAboveTenFoldIntoTheTable) {
+    struct Case {
+        std::int32_t type, pattern;
+    };
+    const Case cases[] = {{1, 3}, {3, 3}, {10, 10}, {11, 3}, {18, 10}, {19, 3}, {127, 7}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(voxa_detail::FoldPattern(c.type), c.pattern) << c.type;
+        if (c.type < 11) continue;
+        // The hatching of the folded type is the hatching of its pattern, line for line.
+        std::vector<std::string> logs[2];
+        for (int k = 0; k < 2; ++k) {
+            Fresh();
+            Open();
+            const float x[3] = {0.1f, 0.4f, 0.2f}, y[3] = {0.1f, 0.15f, 0.3f};
+            POLY(x, y, 3, k == 0 ? c.type : c.pattern);
+            logs[k] = Since();
+        }
+        EXPECT_GT(logs[0].size(), 10u) << c.type;
+        EXPECT_EQ(logs[0], logs[1]) << c.type;
+    }
+}
+
+TEST_F(AreaTest, ScanLinesThroughVertices) {
+    // A notch whose bottom vertex (0.5, 0.5) lies on a hatch line: both its edges go up, so the
+    // line meets neither and runs across; the line above meets both. A peak on a hatch line
+    // (both edges down) gives a zero-length line.
+    Open();
+    const float notch_x[5] = {0, 1, 1, 0.5f, 0}, notch_y[5] = {0, 0, 1, 0.5f, 1};
+    POLY(notch_x, notch_y, 5, 6);
+    const auto notch = Since();
+    EXPECT_TRUE(reports.empty());
+    const auto at = [&](const std::string& y) {
+        std::vector<std::string> found;
+        for (const auto& l : notch)
+            if (l.find(" " + y + " 0.0000") != std::string::npos) found.push_back(l);
+        return found;
+    };
+    EXPECT_EQ(at("0.5000"), (std::vector<std::string>{"execute 5/1/0 : 0.0000 0.5000 0.0000",
+                                                      "execute 5/3/0 : 1.0000 0.5000 0.0000"}));
+    EXPECT_EQ(at("0.5100").size(), 4u);
+    const float peak_x[3] = {0, 1, 0.5f}, peak_y[3] = {0, 0, 0.5f};
+    POLY(peak_x, peak_y, 3, 6);
+    const auto peak = Since();
+    ASSERT_GE(peak.size(), 3u);
+    EXPECT_EQ(peak[1], "execute 5/1/0 : 0.5000 0.5000 0.0000");
+    EXPECT_EQ(peak[2], "execute 5/3/0 : 0.5000 0.5000 0.0000");
+    // Degenerate polygons: no division by zero, at most zero-length lines.
+    const float flat_x[3] = {0, 1, 0.5f}, flat_y[3] = {0.5f, 0.5f, 0.5f};
+    POLY(flat_x, flat_y, 3, 6);
+    const float same_x[4] = {0.3f, 0.3f, 0.3f, 0.3f}, same_y[4] = {0.3f, 0.3f, 0.3f, 0.3f};
+    POLY(same_x, same_y, 4, 4);
+    for (const auto& l : Since()) EXPECT_EQ(l.find("nan"), std::string::npos) << l;
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(AreaTest, ScanLineWithMoreThanTwentyCrossingsEndsTheProgram) {
+    // A comb with teeth up: at the top line every tooth edge crosses, plus the two sides.
+    for (const int valleys : {9, 10}) {
+        Fresh();
+        Open();
+        std::vector<float> x = {0, 1}, y = {0, 0};
+        for (int j = 0; j <= valleys; ++j) {
+            x.push_back(1.0f - static_cast<float>(j) / static_cast<float>(valleys));
+            y.push_back(1.0f);
+            if (j == valleys) break;
+            x.push_back(1.0f - (static_cast<float>(j) + 0.5f) / static_cast<float>(valleys));
+            y.push_back(0.5f);
+        }
+        LINE(0.2f, 0.2f, 1);
+        const int code = StopCode([&] { POLY(x.data(), y.data(), static_cast<std::int32_t>(x.size()), 6); });
+        if (valleys == 9) {   // 20 crossings are allowed
+            EXPECT_EQ(code, -1);
+            EXPECT_TRUE(reports.empty());
+            continue;
+        }
+        EXPECT_EQ(code, 1);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(Brief(reports[0]), (std::vector<int>{53, 3, 134, 4}));
+        const auto log = Since();
+        // The line and the fill style sent before stay with the device, which is then released.
+        ASSERT_GE(log.size(), 5u);
+        EXPECT_EQ(log[1], "execute 5/3/0 : 0.2000 0.2000 0.0000");
+        EXPECT_EQ(log[2], "execute 12/1/1");
+        EXPECT_EQ(log[4], "report 53/3 value 21");
+        EXPECT_EQ(log.back(), "release");
+    }
+}
+
+// ---------------------------------------------------------------- device and raster fill
+
+TEST_F(AreaTest, DevicePatternFillSendsTheDefinitionOncePerOpening) {
+    const float x[3] = {0.1f, 0.9f, 0.5f}, y[3] = {0.1f, 0.1f, 0.8f};
+    Open(32 | 8);   // pattern field 0: 127 device patterns
+    capture::Note("type 7 twice, type 12");
+    POLY(x, y, 3, 7);
+    POLY(x, y, 3, 7);
+    POLY(x, y, 3, 12);
+    ENDPIC();
+    RLSDEV(35);
+    capture::Note("opened again: type 7");
+    Open(32 | 8);
+    POLY(x, y, 3, 7);
+    capture::Note("five device patterns: type 5 by the device, type 6 by the kernel");
+    ENDPIC();
+    RLSDEV(35);
+    capture::For(kFile).describe_reals = {1, 1, 1, 1, 0.1f, 1, 0.1f};
+    Open(32 | 8 | (3 << 7));
+    POLY(x, y, 3, 5);
+    POLY(x, y, 3, 6);
+    EXPECT_TRUE(reports.empty());
+    const auto& log = capture::Log();
+    ExpectGolden("device_fill.txt", Join(log));
+}
+
+TEST_F(AreaTest, RasterFill) {
+    // Raster steps 0.01: 100 units across the default window and viewport.
+    capture::For(kFile).describe_reals = {1, 1, 1, 1, 0.01f, 1, 0.01f};
+    Open(32 | 2);
+    const float x[4] = {0.1f, 0.3f, 0.3f, 0.1f}, y[4] = {0.1f, 0.1f, 0.25f, 0.25f};
+    POLY(x, y, 4, 6);
+    const auto log = Since();
+    ExpectGolden("raster_fill.txt", Join(log));
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[0], "execute 12/1/2");
+    EXPECT_EQ(log[2], "execute 12/0/1");
+    EXPECT_EQ(log.back(), "execute 12/0/0");
+    // Pattern 5 has no set cell but its rows are still sent, all zero.
+    POLY(x, y, 4, 5);
+    int rows = 0;
+    for (const auto& l : Since()) {
+        if (l.rfind("execute 11/6/", 0) != 0) continue;
+        ++rows;
+        std::istringstream operands(l.substr(l.find(" : ") + 3));
+        std::int32_t x0 = 0, y0 = 0, v = 0, n = 0;
+        operands >> x0 >> y0;
+        while (operands >> v) {
+            EXPECT_EQ(v, 0) << l;
+            ++n;
+        }
+        EXPECT_EQ(n, 20) << l;
+    }
+    EXPECT_EQ(rows, 15);
+}
+
+TEST_F(AreaTest, PatternSpans) {
+    Open();
+    struct Case {
+        float x1, x2, y;
+        std::vector<std::string> log;
+    };
+    const std::string row3 = " 0 0 1 0";   // pattern 6, row 3 (y 5 and y -3)
+    auto cells = [&](int first, int n, const std::string& row) {
+        std::string s;
+        for (int k = 0; k < n; ++k) s += row.substr(static_cast<std::size_t>(2 * ((first + k) % 4)), 2);
+        return s;
+    };
+    const Case cases[] = {
+        {0.4f, 2.6f, 5.2f, {"execute 11/6/5 : 0 5" + cells(0, 3, row3)}},
+        {2.5f, 3.4f, 5, {}},   // no whole pixel
+        {-2.2f, 1.7f, -3.6f, {"execute 11/6/5 : -1 -3" + cells(3, 3, row3)}},
+        {0, 300, 5,
+         {"execute 11/6/119 : 0 5" + cells(0, 117, row3), "execute 11/6/119 : 117 5" + cells(117, 117, row3),
+          "execute 11/6/68 : 234 5" + cells(234, 66, row3)}},
+    };
+    voxa_detail::Fill().type = 6;
+    for (const Case& c : cases) {
+        PATSPN(c.x1, c.x2, c.y);
+        EXPECT_EQ(Since(), c.log) << c.x1 << " " << c.x2;
+    }
+}
+
+}  // namespace
+}  // namespace quillane
