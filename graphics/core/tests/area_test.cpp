@@ -3,6 +3,7 @@
 // the capture driver; error reports are noted in the same log by a traceback hook.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@ namespace quillane {
 namespace {
 
 namespace fs = std::filesystem;
+using voxa_detail::Core;
 
 struct Stopped {
     std::int32_t code;
@@ -295,6 +297,144 @@ TEST_F(AreaTest, PatternSpans) {
         PATSPN(c.x1, c.x2, c.y);
         EXPECT_EQ(Since(), c.log) << c.x1 << " " << c.x2;
     }
+}
+
+// ---------------------------------------------------------------- markers
+
+TEST_F(AreaTest, MarkersAtTheCurrentPosition) {
+    Open();
+    LINE(0.5f, 0.5f, 0);
+    MARKER(3);
+    EXPECT_EQ(Since(), (std::vector<std::string>{"execute 4/6/1 : 0.0000",
+                                                  "execute 5/1/0 : 0.5000 0.5000 0.0000",
+                                                  "execute 8/0/3"}));
+    MARKER(3);
+    EXPECT_EQ(Since(), (std::vector<std::string>{"execute 8/0/3"}));
+    EXPECT_EQ(Core().position, (std::array<float, 3>{0.5f, 0.5f, 0}));
+    // A new size is sent before the next marker; a negative one is a warning and changes nothing.
+    MSIZE(2.5f);
+    MARKER(255);
+    MSIZE(-1.0f);
+    MARKER(0);
+    EXPECT_EQ(Since(), (std::vector<std::string>{"execute 4/6/1 : 2.5000", "execute 8/0/255",
+                                                  "control 71/0 status 0", "report 11/2 value -1",
+                                                  "execute 8/0/0"}));
+    float size = 0;
+    DATMAR(size);
+    EXPECT_EQ(size, 2.5f);
+    // Every segment starts by sending the size again; no segment, no marker.
+    ENDPIC();
+    Since();
+    MARKER(3);
+    for (const auto& l : Since()) EXPECT_EQ(l.rfind("execute", 0), std::string::npos) << l;
+    EXPECT_EQ(reports.back()[kErrNumber], 8);
+    BGNPIC(2);
+    Since();
+    MARKER(3);
+    EXPECT_EQ(Since(), (std::vector<std::string>{"execute 4/6/1 : 2.5000",
+                                                  "execute 5/1/0 : 0.0000 0.0000 0.0000",
+                                                  "execute 8/0/3"}));
+}
+
+TEST_F(AreaTest, ClippedMarkers) {
+    Open();
+    WINDW(0, 10, 0, 10);
+    CLICTL(1);
+    LINE(10, 5, 0);
+    Since();
+    MARKER(1);   // on the edge: drawn
+    EXPECT_EQ(Since().size(), 3u);
+    LINE(10.001f, 5, 0);
+    MARKER(1);   // just outside: left out
+    LINE(5, -0.001f, 0);
+    MARKER(1);
+    EXPECT_TRUE(Since().empty());
+    CLICTL(0);
+    MARKER(1);
+    EXPECT_EQ(Since(), (std::vector<std::string>{"execute 5/1/0 : 5.0000 -0.0010 0.0000",
+                                                  "execute 8/0/1"}));
+}
+
+// ---------------------------------------------------------------- colours
+
+TEST_F(AreaTest, ColourIndexAndTables) {
+    Open();
+    COTIND(5);
+    EXPECT_EQ(Since(), (std::vector<std::string>{"execute 11/0/1 : 5"}));
+    EXPECT_EQ(Core().colour_index, 5);
+    BGNPIC(2);
+    EXPECT_EQ(Core().colour_index, 1);
+    Since();
+    const float h[1] = {120}, l[1] = {0.5f}, sat[1] = {1};
+    COTHLS(0, h, l, sat, 1);
+    EXPECT_EQ(Since(), (std::vector<std::string>{"execute 11/1/4 : 0 0 255 0"}));
+    // 40 entries: a run of 39 from index 0 and one of 1 from index 39; components truncated.
+    std::vector<float> r(40), g(40, 0.999f), b(40, 0.5f);
+    for (int k = 0; k < 40; ++k) r[k] = static_cast<float>(k) / 39.0f;
+    COTRGB(0, r.data(), g.data(), b.data(), 40);
+    const auto log = Since();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].rfind("execute 11/1/118 : 0 0 254 127 6 254 127 ", 0), 0u) << log[0];
+    EXPECT_EQ(log[1], "execute 11/1/4 : 39 255 254 127");
+}
+
+TEST_F(AreaTest, HueLightnessSaturation) {
+    struct Case {
+        float h, l, s;
+        int r, g, b;
+    };
+    const Case cases[] = {
+        {0, 0.5f, 1, 255, 0, 0},      {60, 0.5f, 1, 255, 255, 0},   {120, 0.5f, 1, 0, 255, 0},
+        {240, 0.5f, 1, 0, 0, 255},    {360, 0.5f, 1, 255, 0, 0},    {0, 0.5f, 0, 127, 127, 127},
+        {0, 0.25f, 1, 127, 0, 0},     {0, 0.75f, 1, 255, 127, 127}, {300, 0.75f, 0.5f, 223, 159, 223},
+    };
+    std::vector<float> h, l, s;
+    std::string expected = "execute 11/1/28 : 3";
+    for (const Case& c : cases) {
+        h.push_back(c.h);
+        l.push_back(c.l);
+        s.push_back(c.s);
+        expected += " " + std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
+    }
+    Open();
+    COTHLS(3, h.data(), l.data(), s.data(), static_cast<std::int32_t>(h.size()));
+    EXPECT_EQ(Since(), std::vector<std::string>{expected});
+}
+
+TEST_F(AreaTest, BadMarkerAndColourArgumentsEndTheProgram) {
+    const float one[1] = {1}, half[1] = {0.5f}, over[1] = {1.01f}, below[1] = {-0.1f},
+                hue[1] = {360.5f}, nan[1] = {std::nanf("")};
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        std::vector<int> report;   // error, severity, routine, argument
+    };
+    const Case cases[] = {
+        {"marker type 256", [] { MARKER(256); }, {11, 3, 146, 1}},
+        {"marker type -1", [] { MARKER(-1); }, {11, 3, 146, 1}},
+        {"colour index -1", [] { COTIND(-1); }, {11, 3, 200, 1}},
+        {"colour index 32768", [] { COTIND(32768); }, {11, 3, 200, 1}},
+        {"table index 32768", [&] { COTRGB(32768, one, one, one, 1); }, {11, 3, 201, 1}},
+        {"count past the last index", [&] { COTRGB(32767, one, one, one, 1); }, {11, 3, 201, 5}},
+        {"count 0", [&] { COTHLS(0, one, one, one, 0); }, {11, 3, 202, 5}},
+        {"red above 1", [&] { COTRGB(0, over, half, half, 1); }, {11, 3, 201, 2}},
+        {"green not a number", [&] { COTRGB(0, half, nan, half, 1); }, {11, 3, 201, 3}},
+        {"blue below 0", [&] { COTRGB(0, half, half, below, 1); }, {11, 3, 201, 4}},
+        {"hue above 360", [&] { COTHLS(0, hue, half, half, 1); }, {11, 3, 202, 2}},
+        {"saturation below 0", [&] { COTHLS(0, one, half, below, 1); }, {11, 3, 202, 4}},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Open();
+        EXPECT_EQ(StopCode(c.call), 1) << c.what;
+        ASSERT_EQ(reports.size(), 1u) << c.what;
+        EXPECT_EQ(Brief(reports[0]), c.report) << c.what;
+        for (const auto& l : Since()) EXPECT_EQ(l.rfind("execute 11/1/", 0), std::string::npos) << c.what;
+    }
+    Fresh();
+    EXPECT_EQ(StopCode([&] { COTRGB(0, one, one, one, 1); }), 1);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0][kErrNumber] * 10 + reports[0][kErrSeverity], 43);   // no current device
 }
 
 }  // namespace
