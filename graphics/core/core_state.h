@@ -165,6 +165,7 @@ struct FillState {
     std::int32_t type = 3;
     std::array<std::array<bool, kLastPattern + 1>, kSlots + 1> sent{};
     std::array<float, kPolygonVertices> x{}, y{}, z{};
+    std::array<std::int32_t, kPolygonVertices> order{};   // edge table of the scan conversion
 };
 FillState& Fill();
 // Forgets which patterns a slot has been sent (a device opens in it).

@@ -242,12 +242,13 @@ void SCNPOL(std::int32_t mode, float* x, float* y, float* z, std::int32_t n) {
             y[k] = yr;
         }
     }
+    // A vertex that is not a finite point has no place on a scan line: nothing is drawn.
     float ymin = y[0], ymax = y[0];
-    for (std::int32_t k = 1; k < n; ++k) {
+    for (std::int32_t k = 0; k < n; ++k) {
+        if (!std::isfinite(y[k])) return;
         ymin = std::min(ymin, y[k]);
         ymax = std::max(ymax, y[k]);
     }
-    if (!std::isfinite(ymin) || !std::isfinite(ymax)) return;
 
     // Lines are y0 + i d (hatching) or ymax - i (rows), counted with a wide integer so that
     // large coordinates never stall the walk downwards.
@@ -264,24 +265,47 @@ void SCNPOL(std::int32_t mode, float* x, float* y, float* z, std::int32_t n) {
         return hatch ? y0 + static_cast<float>(k) * d : ymax - static_cast<float>(k);
     };
 
+    // Edge table: the edges by their upper end, highest first. An edge from j to j + 1 crosses
+    // the line y when its lower end lies strictly below y and its upper end on or above it, so
+    // walking downwards an edge joins the active list at its upper end and leaves it once its
+    // lower end is no longer below the line. The active edges are exactly the crossings.
+    auto& order = Fill().order;
+    auto next = [n](std::int32_t j) { return j + 1 == n ? 0 : j + 1; };
+    auto upper = [&](std::int32_t j) { return std::max(y[j], y[next(j)]); };
+    auto lower = [&](std::int32_t j) { return std::min(y[j], y[next(j)]); };
+    for (std::int32_t j = 0; j < n; ++j) order[static_cast<std::size_t>(j)] = j;
+    std::sort(order.begin(), order.begin() + n,
+              [&](std::int32_t a, std::int32_t b) { return upper(a) > upper(b); });
+    std::int32_t waiting = 0;   // first edge of the table not yet reached
+    std::int32_t active[kMaxCrossings];
+    int active_count = 0;
+
     float cross_x[kMaxCrossings], cross_z[kMaxCrossings];
     bool backwards = false;
     for (;; hatch ? --i : ++i) {
         const float yl = line_at(i);
         if (yl < lowest) break;
-        int count = 0;
-        for (std::int32_t j = 0; j < n; ++j) {
-            const std::int32_t k = j + 1 == n ? 0 : j + 1;
-            const bool below_j = y[j] < yl, below_k = y[k] < yl;
-            if (below_j == below_k) continue;   // both below, or both on or above
-            if (count == kMaxCrossings) {
-                ERRSIG(533, count + 1);
+        int kept = 0;
+        for (int a = 0; a < active_count; ++a)
+            if (lower(active[a]) < yl) active[kept++] = active[a];
+        active_count = kept;
+        for (; waiting < n && upper(order[static_cast<std::size_t>(waiting)]) >= yl; ++waiting) {
+            const std::int32_t j = order[static_cast<std::size_t>(waiting)];
+            if (!(lower(j) < yl)) continue;   // passed between two lines (or horizontal)
+            if (active_count == kMaxCrossings) {
+                ERRSIG(533, kMaxCrossings + 1);
                 return;
             }
+            active[active_count++] = j;
+        }
+        // Crossings in edge order, as a walk round the polygon meets them.
+        std::sort(active, active + active_count);
+        const int count = active_count;
+        for (int a = 0; a < count; ++a) {
+            const std::int32_t j = active[a], k = next(j);
             const float t = (yl - y[j]) / (y[k] - y[j]);
-            cross_x[count] = (1.0f - t) * x[j] + t * x[k];
-            cross_z[count] = (1.0f - t) * z[j] + t * z[k];
-            ++count;
+            cross_x[a] = (1.0f - t) * x[j] + t * x[k];
+            cross_z[a] = (1.0f - t) * z[j] + t * z[k];
         }
         if (count % 2 != 0) {
             ERRSIG(543, count);

@@ -3,11 +3,13 @@
 // the capture driver; error reports are noted in the same log by a traceback hook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -214,6 +216,98 @@ TEST_F(AreaTest, ScanLineWithMoreThanTwentyCrossingsEndsTheProgram) {
         EXPECT_EQ(log[4], "report 53/3 value 21");
         EXPECT_EQ(log.back(), "release");
     }
+}
+
+// The scan conversion as first written: every edge tested on every line, crossings in edge
+// order, exchange passes. The points (x, y, z) of the hatch lines in the order sent, or empty
+// after more than 20 crossings on a line.
+std::vector<float> ReferenceHatch(std::vector<float> x, std::vector<float> y, std::vector<float> z,
+                                  std::int32_t type) {
+    const int n = static_cast<int>(x.size());
+    const float a = voxa_detail::Pattern(type).angle, c = std::cos(a), s = std::sin(a);
+    for (int k = 0; k < n; ++k) {
+        const float xr = c * x[k] + s * y[k], yr = -s * x[k] + c * y[k];
+        x[k] = xr;
+        y[k] = yr;
+    }
+    float ymin = y[0], ymax = y[0];
+    for (int k = 0; k < n; ++k) ymin = std::min(ymin, y[k]), ymax = std::max(ymax, y[k]);
+    const float d = 0.01f;
+    std::int64_t i = ymax < 0 ? -static_cast<std::int64_t>(-ymax / d) : static_cast<std::int64_t>(ymax / d) + 1;
+    while (static_cast<float>(i) * d > ymax) --i;
+    std::vector<float> out;
+    bool backwards = false;
+    for (;; --i) {
+        const float yl = static_cast<float>(i) * d;
+        if (yl < ymin) break;
+        std::vector<float> cx, cz;
+        for (int j = 0; j < n; ++j) {
+            const int k = (j + 1) % n;
+            if ((y[j] < yl) == (y[k] < yl)) continue;
+            const float t = (yl - y[j]) / (y[k] - y[j]);
+            cx.push_back((1.0f - t) * x[j] + t * x[k]);
+            cz.push_back((1.0f - t) * z[j] + t * z[k]);
+        }
+        if (cx.size() > 20) return {};
+        for (std::size_t last = cx.size() - (cx.empty() ? 0 : 1); last > 0; --last) {
+            bool exchanged = false;
+            for (std::size_t k = 0; k < last; ++k)
+                if (cx[k] > cx[k + 1]) std::swap(cx[k], cx[k + 1]), std::swap(cz[k], cz[k + 1]), exchanged = true;
+            if (!exchanged) break;
+        }
+        auto put = [&](std::size_t p) {
+            out.insert(out.end(), {c * cx[p] - s * yl, s * cx[p] + c * yl, cz[p]});
+        };
+        const std::size_t m = cx.size();
+        for (std::size_t q = 0; q + 1 < m; q += 2) {
+            const std::size_t pair = backwards ? m - 2 - q : q;
+            put(backwards ? pair + 1 : pair);
+            put(backwards ? pair : pair + 1);
+        }
+        backwards = !backwards;
+    }
+    return out;
+}
+
+std::vector<float>* points_sent = nullptr;
+
+void PointRecorder(std::int32_t& operation) {
+    if (operation != 2 || (VxBuffer()[1] & 15) != 5) return;
+    for (int k = 0; k < 3; ++k) points_sent->push_back(VxWordReal(VxBuffer()[2 + k]));
+}
+
+TEST_F(AreaTest, EdgeTableHatchesAsEveryEdgeOnEveryLine) {
+    // Random star-shaped polygons on a coarse grid (vertices on hatch lines, horizontal edges,
+    // equal crossings) in every hatch direction: the same points in the same order.
+    std::mt19937 random(47);
+    std::uniform_int_distribution<int> grid(0, 20);
+    std::vector<float> sent;
+    points_sent = &sent;
+    for (int round = 0; round < 40; ++round) {
+        Fresh();
+        Open();
+        VxInstallDriver(kFile, PointRecorder);
+        const int n = 3 + round;
+        const std::int32_t type = 3 + round % 8;
+        std::vector<float> x, y, z;
+        for (int k = 0; k < n; ++k) {
+            const float angle = 6.2831853f * static_cast<float>(k) / static_cast<float>(n);
+            const float r = 0.2f + 0.02f * static_cast<float>(grid(random));
+            x.push_back(std::round((0.5f + r * std::cos(angle)) * 20.0f) / 20.0f);
+            y.push_back(std::round((0.5f + r * std::sin(angle)) * 20.0f) / 20.0f);
+            z.push_back(0.1f * static_cast<float>(k % 3));
+        }
+        sent.clear();
+        POLY3(x.data(), y.data(), z.data(), n, type);
+        // The polygon worker hands the fill its vertices from the second one on.
+        std::rotate(x.begin(), x.begin() + 1, x.end());
+        std::rotate(y.begin(), y.begin() + 1, y.end());
+        std::rotate(z.begin(), z.begin() + 1, z.end());
+        const auto expected = ReferenceHatch(x, y, z, type);
+        ASSERT_FALSE(expected.empty()) << round;
+        EXPECT_EQ(sent, expected) << "round " << round << " type " << type;
+    }
+    points_sent = nullptr;
 }
 
 // ---------------------------------------------------------------- device and raster fill
