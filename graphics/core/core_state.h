@@ -142,3 +142,33 @@ void DefaultEntry(std::int32_t driver_number, std::int32_t& operation);
 void InitAttributes();
 
 }  // namespace quillane::voxa_detail
+
+// ---------------------------------------------------------------- polygon fill (fill.cpp)
+namespace quillane::voxa_detail {
+
+// A built-in fill pattern: hatch angle (radians), cell width and height, cells row by row from
+// the top row (1 set, 0 clear).
+struct FillPattern {
+    float angle;
+    std::int32_t width, height;
+    std::array<std::int32_t, 16> cells;
+};
+constexpr int kFirstPattern = 3;
+constexpr int kLastPattern = 10;
+// Built-in pattern of a polygon type: below 3 as 3, above 10 folded into 3 to 10.
+std::int32_t FoldPattern(std::int32_t type);
+const FillPattern& Pattern(std::int32_t pattern);
+
+// Fill work: the polygon type of the polygon being filled (set by the polygon worker), the
+// marks of the patterns sent to each slot, and the vertices in window or raster coordinates.
+struct FillState {
+    std::int32_t type = 3;
+    std::array<std::array<bool, kLastPattern + 1>, kSlots + 1> sent{};
+    std::array<float, kPolygonVertices> x{}, y{}, z{};
+    std::array<std::int32_t, kPolygonVertices> order{};   // edge table of the scan conversion
+};
+FillState& Fill();
+// Forgets which patterns a slot has been sent (a device opens in it).
+void ClearPatternMarks(std::int32_t slot);
+
+}  // namespace quillane::voxa_detail

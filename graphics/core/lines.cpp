@@ -288,6 +288,7 @@ void POLWRK(std::int32_t routine, const float* x, const float* y, const float* z
             pz = store.cz.data();
         }
         if (m >= 3) {
+            voxa_detail::Fill().type = itype;
             if (kind == 3) {
                 HATPOL(px, py, pz, m);
             } else {

@@ -296,3 +296,51 @@ void CLPCUT(std::int32_t stage, const float* p, const float* s, float* cut);
 void VxResetForTests();
 
 }  // namespace quillane
+
+// ---------------------------------------------------------------- polygon fill
+namespace quillane {
+
+// The kernel's fill of a collected polygon of the type the polygon worker records. DEFPAT sends
+// the cells of a built-in pattern (3..10) to the current device and marks them sent to its slot.
+// SCNPOL scan-converts: mode 1 hatches (vertices in window coordinates), mode 0 fills rows of the
+// pattern (vertices in raster units); it rewrites the vertices. PATSPN sends one row span of the
+// pattern as cell values. RASMAT gives the matrix from window coordinates to raster units.
+void DEFPAT(std::int32_t pattern);
+void SCNPOL(std::int32_t mode, float* x, float* y, float* z, std::int32_t n);
+void PATSPN(float x1, float x2, float y);
+void RASMAT(float* matrix);
+
+}  // namespace quillane
+
+// ---------------------------------------------------------------- markers
+namespace quillane {
+
+// Routine 146: a marker of type 0..255 (the device gives it its shape) at the current position,
+// which does not move. Routine 198: the marker size (0 leaves it to the device); a negative size
+// is warning 11 and the size stays.
+void MARKER(std::int32_t itype);
+void MSIZE(float size);
+
+}  // namespace quillane
+
+// ---------------------------------------------------------------- colours
+namespace quillane {
+
+// Routine 200: selects colour index 0..32767 for the following output.
+void COTIND(std::int32_t index);
+// Routines 201 and 202: define n entries of the current device's colour table from index on,
+// from red, green, blue in 0..1 or from hue 0..360, lightness and saturation in 0..1. Any value
+// out of range is error 11 on its argument and ends the program.
+void COTRGB(std::int32_t index, const float* r, const float* g, const float* b, std::int32_t n);
+void COTHLS(std::int32_t index, const float* h, const float* l, const float* s, std::int32_t n);
+// The common worker: kind 1 red-green-blue, 2 hue-lightness-saturation through convert.
+using VxColourConversion = void (*)(float, float, float, float&, float&, float&);
+void COTWRK(std::int32_t index, const float* first, const float* second, const float* third,
+            std::int32_t n, std::int32_t kind, VxColourConversion convert);
+// True when low <= value <= high; otherwise error 11 (severity 3) on the argument last recorded.
+bool COTCLP(float value, float low, float high);
+// Hue-lightness-saturation to red-green-blue, and its hue ramp.
+void HLSRGB(float h, float l, float s, float& r, float& g, float& b);
+float HLSVAL(float m1, float m2, float hue);
+
+}  // namespace quillane
