@@ -188,14 +188,14 @@ void SOFTXT(const Parser& p) {
     Piece g;
     const std::int32_t visible = TXTBOX(p, g);
     const bool clip = s.clipping;
+    if (clip && visible == 4) {   // wholly outside: only the box was tested
+        MoveBy(g.ax, g.ay);
+        return;
+    }
     if (voxa_detail::SoftwareFont() != 0) {
         if (visible == 0) s.clipping = false;
         FNTTXT(p, g);
         s.clipping = clip;
-        return;
-    }
-    if (clip && visible == 4) {
-        MoveBy(g.ax, g.ay);
         return;
     }
     if (visible == 0) s.clipping = false;

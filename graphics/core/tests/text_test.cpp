@@ -429,6 +429,11 @@ TEST_F(TextTest, ClippedSoftwareText) {
     LINE(20, 5, 0);
     CHARC("HH");
     EXPECT_EQ(Since(), std::vector<std::string>{});
+    float a = 0;
+    std::vector<float> x, y;
+    std::vector<std::int32_t> pen;
+    FNTGLF('H', true, x, y, pen, a);
+    EXPECT_EQ(Position(), (std::array<float, 3>{20 + 2 * a, 5, 0}));
 }
 
 // ---------------------------------------------------------------- measuring
