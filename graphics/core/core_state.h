@@ -141,6 +141,14 @@ void DefaultEntry(std::int32_t driver_number, std::int32_t& operation);
 // Sets the attribute words to their initial values (part of LIBINI).
 void InitAttributes();
 
+// ---------------------------------------------------------------- text (text*.cpp)
+
+// The software font in force: the font number when it is 1 to 7, else 0.
+std::int32_t SoftwareFont();
+// Strokes one font-0 character from the current position (STRCHR) and gives the last glyph
+// point relative to the character origin.
+void StrokeFontZero(std::int32_t code, float& end_x, float& end_y);
+
 }  // namespace quillane::voxa_detail
 
 // ---------------------------------------------------------------- polygon fill (fill.cpp)

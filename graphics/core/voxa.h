@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillane {
 
@@ -294,6 +295,50 @@ void CLPCUT(std::int32_t stage, const float* p, const float* s, float* cut);
 
 // Forgets everything, installations included, as at program start.
 void VxResetForTests();
+
+// ---------------------------------------------------------------- text
+
+// Text attributes (routines 90, 91, 196, 190, 195, 193, 194). SOFCHA 0..1 (1 software
+// characters), CESCAP 32..127, CFONT 0..127 (fonts above 7 are stroked in font 0); an argument
+// out of range is error 113 and ends the program.
+void SOFCHA(std::int32_t mode);
+void CESCAP(std::int32_t code);
+void CFONT(std::int32_t font);
+void CSIZES(float width, float height);
+void CJUST(float jx, float jy);
+void CROTA(float radians);
+void CROTAD(float degrees);
+// Routine 145: writes the text at the current position, with its escape commands.
+void CHARC(std::string_view text);
+// Routine 316: width of the widest line and number of lines of the text.
+void DATCXC(std::string_view text, float& width, std::int32_t& lines);
+
+// Text kernel. TXTWRK writes a text; TXTEXT measures it (device: ask a device that measures
+// text, as DATCXC does) and returns false after a string error.
+void TXTWRK(std::string_view text);
+bool TXTEXT(std::string_view text, float& width, std::int32_t& lines, bool device);
+// Outcode of the point (dx, dy) taken relative to the current position, and the visibility of
+// four such points: 0 all inside the clip box, 4 all outside on a common side, 1 otherwise.
+std::int32_t PNTOUT(float dx, float dy);
+std::int32_t BOXVIS(const float* dx, const float* dy);
+
+// Strokes one font-0 character at the current position, every step through MOVVEC; the
+// current position is left at the last glyph point.
+void STRCHR(std::int32_t code);
+// The glyph of code in the current software font 1 to 7: its points relative to the character
+// origin, scaled and rotated, with their pens (1 draw, 0 move), and its advance. With
+// width_only set only the advance is computed (the point lists are emptied).
+void FNTGLF(std::int32_t code, bool width_only, std::vector<float>& x, std::vector<float>& y,
+            std::vector<std::int32_t>& pen, float& advance);
+
+// Label texts. TXTLEN: position of the last non-blank (0 when none). REALTX: the value in E
+// (style 'E' or 'e') or F style with digits after the point, right-justified in the field (its
+// size on entry is its length); returns the blanks in front, -1 (asterisks) when it does not
+// fit. INTTXB: the value in base 2..16, right-justified; -1 (asterisks) when it does not fit,
+// -2 (field untouched) for another base.
+std::int32_t TXTLEN(std::string_view text);
+std::int32_t REALTX(float value, char style, std::int32_t digits, std::string& field);
+std::int32_t INTTXB(std::int32_t value, std::int32_t base, std::string& field);
 
 }  // namespace quillane
 
