@@ -106,10 +106,7 @@ TEST(CgmFraming, BinaryShortLongPaddingAndNoOp) {
     std::string out = CgmPendingForTests();
     ASSERT_EQ(out.size(), 34u);
     EXPECT_EQ(out.substr(0, 4), Bytes({0, 0, 0x50, 0x60 + 30}));
-    // 31 bytes: long form with a padding byte.
-    CgmSelectForTests(3, 1);
-    CGMELM(5, 3);
-    for (int i = 0; i < 31; ++i) CGMRGB(i, 0, 0), i += 2;
+    // 33 bytes: long form with a padding byte.
     CgmSelectForTests(3, 1);
     CGMELM(1, 2);
     std::int32_t filler[15] = {};
@@ -118,6 +115,11 @@ TEST(CgmFraming, BinaryShortLongPaddingAndNoOp) {
     CGMEND();
     out = CgmPendingForTests();
     EXPECT_EQ(out.substr(0, 4), Bytes({0x10, 0x40 + 31, 0, 33}));
+    std::vector<std::string> problems;
+    const auto read = cgmtest::ReadBinary(out, problems);
+    EXPECT_TRUE(problems.empty());
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].params.size(), 33u);
     ASSERT_EQ(out.size(), 4u + 33u + 1u);
     EXPECT_EQ(out.back(), '\0');
     // A marker at (2, 3).
@@ -346,6 +348,108 @@ TEST_F(CgmTest, FailedWritesAreReported) {
     EXPECT_EQ(OpenAs(3, {-1, 1, 3, 0, 0, 27, 19, 1, 0, 0}), 232);
     h_.Command(8, 4, 0);
     EXPECT_EQ(Close(), "");
+}
+
+// The open-and-release file of each encoding, byte for byte (fixed clock).
+TEST_F(CgmTest, OpenAndReleaseGoldenFiles) {
+    const fs::path data = fs::path(QUILLANE_SOURCE_DIR) / "graphics/vecdrv/cgm/tests/data";
+    for (int encoding : {2, 3, 4}) {
+        const char* name = encoding == 2 ? "empty.cgmc" : encoding == 3 ? "empty.cgm" : "empty.cgmt";
+        std::string file;
+        if (encoding == 4) {
+            recio::OpenOptions options;
+            options.file = path_.string() + ".txt";
+            options.status = "REPLACE";
+            ASSERT_EQ(recio::open(78, options), 0);
+            OpenAs(4, {78, 1, 4, 0, 0, 27, 19, 1, 0, 0});
+            Close();
+            recio::close(78);
+            file = Slurp(options.file);
+            fs::remove(options.file);
+        } else {
+            ::ftruncate(fd_, 0);
+            ::lseek(fd_, 0, SEEK_SET);
+            OpenAs(encoding);
+            file = Close();
+        }
+        if (std::getenv("QUILLANE_REGENERATE_GOLDEN")) {
+            std::ofstream(data / name, std::ios::binary) << file;
+            continue;
+        }
+        EXPECT_EQ(file, Slurp(data / name)) << name;
+    }
+}
+
+// Clear text read back: element names in order, each element ended by its own " ;" line.
+TEST_F(CgmTest, ClearTextElementsMatchTheBinaryOnes) {
+    recio::OpenOptions options;
+    options.file = path_.string() + ".txt";
+    options.status = "REPLACE";
+    ASSERT_EQ(recio::open(79, options), 0);
+    OpenAs(4, {79, 1, 4, 0, 0, 27, 19, 1, 0, 0});
+    h_.Command(8, 0, 0);
+    Close();
+    recio::close(79);
+    std::istringstream in(Slurp(options.file));
+    fs::remove(options.file);
+    std::vector<std::string> names;
+    bool open = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line == " ;") {
+            EXPECT_TRUE(open) << "end without element";
+            open = false;
+        } else if (line.rfind("    ", 0) == 0 || line.rfind("  ", 0) == 0) {
+            EXPECT_TRUE(open) << "parameter outside an element: " << line;
+        } else if (line == " BegMF_Defaults ;") {
+            names.push_back("MF_Defaults");
+        } else if (line == " EndMF_Defaults") {
+            open = true;   // its " ;" follows
+        } else {
+            ASSERT_EQ(line.substr(0, 1), " ") << line;
+            EXPECT_FALSE(open) << "element inside an element: " << line;
+            names.push_back(line.substr(1));
+            open = true;
+        }
+    }
+    EXPECT_FALSE(open);
+    const std::vector<std::string> expected = {
+        "Beg_MF", "MF_Version", "MF_Desc", "VDC_Type", "INTEGER_Prec", "REAL_Prec", "INDEX_Prec",
+        "ColrPrec", "ColrIndexPrec", "MaxColrIndex", "ColrValueExt", "MF_ElemList", "CharSetList",
+        "MF_Defaults", "VDC_RealPrec", "MarkerSizeMode", "VDC_Ext", "TextPrec", "CharSetIndex",
+        "ColrTable", "BegPic", "BackColr", "ScaleMode", "BegPicBody", "Marker", "EndPic", "End_MF"};
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(CgmTest, PictureNamesPastNineHundredNinetyNine) {
+    OpenAs(3);
+    for (int i = 0; i < 1000; ++i) h_.Command(8, 4, 0);
+    const auto elements = Read(Close(), 3);
+    std::vector<std::string> last;
+    for (const auto& e : elements)
+        if (e.cls == 0 && e.id == 3) last.push_back(e.params.substr(1));
+    ASSERT_EQ(last.size(), 1001u);
+    EXPECT_EQ(last[998], "PICTURE 999");
+    EXPECT_EQ(last[999], "PICTURE ***");
+    EXPECT_EQ(last[1000], "PICTURE ***");
+}
+
+// Smoke check by an office suite's metafile import, when one is installed.
+TEST_F(CgmTest, OfficeImportConvertsTheBinaryFile) {
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "no soffice";
+    OpenAs(3);
+    Close();
+    const fs::path dir = path_.string() + ".d";
+    fs::create_directories(dir / "profile");
+    const fs::path input = dir / "empty.cgm";
+    fs::copy_file(path_, input);
+    const std::string command = "cd '" + dir.string() + "' && soffice --headless -env:UserInstallation=file://" +
+                                (dir / "profile").string() + " --convert-to pdf '" + input.string() +
+                                "' >/dev/null 2>&1";
+    std::system(command.c_str());
+    EXPECT_TRUE(fs::exists(dir / "empty.pdf"));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 }  // namespace
