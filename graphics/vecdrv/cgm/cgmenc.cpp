@@ -82,7 +82,7 @@ void CharInteger(std::int32_t v) {
 void CharReal(float x) {
     const double scaled = std::fabs(static_cast<double>(x)) * 65536.0;
     const std::uint64_t m =
-        scaled >= 1e18 ? 0 : static_cast<std::uint64_t>(scaled) & ((std::uint64_t{1} << 35) - 1);
+        !(scaled < 1e18) ? 0 : static_cast<std::uint64_t>(scaled) & ((std::uint64_t{1} << 35) - 1);
     if (m == 0) {
         AppendByte(0x40);
         return;
@@ -96,6 +96,7 @@ void BinaryInteger(std::int32_t v) {
 }
 
 void BinaryReal(float x) {
+    if (!std::isfinite(x)) x = 0.0f;   // no fixed-point form; never produced by the writers
     const double w = std::floor(static_cast<double>(x));
     const double f = static_cast<double>(x) - w;
     // Whole parts beyond 16 bits keep their two's complement low bits.

@@ -348,6 +348,10 @@ TEST_F(CgmTest, FailedWritesAreReported) {
     EXPECT_EQ(OpenAs(3, {-1, 1, 3, 0, 0, 27, 19, 1, 0, 0}), 232);
     h_.Command(8, 4, 0);
     EXPECT_EQ(Close(), "");
+    // Clear text on a unit that is not open: the failed records are reported once.
+    EXPECT_EQ(OpenAs(4, {81, 1, 4, 0, 0, 27, 19, 1, 0, 0}), 232);
+    EXPECT_EQ(h_.Status(), 0);
+    Close();
 }
 
 // The open-and-release file of each encoding, byte for byte (fixed clock).
