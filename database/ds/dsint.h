@@ -195,9 +195,18 @@ std::string DsTimeStamp();
 
 // Memory index of the word an address of the current directory names. The page is brought in
 // through the block that begins it, so an address whose own words are not a block header (a
-// stale or foreign address) still translates safely. The page must lie in the directory.
+// stale or foreign address) still translates safely. An address that names no page of the
+// current directory (one read from a damaged file) is reported (-71, -72: fatal) before any
+// table is indexed with it.
 inline std::int32_t DsLocate(std::int32_t address) {
     DsState& S = DsMem();
+    const std::int32_t slot = S.CCDIR();
+    if (address < 1 || slot <= 0 || address / 32768 >= DsPages(S.MSDIR(slot))) {
+        std::int32_t reported[12] = {address};
+        if (address < 1) DSERRO(-72, "DSIADR", 12, reported, " ");
+        else DSIADR(reported[0], 0, 0);
+        return 1;   // not reached: the report stops the program
+    }
     const std::int32_t b = address / 32768, o = (address / 8) % JLNPAG;
     const std::int32_t index = S.MMAP(b) + o;
     if (index >= 0) return index;

@@ -163,6 +163,8 @@ void DSIKYL(std::int32_t idfld, std::int32_t jksign, std::int32_t p, std::int32_
     const std::int32_t u = S.FLD(idfld, IKTAB), b = Slots(idfld);
     const std::int32_t levels = S.RCA(u, NLEVL);
     std::int32_t block = S.RCA(u, RootWord(jksign));
+    // A position no index of this depth holds (a damaged count of RECORDs) leads to no slot.
+    if (p < 1 || (levels <= 1 && p > b)) return DsErr(-2, "DSIKYL", {});
     if (levels <= 1) {
         first = 1;
         last = b;

@@ -79,6 +79,16 @@ Header ReadHeader(std::int32_t kind, std::int32_t slot) {
     return h;
 }
 
+// The header of a variable-length FIELD comes from the RECORD, so from the file: the words its
+// data spans must lie inside the RECORD's block (m its first word, its length in word m + 4)
+// before any is moved; a damaged header is an addressing error (fatal).
+void CheckData(std::int32_t iarec, std::int32_t m, std::int64_t data, std::int64_t words) {
+    DsState& S = DsMem();
+    const std::int64_t end = std::int64_t(m) + S.w(m + 4);
+    if (words < 0 || data < m || data + words > end)
+        DsErr(-3, kName, {iarec, static_cast<std::int32_t>(std::clamp<std::int64_t>(data - m, -JMXINT, JMXINT))});
+}
+
 void WriteUsed(std::int32_t kind, std::int32_t slot, std::int32_t used) {
     DsState& S = DsMem();
     if (kind == JRARV) {
@@ -159,6 +169,9 @@ std::int32_t Move(bool put, std::int32_t idtab, std::int32_t iarec, std::int32_t
                 n = h.s2;
                 s1 = h.s1;
                 data = h.data;
+                // a put may fill the declared capacity, a get reads the used elements it returns
+                const std::int64_t moved = put ? std::max(s1, 0) : std::max(std::min(n, f.declared), 0);
+                CheckData(iarec, m, data, moved * static_cast<std::int64_t>(size / 4));
             }
             auto* buffer = static_cast<char*>(f.values);
             std::int32_t& used = *f.used;
@@ -195,6 +208,8 @@ std::int32_t Move(bool put, std::int32_t idtab, std::int32_t iarec, std::int32_t
                 n = h.s2;
                 cap = std::abs(h.s1);
                 data = h.data;
+                const std::int64_t chars = put ? cap : n;
+                CheckData(iarec, m, data, chars < 0 ? -1 : (chars - 1) / 4 + 1);
             }
             if (!put) {
                 CHUNPK(text, &S.w(data), (n - 1) / 4 + 1);
@@ -228,6 +243,8 @@ std::int32_t Move(bool put, std::int32_t idtab, std::int32_t iarec, std::int32_t
                 n = h.s2;
                 cap = std::abs(h.s1);
                 first = h.data;
+                const std::int64_t moved = put ? cap : std::max(std::min(n, f.declared), 0);
+                CheckData(iarec, m, first, moved * lw);
             }
             if (!put) {
                 const std::int32_t c = std::min(n, f.declared);

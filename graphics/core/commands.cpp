@@ -49,16 +49,7 @@ void InitAttributes() {
     s.just_y = 0.0f;
     s.marker_size = 0.0f;
     s.position = {0.0f, 0.0f, 0.0f};
-}
-
-// Stands in for the picture pipeline's segment end until that lands: the segment is closed
-// and the words a segment end resets take their values.
-void SegmentEnd() {
-    auto& s = Core();
-    s.segment = 0;
-    s.segment_words = {0, 0, 0, 1};
-    s.segment_real = 0.5f;
-    s.output_error = -1;
+    InitPipeline();
 }
 
 }  // namespace voxa_detail

@@ -78,11 +78,61 @@ struct CoreState {
     float just_x = 0.0f, just_y = 0.0f;
     float marker_size = 0.0f;
     std::array<float, 3> position{};       // current position in user coordinates
+
+    // Transformations, windows and viewports (transform.cpp). window above holds the limits.
+    std::array<float, 3> window_size{};    // x, y, z
+    std::array<float, 3> window_centre{};
+    bool char_size_set = false;            // CSIZES chose the character size explicitly
+    std::array<float, 16> matrix{};        // current transformation, column by column
+    bool matrix_set = false;
+    std::int32_t combine_mode = 0;
+    std::int32_t stack_depth = 0;
+    std::int32_t stack_modes = 0;          // combination modes of the saved levels, bit 0 last
+    std::array<std::array<float, 16>, 10> stack_matrix{};
+    std::array<bool, 10> stack_set{};
+    std::array<float, 16> inverse{};       // what WINUSR inverted last
+    bool inverse_valid = false;
+
+    // Picture segments (segments.cpp).
+    std::int32_t retain = 0;
+    std::int32_t changed_proportions = 1;  // text and marker attributes to send again
+    std::int32_t changed_font = 1;
+    std::int32_t changed_justification = 1;
+    std::int32_t changed_marker_size = 1;
+
+    // Line pipeline (lines.cpp).
+    std::array<float, 4> tpos{0.0f, 0.0f, 0.0f, 1.0f};   // transformed current position
+    std::array<float, 4> point{};          // point buffer
+    std::int32_t line_type = 0;            // line type argument of the kernel call
+    std::int32_t line_type_argument = 0;   // its argument position, for the report
+    std::int32_t move_mode = 0;
+    std::int32_t position_unsent = 0;
+    std::int32_t line_type_sent = 1;
+    std::int32_t two_dimensional = 0;
+
+    // Clipping (clipping.cpp).
+    bool clipping = false;
+    std::array<float, 3> clip_start{};
+    std::array<float, 3> clip_end{};
+    std::int32_t clip_state = 0;
 };
+
+constexpr int kPolygonVertices = 10000;
+
+// The polygon work store: the vertices collected for a fill and the polygon clipper's output,
+// static so that no polygon allocates.
+struct PolygonStore {
+    std::array<float, kPolygonVertices> x{}, y{}, z{};
+    std::array<float, kPolygonVertices> cx{}, cy{}, cz{};   // clipper output
+};
+PolygonStore& Polygons();
+
+// Sets the transformation, pipeline and clipping words to their initial values (part of LIBINI).
+void InitPipeline();
 
 CoreState& Core();
 
-// Ends the open segment (the pipeline's segment end stands in for it here).
+// Ends the open segment (SEGEND).
 void SegmentEnd();
 // Asks the current driver for its status (code 67) and returns it.
 std::int32_t AskStatus();
@@ -90,5 +140,43 @@ std::int32_t AskStatus();
 void DefaultEntry(std::int32_t driver_number, std::int32_t& operation);
 // Sets the attribute words to their initial values (part of LIBINI).
 void InitAttributes();
+
+// ---------------------------------------------------------------- text (text*.cpp)
+
+// The software font in force: the font number when it is 1 to 7, else 0.
+std::int32_t SoftwareFont();
+// Strokes one font-0 character from the current position (STRCHR) and gives the last glyph
+// point relative to the character origin.
+void StrokeFontZero(std::int32_t code, float& end_x, float& end_y);
+
+}  // namespace quillane::voxa_detail
+
+// ---------------------------------------------------------------- polygon fill (fill.cpp)
+namespace quillane::voxa_detail {
+
+// A built-in fill pattern: hatch angle (radians), cell width and height, cells row by row from
+// the top row (1 set, 0 clear).
+struct FillPattern {
+    float angle;
+    std::int32_t width, height;
+    std::array<std::int32_t, 16> cells;
+};
+constexpr int kFirstPattern = 3;
+constexpr int kLastPattern = 10;
+// Built-in pattern of a polygon type: below 3 as 3, above 10 folded into 3 to 10.
+std::int32_t FoldPattern(std::int32_t type);
+const FillPattern& Pattern(std::int32_t pattern);
+
+// Fill work: the polygon type of the polygon being filled (set by the polygon worker), the
+// marks of the patterns sent to each slot, and the vertices in window or raster coordinates.
+struct FillState {
+    std::int32_t type = 3;
+    std::array<std::array<bool, kLastPattern + 1>, kSlots + 1> sent{};
+    std::array<float, kPolygonVertices> x{}, y{}, z{};
+    std::array<std::int32_t, kPolygonVertices> order{};   // edge table of the scan conversion
+};
+FillState& Fill();
+// Forgets which patterns a slot has been sent (a device opens in it).
+void ClearPatternMarks(std::int32_t slot);
 
 }  // namespace quillane::voxa_detail

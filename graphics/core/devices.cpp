@@ -244,6 +244,7 @@ void NITDEV(std::int32_t code) {
     d.patterns = Derived((d.area_caps >> 7) & 15);
     d.hatches = Derived((d.area_caps >> 11) & 15);
     s.device_window[free_slot] = 1;
+    voxa_detail::ClearPatternMarks(free_slot);
     s.option_words.fill(0);
     s.option_reals.fill(0.0f);
     s.option_name_length.fill(0);

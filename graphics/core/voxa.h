@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillane {
 
@@ -181,9 +182,210 @@ void DATUSR(float& x, float& y, float& z);                                      
 void G1MEM(std::int32_t code, std::int32_t& argument);
 void G1LIB(std::int32_t code, std::int32_t& argument);
 
+// ---------------------------------------------------------------- transformations
+
+// A matrix is 16 reals, element (row i, column j) at index 4 (j - 1) + (i - 1): column by
+// column. Points are columns (x, y, z, w) and M maps p to M p.
+using VxMatrix = std::array<float, 16>;
+
+// Routine 20 and 21: the 2D and 3D window. A dimension below 1e-6 in size (or reversed) is
+// warning 152 with the position of its minimum (1, 3, 5); it and the ones after it keep their
+// old limits. Sets the tolerance and, unless set explicitly, the default character size; an
+// open segment is sent the window.
+void WINDW(float xmin, float xmax, float ymin, float ymax);
+void WINDW3(float xmin, float xmax, float ymin, float ymax, float zmin, float zmax);
+// Routine 40 (closes an open segment): the viewport in NDC; too small a size is warning 152.
+void VPORT(float xmin, float xmax, float ymin, float ymax);
+void IDEN();                                  // 26: identity, not set
+void TRAN(const float* matrix);               // 24: the matrix, set
+void SAVTRN(float* matrix);                   // 34: copy of the current transformation
+void COMP(const float* matrix);               // 25: combine the matrix
+void XLAT3(float dx, float dy, float dz);     // 28
+void SCAL(float factor, std::int32_t axis);   // 30: axis 0 all three, 1..3 one
+void ROTAD(float degrees, std::int32_t axis); // 33: axis 1..3
+void PERS(float x, float y, float z);         // 37: perspective view from (x, y, z)
+void AXON(float x, float y, float z);         // 38: parallel view along (x, y, z)
+// Routine 23: mode 0 combines M T (the new one acts first), 1 combines T M.
+void MODTRN(std::int32_t mode);
+void BGNTRN();                                // 35: push; an 11th level is warning 162
+void ENDTRN();                                // 36: pop; an empty stack is warning 162
+// Combines T with the current transformation by the mode (T becomes it when none is set).
+void CMBTRN(const float* t);
+// Conversions between user, window and NDC coordinates (routines 250, 249, 248, 247).
+void USRWIN(float x, float y, float z, float& xo, float& yo, float& zo);
+// Mode 1 inverts the current transformation (singular: error 503, program ends); mode 0 uses
+// the inverse the last mode-1 call made, or makes it as mode 1 does when there is none yet.
+void WINUSR(std::int32_t mode, float x, float y, float z, float& xo, float& yo, float& zo);
+void WINNDC(float x, float y, float z, float& xo, float& yo, float& zo);
+void NDCWIN(float x, float y, float z, float& xo, float& yo, float& zo);
+
+// 4 x 4 matrix routines (outputs may alias inputs).
+void IDNM44(float* m);
+void MATM44(const float* a, const float* b, float* r);   // r := a b
+void VMUL44(const float* p, const float* m, float* q);   // q := m p
+// Inverts m in place: status 0, or -1 when singular (m is then undefined).
+void INVM44(float* m, std::int32_t& status);
+
+// ---------------------------------------------------------------- picture segments
+
+// Routine 60: opens segment 1..268435455 on the current device (an open one is warning 072 and
+// is ended first). A segment that needs a picture-code store is error 053: none exists.
+void BGNPIC(std::int32_t identifier);
+void ENDPIC();                                // 61
+void SEGEND();                                // ends the open segment
+void RETAIN(std::int32_t flag);               // 166: 0 or 1, for the segments opened later
+// Routine 7: no picture-code buffer exists, so this is warning 022 and nothing else.
+void RLSBUF(std::intptr_t buffer);
+
+// ---------------------------------------------------------------- lines and polylines
+
+// Line from the current position (routines 106, 104, 107); ltype 0 moves, 1..255 draws. The
+// current position moves even when no segment is open.
+void LINE(float x, float y, std::int32_t ltype);
+void LINE3(float x, float y, float z, std::int32_t ltype);
+void LINER(float dx, float dy, std::int32_t ltype);
+// Closed polygon of n (3..10000) vertices, type 1 solid, 2 outline, 3..127 pattern or hatch
+// (routines 134 and 132). POLY puts every vertex at the current z.
+void POLY(const float* x, const float* y, std::int32_t n, std::int32_t itype);
+void POLY3(const float* x, const float* y, const float* z, std::int32_t n, std::int32_t itype);
+
+// Kernel of the drawing code: the common line worker; the line kernel on the point buffer with
+// the line type and move mode set in the state (0 absolute, 1 relative, 2 text baseline end,
+// 3 text up-vector point); the point buffer as a user point or step (MOVPNT) or as a
+// transformed step (MOVVEC); the polygon worker.
+void LINWRK(std::int32_t routine, std::int32_t relative);
+void LINKRN();
+void MOVPNT();
+void MOVVEC();
+void POLWRK(std::int32_t routine, const float* x, const float* y, const float* z, std::int32_t n,
+            std::int32_t itype);
+
+// A command with n operand words (value field n, except for opcode 5); reals go bit for bit.
+void CMDOPS(std::int32_t opcode, std::int32_t subtype, const std::int32_t* operands, std::int32_t n);
+void CMDOPS(std::int32_t opcode, std::int32_t subtype, const float* operands, std::int32_t n);
+// A command with n character codes, two to a word (the first in bits 8-15), value field n.
+void CMDCHR(std::int32_t opcode, std::int32_t subtype, const std::int32_t* codes, std::int32_t n);
+
+// Fill of a collected polygon (kind 3 kernel hatching, kind 4 device fill), user coordinates.
+void HATPOL(const float* x, const float* y, const float* z, std::int32_t n);
+void FILPOL(const float* x, const float* y, const float* z, std::int32_t n);
+
+// ---------------------------------------------------------------- clipping
+
+void CLICTL(std::int32_t iclip);              // 22: 1 on, 0 off
+// Outcode against the clip box: 1 x < xmin, 2 x > xmax, 4 y < ymin, 8 y > ymax, and unless the
+// window is two-dimensional 16 z < zmin, 32 z > zmax.
+std::int32_t OUTCOD(const float* p);
+// Clips the segment from the transformed current position to the point buffer; returns the
+// clip state (0 inside, 1 start moved, 2 end moved, 3 both, 4 rejected). start and end hold the
+// divided points on entry and the clipped ones on return.
+std::int32_t CLPSEG(float* start, float* end);
+// Moves p onto the clip plane of the highest bit of code, along the line to q.
+void CLPINT(float* p, const float* q, std::int32_t code);
+// Polygon clipper on the point buffer: pen 0 starts, 1 continues, -1 closes (the point buffer
+// is not used). mode 0 sends the output, 1 stores it in x, y, z (at most 10000), 2 both.
+// Returns the number of vertices stored so far.
+std::int32_t CLPPOL(std::int32_t pen, std::int32_t mode, float* x, float* y, float* z);
+// Plane test of clipper stage 1..6 (true when p lies outside) and the intersection of the edge
+// p-s with the plane of that stage.
+bool CLPOUT(const float* p, std::int32_t stage);
+void CLPCUT(std::int32_t stage, const float* p, const float* s, float* cut);
+
 // ---------------------------------------------------------------- tests
 
 // Forgets everything, installations included, as at program start.
 void VxResetForTests();
+
+// ---------------------------------------------------------------- text
+
+// Text attributes (routines 90, 91, 196, 190, 195, 193, 194). SOFCHA 0..1 (1 software
+// characters), CESCAP 32..127, CFONT 0..127 (fonts above 7 are stroked in font 0); an argument
+// out of range is error 113 and ends the program.
+void SOFCHA(std::int32_t mode);
+void CESCAP(std::int32_t code);
+void CFONT(std::int32_t font);
+void CSIZES(float width, float height);
+void CJUST(float jx, float jy);
+void CROTA(float radians);
+void CROTAD(float degrees);
+// Routine 145: writes the text at the current position, with its escape commands.
+void CHARC(std::string_view text);
+// Routine 316: width of the widest line and number of lines of the text.
+void DATCXC(std::string_view text, float& width, std::int32_t& lines);
+
+// Text kernel. TXTWRK writes a text; TXTEXT measures it (device: ask a device that measures
+// text, as DATCXC does) and returns false after a string error.
+void TXTWRK(std::string_view text);
+bool TXTEXT(std::string_view text, float& width, std::int32_t& lines, bool device);
+// Outcode of the point (dx, dy) taken relative to the current position, and the visibility of
+// four such points: 0 all inside the clip box, 4 all outside on a common side, 1 otherwise.
+std::int32_t PNTOUT(float dx, float dy);
+std::int32_t BOXVIS(const float* dx, const float* dy);
+
+// Strokes one font-0 character at the current position, every step through MOVVEC; the
+// current position is left at the last glyph point.
+void STRCHR(std::int32_t code);
+// The glyph of code in the current software font 1 to 7: its points relative to the character
+// origin, scaled and rotated, with their pens (1 draw, 0 move), and its advance. With
+// width_only set only the advance is computed (the point lists are emptied).
+void FNTGLF(std::int32_t code, bool width_only, std::vector<float>& x, std::vector<float>& y,
+            std::vector<std::int32_t>& pen, float& advance);
+
+// Label texts. TXTLEN: position of the last non-blank (0 when none). REALTX: the value in E
+// (style 'E' or 'e') or F style with digits after the point, right-justified in the field (its
+// size on entry is its length); returns the blanks in front, -1 (asterisks) when it does not
+// fit. INTTXB: the value in base 2..16, right-justified; -1 (asterisks) when it does not fit,
+// -2 (field untouched) for another base.
+std::int32_t TXTLEN(std::string_view text);
+std::int32_t REALTX(float value, char style, std::int32_t digits, std::string& field);
+std::int32_t INTTXB(std::int32_t value, std::int32_t base, std::string& field);
+
+}  // namespace quillane
+
+// ---------------------------------------------------------------- polygon fill
+namespace quillane {
+
+// The kernel's fill of a collected polygon of the type the polygon worker records. DEFPAT sends
+// the cells of a built-in pattern (3..10) to the current device and marks them sent to its slot.
+// SCNPOL scan-converts: mode 1 hatches (vertices in window coordinates), mode 0 fills rows of the
+// pattern (vertices in raster units); it rewrites the vertices. PATSPN sends one row span of the
+// pattern as cell values. RASMAT gives the matrix from window coordinates to raster units.
+void DEFPAT(std::int32_t pattern);
+void SCNPOL(std::int32_t mode, float* x, float* y, float* z, std::int32_t n);
+void PATSPN(float x1, float x2, float y);
+void RASMAT(float* matrix);
+
+}  // namespace quillane
+
+// ---------------------------------------------------------------- markers
+namespace quillane {
+
+// Routine 146: a marker of type 0..255 (the device gives it its shape) at the current position,
+// which does not move. Routine 198: the marker size (0 leaves it to the device); a negative size
+// is warning 11 and the size stays.
+void MARKER(std::int32_t itype);
+void MSIZE(float size);
+
+}  // namespace quillane
+
+// ---------------------------------------------------------------- colours
+namespace quillane {
+
+// Routine 200: selects colour index 0..32767 for the following output.
+void COTIND(std::int32_t index);
+// Routines 201 and 202: define n entries of the current device's colour table from index on,
+// from red, green, blue in 0..1 or from hue 0..360, lightness and saturation in 0..1. Any value
+// out of range is error 11 on its argument and ends the program.
+void COTRGB(std::int32_t index, const float* r, const float* g, const float* b, std::int32_t n);
+void COTHLS(std::int32_t index, const float* h, const float* l, const float* s, std::int32_t n);
+// The common worker: kind 1 red-green-blue, 2 hue-lightness-saturation through convert.
+using VxColourConversion = void (*)(float, float, float, float&, float&, float&);
+void COTWRK(std::int32_t index, const float* first, const float* second, const float* third,
+            std::int32_t n, std::int32_t kind, VxColourConversion convert);
+// True when low <= value <= high; otherwise error 11 (severity 3) on the argument last recorded.
+bool COTCLP(float value, float low, float high);
+// Hue-lightness-saturation to red-green-blue, and its hue ramp.
+void HLSRGB(float h, float l, float s, float& r, float& g, float& b);
+float HLSVAL(float m1, float m2, float hue);
 
 }  // namespace quillane

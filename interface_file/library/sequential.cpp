@@ -258,8 +258,10 @@ i64 Unpack(const float* a, i64 avail, std::string& text, std::size_t length) {
 bool DeclarationRefused(Slot& s, const std::string& name, i64 nref, const i32* itab) {
     const i64 bound = SlotBound(&s);
     i64 product = 1;
-    bool bad = false;
-    for (i64 k = 0; k < std::max<i64>(nref, 1); ++k) {
+    // A declaration read from a file holds at most three reference values (itab[3]); a code
+    // asking for more is refused before any of them is read.
+    bool bad = nref > 3;
+    for (i64 k = 0; k < std::min<i64>(std::max<i64>(nref, 1), 3); ++k) {
         if (itab[k] < 1) bad = true;
         else product = std::min<i64>(product * itab[k], bound + 1);
     }
@@ -510,7 +512,7 @@ void SeqRead(Slot& s, std::string& idgr, i32& nw, float* a, i32& ndim, i32& stat
                     itab[2] = static_cast<i32>(Rnd(head[4]));
                 }
                 Slot* out = Out();
-                if (vcount > code + 2 && code + 3 <= vcount && code >= 0) {
+                if (code >= 0 && static_cast<i64>(code) + 3 <= vcount) {
                     const i64 width = Rnd(head[code + 2]);
                     if (out) out->width = width;
                     if (width == 24) code += 200;

@@ -711,6 +711,12 @@ int edit_out(OutRecord& out, const Op& op, int k, const OutValue& v) {
 //   void literal(std::string_view text); a literal of the format at pos()
 //   int item(const Op&, int k, std::size_t i); edit data item i under op with scale factor k
 //   int finish();                        the items are all transferred: the walk's result
+//
+// Repeat counts multiply (up to 10^8 each), so a format can ask for any number of positioning
+// steps, literals or records between two data items; more than kMaxStepsBetweenItems of them
+// end the transfer with kInfiniteFormatLoop instead of running for hours or filling the memory.
+constexpr long kMaxStepsBetweenItems = 1000000;
+
 template <class Io>
 int walk_format(const Format::Impl& fmt, std::size_t n, Io& io) {
     struct Level {
@@ -723,8 +729,10 @@ int walk_format(const Format::Impl& fmt, std::size_t n, Io& io) {
     std::size_t pc = 0;
     int k = 0;
     bool data_since_revert = false;
+    long steps = 0;   // since the last data item
     const std::size_t nops = fmt.ops.size();
     for (;;) {
+        if (++steps > kMaxStepsBetweenItems) return kInfiniteFormatLoop;
         if (pc == nops) {
             if (vi == n) return io.finish();
             if (!fmt.has_data || !data_since_revert) return kInfiniteFormatLoop;
@@ -762,6 +770,8 @@ int walk_format(const Format::Impl& fmt, std::size_t n, Io& io) {
                 io.pos() = static_cast<std::size_t>(op.w - 1);
                 break;
             case Op::kSlash:
+                if (steps + op.repeat > kMaxStepsBetweenItems) return kInfiniteFormatLoop;
+                steps += op.repeat;
                 for (int r = 0; r < op.repeat; ++r)
                     if (int st = io.next_record(); st != kDone) return st;
                 break;
@@ -779,6 +789,7 @@ int walk_format(const Format::Impl& fmt, std::size_t n, Io& io) {
                     if (vi == n) return io.finish();
                     if (int st = io.item(op, k, vi); st != kDone) return st;
                     ++vi;
+                    steps = 0;
                     data_since_revert = true;
                 }
                 break;

@@ -48,131 +48,6 @@ Handle FindById(Handle root, int id) {
     return 0;
 }
 
-std::intptr_t ButtonProc(Handle h, int code, std::uintptr_t wp, std::intptr_t lp) {
-    WindowRec* w = Find(h);
-    switch (code) {
-    case kPaint:
-        // an owner-drawn button asks its parent to draw it
-        if ((w->style & kOwnerDraw) && w->parent) {
-            DrawItem item;
-            item.control_id = w->id;
-            item.control = h;
-            item.dc = GetDc(h);
-            item.rect = ClientRect(h);
-            item.selected = w->pressed;
-            item.focus = Focus() == h;
-            Send(w->parent, kDrawItem, static_cast<std::uintptr_t>(item.control_id), reinterpret_cast<std::intptr_t>(&item));
-            ReleaseDc(item.dc);
-        }
-        Validate(h);
-        return 0;
-    case kLButtonDown:
-    case kLButtonDblClk:
-        if (w->style & kTabStop) SetFocus(h);
-        if (!Find(h)) return 0;
-        SetCapture(h);
-        Find(h)->pressed = true;
-        Invalidate(h);
-        return 0;
-    case kLButtonUp: {
-        bool was = w->pressed;
-        w->pressed = false;
-        if (Capture() == h) ReleaseCapture();
-        Invalidate(h);
-        Point p{PointX(lp), PointY(lp)};
-        if (was && ClientRect(h).Contains(p)) Notify(h, kNotifyClicked);
-        return 0;
-    }
-    case kKeyDown:
-        if (wp == kKeySpace) w->pressed = true;
-        return 0;
-    case kKeyUp:
-        if (wp == kKeySpace && w->pressed) {
-            w->pressed = false;
-            Notify(h, kNotifyClicked);
-        }
-        return 0;
-    default:
-        return DefProc(h, code, wp, lp);
-    }
-}
-
-std::intptr_t ListProc(Handle h, int code, std::uintptr_t wp, std::intptr_t lp) {
-    WindowRec* w = Find(h);
-    switch (code) {
-    case kLButtonDown:
-    case kLButtonDblClk: {
-        if (code == kLButtonDown) {
-            SetFocus(h);
-            w = Find(h);
-            if (!w) return 0;
-        }
-        ListState& l = w->list;
-        int row = l.top + PointY(lp) / std::max(1, ListItemHeight(h));
-        if (PointY(lp) < 0 || row < 0 || row >= static_cast<int>(l.lines.size())) return 0;
-        l.selected.resize(l.lines.size(), false);
-        if (code == kLButtonDown) {
-            bool extended = (w->style & kExtendedSel) != 0;
-            if (extended && (wp & kMkControl)) {
-                l.selected[row] = !l.selected[row];
-                l.anchor = row;
-            } else if (extended && (wp & kMkShift) && l.anchor >= 0) {
-                int a = std::min(l.anchor, row), b = std::max(l.anchor, row);
-                for (int i = 0; i < static_cast<int>(l.selected.size()); ++i) l.selected[i] = (i >= a && i <= b);
-            } else {
-                std::fill(l.selected.begin(), l.selected.end(), false);
-                l.selected[row] = true;
-                l.anchor = row;
-            }
-            l.current = row;
-            Invalidate(h);
-            Notify(h, kNotifySelChange);
-        } else {
-            Notify(h, kNotifyDoubleClick);
-        }
-        return 0;
-    }
-    case kGetDlgCode:
-        return kDlgWantArrows;
-    default:
-        return DefProc(h, code, wp, lp);
-    }
-}
-
-std::intptr_t EditProc(Handle h, int code, std::uintptr_t wp, std::intptr_t lp) {
-    WindowRec* w = Find(h);
-    switch (code) {
-    case kLButtonDown:
-        SetFocus(h);
-        return 0;
-    case kChar: {
-        if (w->style & kReadOnly) return 0;
-        char c = static_cast<char>(wp);
-        std::string& t = w->text;
-        if (wp == kKeyBack) {
-            if (t.empty()) return 0;
-            t.pop_back();
-        } else if (wp == kKeyReturn) {
-            if (!(w->style & kMultiLine)) return 0;
-            t += "\r\n";
-        } else if (wp >= 32 && wp < 256) {
-            if ((w->style & kUpperCase) && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            t += c;
-        } else {
-            return 0;
-        }
-        Invalidate(h);
-        Notify(h, kNotifyEditChange);
-        return 0;
-    }
-    case kGetDlgCode:
-        return kDlgWantChars | kDlgWantArrows |
-               (((w->style & kMultiLine) && (w->style & kWantReturn)) ? std::intptr_t{kDlgWantReturn} : std::intptr_t{0});
-    default:
-        return DefProc(h, code, wp, lp);
-    }
-}
-
 std::intptr_t DialogClassProc(Handle h, int code, std::uintptr_t wp, std::intptr_t lp) {
     Proc own = Find(h)->dialog_proc;
     std::intptr_t r = own ? own(h, code, wp, lp) : 0;
@@ -209,7 +84,8 @@ void RegisterBuiltins() {
     add("button", ButtonProc, true);
     add("edit", EditProc, true);
     add("listbox", ListProc, true);
-    add("combobox", StaticProc, true);
+    add("combobox", ComboProc, true);
+    add("tooltips", TipProc, false);
     add("scrollbar", StaticProc, false);
     add(kDialogClass, DialogClassProc, false);
 }
@@ -313,13 +189,19 @@ bool DialogOffer(Handle dialog, const Message& msg) {
             return true;
         case kKeyReturn: {
             if (wants & kDlgWantReturn) break;
+            // the dialog takes Return; without a default button it goes nowhere
             int id = DefaultId(dialog);
-            if (id == 0) break;
+            if (id == 0) return true;
             Handle button = FindById(dialog, id);
             if (button && Navigable(button))
                 Send(dialog, kCommand, CommandParam(id, kNotifyClicked), static_cast<std::intptr_t>(button));
             return true;
         }
+        case kKeyEscape:
+            if (wants & kDlgWantChars && (Find(focus)->style & kMultiLine)) break;
+            // Escape is the Cancel button
+            Send(dialog, kCommand, CommandParam(kIdCancel, kNotifyClicked), static_cast<std::intptr_t>(FindById(dialog, kIdCancel)));
+            return true;
         default:
             break;
         }

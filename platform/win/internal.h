@@ -49,11 +49,27 @@ struct WindowRec {
     bool has_list = false;
     int check = 0;
     bool pressed = false;
+    // edit state: selection [sel_start, sel_end) with the caret at sel_end; limit 0 = none
+    int sel_start = 0, sel_end = 0;
+    int limit = 0;
+    int first_line = 0;
+    bool dropped = false;      // a drop-down combo box shows its list
+    unsigned menu = 0;         // the menu bar attached to a top-level window
+    // tool tips: the tools of a tool-tip window and the tip shown
+    struct Tool {
+        Handle control = 0;
+        std::string text;
+        bool ask_owner = false;
+        bool centred = false;
+    };
+    std::vector<Tool> tools;
 };
 
 struct DcRec {
     Handle window = 0;
     FontId font = 0;
+    bool memory = false;       // a memory device context: draws into its bitmap
+    std::uint32_t bitmap = 0;
 };
 
 struct State {
@@ -105,5 +121,14 @@ std::intptr_t ListProc(Handle, int, std::uintptr_t, std::intptr_t);
 std::intptr_t DialogClassProc(Handle, int, std::uintptr_t, std::intptr_t);
 std::intptr_t EditProc(Handle, int, std::uintptr_t, std::intptr_t);
 Handle FindById(Handle root, int id);   // depth first among the descendants
+std::intptr_t ComboProc(Handle, int, std::uintptr_t, std::intptr_t);
+std::intptr_t TipProc(Handle, int, std::uintptr_t, std::intptr_t);
+void NotifyParent(Handle control, int notification);
+bool ChainEnabledRec(Handle h);
+// Menu lines of a window for the dump; menus and rasters reset with the layer.
+std::string MenuDump(Handle window, int indent);
+void ResetMenus();
+void ResetControls();
+void ResetGraphics();
 
 }  // namespace quillane::win::detail

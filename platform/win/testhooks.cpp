@@ -1,5 +1,6 @@
 // platform/win/testhooks.cpp: injected input, scripted answers, the message-box record, the
 // window-tree dump and test scripts.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "platform/win/internal.h"
+#include "platform/win/menus.h"
 
 namespace quillane::win {
 using namespace detail;
@@ -131,6 +133,7 @@ void DumpOne(Handle h, int indent, std::string& out) {
             out += "\n";
         }
     }
+    out += MenuDump(h, indent + 1);
     if (H().dump_extension) out += H().dump_extension(h, indent + 1);
     for (Handle c : std::vector<Handle>(w->children)) DumpOne(c, indent + 1, out);
 }
@@ -356,11 +359,11 @@ std::string RunLine(const std::string& line) {
         std::string text = at + 1 < line.size() ? line.substr(at + 1) : std::string();
         return done(InjectText(Unescape(text)));
     }
-    if (verb == "select") {
+    if (verb == "select" || verb == "dblselect") {
         int index = 0;
-        if (!need(3) || !ParseInt(words[2], index)) return "select needs a window and a line number";
+        if (!need(3) || !ParseInt(words[2], index)) return verb + " needs a window and a line number";
         if (!(err = Resolve(words[1], h)).empty() || !(err = ParseMods(words, 3, mods)).empty()) return err;
-        return done(InjectListSelect(h, index, mods));
+        return done(InjectListSelect(h, index, mods, verb == "dblselect"));
     }
     if (verb == "answer") {
         if (!need(2)) return "answer needs a button";
@@ -384,6 +387,17 @@ std::string RunLine(const std::string& line) {
         std::size_t at = words[0].size();
         PushAnswer({kIdOk, at + 1 < line.size() ? Unescape(line.substr(at + 1)) : std::string()});
         return "";
+    }
+    if (verb == "menu") {
+        if (!need(3)) return "menu needs a window and an entry";
+        if (!(err = Resolve(words[1], h)).empty()) return err;
+        std::vector<std::string> path;
+        for (std::size_t i = 2; i < words.size(); ++i) {
+            std::string wd = words[i];
+            if (wd.size() >= 2 && wd.front() == '"' && wd.back() == '"') wd = Unescape(wd.substr(1, wd.size() - 2));
+            path.push_back(wd);
+        }
+        return done(ChooseMenuPath(h, path));
     }
     if (verb == "focus") {
         if (!need(2)) return "focus needs a window";
@@ -490,7 +504,7 @@ bool InjectText(std::string_view text) {
 
 int ListItemHeight(Handle list) { return CurrentFontProvider().Metrics(FontSpecOf(FontOf(list))).height; }
 
-bool InjectListSelect(Handle list, int index, unsigned mods) {
+bool InjectListSelect(Handle list, int index, unsigned mods, bool double_click) {
     ListState* l = ListOf(list);
     if (!l) return false;
     if (index < 0 || index >= static_cast<int>(l->lines.size())) {
@@ -499,7 +513,13 @@ bool InjectListSelect(Handle list, int index, unsigned mods) {
     }
     if (!MouseTarget(list, "InjectListSelect")) return false;
     int h = ListItemHeight(list);
-    return PostClick(list, {2, (index - l->top) * h + h / 2}, mods, false);
+    // the lines of a drop-down list stand below its closed box
+    int below = 0;
+    if (ClassName(list) == "combobox") {
+        below = ClientRect(list).Height();
+        if (!Find(list)->dropped) PostClick(list, {2, below / 2}, 0, false);   // open it first
+    }
+    return PostClick(list, {2, below + (index - l->top) * h + h / 2}, mods, double_click);
 }
 
 // ----- answers and boxes -----
@@ -514,6 +534,94 @@ bool TakeAnswer(Answer& answer) {
 }
 
 std::size_t PendingAnswers() { return H().answers.size(); }
+
+namespace {
+
+const char* ButtonText(int id) {
+    switch (id) {
+    case kIdOk: return "OK";
+    case kIdCancel: return "Cancel";
+    case kIdYes: return "&Yes";
+    case kIdNo: return "&No";
+    case kIdRetry: return "&Retry";
+    case kIdAbort: return "&Abort";
+    default: return "&Ignore";
+    }
+}
+
+const char* IconName(unsigned kind) {
+    switch (kind & kBoxIconMask) {
+    case kBoxIconError: return "error";
+    case kBoxIconQuestion: return "question";
+    case kBoxIconWarning: return "warning";
+    case kBoxIconInformation: return "information";
+    default: return "";
+    }
+}
+
+// The box as a modal dialog of the layer's controls: an icon, the text and a row of buttons.
+// Answers the button, or -1 when the loop ended without one.
+int RunBoxDialog(const BoxRecord& rec, const std::vector<int>& buttons, int def) {
+    FontProvider& fp = CurrentFontProvider();
+    FontSpec font = FontSpecOf(0);
+    int line = fp.Metrics(font).height;
+    int text_w = 0, lines = 0;
+    std::istringstream in(rec.text);
+    for (std::string l; std::getline(in, l); ++lines) text_w = std::max(text_w, fp.TextWidth(font, l));
+    lines = std::max(lines, 1);
+    const int bw = 75, bh = line + 10, gap = 8;
+    int row_w = static_cast<int>(buttons.size()) * (bw + gap) - gap;
+    int cw = std::max(text_w + 70, row_w + 24), ch = lines * line + bh + 40;
+    Rect d = DesktopRect();
+    DialogInfo info;
+    info.title = rec.caption;
+    Rect frame = FrameForClient({0, 0, cw, ch}, kCaption | kSysMenu, false, false);
+    int fw = frame.Width(), fh = frame.Height();
+    info.rect = {(d.Width() - fw) / 2, (d.Height() - fh) / 2, (d.Width() - fw) / 2 + fw, (d.Height() - fh) / 2 + fh};
+    info.style = kCaption | kSysMenu | kVisible;
+    std::vector<Handle> disabled;
+    if ((rec.kind & kBoxTaskModal) && rec.owner == 0)
+        for (Handle t : Children(0))
+            if (IsVisible(t) && IsEnabled(t) && Enable(t, false)) disabled.push_back(t);
+    auto proc = [&](Handle h, int code, std::uintptr_t wp, std::intptr_t) -> std::intptr_t {
+        if (code == kInitDialog) {
+            auto child = [&](const char* cls, int id, Rect r, std::uint32_t style, std::string text) {
+                CreateInfo ci;
+                ci.class_name = cls;
+                ci.text = std::move(text);
+                ci.style = style | kChild | kVisible;
+                ci.rect = r;
+                ci.parent = h;
+                ci.id = id;
+                return Create(ci);
+            };
+            child("static", 20, {12, 12, 44, 44}, 0, IconName(rec.kind));
+            child("static", 21, {56, 16, cw - 12, 16 + lines * line}, 0, rec.text);
+            int x = (cw - row_w) / 2, y = ch - bh - 12;
+            for (std::size_t i = 0; i < buttons.size(); ++i, x += bw + gap)
+                child("button", buttons[i], {x, y, x + bw, y + bh}, kTabStop | (i == 0 ? std::uint32_t{kGroup} : 0u),
+                      ButtonText(buttons[i]));
+            SetDefaultId(h, def);
+            SetFocus(FindById(h, def));
+            return 0;
+        }
+        if (code == kCommand) {
+            int id = CommandIdOf(wp);
+            // Escape and closing answer Cancel only when the box offers it (an OK box: OK)
+            if (id == kIdCancel && std::find(buttons.begin(), buttons.end(), kIdCancel) == buttons.end())
+                id = buttons.size() == 1 ? buttons[0] : 0;
+            if (std::find(buttons.begin(), buttons.end(), id) != buttons.end()) EndDialog(h, id);
+            return 1;
+        }
+        return 0;
+    };
+    std::intptr_t r = RunModalDialog(rec.owner, info, proc, 0);
+    for (Handle t : disabled)
+        if (Find(t)) Enable(t, true);
+    return r > 0 ? static_cast<int>(r) : -1;
+}
+
+}  // namespace
 
 int MessageBox(Handle owner, std::string_view text, std::string_view caption, unsigned kind) {
     std::vector<int> buttons;
@@ -540,6 +648,13 @@ int MessageBox(Handle owner, std::string_view text, std::string_view caption, un
         } else {
             LoopReport("message box " + Quote(caption) + " has no button " + std::to_string(b) +
                        "; it took its default");
+        }
+    } else if (!Headless() || ScriptActive()) {
+        // shown as a dialog: the renderer draws it, a script's clicks and keys answer it
+        int b = RunBoxDialog(rec, buttons, buttons[def]);
+        if (b > 0) {
+            rec.answer = b;
+            rec.answered = true;
         }
     }
     H().boxes.push_back(rec);

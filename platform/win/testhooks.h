@@ -28,7 +28,8 @@ bool InjectKey(int key, unsigned mods = 0);   // down, then up
 // Typed text: a character message for each character; a line end types Return, a tab types Tab.
 bool InjectText(std::string_view text);
 // A click on the line INDEX of a list box (with kModShift or kModControl for extended selection).
-bool InjectListSelect(Handle list, int index, unsigned mods = 0);
+// A double click on the line with DOUBLE_CLICK. A drop-down list is opened first when closed.
+bool InjectListSelect(Handle list, int index, unsigned mods = 0, bool double_click = false);
 // Height of one line of a list box (the text height of its font).
 int ListItemHeight(Handle list);
 
@@ -105,10 +106,11 @@ DumpExtension SetDumpExtension(DumpExtension extension);
 //   dblclick <win> [modifiers]
 //   key <key> [modifiers]   keydown <key> [modifiers]   keyup <key> [modifiers]
 //   type <text>                             the rest of the line after one blank; \n \t \\ escapes
-//   select <win> <index> [modifiers]        a click on a list line
+//   select <win> <index> [modifiers]        a click on a list line (dblselect: a double click)
 //   answer <button> | answer-text <text>    queue an answer (ok cancel yes no abort retry ignore
 //                                           default, or a number)
 //   focus <win>     close <win>     quit [<code>]
+//   menu <win> "<entry>" ["<entry>" ...]     choose a menu entry through its pop-ups
 // <key>: a letter or digit, return tab escape space back delete insert home end pageup pagedown
 // left right up down f1 .. f16, or a number. <win>: steps separated by "/": the first step is "*"
 // (the active window), "." (the focus window) or a top-level window's "text"; each further step is

@@ -67,6 +67,8 @@ enum Style : std::uint32_t {
     // button
     kDefPushButton = 1u << 6,
     kOwnerDraw = 1u << 7,
+    kCheckBox = 1u << 8,         // automatic check box: a click turns the check mark over
+    kRadioButton = 1u << 9,      // automatic radio button: a click checks it and clears its group
     // list box
     kExtendedSel = 1u << 13,
     // combo box
@@ -105,6 +107,8 @@ enum Msg : int {
     kDrawItem = 19,     // wp = control id, lp = const DrawItem*
     kCtlColor = 20,     // wp = device context, lp = control; answer: a colour (0 = default)
     kHotKey = 21,       // wp = hot-key id
+    kInitMenuPopup = 22,  // a pop-up menu opens: wp = the pop-up menu, lp = its position in the parent menu
+    kTipText = 23,      // a tool tip asks its text: wp = control id, lp = TipRequest*
     // keyboard
     kKeyDown = 32,      // wp = key code (Key), lp = repeat count 1
     kKeyUp = 33,
@@ -129,6 +133,13 @@ constexpr int kNotifyClicked = 0;
 constexpr int kNotifySelChange = 1;
 constexpr int kNotifyDoubleClick = 2;
 constexpr int kNotifyEditChange = 0x300;
+constexpr int kNotifyEditSetFocus = 0x100;
+constexpr int kNotifyEditKillFocus = 0x200;
+constexpr int kNotifyListSetFocus = 4;
+constexpr int kNotifyListKillFocus = 5;
+constexpr int kNotifyComboSetFocus = 3;
+constexpr int kNotifyComboKillFocus = 4;
+constexpr int kNotifyComboSelEndOk = 9;
 // Command ids of the usual dialog buttons and the answers of message boxes.
 enum CommandId : int { kIdOk = 1, kIdCancel = 2, kIdAbort = 3, kIdRetry = 4, kIdIgnore = 5, kIdYes = 6, kIdNo = 7 };
 
@@ -170,7 +181,9 @@ struct DrawItem {
     Rect rect;
     bool selected = false;   // a push button held down
     bool focus = false;
+    int action = 1;          // kDrawEntire, kDrawSelect or kDrawFocus
 };
+enum DrawAction : int { kDrawEntire = 1, kDrawSelect = 2, kDrawFocus = 4 };
 
 // A window procedure. Answers are message-specific; 0 means "not handled" for dialog procedures.
 using Proc = std::function<std::intptr_t(Handle, int, std::uintptr_t, std::intptr_t)>;

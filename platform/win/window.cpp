@@ -847,6 +847,9 @@ void ResetForTests() {
     s = State();
     RegisterBuiltins();
     ResetHooks();
+    ResetControls();
+    ResetMenus();
+    ResetGraphics();
 }
 
 }  // namespace quillane::win

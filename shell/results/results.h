@@ -188,4 +188,99 @@ void RSWADG(std::string_view name, std::string_view variable, float& allowable, 
 void RSWADP(std::string_view name, std::string_view variable, float allowable, std::int32_t& count,
             const float* values, std::int32_t& status);
 
+// ---------------------------------------------------------------- data sets, names, deletion
+
+// Makes the storage directory of the named data set (SUP.NAM, 16 characters) current. status
+// 0, or 1 when no data set has the name (the directory current on entry stays current).
+void RSSUPS(std::string_view name, std::int32_t& status);
+// Resolves a body selection ("BODY1", or "BODY1-BODY2" for the coupling of two bodies) into
+// the body text of the matrix routines (a data-set name, or the coupling text of the two body
+// numbers: " 1. 2") and the names of the one or two data sets. A body number is the integer
+// in characters 5 to 17 of a data-set name. status 0, or -1 when no data set starts the
+// selection or a body number cannot be read or is not above 0 (the outputs hold what was
+// found so far). Every output keeps its size on entry.
+void RSSUPL(std::string_view selection, std::string& body, std::string& first, std::string& second,
+            std::int32_t& status);
+// Edits a dialog's list of data-set names (count in and out; names[0..capacity)): removes the
+// first "COMMON" and, when the setting "MULTIPLE BODY" is 1, appends every ordered pair
+// "A-B" of different names; overflow receives the number of pairs that did not fit.
+void PCBODL(std::int32_t capacity, std::string* names, std::int32_t& count, std::int32_t& overflow);
+// The names of the current directory's table of the name field ("TRC.NAM"), those whose type
+// begins with the type (all for a blank type). The type groups: "TRC.NAM" with a blank type
+// or "BASIC", "2TC.NAM" with "DIF" or "SUM" list their types one after the other, in a fixed
+// order. Specific points ("SPP.NAM") come in natural order (P2 before P10). At most capacity
+// names (the longer list is reported).
+void RSNAML(std::string_view field, std::string_view type, std::int32_t capacity, std::int32_t& count,
+            std::string* names);
+// The number of records of the field's table whose type (the "TYP" field, 16 characters)
+// begins with the type; every record for a blank type; 0 when the fields do not exist.
+void RSNAMN(std::string_view field, std::string_view type, std::int32_t& count);
+// Deletes the named result of the type's table with all its data records: "RESPONSE",
+// "SLAMMING"; "RES-SPC-CROSS", "RES-SPC-AUTO", "SHO-TRM-RESP", "WAV-SPC..."; "RES-VAR...";
+// "QTF..."; "SPEC-POINT"; "WORK-ANALY"; "FAT-CALC". Deleting a response spectrum (co-spectrum)
+// lowers "MAX_RE_SPEC" ("MAX_CO_SPEC") at the current directory's element. status 0, 1 when
+// the name is not stored (silent), -1 for an unknown type (message at severity 5); a failing
+// read or write of the counter setting gives its status.
+void RSDELF(std::string_view name, std::string_view type, std::int32_t& status);
+
+// ---------------------------------------------------------------- points, curves, environment
+
+// Specific points (SPP) of the current directory. mode 1 creates the point (status 1 with a
+// message when it exists), any other mode changes a stored one (status 1 with a message when
+// it does not exist); both write the text (72) and the three coordinates.
+void RSSPPC(std::int32_t mode, std::string_view name, std::string_view text, const float* coordinates,
+            std::int32_t& status);
+// A specific point (SPP) or relative-motion point (RMP): text (cut or padded to its size) and
+// the three coordinates. status 0, or -1 (message) when the name is unknown.
+void RSSPPG(std::string_view name, std::string& text, float* coordinates, std::int32_t& status);
+void RSRMPG(std::string_view name, std::string& text, float* coordinates, std::int32_t& status);
+// A speed-reduction curve of "Common Data" (SPD): "GET" reads the three text lines and the
+// whole curve: count := the number of points delivered, at most the smaller span; status 1
+// when the stored curve is longer than that; -1 (message) for an unknown name. Any other mode
+// writes the text and count points of each array (replacing the stored curve whole), creating
+// the curve for a new name.
+void RSSPDG(std::string_view mode, std::string_view name, std::string* text, std::int32_t& count,
+            std::span<float> heights, std::span<float> froudes, std::int32_t& status);
+// Speed-reduction curves assigned to wave directions (SPC, current directory; directions in
+// degrees as given). "GET": the directions of the curve, count the capacity on entry and the
+// number delivered on return; -1 (silent, count 0) when the curve has none. Any other mode
+// assigns the curve to directions[count - 1]: every curve that holds that direction among its
+// first count directions loses its whole assignment, then the direction is appended to the
+// curve's own record unless it holds it already (a new record holds directions[0] and count
+// becomes 1). count below 1 assigns nothing.
+void RSSPCC(std::string_view mode, std::string_view name, std::int32_t& count, float* directions,
+            std::int32_t& status);
+// The wave-direction record (FWD, "Common Data") of the direction in degrees, keyed by
+// nint((360 + direction) x 100). "GET": probability, text and statistics name (cut or padded to
+// their sizes); -1 (silent) when there is none. Any other mode writes them, creating the
+// record (its angle in radians, empty frequency and result-case lists) when needed; -1 when
+// it cannot be created.
+void RSFWDG(std::string_view mode, float direction, std::string& text, float& probability,
+            std::string& statistics, std::int32_t& status);
+// Rotates the directions of the directional wave spectrum named by the dialog item "Name" by
+// the angle of the item "Rot" (degrees): d - angle, plus 360 once when negative. status 0; 1
+// when an item cannot be read; -1 (message) when the spectrum is not stored.
+void RSDWCG(std::int32_t& status);
+// Multiplies the significant-wave-height classes of the built-in scatter diagrams "ZEV-NA"
+// and "ZEV-WW" by the factor (a diagram that is not stored is left out).
+void RSWSTG(float factor);
+
+// ---------------------------------------------------------------- interface-file headings
+
+// The distinct headings ("HEAD") or frequencies ("FREQ") of the "WDRESREF" records of the
+// current input file: their numbers and values in the order of first occurrence; another mode
+// word keeps the kind of the previous call (headings at first). status 0; 1 when the list
+// reached capacity before every record was read; the interface-file library's status
+// otherwise (a negative one, or 7304 for a record longer than the work buffer).
+void RIFHFL(std::string_view mode, std::int32_t capacity, std::int32_t& count, std::int32_t* numbers,
+            float* values, std::int32_t& status);
+// For the heading ("HEAD") or frequency ("FREQ") of the number: the reference numbers of the
+// records that pair it with a partner, and the partner's values. status 0; 1 list full; -1 a
+// record pairs it with a partner of the wrong kind; the library's status otherwise.
+void RIFHFI(std::string_view mode, std::int32_t number, std::int32_t capacity, std::int32_t& count,
+            std::int32_t* references, float* values, std::int32_t& status);
+// index[0..count) receives the positions (from 1) of the values in ascending order; equal
+// values come out with the later position first.
+void SRTIDX(const float* values, std::int32_t count, std::int32_t* index);
+
 }  // namespace quillane

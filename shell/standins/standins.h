@@ -51,11 +51,4 @@ struct EqmsolCall {
 };
 EqmsolCall& EqmsolStandinLast();
 
-// ---------------------------------------------------------------- result data model (STAND-IN)
-
-// results27_standin.cpp: the name list of the result data model until its data-set routines
-// land (the same declaration then comes from shell/results/results.h and this one goes).
-void RSNAML(std::string_view field, std::string_view type, std::int32_t capacity, std::int32_t& count,
-            std::string* names);
-
 }  // namespace quillane

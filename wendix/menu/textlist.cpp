@@ -63,26 +63,28 @@ std::string format_number(const std::string& format, double value) {
     return all_zero ? mantissa : mantissa + exponent;
 }
 
+// "*" takes any run of characters, "&" any one. On a mismatch the last "*" takes one character
+// more and matching goes on after it: at most |p| x |t| steps, however many "*" the pattern has
+// (trying every split at every "*" took exponential time).
 bool wild(std::string_view p, std::string_view t, bool exact) {
-    std::size_t i = 0;
-    while (i < p.size()) {
-        char pc = p[i];
-        if (pc == '*') {
-            if (i + 1 == p.size()) return true;
-            std::string_view rest = p.substr(i + 1);
-            for (std::size_t j = 0; j <= t.size(); ++j)
-                if (wild(rest, t.substr(j), exact)) return true;
+    constexpr std::size_t none = std::string_view::npos;
+    std::size_t i = 0, j = 0, star = none, taken = 0;
+    while (j < t.size()) {
+        if (i < p.size() && p[i] == '*') {
+            star = i++;
+            taken = j;
+        } else if (i < p.size() && (p[i] == '&' || (exact ? p[i] == t[j] : up(p[i]) == up(t[j])))) {
+            ++i;
+            ++j;
+        } else if (star != none) {
+            i = star + 1;
+            j = ++taken;
+        } else {
             return false;
         }
-        if (t.empty()) return false;
-        if (pc != '&') {
-            bool same = exact ? pc == t[0] : up(pc) == up(t[0]);
-            if (!same) return false;
-        }
-        ++i;
-        t.remove_prefix(1);
     }
-    return t.empty();
+    while (i < p.size() && p[i] == '*') ++i;
+    return i == p.size();
 }
 
 // The text padded for the natural compare: blanks inserted before its trailing digits.

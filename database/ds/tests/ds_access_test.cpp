@@ -419,6 +419,22 @@ TEST_F(AccessTest, FailedChecksAreFatal) {
              DSXI1(JPUT, s.f, rv, s.fi, i);
          },
          "mismatch"},
+        {"variable text whose stored data lies outside its RECORD", 2,
+         [](const Schema& s, std::int32_t, std::int32_t rv) {
+             DsMem().w(std::int64_t(DsLocate(rv)) + DsMem().FLD(s.vc, IOFLD) + 2) = 1000000;
+             std::string t(12, ' ');
+             std::int32_t k = 0;
+             DSXC1(JGET, s.v, rv, s.vc, t, k);
+         },
+         "Addressing error"},
+        {"variable array whose stored used length runs past its RECORD", 2,
+         [](const Schema& s, std::int32_t, std::int32_t rv) {
+             DsMem().w(std::int64_t(DsLocate(rv)) + DsMem().FLD(s.vi, IOFLD) + 1) = 900000;
+             std::vector<std::int32_t> a(1000000);
+             std::int32_t u = 0;
+             DSXIA1(JGET, s.v, rv, s.vi, a.data(), 1000000, u);
+         },
+         "Addressing error"},
         {"other group below level 5 is not looked at", 4,
          [](const Schema& s, std::int32_t rf, std::int32_t) {
              std::int32_t i;

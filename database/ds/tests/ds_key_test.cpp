@@ -416,5 +416,30 @@ TEST_F(KeyTest, IndexSurvivesPagingAndReopen) {
     EXPECT_EQ(status, 0);
 }
 
+// A count of RECORDs larger than the index holds (a damaged model file) is reported before a
+// slot outside the index block is read; so is an index address outside the directory.
+TEST_F(KeyTest, DamagedCountsAndAddressesAreReportedNotFollowed) {
+    Start();
+    MemoryDirectory();
+    std::int32_t t, f;
+    KeyTable("I", JIKEY, 4, JNONE, JNONE, t, f);
+    New(t), New(t), New(t);
+    DsMem().RCA(t, NOREC) = 83894299;
+    std::int32_t ix = 0, a = 0;
+    EXPECT_EQ(StopCode([&] { DSFNDI(t, f, 2, ix, a); }), 1);
+    EXPECT_TRUE(Reported("DSIKYL"));
+
+    DsResetForTests();
+    Start();
+    MemoryDirectory();
+    KeyTable("I", JIKEY, 4, JNONE, JNONE, t, f);
+    New(t), New(t);
+    std::int32_t first = 0, last = 0, base = 0, leaf = 0;
+    DSIKYL(f, JFORWD, 1, first, last, base, leaf);
+    DsMem().w(std::int64_t(base) + 1) = 2000000000;   // the slot of position 1: far outside
+    EXPECT_EQ(StopCode([&] { DSFNDI(t, f, 1, ix, a); }), 1);
+    EXPECT_TRUE(Reported("out of range"));
+}
+
 }  // namespace
 }  // namespace quillane::dstest

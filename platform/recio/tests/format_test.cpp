@@ -145,6 +145,26 @@ TEST(FormatErrors, SyntaxTypeAndLoops) {
     EXPECT_EQ(encode("(I2,/,I2)", {1, 2}, rec), kOutputOverflowsRecord);  // one record expected
     EXPECT_EQ(encode("(I2,2X,'x')", {1}, rec), kDone);
     EXPECT_EQ(rec, " 1  x");
+    // Repeat counts that ask for a huge number of steps between two data items end the
+    // transfer at once, on output and on input, instead of running for hours.
+    for (const char* huge : {"(/1P,23332333/,G10.6)", "(99999999(99999999X),I2)", "(9999(9999('ab')),I2)"}) {
+        Format f;
+        ASSERT_EQ(f.compile(huge), kDone) << huge;
+        std::vector<std::string> recs;
+        EXPECT_EQ(encode(f, std::vector<OutValue>{OutValue(1)}, recs), kInfiniteFormatLoop) << huge;
+        double d = 0;
+        std::vector<InTarget> targets{InTarget(d)};
+        std::size_t used = 0;
+        if (std::string(huge).find('/') == std::string::npos)
+            EXPECT_EQ(decode(f, std::vector<std::string>{" 1"}, targets, used), kInfiniteFormatLoop) << huge;
+    }
+    // Far apart but under the limit: a million-character record is still written.
+    std::vector<std::string> wide;
+    Format f;
+    ASSERT_EQ(f.compile("(999999X,I2)"), kDone);
+    EXPECT_EQ(encode(f, std::vector<OutValue>{OutValue(7)}, wide), kDone);
+    ASSERT_EQ(wide.size(), 1u);
+    EXPECT_EQ(wide[0].size(), 1000001u);
 }
 
 // ---------------------------------------------------------------- input

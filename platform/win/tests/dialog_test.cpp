@@ -112,6 +112,7 @@ TEST_F(DialogTest, OwnerDrawnButtonIsDrawnByItsParentDownWhilePressed) {
         if (code == kDrawItem) {
             const auto* item = reinterpret_cast<const DrawItem*>(lp);
             draws.push_back(std::to_string(wp) + (item->selected ? " down" : " up") + " " +
+                            std::to_string(item->action) + " " +
                             std::to_string(TextExtent(item->dc, "ab").cx));
             return 1;
         }
@@ -127,7 +128,8 @@ TEST_F(DialogTest, OwnerDrawnButtonIsDrawnByItsParentDownWhilePressed) {
     while (Get(m)) Dispatch(m);   // the press, then the paint while it is held
     Post(tool, kLButtonUp, 0, PackPoint(5, 5));
     while (Get(m)) Dispatch(m);
-    EXPECT_EQ(draws, (std::vector<std::string>{"981 up 14", "981 down 14", "clicked 981", "981 up 14"}));
+        // drawn whole when painted; the press and the release redraw the selection state only
+    EXPECT_EQ(draws, (std::vector<std::string>{"981 up 1 14", "981 down 2 14", "981 up 2 14", "clicked 981"}));
 }
 
 TEST_F(DialogTest, FocusComesBackWhenTheDialogIsActivatedAgain) {

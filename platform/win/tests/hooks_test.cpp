@@ -146,8 +146,8 @@ TEST_F(HooksTest, ScriptDrivesTheHooksAndReportsBadLines) {
     }
     EXPECT_FALSE(ScriptActive());
     EXPECT_EQ(Text(edit), "AB ");
-    EXPECT_EQ(notes, (std::vector<std::string>{"10/768 text=A", "10/768 text=AB", "10/768 text=AB ",
-                                               "10/768 text=AB C", "10/768 text=AB ", "1/0"}));
+    EXPECT_EQ(notes, (std::vector<std::string>{"10/256", "10/768 text=A", "10/768 text=AB", "10/768 text=AB ",
+                                               "10/768 text=AB C", "10/768 text=AB ", "10/512", "1/0"}));
     EXPECT_EQ(PendingAnswers(), 1u);
     EXPECT_EQ(ScriptReports(), (std::vector<std::string>{
                                    "t.script:5: unknown event \"frobnicate\"",

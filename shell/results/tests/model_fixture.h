@@ -12,6 +12,7 @@
 
 #include "database/dalib/dalib.h"
 #include "database/ds/ds.h"
+#include "eflib/eflib.h"
 #include "shell/results/results.h"
 #include "support/auxlib/auxlib.h"
 #include "support/messag/messag.h"
@@ -76,6 +77,9 @@ protected:
     // Creates the model file with directory 1 "Common Data", current, its tables defined and
     // the settings store installed in it.
     void NewModel() { Open(Path(), true); }
+    // The same with the environment library's tables after the result tables, as a new model
+    // file has them.
+    void NewModelWithEnvironment() { Open(Path(), true, true); }
     // Opens an existing model file's directory 1 again, its schema declared (and so verified
     // against the stored one), current, the settings store installed.
     static void OpenModel(const std::string& path) { Open(path, false); }
@@ -87,8 +91,9 @@ protected:
         DsResetForTests();
         DaResetForTests();
     }
-    // A new data-set directory d with the result tables, current afterwards.
-    static void NewDataSetDirectory(std::int32_t d) {
+    // A new data-set directory d with the result tables (and the function table, as FILE READ
+    // defines it, when asked), current afterwards.
+    static void NewDataSetDirectory(std::int32_t d, bool functions = false) {
         std::string name = "Directory " + std::to_string(d);
         name.resize(80, ' ');
         std::int32_t mxtab = 96, mxfld = 288, msdir = 268435456, status = -99;
@@ -98,6 +103,7 @@ protected:
         DEDYDF(status);
         RSTDEF(status);
         ASSERT_EQ(status, 0);
+        if (functions) EFDFUN(status);
         DSDIRU(kUnit, d, 0, " ", status);
         ASSERT_EQ(status, 0);
         DEDCID(status);
@@ -116,7 +122,7 @@ protected:
     }
 
 private:
-    static void Open(const std::string& path, bool fresh) {
+    static void Open(const std::string& path, bool fresh, bool environment = false) {
         DSINIT(51, 4, 4, 8, 5, 6, 6, 2097152);
         std::int32_t nd = 50, status = -99;
         DSDBFO(kUnit, fresh ? JNEW : JOLD, path, nd, status);
@@ -134,6 +140,14 @@ private:
         RSDRIF(status);
         RSTDEF(status);
         ASSERT_EQ(status, 0);
+        if (environment) {
+            EFDFUN(status);
+            EFDFWD(status);
+            EFDSNC(status);
+            EFDWST(status);
+            EFDDWC(status);
+            EFDDWF(status);
+        }
         DSDIRU(kUnit, 1, 0, " ", status);
         ASSERT_EQ(status, 0);
         DEDCID(status);

@@ -45,6 +45,14 @@ TEST(WildMatch, WholeTextMustMatch) {
         {"*", "", false, true},
         {"&", "", false, false},
         {"a*b*c", "aXbYbZc", false, true},
+        {"*ab", "aab", false, true},
+        {"a*&c", "abc", false, true},
+        {"a*&c", "ac", false, false},
+        {"a**", "a", true, true},
+        {"*&*", "x", true, true},
+        // Many stars against a text they almost match: answered at once, not by trying every split.
+        {"*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+         false, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WdWildMatch(c.pattern, c.text, c.exact), c.expected) << c.pattern << " / " << c.text;

@@ -1,0 +1,71 @@
+// graphics/vecdrv/svg/svg_state.h: the SVG driver's one state record and the routines its
+// source files share. Lengths are device units; the page's shorter side is 8191 units.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quillane::svg_detail {
+
+struct State {
+    // Output.
+    std::int32_t fd = 1;
+    bool by_name = false;            // the driver opened the file and closes it
+    bool no_output = false;          // the file could not be opened or written
+    std::int32_t pending = 0;        // status reported by control code 3
+    std::string name, title;         // kept across opens
+    std::vector<std::int32_t> out;   // one character per word, at most 280
+    std::int32_t line = 0;           // characters since the last line end
+    bool in_document = false;        // a document head has been written and not yet ended
+    bool group_open = false;
+    // Page geometry.
+    std::int32_t width_mm = 150, height_mm = 150;
+    float rx = 1, ry = 1, u = 8191.0f / 150, d = 0, tile = 0;
+    std::int32_t hdev = 8191;
+    std::array<float, 6> reals{};
+    std::int32_t background = -1;
+    // Transformation.
+    std::array<float, 4> window{1, 0.5f, 1, 0.5f}, viewport{1, 0.5f, 1, 0.5f};
+    float ax = 8191, bx = 0, ay = 8191, by = 0;
+    bool valid = false;
+    // Points.
+    float lx = 0, ly = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+    std::array<std::int32_t, 101> px{}, py{};
+    std::int32_t count = 0;
+    std::int32_t estate = 0;
+    std::int32_t in_element = 0;
+    std::int32_t end_x = 0, end_y = 0;
+    // Attributes.
+    std::int32_t colour_req = 1, colour_cur = -1;
+    std::int32_t type_req = 1, type_cur = 999;
+    float width_req = 0, width_cur = -1;
+    float scale_req = 1, scale_cur = -1;
+    std::int32_t cap = 0, join = 0;
+    float miter = 4.0f;
+    std::int32_t fill_style = 0, fill_high = 0;
+    float align = 0, char_w = 0, char_h = 0, marker_size = 0;
+    std::int32_t charset = 2, font = 0;
+    // Flags.
+    std::int32_t pen = 0;
+    bool arc_flag = false, text_flag = false, new_page = true;
+    std::int32_t page = 0;
+    std::array<std::array<std::int32_t, 3>, 256> table{};
+};
+
+State& S();
+
+void Put(char c);
+void WriteOut();
+void EndElement();
+std::int32_t DotLength();
+
+// Drawing (svgdraw.cpp).
+void WritePending(bool end);
+void CollectDraw(float x, float y);
+void CollectVertex(float x, float y);
+void Arc(std::int32_t direction);
+void Marker(std::int32_t type);
+
+}  // namespace quillane::svg_detail
