@@ -118,7 +118,9 @@ TEST_F(Startup, FrameworkMenusAndCallbacks) {
     for (WdMenuItem* c = bar->child; c; c = c->next)
         if (!c->label.empty()) menus.push_back(c->label.front());
     ASSERT_FALSE(menus.empty());
-    EXPECT_EQ(menus.front(), "File");
+    // One File menu: the framework's entries join the application's File pull-down where the
+    // description has one (its place in the bar is the description's), else it comes first.
+    EXPECT_EQ(std::count(menus.begin(), menus.end(), "File"), 1);
     EXPECT_EQ(std::count(menus.begin(), menus.end(), "Help"), 1);
     for (const char* name : {"WdDebugVisCbk", "WdDebugCbkCbk", "HelpAboutCbk", "FileMenuCbk"})
         EXPECT_NE(WdCbkFind(name), nullptr) << name;
