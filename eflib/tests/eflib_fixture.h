@@ -4,6 +4,7 @@
 // buffer and stand-in record, fixed user and time.
 #pragma once
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,7 +69,7 @@ protected:
         facts.user = "tester";
         SySetFixedFacts(&facts);
         dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("eflib_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("eflib_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

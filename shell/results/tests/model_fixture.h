@@ -4,6 +4,7 @@
 // tables), data-set directories, a throwing stop handler, captured messages and fixed facts.
 #pragma once
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,7 +58,7 @@ protected:
         facts.user = "tester";
         SySetFixedFacts(&facts);
         dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("shell_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("shell_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         home_ = std::filesystem::current_path();
