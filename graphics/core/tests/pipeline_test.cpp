@@ -16,11 +16,15 @@
 
 #include "graphics/core/core_state.h"
 #include "graphics/core/testing/capture.h"
+#include "graphics/core/tests/golden.h"
 #include "graphics/core/voxa.h"
 #include "support/auxlib/auxlib.h"
 
 namespace quillane {
 namespace {
+
+using coretest::ExpectGolden;
+using coretest::Join;
 
 namespace fs = std::filesystem;
 using voxa_detail::Core;
@@ -102,24 +106,7 @@ protected:
     static inline std::size_t mark_ = 0;
 };
 
-void ExpectGolden(const std::string& name, const std::string& actual) {
-    const fs::path path = fs::path(QUILLANE_SOURCE_DIR) / "graphics/core/tests/data" / name;
-    if (std::getenv("QUILLANE_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(path) << actual;
-        return;
-    }
-    std::ifstream in(path);
-    ASSERT_TRUE(in) << "missing golden file " << path;
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(actual, expected.str()) << "golden file " << name;
-}
 
-std::string Join(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& l : lines) text += l + "\n";
-    return text;
-}
 
 // ---------------------------------------------------------------- transformations
 

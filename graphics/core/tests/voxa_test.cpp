@@ -13,6 +13,7 @@
 
 #include "graphics/core/core_state.h"
 #include "graphics/core/testing/capture.h"
+#include "graphics/core/tests/golden.h"
 #include "graphics/core/voxa.h"
 #include "platform/recio/recio.h"
 #include "support/auxlib/auxlib.h"
@@ -20,6 +21,9 @@
 
 namespace quillane {
 namespace {
+
+using coretest::ExpectGolden;
+using coretest::Join;
 
 namespace fs = std::filesystem;
 
@@ -97,18 +101,6 @@ protected:
     fs::path dir_;
 };
 
-void ExpectGolden(const std::string& name, const std::string& actual) {
-    const fs::path path = fs::path(QUILLANE_SOURCE_DIR) / "graphics/core/tests/data" / name;
-    if (std::getenv("QUILLANE_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(path) << actual;
-        return;
-    }
-    std::ifstream in(path);
-    ASSERT_TRUE(in) << "missing golden file " << path;
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(actual, expected.str()) << "golden file " << name;
-}
 
 // ---------------------------------------------------------------- frame
 
