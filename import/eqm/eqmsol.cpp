@@ -1,0 +1,465 @@
+// import/eqm/eqmsol.cpp: the equation of motion behind RUN. For each wave direction it assembles
+//   D(w) = Kh + Ka - w^2 (M + A(w)) + i w (Bv + Bp(w))
+// from 6 x 6 blocks (own blocks from each body's data set, coupling blocks from "Common Data"),
+// solves D x = F per frequency and stores the motions of every body at Froude number 0.
+#include "import/eqm/eqm.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/dalib/dalib.h"
+#include "database/ds/ds.h"
+#include "eflib/eflib.h"
+#include "shell/results/results.h"
+#include "support/matlib/matlib.h"
+#include "support/messag/messag.h"
+#include "support/nalib/nalib.h"
+
+namespace quillane {
+namespace {
+
+using Complex = std::complex<float>;
+
+constexpr int kModes = 6;
+constexpr int kMaxBodies = 3;
+constexpr int kLda = 18;            // leading dimension of the system: three bodies of six modes
+constexpr int kMaxValues = 1001;    // the most values a transfer function holds
+constexpr int kMaxDataSets = 50;
+constexpr int kMaxForceNames = 100;
+constexpr std::int32_t kCommonData = 1;
+constexpr float kFroude = 0.0f;
+constexpr std::string_view kMotion[kModes] = {"SURGE", "SWAY", "HEAVE", "ROLL", "PITCH", "YAW"};
+
+// One transfer function of one direction: count values of each list.
+struct Series {
+    std::int32_t count = 0;
+    std::vector<float> f = std::vector<float>(kMaxValues), re = std::vector<float>(kMaxValues),
+                       im = std::vector<float>(kMaxValues);
+};
+
+struct Body {
+    std::string name;          // data-set name (several bodies) or the setting "BODY NAME"
+    std::string qualifier;     // 8 characters: the matrices' body text of an own block
+    std::int32_t directory = 0;
+};
+
+using Matrix = std::array<float, kLda * kLda>;
+using Block = std::array<float, kModes * kModes>;
+
+// The solver's whole static data area: the system of one direction and its lists.
+struct EqmState {
+    float tolerance = 0.001f;
+    bool several = false;           // "MULTIPLE BODY" not 0
+    std::vector<Body> bodies;
+    int n = 0;                      // order of the system
+    Matrix mass{};                  // M
+    std::array<Complex, kLda * kLda> statics{};   // (Kh + Ka) + i Bv
+    Matrix added{}, potential{};    // A and Bp at the frequency being solved
+    Matrix added_hi{}, potential_hi{};
+    std::array<Complex, kLda * kLda> dynamic{};
+    std::array<std::int32_t, kLda> pivots{};
+    std::array<Complex, kLda> work{};
+    Series forces[kLda];            // excitation of each system variable
+    Series existing[kLda];          // stored motions of each system variable
+    std::vector<char> marks[kLda];  // entries of existing[] that give way
+    std::vector<float> frequencies; // the excitation frequencies read last
+    std::vector<Complex> solutions; // per solved frequency, n values
+};
+EqmState eqm;
+
+std::int32_t CurrentDirectory() {
+    std::int32_t unit = 0, directory = 0;
+    DSDIRQ(unit, directory);
+    return directory;
+}
+
+void SwitchDirectory(std::int32_t directory) {
+    std::int32_t unit = 0, current = 0, status = 0;
+    DSDIRQ(unit, current);
+    if (current != directory && unit != 0 && directory > 0) DSDIRC(unit, directory, status);
+}
+
+// Puts the directory current on entry back on every way out.
+class DirectoryKept {
+public:
+    DirectoryKept() : entered_(CurrentDirectory()) {}
+    ~DirectoryKept() { SwitchDirectory(entered_); }
+    DirectoryKept(const DirectoryKept&) = delete;
+    DirectoryKept& operator=(const DirectoryKept&) = delete;
+
+private:
+    std::int32_t entered_;
+};
+
+std::string Fixed(std::string_view text, std::size_t length) {
+    std::string s(text.substr(0, std::min(text.size(), length)));
+    s.resize(length, ' ');
+    return s;
+}
+
+std::string_view Trimmed(std::string_view s) {
+    const std::size_t end = s.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+}
+
+// Ends the message of a failure that ends the run.
+void Terminated() {
+    MSGPUT("The equation solver is terminated");
+    MSGUSE(2);
+}
+
+// The bodies of the model: the current data set alone, or every data set but "COMMON" with its
+// directory. False (after a message) when there are none or more than three, or a data set
+// cannot be made current.
+bool FindBodies() {
+    eqm.bodies.clear();
+    std::int32_t multiple = 0;
+    DAGEIC("MULTIPLE BODY", multiple);
+    eqm.several = multiple != 0;
+    if (!eqm.several) {
+        std::string name(8, ' ');
+        DAGETC("BODY NAME", name);
+        eqm.bodies.push_back({name, Fixed(name, 8), CurrentDirectory()});
+    } else {
+        std::vector<std::string> names(kMaxDataSets, std::string(16, ' '));
+        std::int32_t count = 0;
+        {
+            DirectoryKept kept;
+            SwitchDirectory(kCommonData);
+            EFFLNA("SUP.NAM", " ", kMaxDataSets, count, names.data(), 0);
+        }
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::string& name = names[static_cast<std::size_t>(i)];
+            if (Trimmed(name) != "COMMON") eqm.bodies.push_back({name, Fixed(name, 8), 0});
+        }
+    }
+    const int nb = static_cast<int>(eqm.bodies.size());
+    if (nb < 1 || nb > kMaxBodies) {
+        MSGPUT("Number of bodies is $$$$$");
+        MSGPUT("The equation solver handles 1 to 3 bodies");
+        MSGFIN(nb);
+        Terminated();
+        return false;
+    }
+    if (eqm.several) {
+        DirectoryKept kept;
+        for (Body& body : eqm.bodies) {
+            std::int32_t status = 0;
+            RSSUPS(body.name, status);
+            if (status != 0) {
+                MSGPUT("Cannot find a body named:");
+                MSGATX(1, Trimmed(body.name));
+                MSGUSE(1);
+                return false;
+            }
+            body.directory = CurrentDirectory();
+        }
+    }
+    eqm.n = kModes * nb;
+    return true;
+}
+
+// Makes the data set of body b current (its own results and own matrix blocks).
+void EnterBody(int b) { SwitchDirectory(eqm.bodies[static_cast<std::size_t>(b)].directory); }
+
+// The body text of block (k, l): the body's own for k = l, else " k. l" for the coupling matrix.
+std::string Qualifier(int k, int l) {
+    if (k == l) return eqm.bodies[static_cast<std::size_t>(k)].qualifier;
+    char text[32];
+    std::snprintf(text, sizeof text, "%2d.%2d", k + 1, l + 1);
+    return Fixed(text, 8);
+}
+
+// A 6 x 6 block as stored; zero when the store cannot deliver it (it has said why).
+Block ReadBlock(std::string_view qualifier, std::string_view kind, float frequency) {
+    Block block{};
+    std::int32_t rows = kModes, columns = kModes, status = 0;
+    RSMADG(qualifier, kind, frequency, rows, columns, block.data(), status);
+    if (status != 0) block.fill(0.0f);
+    return block;
+}
+
+// Calls put(row, column, i, j) for every element (i, j) of every block (k, l); the block's own
+// data set is current while its elements are put.
+template <typename Put>
+void ForEachBlock(Put put) {
+    const int nb = static_cast<int>(eqm.bodies.size());
+    for (int k = 0; k < nb; ++k) {
+        for (int l = 0; l < nb; ++l) {
+            if (k == l) EnterBody(k);
+            const std::string qualifier = Qualifier(k, l);
+            put(qualifier, kModes * k, kModes * l);
+        }
+    }
+}
+
+std::size_t At(int row, int column) { return static_cast<std::size_t>(row + kLda * column); }
+
+// M, Kh + Ka and Bv of every block at frequency 0.
+void ReadStatics() {
+    eqm.mass.fill(0.0f);
+    eqm.statics.fill(Complex());
+    ForEachBlock([](const std::string& q, int r, int c) {
+        const Block m = ReadBlock(q, "BODYMASS", 0.0f), kh = ReadBlock(q, "RESTORIN", 0.0f),
+                    ka = ReadBlock(q, "ANCHORIN", 0.0f), bv = ReadBlock(q, "VISCOUS", 0.0f);
+        for (int j = 0; j < kModes; ++j) {
+            for (int i = 0; i < kModes; ++i) {
+                const std::size_t e = static_cast<std::size_t>(i + kModes * j);
+                eqm.mass[At(r + i, c + j)] = m[e];
+                eqm.statics[At(r + i, c + j)] = Complex(kh[e] + ka[e], bv[e]);
+            }
+        }
+    });
+}
+
+// A and Bp of every block at the frequency into added and potential.
+void ReadDynamics(float frequency, Matrix& added, Matrix& potential) {
+    ForEachBlock([&](const std::string& q, int r, int c) {
+        const Block a = ReadBlock(q, "ADDMASS", frequency), bp = ReadBlock(q, "POTENTIA", frequency);
+        for (int j = 0; j < kModes; ++j) {
+            for (int i = 0; i < kModes; ++i) {
+                const std::size_t e = static_cast<std::size_t>(i + kModes * j);
+                added[At(r + i, c + j)] = a[e];
+                potential[At(r + i, c + j)] = bp[e];
+            }
+        }
+    });
+}
+
+// Reads the six motions (when wanted) and the six excitation forces of every body for the
+// direction. False (after the messages) when a body has not exactly six excitation forces.
+bool ReadLists(float direction, bool motions) {
+    const int nb = static_cast<int>(eqm.bodies.size());
+    std::vector<std::string> names(kMaxForceNames, std::string(8, ' '));
+    for (int b = 0; b < nb; ++b) {
+        EnterBody(b);
+        for (int m = 0; m < kModes && motions; ++m) {
+            Series& s = eqm.existing[kModes * b + m];
+            std::int32_t status = 0;
+            RSTRDG(kMotion[m], direction, kFroude, s.count, s.f.data(), s.re.data(), s.im.data(), status);
+            if (status != 0) s.count = 0;
+            eqm.marks[kModes * b + m].assign(static_cast<std::size_t>(s.count), 0);
+        }
+        std::int32_t count = 0;
+        EFFLNA("TRC.NAM", "EXCITATION-FORCE", kMaxForceNames, count, names.data(), 0);
+        if (count != kModes) {
+            MSGPUT("Number of excitation forces is not 6");
+            Terminated();
+            return false;
+        }
+        for (int m = 0; m < kModes; ++m) {
+            Series& s = eqm.forces[kModes * b + m];
+            std::int32_t status = 0;
+            RSTRDG(names[static_cast<std::size_t>(m)], direction, kFroude, s.count, s.f.data(),
+                   s.re.data(), s.im.data(), status);
+            if (status != 0) s.count = 0;
+            // The frequency list of the force read last serves all forces.
+            eqm.frequencies.assign(s.f.begin(), s.f.begin() + s.count);
+        }
+    }
+    return true;
+}
+
+// The excitation of system variable v at entry p of the frequency list; a force with fewer
+// values has none there.
+Complex Force(int v, std::int32_t p) {
+    const Series& s = eqm.forces[v];
+    return p < s.count ? Complex(s.re[static_cast<std::size_t>(p)], s.im[static_cast<std::size_t>(p)])
+                       : Complex();
+}
+
+// Forms D(w) from the statics and eqm.added / eqm.potential, factorises it and solves for the
+// excitation rhs into x. False (after the message) when the system is singular.
+bool Solve(float w, Complex* x) {
+    const float w2 = w * w;
+    for (int c = 0; c < eqm.n; ++c) {
+        for (int r = 0; r < eqm.n; ++r) {
+            const std::size_t e = At(r, c);
+            eqm.dynamic[e] = Complex(eqm.statics[e].real() - w2 * (eqm.mass[e] + eqm.added[e]),
+                                     w * (eqm.statics[e].imag() + eqm.potential[e]));
+        }
+    }
+    float rcond = 0.0f;
+    CGECO(eqm.dynamic.data(), kLda, eqm.n, eqm.pivots.data(), rcond, eqm.work.data());
+    const float one = 1.0f + rcond;
+    // A matrix holding a non-finite value has no condition estimate: no solution either.
+    if (one == 1.0f || !std::isfinite(rcond)) {
+        MSGPUT("Singular system of equations");
+        MSGATX(1, "for frequency $$$$G$$$");
+        MSGFRE(w);
+        MSGUSE(1);
+        return false;
+    }
+    CGESL(eqm.dynamic.data(), kLda, eqm.n, eqm.pivots.data(), x, 0);
+    return true;
+}
+
+// Marks the entry of the stored list within the tolerance of w: the lower one of w's interval
+// first, else the upper one (the first entry below the list, the last one above it).
+void Mark(const Series& s, std::vector<char>& marks, float w) {
+    if (s.count < 1) return;
+    std::int32_t lower = 0, upper = 0;   // from 1; 0 or count + 1 for none
+    if (s.count == 1) {
+        lower = upper = 1;
+    } else {
+        const std::int32_t k = BRKSRC("[+", w, s.count - 1, s.f.data());
+        if (k < 0) return;
+        lower = k;
+        upper = k + 1;
+    }
+    const auto near = [&](std::int32_t i) {
+        return i >= 1 && i <= s.count && std::fabs(s.f[static_cast<std::size_t>(i - 1)] - w) <= eqm.tolerance;
+    };
+    if (near(lower)) marks[static_cast<std::size_t>(lower - 1)] = 1;
+    else if (near(upper)) marks[static_cast<std::size_t>(upper - 1)] = 1;
+}
+
+// The given frequencies, each interpolated between the excitation frequencies or moved onto
+// one within the tolerance (also in given[]). False when the run ends.
+bool SolveGiven(float* given, std::int32_t count) {
+    const std::vector<float>& f = eqm.frequencies;
+    const std::int32_t nf = static_cast<std::int32_t>(f.size());
+    std::vector<Complex> rhs(static_cast<std::size_t>(eqm.n));
+    for (std::int32_t p = 0; p < count; ++p) {
+        float w = given[p];
+        if (!(w >= f.front() && w <= f.back())) {
+            MSGPUT("Frequency $$$$G$$$ is outside the");
+            MSGATX(1, "frequency range of the excitation forces");
+            MSGFRE(w);
+            MSGUSE(2);
+            return false;
+        }
+        for (int v = 0; v < eqm.n; ++v) Mark(eqm.existing[v], eqm.marks[v], w);
+        const std::int32_t q = nf > 1 ? BRKSRC("[+", w, nf - 1, f.data()) : 1;
+        const std::int32_t lo = q - 1, hi = std::min(q, nf - 1);   // from 0
+        std::int32_t exact = -1;
+        if (std::fabs(w - f[static_cast<std::size_t>(lo)]) <= eqm.tolerance) exact = lo;
+        else if (std::fabs(w - f[static_cast<std::size_t>(hi)]) <= eqm.tolerance) exact = hi;
+        if (exact >= 0) {
+            w = f[static_cast<std::size_t>(exact)];
+            given[p] = w;
+            for (int v = 0; v < eqm.n; ++v) rhs[static_cast<std::size_t>(v)] = Force(v, exact);
+            ReadDynamics(w, eqm.added, eqm.potential);
+        } else {
+            const float f0 = f[static_cast<std::size_t>(lo)], f1 = f[static_cast<std::size_t>(hi)];
+            const float g = (w - f0) / (f1 - f0);
+            for (int v = 0; v < eqm.n; ++v) {
+                const Complex a = Force(v, lo), b = Force(v, hi);
+                rhs[static_cast<std::size_t>(v)] =
+                    Complex(a.real() + g * (b.real() - a.real()), a.imag() + g * (b.imag() - a.imag()));
+            }
+            ReadDynamics(f0, eqm.added, eqm.potential);
+            ReadDynamics(f1, eqm.added_hi, eqm.potential_hi);
+            for (std::size_t e = 0; e < eqm.added.size(); ++e) {
+                eqm.added[e] += g * (eqm.added_hi[e] - eqm.added[e]);
+                eqm.potential[e] += g * (eqm.potential_hi[e] - eqm.potential[e]);
+            }
+        }
+        Complex* x = eqm.solutions.data() + static_cast<std::size_t>(p) * static_cast<std::size_t>(eqm.n);
+        std::copy(rhs.begin(), rhs.end(), x);
+        if (!Solve(w, x)) return false;
+    }
+    return true;
+}
+
+// Every excitation frequency in turn. False when the run ends.
+bool SolveOriginal() {
+    const std::int32_t nf = static_cast<std::int32_t>(eqm.frequencies.size());
+    for (std::int32_t p = 0; p < nf; ++p) {
+        const float w = eqm.frequencies[static_cast<std::size_t>(p)];
+        ReadDynamics(w, eqm.added, eqm.potential);
+        Complex* x = eqm.solutions.data() + static_cast<std::size_t>(p) * static_cast<std::size_t>(eqm.n);
+        for (int v = 0; v < eqm.n; ++v) x[v] = Force(v, p);
+        if (!Solve(w, x)) return false;
+    }
+    return true;
+}
+
+// Stores the motions of every body for the direction: the solutions at the frequencies
+// (count of them), merged in specified-frequency mode with the stored entries that are not
+// marked, ascending. False (nothing stored) when a merged list would exceed the tables' limit.
+bool StoreMotions(float direction, const float* frequencies, std::int32_t count, bool merge) {
+    std::vector<std::int32_t> totals(static_cast<std::size_t>(eqm.n), count);
+    for (int v = 0; v < eqm.n && merge; ++v) {
+        const std::vector<char>& marks = eqm.marks[v];
+        totals[static_cast<std::size_t>(v)] +=
+            eqm.existing[v].count - static_cast<std::int32_t>(std::count(marks.begin(), marks.end(), 1));
+        if (totals[static_cast<std::size_t>(v)] > kMaxValues) {
+            MSGPUT("Motion $$$$$$$$ of $$$$$$$$$$$$$$$$ for wave direction $$$$G$$$");
+            MSGPUT("would hold $$$$$ frequencies, more than the 1001 a transfer function holds.");
+            MSGFTX(kMotion[v % kModes]);
+            MSGFTX(Trimmed(eqm.bodies[static_cast<std::size_t>(v / kModes)].name));
+            MSGFRE(direction);
+            MSGFIN(totals[static_cast<std::size_t>(v)]);
+            Terminated();
+            return false;
+        }
+    }
+    std::vector<float> f(kMaxValues), re(kMaxValues), im(kMaxValues);
+    std::vector<int> order(kMaxValues);
+    for (int v = 0; v < eqm.n; ++v) {
+        std::int32_t n = 0;
+        for (std::int32_t p = 0; p < count; ++p, ++n) {
+            const Complex x = eqm.solutions[static_cast<std::size_t>(p * eqm.n + v)];
+            f[static_cast<std::size_t>(n)] = frequencies[p];
+            re[static_cast<std::size_t>(n)] = x.real();
+            im[static_cast<std::size_t>(n)] = x.imag();
+        }
+        if (merge) {
+            const Series& s = eqm.existing[v];
+            for (std::int32_t i = 0; i < s.count; ++i) {
+                if (eqm.marks[v][static_cast<std::size_t>(i)] != 0) continue;
+                f[static_cast<std::size_t>(n)] = s.f[static_cast<std::size_t>(i)];
+                re[static_cast<std::size_t>(n)] = s.re[static_cast<std::size_t>(i)];
+                im[static_cast<std::size_t>(n)] = s.im[static_cast<std::size_t>(i)];
+                ++n;
+            }
+            EFSRT3(1, n, f.data(), re.data(), im.data(), order.data());
+        }
+        EnterBody(v / kModes);
+        std::int32_t status = 0;
+        RSTRDP(kMotion[v % kModes], direction, kFroude, n, f.data(), re.data(), im.data(), status);
+    }
+    return true;
+}
+
+// One wave direction. False when the run ends.
+bool SolveDirection(std::int32_t mode, float* given, std::int32_t given_count, float direction) {
+    ReadStatics();
+    if (!ReadLists(direction, mode == 1)) return false;
+    const std::int32_t nf = static_cast<std::int32_t>(eqm.frequencies.size());
+    if (nf == 0) return true;   // no excitation at Froude number 0: the direction stays as it was
+    const std::int32_t solved = mode == 1 ? given_count : nf;
+    eqm.solutions.assign(static_cast<std::size_t>(solved) * static_cast<std::size_t>(eqm.n), Complex());
+    if (mode == 1) {
+        if (!SolveGiven(given, given_count)) return false;
+        return StoreMotions(direction, given, given_count, true);
+    }
+    if (!SolveOriginal()) return false;
+    return StoreMotions(direction, eqm.frequencies.data(), nf, false);
+}
+
+}  // namespace
+
+void EQMSOL(std::int32_t frequency_mode, float* frequencies, std::int32_t frequency_count,
+            const float* directions, std::int32_t direction_count, std::int32_t& status) {
+    status = 0;
+    DirectoryKept kept;
+    DAGERC("TOLERANCE FR", eqm.tolerance);
+    const std::int32_t mode = frequency_mode == 1 ? 1 : 2;
+    if (mode == 1 && frequency_count < 1) return;
+    if (direction_count < 1 || !FindBodies()) return;
+    for (std::int32_t d = 0; d < direction_count; ++d) {
+        status = 0;
+        if (!SolveDirection(mode, frequencies, frequency_count, directions[d])) break;
+    }
+    eqm.solutions = std::vector<Complex>();
+}
+
+}  // namespace quillane
