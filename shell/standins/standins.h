@@ -38,17 +38,4 @@ struct DwStandinCounts {
 };
 DwStandinCounts& DwStandinCalls();
 
-// ---------------------------------------------------------------- equation of motion (STAND-IN)
-
-// eqmsol_standin.cpp: the equation-of-motion solver, until it lands: it says that it is not
-// built yet and sets status 1. EqmsolStandinLast() keeps the arguments of the last call (tests).
-void EQMSOL(std::int32_t frequency_mode, const float* frequencies, std::int32_t frequency_count,
-            const float* directions, std::int32_t direction_count, std::int32_t& status);
-struct EqmsolCall {
-    std::int32_t mode = 0;
-    std::vector<float> frequencies, directions;
-    std::int32_t calls = 0;
-};
-EqmsolCall& EqmsolStandinLast();
-
 }  // namespace quillane

@@ -352,16 +352,18 @@ TEST_F(Session, TheEquationSolverDialog) {
     std::int32_t out = 0;
     XSPRVC("WavDir", directions, 2, out, st);
     XSPRVC("Freq", frequencies, 3, out, st);
+    // "Common Data" holds no excitation forces: the solver's messages are RUN's report.
+    Messages().clear();
     PCRUNF("Run+Equ+Acc", status);
     EXPECT_EQ(status, 0) << "the solver's status is not passed on";
-    EXPECT_EQ(EqmsolStandinLast().mode, 1);
-    EXPECT_EQ(EqmsolStandinLast().frequencies, (std::vector<float>{0.2f, 0.4f, 0.6f}));
-    EXPECT_EQ(EqmsolStandinLast().directions, (std::vector<float>{0.0f, 90.0f}));
+    EXPECT_TRUE(Said("Number of excitation forces is not 6")) << Joined();
+    EXPECT_EQ(Current(), 1);
 
     XSPTXT("AltFrq", "Original Frequencies", st);
+    Messages().clear();
     PCRUNF("Run+Equ+Acc", status);
-    EXPECT_EQ(EqmsolStandinLast().mode, 2);
-    EXPECT_TRUE(EqmsolStandinLast().frequencies.empty());
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(Said("The equation solver is terminated")) << Joined();
 
     PCRUNF("Run+Equ+Dir+Fil", status);
     EXPECT_EQ(status, 0);
