@@ -17,6 +17,7 @@
 #include "database/ds/ds.h"
 #include "eflib/eflib.h"
 #include "shell/results/results.h"
+#include "shell/results/rsint.h"
 #include "support/matlib/matlib.h"
 #include "support/messag/messag.h"
 #include "support/nalib/nalib.h"
@@ -24,6 +25,8 @@
 namespace quillane {
 namespace {
 
+using rs::CurrentDirectory;
+using rs::SwitchDirectory;
 using Complex = std::complex<float>;
 
 constexpr int kModes = 6;
@@ -73,18 +76,6 @@ struct EqmState {
 };
 EqmState eqm;
 
-std::int32_t CurrentDirectory() {
-    std::int32_t unit = 0, directory = 0;
-    DSDIRQ(unit, directory);
-    return directory;
-}
-
-void SwitchDirectory(std::int32_t directory) {
-    std::int32_t unit = 0, current = 0, status = 0;
-    DSDIRQ(unit, current);
-    if (current != directory && unit != 0 && directory > 0) DSDIRC(unit, directory, status);
-}
-
 // Puts the directory current on entry back on every way out.
 class DirectoryKept {
 public:
@@ -96,17 +87,6 @@ public:
 private:
     std::int32_t entered_;
 };
-
-std::string Fixed(std::string_view text, std::size_t length) {
-    std::string s(text.substr(0, std::min(text.size(), length)));
-    s.resize(length, ' ');
-    return s;
-}
-
-std::string_view Trimmed(std::string_view s) {
-    const std::size_t end = s.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
-}
 
 // Ends the message of a failure that ends the run.
 void Terminated() {
@@ -125,7 +105,7 @@ bool FindBodies() {
     if (!eqm.several) {
         std::string name(8, ' ');
         DAGETC("BODY NAME", name);
-        eqm.bodies.push_back({name, Fixed(name, 8), CurrentDirectory()});
+        eqm.bodies.push_back({name, rs::KeyText(name, 8), CurrentDirectory()});
     } else {
         std::vector<std::string> names(kMaxDataSets, std::string(16, ' '));
         std::int32_t count = 0;
@@ -136,7 +116,7 @@ bool FindBodies() {
         }
         for (std::int32_t i = 0; i < count; ++i) {
             const std::string& name = names[static_cast<std::size_t>(i)];
-            if (Trimmed(name) != "COMMON") eqm.bodies.push_back({name, Fixed(name, 8), 0});
+            if (rs::Trim(name) != "COMMON") eqm.bodies.push_back({name, rs::KeyText(name, 8), 0});
         }
     }
     const int nb = static_cast<int>(eqm.bodies.size());
@@ -154,7 +134,7 @@ bool FindBodies() {
             RSSUPS(body.name, status);
             if (status != 0) {
                 MSGPUT("Cannot find a body named:");
-                MSGATX(1, Trimmed(body.name));
+                MSGATX(1, rs::Trim(body.name));
                 MSGUSE(1);
                 return false;
             }
@@ -173,7 +153,7 @@ std::string Qualifier(int k, int l) {
     if (k == l) return eqm.bodies[static_cast<std::size_t>(k)].qualifier;
     char text[32];
     std::snprintf(text, sizeof text, "%2d.%2d", k + 1, l + 1);
-    return Fixed(text, 8);
+    return rs::KeyText(text, 8);
 }
 
 // A 6 x 6 block as stored; zero when the store cannot deliver it (it has said why).
@@ -394,7 +374,7 @@ bool StoreMotions(float direction, const float* frequencies, std::int32_t count,
             MSGPUT("Motion $$$$$$$$ of $$$$$$$$$$$$$$$$ for wave direction $$$$G$$$");
             MSGPUT("would hold $$$$$ frequencies, more than the 1001 a transfer function holds.");
             MSGFTX(kMotion[v % kModes]);
-            MSGFTX(Trimmed(eqm.bodies[static_cast<std::size_t>(v / kModes)].name));
+            MSGFTX(rs::Trim(eqm.bodies[static_cast<std::size_t>(v / kModes)].name));
             MSGFRE(direction);
             MSGFIN(totals[static_cast<std::size_t>(v)]);
             Terminated();
