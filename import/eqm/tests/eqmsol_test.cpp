@@ -82,7 +82,7 @@ struct Series {
     std::vector<float> f, re, im;
 };
 
-class Run : public ModelTest {
+class EquationOfMotion : public ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
@@ -261,7 +261,7 @@ void ExpectSolution(const Series& s, std::size_t i, const std::vector<Complex>& 
 
 // ---------------------------------------------------------------- one body
 
-TEST_F(Run, OneBodyAtFortyExcitationFrequencies) {
+TEST_F(EquationOfMotion, OneBodyAtFortyExcitationFrequencies) {
     std::vector<float> frequencies;
     for (int i = 1; i <= 40; ++i) frequencies.push_back(0.05f * static_cast<float>(i));
     const Model m = RandomModel(1, frequencies, false, 7);
@@ -283,7 +283,7 @@ TEST_F(Run, OneBodyAtFortyExcitationFrequencies) {
     }
 }
 
-TEST_F(Run, OneBodyAtGivenFrequencies) {
+TEST_F(EquationOfMotion, OneBodyAtGivenFrequencies) {
     const std::vector<float> excitation = {0.2f, 0.4f, 0.6f, 0.8f};
     const Model m = RandomModel(1, excitation, true, 11);
     Install(m);
@@ -311,7 +311,7 @@ TEST_F(Run, OneBodyAtGivenFrequencies) {
 
 // ---------------------------------------------------------------- two coupled bodies
 
-TEST_F(Run, TwoCoupledBodiesAgainstLapack) {
+TEST_F(EquationOfMotion, TwoCoupledBodiesAgainstLapack) {
     const std::vector<float> excitation = {0.3f, 0.5f, 0.7f, 0.9f, 1.1f};
     const Model m = RandomModel(2, excitation, true, 23);
     Install(m);
@@ -345,7 +345,7 @@ TEST_F(Run, TwoCoupledBodiesAgainstLapack) {
 
 // ---------------------------------------------------------------- failures
 
-TEST_F(Run, FailuresEndTheRunAndKeepWhatWasFinished) {
+TEST_F(EquationOfMotion, FailuresEndTheRunAndKeepWhatWasFinished) {
     // M = Kh = I and nothing else: D(1) = 0. Direction 90 reaches w = 1, direction 0 does not.
     Model m = RandomModel(1, {0.5f, 0.8f, 1.0f}, false, 1);
     for (auto& [kind, a] : m.statics) std::fill(a.begin(), a.end(), 0.0f);
@@ -396,7 +396,7 @@ TEST_F(Run, FailuresEndTheRunAndKeepWhatWasFinished) {
     EXPECT_EQ(Motion(0, 2, 0.0f).f, (std::vector<float>{0.5f, 0.8f}));
 }
 
-TEST_F(Run, FiveExcitationForcesEndTheRun) {
+TEST_F(EquationOfMotion, FiveExcitationForcesEndTheRun) {
     const Model m = RandomModel(1, {0.5f, 0.8f}, true, 3);
     Install(m, 5);
     Forces(m, 0.0f, {0.5f, 0.8f}, 5);
@@ -407,7 +407,7 @@ TEST_F(Run, FiveExcitationForcesEndTheRun) {
     EXPECT_TRUE(Motion(0, 0, 0.0f).f.empty());
 }
 
-TEST_F(Run, FourBodiesAreRefusedBeforeAnyMatrixIsRead) {
+TEST_F(EquationOfMotion, FourBodiesAreRefusedBeforeAnyMatrixIsRead) {
     for (int b = 0; b < 4; ++b) {
         NewDataSetDirectory(Directory(b));
         DataSet(BodyName(b), Directory(b));
