@@ -58,7 +58,6 @@ using Block = std::array<float, kModes * kModes>;
 // The solver's whole static data area: the system of one direction and its lists.
 struct EqmState {
     float tolerance = 0.001f;
-    bool several = false;           // "MULTIPLE BODY" not 0
     std::vector<Body> bodies;
     int n = 0;                      // order of the system
     Matrix mass{};                  // M
@@ -101,8 +100,8 @@ bool FindBodies() {
     eqm.bodies.clear();
     std::int32_t multiple = 0;
     DAGEIC("MULTIPLE BODY", multiple);
-    eqm.several = multiple != 0;
-    if (!eqm.several) {
+    const bool several = multiple != 0;
+    if (!several) {
         std::string name(8, ' ');
         DAGETC("BODY NAME", name);
         eqm.bodies.push_back({name, rs::KeyText(name, 8), CurrentDirectory()});
@@ -127,7 +126,7 @@ bool FindBodies() {
         Terminated();
         return false;
     }
-    if (eqm.several) {
+    if (several) {
         DirectoryKept kept;
         for (Body& body : eqm.bodies) {
             std::int32_t status = 0;
