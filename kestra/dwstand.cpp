@@ -16,16 +16,6 @@ using namespace kestra_detail;
 
 namespace {
 
-void Unimplemented(std::string_view routine, std::string_view option) {
-    MSGPUT(std::string(routine) + " called with unimplemented option:");
-    MSGATX(1, option);
-    MSGUSE(2);
-}
-
-char First(std::string_view text) {
-    return text.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-}
-
 bool IsDefault(std::string_view colour) {
     const std::string_view c = Trimmed(colour);
     if (c.size() != 7) return false;
@@ -48,10 +38,10 @@ void DWKCUR(std::int32_t) {}
 void DWKVEC(std::int32_t) {}
 
 void DWOESC(std::string_view option, std::string& character) {
-    switch (First(option)) {
+    switch (Letter(option, 0)) {
     case 'G': CopyOut(std::string(1, Kes().escape), character); break;
     case 'P': Kes().escape = character.empty() ? ' ' : character[0]; break;
-    default: Unimplemented("DWOESC", option);
+    default: Unimplemented("DWOESC", option, 2);
     }
 }
 
@@ -87,7 +77,7 @@ void DWWCIN(std::string_view primitive, std::string_view object) {
 }
 
 void DWOPSC(std::string_view option, std::int32_t& plot_scale) {
-    switch (First(option)) {
+    switch (Letter(option, 0)) {
     case 'G': plot_scale = Kes().plot_scale; break;
     case 'P':
         if (plot_scale >= 0 && plot_scale <= 5) {
@@ -98,7 +88,7 @@ void DWOPSC(std::string_view option, std::int32_t& plot_scale) {
             MSGUSE(2);
         }
         break;
-    default: Unimplemented("DWOPSC", option);
+    default: Unimplemented("DWOPSC", option, 2);
     }
 }
 

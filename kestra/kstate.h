@@ -174,6 +174,14 @@ std::int32_t DisplayType(std::string_view type);
 // The text without its trailing blanks.
 std::string_view Trimmed(std::string_view text);
 
+// The character at position (from 0) in upper case, blank when the text is shorter: option letters.
+inline char Letter(std::string_view text, std::size_t position) {
+    const char c = text.size() > position ? text[position] : ' ';
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+// Reports "<routine> called with unimplemented option:" and the option with the severity.
+void Unimplemented(std::string_view routine, std::string_view option, std::int32_t severity);
+
 // The guard of a public routine: asks DWWCHK, with a report under the routine's name, about each
 // state condition the routine needs (one table in kestra.cpp); true when the routine must return.
 bool Stopped(std::string_view routine);

@@ -1,7 +1,6 @@
 // kestra/options.cpp: the graph options of the selected GRAPH display (adjust mode, axis titles,
 // legend title, axis limits, text lines, contour levels, axis spacing) and the library's titles.
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <initializer_list>
 
@@ -14,11 +13,6 @@ namespace quillane {
 using namespace kestra_detail;
 
 namespace {
-
-char Letter(std::string_view text, std::size_t position) {
-    return text.size() > position ? static_cast<char>(std::toupper(static_cast<unsigned char>(text[position])))
-                                  : ' ';
-}
 
 struct Action {
     char letter;                  // upper case
@@ -37,9 +31,7 @@ void RunOption(const char* routine, std::string_view option, std::int32_t severi
             a.run();
             return;
         }
-    MSGPUT(std::string(routine) + " called with unimplemented option:");
-    MSGATX(1, option);
-    MSGUSE(severity);
+    Unimplemented(routine, option, severity);
 }
 
 // "X" the X axis, "Y" the Y axis, anything else Z.
@@ -49,6 +41,13 @@ Axis& AxisOf(std::string_view axis) {
 }
 
 }  // namespace
+
+void kestra_detail::Unimplemented(std::string_view routine, std::string_view option,
+                                  std::int32_t severity) {
+    MSGPUT(std::string(routine) + " called with unimplemented option:");
+    MSGATX(1, option);
+    MSGUSE(severity);
+}
 
 void DWOGAD(std::string_view option, std::string& mode) {
     RunOption("DWOGAD", option, 5,
