@@ -3,6 +3,7 @@
 // fields their start values, DWNDIS and DWIDIS the display and graph records theirs.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
