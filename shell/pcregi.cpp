@@ -4,6 +4,7 @@
 #include "database/dalib/dalib.h"
 #include "database/ds/ds.h"
 #include "interface_file/toolkit/toolkit.h"
+#include "kestra/kestra.h"
 #include "print_table/orvane.h"
 #include "print_table/orvelt.h"
 #include "rararud/rararud.h"

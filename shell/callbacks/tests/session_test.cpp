@@ -12,6 +12,7 @@
 #include "eflib/builtin/builtin.h"
 #include "interface_file/storage/storage.h"
 #include "interface_file/toolkit/toolkit.h"
+#include "kestra/kestra.h"
 #include "print_table/orvane.h"
 #include "print_table/orvelt.h"
 #include "shell/callbacks/callbacks.h"
@@ -143,7 +144,7 @@ TEST_F(Session, ANewModelFileHoldsWhatItNeeds) {
     EXPECT_EQ(count, 1) << "no more than the room";
     EXPECT_EQ(Records("SNC"), 201);
     EXPECT_EQ(Records("WST"), 2);
-    EXPECT_GE(DwStandinCalls().init, 1);
+    EXPECT_FALSE(DWWCHK("Initialized", false, 0, "")) << "the display manager started";
 
     EXPECT_EQ(End(), 0);
     EXPECT_TRUE(Said("Your QUILLANE session is terminated"));
@@ -185,13 +186,13 @@ TEST_F(Session, AStoredBodyNameWithoutDataSetLeavesCommonDataCurrent) {
 
 TEST_F(Session, AFailedStartReportsTheStepAndEnds) {
     // An existing file is asked for that is not there.
-    const std::int32_t exits = DwStandinCalls().exits;
+    KestraResetForTests();
     EXPECT_EQ(Start("Old", "Unknown", "missing"), 101);
     EXPECT_TRUE(Said("An error occured during initialization")) << Joined();
     EXPECT_TRUE(Said("S/R PCINIT, Call to DSDBFO, Status = ")) << Joined();
     EXPECT_TRUE(Said("Please contact your TARVO representative"));
     EXPECT_TRUE(Said("Your QUILLANE session is terminated"));
-    EXPECT_EQ(DwStandinCalls().exits, exits) << "the display manager never started";
+    EXPECT_TRUE(DWWCHK("Initialized", false, 0, "")) << "the display manager never started";
     EXPECT_FALSE(std::filesystem::exists("missing.MOD"));
 }
 

@@ -1,0 +1,190 @@
+// kestra/kstate.h: the display manager's one static data area, shared by the files of kestra/
+// (not part of the public interface). It exists for the whole run; DWINIT gives the library-wide
+// fields their start values, DWNDIS and DWIDIS the display and graph records theirs.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "graphics/core/voxa.h"
+
+namespace quillane::kestra_detail {
+
+// Display types 1 "GRAPH", 2 "2D", 3 "3D" and the slots each may hand out.
+constexpr int kTypes = 3;
+constexpr int kSlotRoom = 6;                                     // slots kept per type
+constexpr std::array<std::int32_t, kTypes + 1> kSlotsOfType = {0, 6, 4, 4};
+constexpr int kCurveSlots = 50;
+constexpr int kTextLines = 20;
+constexpr int kTextLineLength = 26;
+constexpr int kTitleLength = 60;
+constexpr int kNameLength = 40;
+constexpr int kDeviceListRoom = 10;
+constexpr int kColourRoom = 256;
+constexpr int kColourNameLength = 20;
+
+// A text blank-padded or cut to n characters.
+inline std::string Fixed(std::string_view text, std::size_t n) {
+    std::string s(text.substr(0, std::min(text.size(), n)));
+    s.resize(n, ' ');
+    return s;
+}
+// Copies a stored text into a caller's fixed-length output (its size on entry).
+inline void CopyOut(std::string_view stored, std::string& out) { out = Fixed(stored, out.size()); }
+
+// Object colours of one display (colour index, -1 DEFAULT).
+struct ObjectColours {
+    std::int32_t text = -1, point = -1, line = -1, polygon_surface = -1;
+    std::array<std::int32_t, 10> polygon_edge{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::int32_t element_centroid = -1, element_node = -1, element_edge = -1;   // 2D and 3D
+};
+
+struct Display {
+    std::string name = std::string(kNameLength, ' ');
+    std::array<float, 4> viewport{0, 1, 0, 1};
+    std::array<float, 6> frame_window{0, 1, 0, 1, 0, 1};
+    std::array<float, 6> working_window{0, 1, 0, 1, 0, 1};
+    VxMatrix transformation{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::array<float, 3> centre{0.5f, 0.5f, 0.5f};
+    float character_size = 1.0f;
+    std::int32_t font = 0;
+    std::int32_t default_line_type = 1;
+    ObjectColours colours;
+    std::array<float, 3> eye{0.6f, -1.0f, 0.5f};                 // 2D and 3D
+    bool eye_pending = true;
+};
+
+struct Axis {
+    std::string title;
+    bool title_locked = false;
+    bool logarithmic = false;
+    bool fixed = false;
+    float minimum = 0, maximum = 0, step = 0;
+    std::int32_t number_format = 0;
+};
+
+struct CurveSlot {
+    bool drawable = true;
+    std::int32_t curve_type = 1;
+    std::int32_t colour = -1, marker_type = -1, line_type = -1, fill_type = -1;
+    std::array<float, 3> contour{0.0f, 0.2f, 1.0f};
+};
+
+struct Graph {
+    std::int32_t curve_count = 0;
+    std::array<std::int32_t, kCurveSlots> curve_ids = Filled(-1);
+    std::int32_t adjust = 1;
+    std::int32_t grid = 3;
+    bool lines_with_markers = true;
+    float marker_size = 2.0f;
+    std::array<Axis, 3> axes{Axis{Fixed("X", kTitleLength)}, Axis{Fixed("Y", kTitleLength)},
+                             Axis{Fixed("Z", kTitleLength)}};
+    std::string legend_title = std::string(kTitleLength, ' ');
+    std::int32_t text_count = 0;
+    std::array<std::string, kTextLines> text;
+    bool pie_labels = true, pie_label_values = false, pie_values_as_data = true;
+    std::string pie_label_prefix = std::string(kTextLineLength, ' ');
+    std::int32_t pie_labels_inside = 1, pie_label_rotation = 0;
+    std::string pie_exploded = std::string(kTitleLength, ' ');
+    std::array<CurveSlot, kCurveSlots> slots{};
+
+    static std::array<std::int32_t, kCurveSlots> Filled(std::int32_t v) {
+        std::array<std::int32_t, kCurveSlots> a{};
+        a.fill(v);
+        return a;
+    }
+};
+
+struct ColourEntry {
+    std::string name = std::string(kColourNameLength, ' ');
+    std::array<float, 3> hls{0, 0, 0};   // stored hue (blue 0), lightness and saturation in per cent
+};
+
+struct KestraState {
+    // Displays: [type 1..3][slot 1..6], index 0 unused.
+    std::array<std::array<Display, kSlotRoom + 1>, kTypes + 1> displays{};
+    // Primitive colour map per slot number: POINT, LINE, POLYGON-SURFACE, POLYGON-EDGE, TEXT.
+    std::array<std::array<std::int32_t, 5>, kSlotRoom + 1> primitive_colour{};
+    std::array<Graph, kSlotRoom + 1> graphs{};   // GRAPH slots; the reserved one is never used
+
+    // Library-wide fields.
+    bool graphics_started = false;               // VOXA called (first DWINIT only)
+    bool initialised = false;
+    std::int32_t drawing_level = -1;
+    std::int32_t selected_type = 0, selected_slot = 0;
+    std::array<std::int32_t, kTypes + 1> next_free{0, 1, 1, 1};
+    std::int32_t reserved_slot = 1;
+    std::array<float, 2> display_scale{1.0f, 0.97f};
+    std::array<float, 4> device_area{0, 1, 0, 1};
+    std::array<float, 4> current_viewport{0, 1, 0, 1};
+    std::array<float, 6> current_window{0, 1, 0, 1, 0, 1};
+    float character_width = 0, character_height = 0;
+    std::string program_name = std::string(50, ' ');
+    std::string program_version = std::string(50, ' ');
+    std::string company_name = std::string(kTitleLength, ' ');
+    std::string title_options = std::string(kTitleLength, ' ');
+    std::array<std::string, 8> titles = BlankTitles();
+    std::int32_t plot_unit = 0;
+    std::int32_t plot_scale = 4;
+    std::array<std::array<float, 2>, 6> page_size = kPageSizes;
+    std::string plot_prefix = std::string(72, ' ');
+    std::string plot_name = std::string(72, ' ');
+    std::array<std::int32_t, 4> workstation_window{50, 120, 30, 100};
+    std::int32_t device_code = 21;
+    std::array<std::int32_t, kDeviceListRoom> device_list{21};
+    std::int32_t device_count = 1;
+    std::array<bool, kDeviceListRoom> device_initialised{};
+    bool hardcopy = false;
+    std::int32_t colour_on_screen = 1, colour_on_hardcopy = 0;
+    bool colour_output = true;
+    bool line_memory_on = false;
+    std::int32_t line_memory_blocks = 0;
+    std::int32_t character_mode = 1, character_size_mode = 2;
+    float character_size_mm = 2.0f, character_size_factor = 1.0f;
+    std::int32_t draw_frame = 0;
+    std::int32_t fill_histogram = -1, fill_bar = -1, fill_pie = -1;
+    char escape = '@';
+    std::array<float, 2> legend_origin{0, 0};
+
+    // Colour table, entries [1..256].
+    std::array<ColourEntry, kColourRoom + 1> colours{};
+    std::int32_t colour_count = 0;
+    std::array<std::int32_t, 2> logo_colour{-1, -1};
+    std::int32_t foreground = 1, background = 0;
+
+    static constexpr std::array<std::array<float, 2>, 6> kPageSizes{
+        {{1128, 780}, {780, 564}, {564, 390}, {390, 282}, {282, 195}, {195, 141}}};
+    static std::array<std::string, 8> BlankTitles() {
+        std::array<std::string, 8> t;
+        t.fill(std::string(kTitleLength, ' '));
+        return t;
+    }
+};
+
+KestraState& Kes();
+
+// The display record of a type and slot, and the graph record of the selected GRAPH display.
+inline Display& DisplayAt(std::int32_t type, std::int32_t slot) { return Kes().displays[type][slot]; }
+inline Graph& SelectedGraph() { return Kes().graphs[Kes().selected_slot]; }
+
+// The display type of a type text (compared exactly, blank-padded): 1, 2, 3, or 0 unknown.
+std::int32_t DisplayType(std::string_view type);
+// The text without its trailing blanks.
+std::string_view Trimmed(std::string_view text);
+
+// The character at position (from 0) in upper case, blank when the text is shorter: option letters.
+inline char Letter(std::string_view text, std::size_t position) {
+    const char c = text.size() > position ? text[position] : ' ';
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+// Reports "<routine> called with unimplemented option:" and the option with the severity.
+void Unimplemented(std::string_view routine, std::string_view option, std::int32_t severity);
+
+// The guard of a public routine: asks DWWCHK, with a report under the routine's name, about each
+// state condition the routine needs (one table in kestra.cpp); true when the routine must return.
+bool Stopped(std::string_view routine);
+
+}  // namespace quillane::kestra_detail

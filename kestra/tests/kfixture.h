@@ -1,0 +1,101 @@
+// Shared fixture of the display manager's tests: the message module as at start-up with issued
+// messages caught at the framework's message output, stops caught by a throwing handler, the
+// graphics core fresh with the capture driver installed for the screen code 21 and the plot-file
+// code 35, and the display manager as at program start.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "graphics/core/testing/capture.h"
+#include "graphics/core/voxa.h"
+#include "kestra/kestra.h"
+#include "kestra/kstate.h"
+#include "support/auxlib/auxlib.h"
+#include "support/messag/messag.h"
+#include "wendix/linemode/wdmsg.h"
+
+namespace quillane::ktest {
+
+struct Stopped {
+    std::int32_t code;
+};
+inline void ThrowingStop(std::int32_t code) { throw Stopped{code}; }
+
+inline std::vector<std::string> issued;
+
+// A message as the message output shows it: the severity's stars right-aligned in the five star
+// columns and a blank before the first line, six blanks before the others.
+inline std::string Msg(int severity, std::initializer_list<std::string> lines) {
+    std::string text;
+    bool first = true;
+    for (const std::string& l : lines) {
+        text += first ? std::string(5 - severity, ' ') + std::string(severity, '*') + " " : std::string(6, ' ');
+        text += l + "\n";
+        first = false;
+    }
+    return text;
+}
+
+class KestraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AuxlibResetForTests();
+        MessagResetForTests();
+        WdMsgResetForTests();
+        SetStopHandler(ThrowingStop);
+        WdMsgSetDisplay([](int, std::intptr_t, const std::string& text) {
+            issued.push_back(text);
+            return true;
+        });
+        WdMsgStart("test", 1);
+        std::int32_t nstars = 5, highest = 5;   // severities up to 5 show as stars
+        MESSAG(0, nstars, highest);
+        MSGDSU(2);
+        VxResetForTests();
+        capture::Reset();
+        VxInstallDriver(VxDriverNumber(21), capture::CAPDRV);
+        VxInstallDriver(VxDriverNumber(35), capture::CAPDRV);
+        KestraResetForTests();
+        issued.clear();
+    }
+    void TearDown() override {
+        KestraResetForTests();
+        VxResetForTests();
+        capture::Reset();
+        SetStopHandler(nullptr);
+        WdMsgResetForTests();
+        MessagResetForTests();
+        AuxlibResetForTests();
+    }
+    // Starts the library as the application does.
+    static void Init() {
+        std::int32_t status = -9;
+        DWINIT("QUILLANE", "1.0", "TARVO PROG VERS DATE", 18, status);
+        ASSERT_EQ(status, 0);
+        issued.clear();
+    }
+    // Creates and initialises a display; the status DWNDIS gave.
+    static std::int32_t Create(std::string_view type, std::string_view name) {
+        std::int32_t status = 0;
+        DWNDIS(type, name, status);
+        return status;
+    }
+    static std::int32_t Select(std::string_view type, std::string_view name) {
+        std::int32_t status = 0;
+        DWSDIS(type, name, status);
+        return status;
+    }
+    // Every message issued since the last call, one after the other, and forgets them.
+    static std::string Said() {
+        std::string all;
+        for (const std::string& m : issued) all += m;
+        issued.clear();
+        return all;
+    }
+};
+
+}  // namespace quillane::ktest
