@@ -1,0 +1,1 @@
+#include "statistics/spectra/tests/spectra_fixture.h"
