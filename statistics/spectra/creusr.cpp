@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "database/dalib/dalib.h"
 #include "eflib/eflib.h"
 #include "statistics/spectra/spint.h"
 #include "support/messag/messag.h"
@@ -147,15 +148,30 @@ void CREU2D(std::int32_t& status) {
     }
     const auto longest = std::max_element(runs.begin(), runs.end(),
                                           [](const auto& a, const auto& b) { return a.second < b.second; });
-    if (runs.size() > static_cast<std::size_t>(kHeadings) || longest->second > kSpectrumPoints) {
+    // The store takes headings within "TOLER DIR DEG" of a stored one for that one: two such
+    // headings would leave only the last one's table.
+    float tolerance = 0.005f;
+    DAGERC("TOLER DIR DEG", tolerance);
+    std::size_t close = 0;
+    for (std::size_t r = 1; r < runs.size() && close == 0; ++r)
+        if (head[static_cast<std::size_t>(runs[r].first)] - head[static_cast<std::size_t>(runs[r - 1].first)] <= tolerance)
+            close = r;
+    if (runs.size() > static_cast<std::size_t>(kHeadings) || longest->second > kSpectrumPoints ||
+        close > 0) {
         MSGPUT("Cannot create wave spectrum $$$$$$$$");
         MSGFTX(Trim(name));
         if (runs.size() > static_cast<std::size_t>(kHeadings)) {
             MSGPUT("More than 360 headings given:");
             MSGAIN(1, static_cast<std::int32_t>(runs.size()));
-        } else {
+        } else if (longest->second > kSpectrumPoints) {
             MSGPUT("More than 1001 frequencies given for heading");
             MSGARE(1, head[static_cast<std::size_t>(longest->first)], "Pretty", 6);
+        } else {
+            MSGPUT("Headings");
+            MSGARE(1, head[static_cast<std::size_t>(runs[close - 1].first)], "Pretty", 6);
+            MSGATX(1, "and");
+            MSGARE(1, head[static_cast<std::size_t>(runs[close].first)], "Pretty", 6);
+            MSGATX(1, "are within TOLER DIR DEG of each other");
         }
         MSGPUT("The wave spectrum is not stored");
         MSGUSE(2);
