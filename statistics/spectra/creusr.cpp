@@ -52,6 +52,21 @@ bool NameInUse(std::string_view name) {
     return EFEXIS("FUN.NAM", " ", name) || EFEXIS("DWC.NAM", " ", name);
 }
 
+// The name of a new tabulated spectrum (refused, reported, when a function or directional
+// spectrum bears it) and its description lines. status 0, or 1 when false.
+bool NewRecord(std::string& name, std::string* text, std::int32_t& status) {
+    status = 1;
+    if (!spc::ReadText("Name", 8, name)) return false;
+    if (NameInUse(name)) {
+        spc::NameUsed(name);
+        return false;
+    }
+    if (!spc::ReadText("Descr", 72, text[0])) return false;
+    spc::FixedLines(text);
+    status = 0;
+    return true;
+}
+
 // Control record and ordinates of a one-dimensional table; the status of the last store.
 void StoreTable(std::string_view name, std::string* text, const std::int32_t* scl,
                 const std::vector<float>& freq, const std::vector<float>& dens, std::int32_t& status) {
@@ -86,17 +101,9 @@ void SpectraSortRows(std::int32_t n, float* heading, float* frequency, float* de
 }
 
 void CREUSR(std::int32_t& status) {
-    status = 0;
     spc::CommonData bracket;
-    std::string name;
-    if (!spc::ReadText("Name", 8, name)) return void(status = 1);
-    if (NameInUse(name)) {
-        spc::NameUsed(name);
-        return void(status = 1);
-    }
-    std::string text[3];
-    if (!spc::ReadText("Descr", 72, text[0])) return void(status = 1);
-    spc::FixedLines(text);
+    std::string name, text[3];
+    if (!NewRecord(name, text, status)) return;
     std::vector<float> freq, dens;
     if (!ReadPairs(freq, dens)) return void(status = 1);
     if (freq.empty()) {
@@ -114,17 +121,9 @@ void CREUSR(std::int32_t& status) {
 }
 
 void CREU2D(std::int32_t& status) {
-    status = 0;
     spc::CommonData bracket;
-    std::string name;
-    if (!spc::ReadText("Name", 8, name)) return void(status = 1);
-    if (NameInUse(name)) {
-        spc::NameUsed(name);
-        return void(status = 1);
-    }
-    std::string text[3];
-    if (!spc::ReadText("Descr", 72, text[0])) return void(status = 1);
-    spc::FixedLines(text);
+    std::string name, text[3];
+    if (!NewRecord(name, text, status)) return;
     std::vector<float> head, freq, dens;
     if (!ReadVector("Head", head, kRows2D) || !ReadVector("Freq-2D", freq, kRows2D) ||
         !ReadVector("Dens-2D", dens, kRows2D))

@@ -149,6 +149,34 @@ bool GammaShapeValid(float l) {
     return false;
 }
 
+// Completes the model from the values read: WAVESP's type code and, for a single spectrum
+// (values in the order of its items), Hs or alpha, the period (or peak frequency) into value and
+// the shape parameters to the front. false (reported) for a General Gamma L of 3 or less.
+bool Prepare(Kind kind, bool omega, bool single, std::string_view version, Model& m, float& value) {
+    switch (kind) {
+    case Kind::kGamma:
+        if (single) m.hs = m.v[0], value = m.v[1], m.v[0] = m.v[2], m.v[1] = m.v[3];
+        return GammaShapeValid(m.v[0]);
+    case Kind::kJonswap:
+        m.code = omega ? 12 : 2;
+        if (single) {
+            if (omega) m.alpha = m.v[0]; else m.hs = m.v[0];
+            value = m.v[1];
+            m.v = {m.v[2], m.v[3], m.v[4]};
+        }
+        return true;
+    case Kind::kPM:
+    case Kind::kISSC:
+    case Kind::kTorsethaugen:
+        m.code = kind == Kind::kPM ? 1 : kind == Kind::kISSC ? 4 : Trim(version).rfind("Full", 0) == 0 ? 3 : 5;
+        if (single) m.hs = m.v[0], value = m.v[1];
+        return true;
+    case Kind::kOchi:
+        return true;
+    }
+    return true;
+}
+
 // Writes the record (control record, then ordinates on the grid). false, reported, when a
 // store failed.
 bool Store(std::string_view name, std::string type, std::string* text, const std::int32_t* scl,
@@ -299,32 +327,8 @@ void Create(Kind kind, std::int32_t mode, std::int32_t form, std::int32_t& statu
         if (!read_values()) return void(status = 1);
     }
 
-    // The spectra to make and the model's fixed values.
-    switch (kind) {
-    case Kind::kGamma:
-        if (mode == 3) m.hs = m.v[0], start = m.v[1], m.v[0] = m.v[2], m.v[1] = m.v[3];
-        if (!GammaShapeValid(m.v[0])) return void(status = 1);
-        break;
-    case Kind::kJonswap:
-        m.code = omega ? 12 : 2;
-        if (mode == 3) {
-            if (omega) m.alpha = m.v[0]; else m.hs = m.v[0];
-            start = m.v[1];
-            m.v = {m.v[2], m.v[3], m.v[4]};
-        }
-        break;
-    case Kind::kPM:
-    case Kind::kISSC:
-        m.code = kind == Kind::kPM ? 1 : 4;
-        if (mode == 3) m.hs = m.v[0], start = m.v[1];
-        break;
-    case Kind::kTorsethaugen:
-        m.code = Trim(version).rfind("Full", 0) == 0 ? 3 : 5;
-        if (mode == 3) m.hs = m.v[0], start = m.v[1];
-        break;
-    case Kind::kOchi:
-        break;
-    }
+    // The model's fixed values, and the single spectrum's period.
+    if (!Prepare(kind, omega, mode == 3, version, m, start)) return void(status = 1);
     if (mode == 3) {
         values.assign(1, start);
     } else if (mode == 1) {
@@ -450,29 +454,7 @@ void Change(Kind kind, std::int32_t& status) {
     std::string version;
     if (kind == Kind::kTorsethaugen && !spc::ReadText("Version", 10, version)) return void(status = 1);
     float value = 0.0f;
-    switch (kind) {
-    case Kind::kGamma:
-        m.hs = m.v[0], value = m.v[1], m.v[0] = m.v[2], m.v[1] = m.v[3];
-        if (!GammaShapeValid(m.v[0])) return void(status = 1);
-        break;
-    case Kind::kJonswap:
-        m.code = omega ? 12 : 2;
-        if (omega) m.alpha = m.v[0]; else m.hs = m.v[0];
-        value = m.v[1];
-        m.v = {m.v[2], m.v[3], m.v[4]};
-        break;
-    case Kind::kPM:
-    case Kind::kISSC:
-        m.code = kind == Kind::kPM ? 1 : 4;
-        m.hs = m.v[0], value = m.v[1];
-        break;
-    case Kind::kTorsethaugen:
-        m.code = Trim(version).rfind("Full", 0) == 0 ? 3 : 5;
-        m.hs = m.v[0], value = m.v[1];
-        break;
-    case Kind::kOchi:
-        break;
-    }
+    if (!Prepare(kind, omega, true, version, m, value)) return void(status = 1);
     float par[9] = {};
     if (!Evaluate(kind, m, value, par)) {
         spc::NotStored(name, "its ordinates could not be evaluated");

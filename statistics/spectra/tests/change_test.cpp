@@ -39,18 +39,8 @@ protected:
     }
     // A JONSWAP spectrum over the one-cell scatter diagram (form 0), and one entered Hs-Tz.
     static void Jonswaps() {
-        AddNamed("WST", "ONE", "SCATTER", 8);
-        std::int32_t idtab = 0, kind = 0, st = 0, nam = 0, f[3] = {}, rec = -1, ix = 0;
-        DSFLID(Pad("WST.NAM", 16), idtab, nam, kind, st);
-        DSFLID(Pad("WST.HSI", 16), idtab, f[0], kind, st);
-        DSFLID(Pad("WST.TZI", 16), idtab, f[1], kind, st);
-        DSFLID(Pad("WST.PRB", 16), idtab, f[2], kind, st);
-        DSFNDC(idtab, nam, Pad("ONE", 8), ix, rec);
-        float v[3] = {2.0f, 7.0f, 1.0f};
-        for (int i = 0; i < 3; ++i) {
-            std::int32_t one = 1;
-            DEDYAR(JPUT, idtab, rec, f[i], 1, one, &v[i]);
-        }
+        Scatter("ONE", {2.0f}, {7.0f});
+        std::int32_t st = 0;
         Named("SC", "Over ONE");
         Text("JSDNam", "ONE");
         Reals({{"JSDGam", 2.0f}, {"JSDSiA", 0.07f}, {"JSDSiB", 0.09f}});

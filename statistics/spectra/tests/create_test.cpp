@@ -9,22 +9,6 @@ using Lines = std::vector<std::string>;
 
 class Create : public SpectraTest {
 protected:
-    // A scatter diagram with the cells (hs[i], tz[i]).
-    static void Scatter(const char* name, std::vector<float> hs, std::vector<float> tz) {
-        AddNamed("WST", name, "SCATTER", 8);
-        std::int32_t idtab = 0, kind = 0, st = 0, nam = 0, f[3] = {}, rec = -1, ix = 0;
-        DSFLID(Pad("WST.NAM", 16), idtab, nam, kind, st);
-        DSFLID(Pad("WST.HSI", 16), idtab, f[0], kind, st);
-        DSFLID(Pad("WST.TZI", 16), idtab, f[1], kind, st);
-        DSFLID(Pad("WST.PRB", 16), idtab, f[2], kind, st);
-        DSFNDC(idtab, nam, Pad(name, 8), ix, rec);
-        std::vector<float> p(hs.size(), 1.0f / static_cast<float>(hs.size()));
-        std::vector<float>* v[3] = {&hs, &tz, &p};
-        for (int i = 0; i < 3; ++i) {
-            std::int32_t n = static_cast<std::int32_t>(v[i]->size());
-            DEDYAR(JPUT, idtab, rec, f[i], 1, n, v[i]->data());
-        }
-    }
     static std::vector<float> Periods(const char* prefix, int n) {
         std::vector<float> tz;
         for (int k = 1; k <= n; ++k) tz.push_back(Stored(std::string(prefix) + std::to_string(k)).par.at(2));
