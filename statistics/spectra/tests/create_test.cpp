@@ -158,6 +158,14 @@ TEST_F(Create, Refusals) {
     Reals({{"PTzMin", 1}, {"PTzMax", 2}, {"PInc", 0.0001f}});
     CREPMS(1, status);
     EXPECT_EQ(status, 1);
+    // Ordinates that overflow are not stored as if they were a spectrum.
+    Named("HUGE");
+    Reals({{"JAlp", 3e38f}, {"JOmP", 0.5f}, {"JSAGam", 3.3f}, {"JSASiA", 0.07f}, {"JSASiB", 0.09f}});
+    Issued();
+    CREJON(3, 2, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(Told(), (Lines{"** Wave spectrum HUGE     not stored: its ordinates could not be evaluated"}));
+    EXPECT_TRUE(Stored("HUGE").type.empty());
     // A missing item.
     BfResetAll();
     CREPMS(3, status);
