@@ -10,6 +10,10 @@ FILE READ-OPTIONS NO 4
 SELECT DATA-SET ?
 ..
 SELECT DATA-SET COMMON
+% A sea state for the response statistics: Pierson-Moskowitz spectra of unit Hs for the
+% zero-crossing periods 6, 8 and 10 s over the frequency range of the start-up settings,
+% named SEA1 to SEA3 (a prefix and a number, as the short-term response reads them).
+CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2
 % The Test menu still answers:
 TEST HELLO
 % EXIT ends the session: the model file is closed and the run exits with code 0.

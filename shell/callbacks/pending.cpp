@@ -12,7 +12,6 @@ void PCASSC(std::string_view action, std::int32_t& status) {
     PcFrame("PCASSC", action, status, {}, PcBracket::kAlways);
 }
 QPC_PENDING(PCCHAF)
-QPC_PENDING(PCCREF)
 QPC_PENDING(PCDEFF)
 QPC_PENDING(PCDELF)
 QPC_PENDING(PCDISF)

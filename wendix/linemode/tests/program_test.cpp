@@ -339,7 +339,7 @@ TEST_F(Program, AFailedParentLinkEndsTheRunWithAnError) {
 }
 
 // The bundled demo on the built-in menus: its journal holds the comments of the command file and
-// the Test menu's commands that ran, and reading it back repeats them (what the README says).
+// the commands that ran, and reading it back repeats them (what the README says).
 TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
     const fs::path demo = fs::path(QUILLANE_SOURCE_DIR) / "examples/demo.cmd";
     auto run_builtin = [this](const std::string& args) {
@@ -355,7 +355,9 @@ TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
     for (std::string line; std::getline(in, line);)
         if (line.rfind("%", 0) != 0) commands += line + "\n";
     // EXIT ends the session and is not journaled; a replay ends at the end of the journal.
-    EXPECT_EQ(commands, "FILE READ-OPTIONS NO 4\nSELECT DATA-SET COMMON\nTEST HELLO\n") << first;
+    EXPECT_EQ(commands, "FILE READ-OPTIONS NO 4\nSELECT DATA-SET COMMON\n"
+                        "CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2\n"
+                        "TEST HELLO\n") << first;
     ASSERT_EQ(run_builtin("/PREFIX=again_ /NAME=quillane /STATUS=New /COMMAND-FILE=demo_quillane.JNL"), 0);
     EXPECT_EQ(commands_of(read_file(dir_ / "again_quillane.JNL")), first);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "wendix/items/seltypes.h"
+#include "wendix/items/valuetypes.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -247,6 +248,7 @@ TEST_F(MenuDesc, PredefinedLayoutVariables) {
 TEST_F(MenuDesc, BuiltInDescriptionLoadsWithoutMenuFile) {
     for (const char* menufile : {"", "/no/such/menu/file.men"}) {
         SetUp();
+        WdValueTypesResetForTests();   // the named lists of the previous load went with its tree
         WdSelTypesRegister();   // the application's fragments use the list and matrix items
         Outcome o = *menufile ? load_file(menufile) : load();
         ASSERT_EQ(o.code, -1) << menufile << o.err << last_box();

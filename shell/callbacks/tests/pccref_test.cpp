@@ -1,0 +1,287 @@
+// The CREATE callback: the name check, the lists of names and directions, the preparation of
+// opened dialogs, and the hand-over of accepted ones to their back ends.
+#include <gtest/gtest.h>
+
+#include "shell/callbacks/callbacks.h"
+#include "shell/callbacks/create.h"
+#include "shell/results/tests/model_fixture.h"
+#include "wendix/model/bridge.h"
+#include "wendix/model/values.h"
+
+namespace quillane::shelltest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string Pad(std::string_view s, std::size_t n) {
+    std::string t(s.substr(0, std::min(n, s.size())));
+    t.resize(n, ' ');
+    return t;
+}
+
+class Create : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        PcCreateStandInReset();
+        NewModelWithEnvironment();
+        std::int32_t st = 0;
+        EFDPAR(st);
+        std::vector<float> lo(50, 0.2f), hi(50, 2.2f);
+        DAPURA("LOWER FREQ", 50, lo.data(), 1, st);
+        DAPURA("UPPER FREQ", 50, hi.data(), 1, st);
+        NewDataSetDirectory(2);
+        NewDataSetDirectory(3);
+        MakeCurrent(2);
+        Messages().clear();
+    }
+    // A record of the table in the current directory (name and type).
+    static void Add(const char* table, const char* name, const char* type) {
+        std::int32_t idtab = 0, nam = 0, typ = 0, kind = 0, st = 0, rec = -1;
+        DSFLID(Pad(std::string(table) + ".NAM", 16), idtab, nam, kind, st);
+        ASSERT_EQ(st, 0) << table;
+        DSFLID(Pad(std::string(table) + ".TYP", 16), idtab, typ, kind, st);
+        DSNEWF(idtab, rec, st);
+        ASSERT_EQ(st, 0) << table;
+        std::string n = Pad(name, 8), t = Pad(type, 16);
+        std::int32_t kn = 8, kt = 16;
+        DSXC2(JPUT, idtab, rec, nam, n, kn, typ, t, kt);
+    }
+    static void Function(const char* name, const char* type) {
+        std::string t = Pad(type, 16), text[3] = {Pad(" ", 72), Pad(" ", 72), Pad(" ", 72)};
+        std::int32_t scale[2] = {1, 1}, n = 1, st = 0;
+        float par[1] = {0};
+        EFFUNC("PUT", name, t, text, scale, n, par, st);
+        ASSERT_EQ(st, 0);
+    }
+    static std::int32_t Call(std::string_view action) {
+        std::int32_t status = -9;
+        PCCREF(action, status);
+        return status;
+    }
+    static void Text(const char* key, std::string_view text) {
+        std::int32_t st = 0;
+        XSPTXT(key, text, st);
+    }
+    static void Real(const char* key, float value) {
+        std::int32_t st = 0;
+        XSPREA(key, value, st);
+    }
+    static Lines Texts(const char* key) {
+        std::int32_t count = 0;
+        int status = 0;
+        Lines out;
+        auto v = WdAiGetVecAsText(key, WD_FT_TEXT, count, status);
+        if (status == 0 && v)
+            for (const WdText& t : *v) {
+                std::string s = t.value_or("");
+                out.push_back(s.substr(0, s.find_last_not_of(' ') + 1));
+            }
+        return out;
+    }
+    static std::string Txt(const char* key) {
+        WdText t;
+        WdAiGetTxt(key, t);
+        std::string s = t.value_or("");
+        return s.substr(0, s.find_last_not_of(' ') + 1);
+    }
+    static float Rea(const char* key) {
+        float v = -99;
+        WdAiGetRea(key, v);
+        return v;
+    }
+    static bool Undefined(const char* key) { return WdAiGetTypeName(key) == WdText("UND"); }
+    static std::int32_t NewTry() {
+        std::int32_t v = 0;
+        WdAiGetInt("XS New Try", v);
+        return v;
+    }
+    // The messages since the last call, one entry a line, without the severity columns.
+    static Lines Told() {
+        Lines lines;
+        for (const std::string& m : Messages()) {
+            std::size_t from = 0;
+            for (;;) {
+                const std::size_t nl = m.find('\n', from);
+                std::string line = m.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
+                line.erase(0, line.find_first_not_of(' '));
+                if (!line.empty()) lines.push_back(line);
+                if (nl == std::string::npos) break;
+                from = nl + 1;
+            }
+        }
+        Messages().clear();
+        return lines;
+    }
+};
+
+TEST_F(Create, NameCheck) {
+    MakeCurrent(1);
+    Function("COS2", "WAV-SPR-COS2");   // any function name is in use
+    MakeCurrent(2);
+    Add("TRC", "HEAVE", "BODY-MOTION");
+    const struct {
+        std::int32_t directory;
+        const char* code;
+        const char* name;
+        std::int32_t status;
+        const char* message;
+    } cases[] = {
+        {2, "Cre+WSP+Nam+Acc", "COS2", 1, "** The name COS2     is already in use"},
+        {2, "Cre+WSP+Nam+Acc", "NEW", 0, nullptr},
+        {2, "Cre+RVa+Nam+Acc", "HEAVE", 1, "** Response variable HEAVE    already exists"},
+        {3, "Cre+RVa+Nam+Acc", "HEAVE", 0, nullptr},   // another data set
+        {2, "Cre+XYZ+Nam+Acc", "HEAVE", 0, nullptr},   // no table: nothing checked
+    };
+    for (const auto& c : cases) {
+        BfResetAll();
+        MakeCurrent(c.directory);
+        Text("Name", c.name);
+        EXPECT_EQ(Call(c.code), c.status) << c.code << " " << c.name;
+        EXPECT_EQ(Current(), c.directory);
+        const Lines told = Told();
+        if (c.message) {
+            EXPECT_EQ(told, Lines{c.message}) << c.code;
+            EXPECT_EQ(NewTry(), 1);
+        } else {
+            EXPECT_TRUE(told.empty()) << c.code;
+        }
+    }
+}
+
+TEST_F(Create, NameAndDirectionLists) {
+    EXPECT_EQ(Call("Cre+RCS+Spc+Fil"), 1);
+    EXPECT_EQ(Told(), Lines{"** No wave spectra exist"});
+    EXPECT_EQ(Call("Cre+STR+Spr+Fil"), 0);
+    EXPECT_EQ(Texts("WavSpr"), Lines{"NONE"});
+    EXPECT_EQ(Call("Cre+RVa+RNd+Fil"), 0);
+    EXPECT_TRUE(Told().empty());
+    EXPECT_EQ(Call("Cre+RSp+ +Fil"), 0);
+
+    MakeCurrent(1);
+    Function("JS10", "WAV-SPC-JONSWAP");
+    Function("JS9", "WAV-SPC-JONSWAP");
+    Function("COS2", "WAV-SPR-COS2");
+    std::string text(72, ' '), stats(8, ' ');
+    float p = 0.5f;
+    std::int32_t st = 0;
+    RSFWDG("PUT", 90.0f, text, p, stats, st);
+    RSFWDG("PUT", 0.0f, text, p, stats, st);
+    MakeCurrent(2);
+    Add("TRC", "HEAVE", "BODY-MOTION");
+    EXPECT_EQ(Call("Cre+RCS+Spc+Fil"), 0);
+    EXPECT_EQ(Texts("WavSpc"), (Lines{"JS9", "JS10"}));
+    EXPECT_EQ(Call("Cre+RSM+Spr+Fil"), 0);
+    EXPECT_EQ(Texts("WavSpr"), (Lines{"COS2", "NONE"}));
+    EXPECT_EQ(Call("Cre+RCS+R2N+Fil"), 0);
+    EXPECT_EQ(Texts("Resp2"), Lines{"HEAVE"});
+    EXPECT_EQ(Call("Cre+LTR+Di2+Fil"), 0);
+    std::vector<float> dirs;
+    std::int32_t n = 0;
+    WdAiGetRvc("WavDi2", dirs, n);
+    EXPECT_EQ(dirs, (std::vector<float>{0.0f, 90.0f}));
+    EXPECT_EQ(Current(), 2);
+}
+
+TEST_F(Create, PreparesDialogs) {
+    // Wave spectrum, no scatter diagram.
+    Real("JSDGam", 9.0f);
+    EXPECT_EQ(Call("Cre+WSP+Upd"), 0);
+    EXPECT_EQ(Txt("SpcTyp"), "Pierson Moskowitz");
+    EXPECT_EQ(Txt("JSFR"), "Single");
+    EXPECT_EQ(Rea("GFL"), 5.0f);
+    EXPECT_EQ(Rea("JSHSiB"), 0.09f);
+    EXPECT_EQ(WdAiValidation("JSDVal"), 1);
+    EXPECT_EQ(Rea("JSDGam"), 9.0f);
+    EXPECT_TRUE(Undefined("Dens-2D"));
+    // Long-term response: specific points only.
+    MakeCurrent(1);
+    const float xyz[3] = {0, 0, 0};
+    std::int32_t st = 0;
+    RSSPPC(1, "P1", "Bow", xyz, st);
+    ASSERT_EQ(st, 0);
+    MakeCurrent(2);
+    EXPECT_EQ(Call("Cre+LTR+Upd"), 0);
+    EXPECT_EQ(WdAiValidation("RVarBtn"), 1);
+    EXPECT_EQ(WdAiValidation("RVNWBtn"), 1);
+    EXPECT_EQ(WdAiValidation("SlamBtn"), -1);
+    EXPECT_EQ(Rea("Thres"), 0.15f);
+    // Response variable: functions but no motion.
+    Add("TRC", "MX", "SECTION-FORCE");
+    EXPECT_EQ(Call("Cre+RVa+Upd"), 0);
+    EXPECT_EQ(Txt("RType"), "General Combination");
+    EXPECT_EQ(WdAiValidation("CombMot"), 1);
+    EXPECT_EQ(WdAiValidation("PoiNam"), 0);
+    EXPECT_EQ(WdAiValidation("FirstDer"), -1);
+    // Fatigue in a data set with nothing to work on.
+    MakeCurrent(3);
+    EXPECT_EQ(Call("Cre+LTF+Upd"), 1);
+    EXPECT_EQ(Told(), (Lines{"** No response variable exist.", "Cannot create long term fatigue."}));
+    EXPECT_EQ(Call("Cre+SPP+Upd"), 0);
+    EXPECT_EQ(Current(), 3);
+}
+
+TEST_F(Create, WaveSpectrumTypesAndRanges) {
+    Text("Name", "JS");
+    Text("Descr", " ");
+    Text("SpcTyp", "jon");
+    Text("JSFR", "Single");
+    Text("SHsAl", "Hs Tz");
+    for (const char* k : {"JHs", "JTz", "JSHGam", "JSHSiA", "JSHSiB"}) Real(k, 3.0f);
+    EXPECT_EQ(Call("Cre+WSP+Acc"), 0);
+    MakeCurrent(1);
+    EXPECT_TRUE(EFEXIS("FUN.NAM", "WAV-SPC-JONSWAP", "JS"));
+    MakeCurrent(2);
+    Told();
+    // ISSC's own scatter option reaches the scatter mode (here: a diagram that does not exist).
+    Text("SpcTyp", "ISSC");
+    Text("ISFR", "ISSC Scatter Diagram");
+    Text("ISDNam", "NONE");
+    EXPECT_EQ(Call("Cre+WSP+Acc"), 1);
+    EXPECT_EQ(Told().at(0), "** Scatter diagram NONE     cannot be used: it does not exist");
+    // No type matches: nothing, no message.
+    Text("SpcTyp", "Bretschneider");
+    EXPECT_EQ(Call("Cre+WSP+Acc"), 1);
+    EXPECT_TRUE(Told().empty());
+    EXPECT_EQ(Current(), 2);
+}
+
+TEST_F(Create, OtherObjectsAndIllegalCodes) {
+    PcCreateStandInStatus("CRELTR", 1);
+    Text("Name", "CURVE");
+    Text("Descr", "Head seas");
+    const struct {
+        const char* code;
+        std::int32_t status;
+        const char* call;
+    } cases[] = {
+        {"Cre+LTF+Acc", 0, "CRELTF Cre+LTF+Acc"},
+        {"Cha+LTR+Acc", 1, "CRELTR Cha+LTR+Acc"},
+        {"Cre+RSM+Acc", 0, "CRERSP Cre+RSM+Acc"},
+        {"Cre+RVa+Acc", 0, "CRERVA"},
+        {"Cre+SPR+Acc", 0, "CRESPR CURVE    Head seas"},
+        {"Cre+Foo+Acc", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        PcCreateStandInLog().clear();
+        EXPECT_EQ(Call(c.code), c.status) << c.code;
+        if (c.call) {
+            ASSERT_EQ(PcCreateStandInLog().size(), 1U) << c.code;
+            EXPECT_EQ(PcCreateStandInLog()[0].substr(0, std::string(c.call).size()), c.call);
+        } else {
+            EXPECT_TRUE(PcCreateStandInLog().empty());
+        }
+    }
+    Told();
+    EXPECT_EQ(Call("Cre+WSP+Pck"), 1);
+    EXPECT_EQ(Told(), (Lines{"** Callback to S/R PCCREF is illegal. Action code:", "Cre+WSP+Pck"}));
+    // A specific point goes to "Common Data".
+    Text("Name", "P7");
+    for (const char* k : {"XCoor", "YCoor", "ZCoor"}) Real(k, 1.0f);
+    EXPECT_EQ(Call("Cre+SPP+Acc"), 0);
+    MakeCurrent(1);
+    EXPECT_TRUE(EFEXIS("SPP.NAM", " ", "P7"));
+}
+
+}  // namespace
+}  // namespace quillane::shelltest
