@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,7 @@
 #include "shell/results/tests/model_fixture.h"
 #include "shell/standins/standins.h"
 #include "wendix/model/bridge.h"
+#include "wendix/services/sysserv.h"
 
 namespace quillane::shelltest {
 namespace {
@@ -391,6 +393,44 @@ TEST_F(Session, ExitEndsTheSessionWithCodeZero) {
     ASSERT_EQ(Start("Old"), 0) << Joined();
     EXPECT_FALSE(Said("not closed")) << Joined();
     End();
+}
+
+// The DS dump after a new model file's start, against the golden file: directory 1 with the
+// settings store's tables, the SUP record of "Common Data", the 201 SN curves and the two
+// scatter diagrams, with the clock, user and computer fixed (QUILLANE_UPDATE_GOLDEN=1 rewrites
+// the golden file).
+TEST_F(Session, TheDumpOfANewStartMatchesTheGoldenFile) {
+    const char* tz = std::getenv("TZ");
+    const std::string old_tz = tz ? tz : "";
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    SyFixedFacts facts;
+    facts.now = 1700000000;
+    facts.user = "tester";
+    facts.computer = "testhost";
+    facts.adapter_id = 0;
+    SySetFixedFacts(&facts);
+    ASSERT_EQ(Start("New"), 0) << Joined();
+    EXPECT_EQ(Records("SUP"), 1);
+    EXPECT_EQ(Records("SNC"), 201);
+    EXPECT_EQ(Records("WST"), 2);
+    std::int32_t unit = 40, section = 0;
+    DSDUMP(unit, section);
+    std::stringstream dump;
+    dump << std::ifstream("dsdump.dmp").rdbuf();
+    EXPECT_EQ(End(), 0);
+    if (tz) ::setenv("TZ", old_tz.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+
+    const std::filesystem::path golden =
+        std::filesystem::path(QUILLANE_SOURCE_DIR) / "shell/callbacks/tests/data/new_start.dump";
+    if (std::getenv("QUILLANE_UPDATE_GOLDEN")) std::ofstream(golden) << dump.str();
+    std::stringstream expected;
+    expected << std::ifstream(golden).rdbuf();
+    EXPECT_FALSE(expected.str().empty()) << golden;
+    EXPECT_TRUE(dump.str() == expected.str()) << "the dump differs from " << golden << "; first lines:\n"
+                                              << dump.str().substr(0, 2000);
 }
 
 #ifdef QUILLANE_EXE
