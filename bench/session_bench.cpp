@@ -1,10 +1,8 @@
-// bench/session_bench.cpp: the start of a session on an existing model file with 13 data sets
-// (the start-up dialog's accept: storage, toolkit, every directory opened with its schema, the
-// settings reset, print destinations, display device; then the end that saves and closes)
-// beside opening and closing the same 13 directories with the DS engine alone.
-//
-// 13 and not 50: a directory of 2^28 words keeps a page table of 36 pages in the engine's 512
-// pages of memory, so no more than 13 such directories are open at once; the 14th is refused.
+// bench/session_bench.cpp: the start of a session on an existing model file with 50 data sets,
+// as many as FILE READ stores (the start-up dialog's accept: storage, toolkit, every directory
+// opened with its schema, the settings reset, print destinations, display device; then the end
+// that saves and closes) beside opening and closing the same 50 directories with the DS engine
+// alone, in a block of the same size.
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,7 +33,7 @@ namespace {
 
 using namespace quillane;
 
-constexpr std::int32_t kDataSets = 13;   // COMMON and 12 bodies: as many as can be open
+constexpr std::int32_t kDataSets = 50;   // COMMON and 49 bodies
 
 struct Stopped {};
 
@@ -75,7 +73,7 @@ void End() {
 
 std::string Path() { return "session_bench_" + std::to_string(::getpid()) + ".MOD"; }
 
-// A model file with 12 data sets besides COMMON, made as a session makes them.
+// A model file with 49 data sets besides COMMON, made as a session makes them.
 bool MakeModel() {
     Fresh();
     if (!Start("New")) return false;
@@ -117,7 +115,7 @@ void BM_EngineAlone(benchmark::State& state) {
     for (auto _ : state) {
         DsResetForTests();
         std::int32_t nd = 0, status = 0;
-        DSINIT(51, 4, 4, 8, 5, 6, 6, 2097152);
+        DSINIT(51, 4, 4, 8, 5, 6, 6, JSIZMX);
         DSDBFO(9, JOLD, Path(), nd, status);
         for (std::int32_t d = 1; d <= kDataSets && status == 0; ++d) {
             std::string name(80, ' ');

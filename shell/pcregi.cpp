@@ -1,6 +1,7 @@
 // shell/pcregi.cpp: the application's registration with the framework at program start: the
 // message module's settings, the version routines and the command callbacks by name, the
-// callbacks of the settings store and the environment library, and the command options.
+// callbacks of the settings store and the environment library, the command options and the
+// plot-file drivers.
 #include "database/dalib/dalib.h"
 #include "database/ds/ds.h"
 #include "interface_file/toolkit/toolkit.h"
@@ -11,6 +12,9 @@
 #include "shell/callbacks/callbacks.h"
 #include "shell/shell.h"
 #include "eflib/eflib.h"
+#include "graphics/vecdrv/cgm/cgmdrv.h"
+#include "graphics/vecdrv/postscript/psdrv.h"
+#include "graphics/vecdrv/svg/svgdrv.h"
 #include "shell/standins/standins.h"
 #include "support/auxlib/auxlib.h"
 #include "support/callit/callit.h"
@@ -57,6 +61,11 @@ void PCREGI() {
     DAREGS();
     EFREGI();
     PcOptionsStart();
+
+    // The plot-file drivers, reached through the graphics core's driver switch.
+    VdInstallPostScript();
+    VdInstallSvg();
+    VdInstallCgm();
 }
 
 }  // namespace quillane

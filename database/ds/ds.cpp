@@ -79,6 +79,7 @@
 //   directory without counting the close, walkback, PRSTOP(1).
 // ---------------------------------------------------------------------------------------------
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -116,13 +117,14 @@ void DSINIT(std::int32_t mcdir, std::int32_t nbyin, std::int32_t nbyre, std::int
     if (nbydp != JNBYDP) DsErr(-23, "DSINIT", {nbydp, JNBYDP});
     if (mcdir < 1) DsErr(-24, "DSINIT", {mcdir});
 
-    // The block never grows beyond the storage reserved for it.
-    std::int32_t sizia = (size <= 0 || size > JSIZIA) ? JSIZIA : size;
+    // The block never grows beyond the storage reserved for it (JSIZMX words).
+    std::int32_t sizia = size <= 0 ? JSIZIA : (size > JSIZMX ? JSIZMX : size);
     std::int32_t g = sizia / kPage;
     std::int64_t e = mcdir;
     std::int64_t need = 31 * e + 4 * std::int64_t(g) + 154;
     std::int32_t required = need > JMXINT ? JMXINT : static_cast<std::int32_t>(need);
 
+    S.laid_out = std::max(S.laid_out, sizia);
     std::memset(S.mem, 0, 48 * sizeof(std::int32_t));
     S.dynkind.fill(-1);
     S.w(1) = sizia;
@@ -466,7 +468,8 @@ void DsResetForTests() {
             DSIFCL(u, kPage, 0, "keep", st);
         }
     }
-    std::memset(S.mem, 0, sizeof(S.mem));
+    std::memset(S.mem, 0, static_cast<std::size_t>(S.laid_out) * sizeof(std::int32_t));
+    S.laid_out = 0;
     S.dynkind.fill(-1);
     S.catalogue = {};
     S.names = {};

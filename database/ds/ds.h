@@ -26,7 +26,11 @@ inline constexpr std::int32_t JDSVNO = 941101;   // DS version
 inline constexpr std::int32_t JMXPAG = 512;      // default number of frames
 inline constexpr std::int32_t JLNPAG = 4096;     // words of a page
 inline constexpr std::int32_t JLNFRC = 4096;     // words of a file record
-inline constexpr std::int32_t JSIZIA = 2097152;  // words of the DS COMMON block
+inline constexpr std::int32_t JSIZIA = 2097152;  // words of the DS COMMON block (default size)
+// The largest DS COMMON block: the default one and the control areas of 49 more directories of
+// 2^28 words (96 tables, 288 fields: 36 frames each), so that all 50 directories of a model
+// file can be open at once beside the default room for data pages.
+inline constexpr std::int32_t JSIZMX = JSIZIA + 49 * 36 * JLNPAG;
 inline constexpr std::int32_t JMXINT = 2147483647;
 inline constexpr std::int32_t WDBCT = 28;        // words of the file header
 inline constexpr std::int32_t WDBDR = 23;        // words of a directory entry

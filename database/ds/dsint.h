@@ -19,7 +19,9 @@ namespace quillane {
 // The engine's whole static data area. The DS COMMON block `mem` is read word by word through
 // w(i), i = 1 .. SIZIA; the invariants are written at the head of ds.cpp.
 struct DsState {
-    alignas(8) std::int32_t mem[JSIZIA];
+    alignas(8) std::int32_t mem[JSIZMX];
+    // The most words any DSINIT laid out since the last reset (only they can be in use).
+    std::int32_t laid_out = 0;
 
     // Error reporter: the lines of the report being built or last issued, its line count and
     // the recursion flag of the fatal path.

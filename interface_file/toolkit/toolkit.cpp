@@ -141,8 +141,12 @@ void VESKOL(std::int32_t print_unit, std::int32_t message_unit, std::int32_t& ar
     const std::int64_t mcdfu[2] = {cd_units[0], cd_units[1]};
     std::int64_t nwr = 0;
     OPEN00(n, nmd, 0, nwr, mnwsr, mnws.data(), mcdfu, mmdfu.data(), msfu);
+    // Back to the print unit; when the unit is already set (message unit -1) it is not set
+    // again, which would print its confirmation a second time.
+    std::int64_t iw = 0;
+    IDHS00("IW", iw, 2);
     v = print_unit;
-    IDHS00("IW", v, 1);
+    if (iw != v) IDHS00("IW", v, 1);
     for (int i = 0; i < nmd; ++i) tk.md_units[static_cast<std::size_t>(i)] = std::abs(md_units[i]);
     if (DhsError() < 0) {
         MSGPUT("*****    VESKARO ACCESS IS REFUSED      *****");

@@ -399,7 +399,8 @@ void PCDBIN(std::string_view, std::string_view, std::string_view, std::int32_t& 
     scratch_unit = kScratchUnit;
     SetLabel("DSINIT");
     label = session.label;
-    DSINIT(51, JNBYIN, JNBYRE, JNBYDP, 5, 6, 6, JSIZIA);
+    // Room for every directory of the model file at once: the session opens them all.
+    DSINIT(51, JNBYIN, JNBYRE, JNBYDP, 5, 6, 6, JSIZMX);
     session.storage_started = true;
     SetLabel("VESKOL");
     label = session.label;

@@ -3,6 +3,8 @@
 // shell's list and dialogs in it.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,8 +43,26 @@ TEST(BuiltInMenu, NamedListsComeBetweenTheHeaderAndTheFirstMenuBar) {
     EXPECT_NE(froude, std::string::npos);
     for (const char* text : {"MenuButton \"Exit\" ActTxt \"Fil+Exit\" CbkAcc PCEXIT Exit",
                              "ActTxt \"Fil+Opt\"", "ActTxt \"Fil+Sb\"", "ActTxt \"Sel+Dat\"",
-                             "ActTxt \"Run+Equ\"", "\"Angular Frequency\"", "Bounds [1: 16]"})
+                             "ActTxt \"Run+Equ\"", "\"Angular Frequency\"", "Bounds [1:16]"})
         EXPECT_NE(all.find(text), std::string::npos) << text;
+}
+
+// An interval is written without blanks and ends with its closing token: anything else inside
+// one has no rule in the scanner, which echoes it onto the console at every start.
+TEST(BuiltInMenu, IntervalsHoldOnlyWhatTheScannerReads) {
+    const std::regex interval(R"(^[\[<*][-+0-9.]*:[-+0-9.]*[\]>*]$|^\*:\*$|^[\[<][-+0-9.]*:\*$)");
+    int seen = 0;
+    for (const std::string& line : Lines()) {
+        for (std::size_t at = line.find("Bounds "); at != std::string::npos; at = line.find("Bounds ", at + 1)) {
+            std::istringstream rest(line.substr(at + 7));
+            std::string token;
+            rest >> token;
+            if (token.empty() || token[0] == '(') continue;
+            ++seen;
+            EXPECT_TRUE(std::regex_match(token, interval)) << line;
+        }
+    }
+    EXPECT_GT(seen, 0);
 }
 
 }  // namespace

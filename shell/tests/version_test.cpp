@@ -4,6 +4,10 @@
 #include <regex>
 #include <vector>
 
+#include "graphics/core/voxa.h"
+#include "graphics/vecdrv/cgm/cgmdrv.h"
+#include "graphics/vecdrv/postscript/psdrv.h"
+#include "graphics/vecdrv/svg/svgdrv.h"
 #include "shell/callbacks/callbacks.h"
 #include "shell/results/results.h"
 #include "shell/shell.h"
@@ -145,6 +149,21 @@ TEST_F(ShellVersion, OptionsStartAtTheirStartValues) {
               (std::vector<std::int32_t>{1, 0, 0, 0, 1, 1}));
     EXPECT_EQ(p.cutoff_period, 0.0f);
     EXPECT_EQ(p.user_direction, 0.0f);
+}
+
+// The plot-file devices reach their drivers once the program has registered: the device code
+// leads through the driver switch to the installed entry.
+TEST_F(ShellVersion, PlotFileDriversAnswerUnderTheirDeviceCodes) {
+    struct Case {
+        std::int32_t device_code, driver_number;
+        VxDriverEntry entry;
+    } cases[] = {{90, kPsDriverNumber, &PSDRV}, {95, kSvgDriverNumber, &SVGDRV}, {35, kCgmDriverNumber, &CGMDRV}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(VxDriverNumber(c.device_code), c.driver_number) << c.device_code;
+        EXPECT_EQ(VxInstallDriver(c.driver_number, nullptr), c.entry) << c.device_code;
+    }
+    PCREGI();
+    for (const Case& c : cases) EXPECT_EQ(VxInstallDriver(c.driver_number, c.entry), c.entry) << c.device_code;
 }
 
 }  // namespace

@@ -399,5 +399,33 @@ TEST_F(FileTest, TooManyDirectories) {
               std::string::npos);
 }
 
+// As many directories as a model file has entries (50), at the application's size (96 tables,
+// 288 fields, 2^28 words: 36 frames of control area each), are open at once in the largest
+// block; the default block has frames for 14 control areas and refuses the 15th (-10).
+TEST_F(FileTest, EveryDirectoryOfAModelFileFitsTheLargestBlock) {
+    struct Case {
+        std::int32_t size, status, opened;
+    } cases[] = {{JSIZMX, 0, 50}, {JSIZIA, -10, 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        DsResetForTests();
+        DSINIT(51, 4, 4, 8, 5, 6, 6, c.size);
+        std::int32_t status = 0, opened = 0;
+        for (; opened < 50; ++opened) {
+            std::string name = "Directory " + std::to_string(opened + 1);
+            std::int32_t mt = 96, mf = 288, ms = 268435456;
+            DSDIRO(0, opened + 1, JNEWRW, 0, JCOMON, name, mt, mf, ms, status);
+            if (status != 0) break;
+        }
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(DsMem().NODIR(), c.opened);
+    }
+    // Nothing beyond the largest block is ever laid out.
+    DsResetForTests();
+    DSINIT(51, 4, 4, 8, 5, 6, 6, JMXINT);
+    EXPECT_EQ(DsMem().SIZIA(), JSIZMX);
+}
+
 }  // namespace
 }  // namespace quillane::dstest

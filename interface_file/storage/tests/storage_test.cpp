@@ -900,6 +900,43 @@ TEST_F(Storage, ErrorBlocksKeepEachRoutinesOrder) {
 
 // ---------------------------------------------------------------- toolkit
 
+// The toolkit's start sets the print unit: its confirmation is printed once on the unit that
+// takes the library's messages, and once more on the print unit only when the start had
+// printed on a message unit of its own.
+TEST_F(Storage, ToolkitStartConfirmsThePrintUnitOnce) {
+    const std::string other = (dir_ / "messages.log").string();
+    recio::OpenOptions o;
+    o.file = other;
+    o.status = "REPLACE";
+    ASSERT_EQ(recio::open(kPrintUnit + 1, o), 0);
+    auto count = [](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find("Print unit:"); at != std::string::npos; at = text.find("Print unit:", at + 1)) ++n;
+        return n;
+    };
+    struct Case {
+        std::int32_t message_unit;
+        std::size_t on_print_unit;
+    } cases[] = {{-1, 1}, {kPrintUnit + 1, 1}};
+    for (const Case& c : cases) {
+        DhsResetForTests();
+        ToolkitResetForTests();
+        const std::size_t before = count(Printed());
+        std::int32_t areas = 10, error = 0;
+        const std::int32_t cd[2] = {10, 11};
+        std::int32_t md[1] = {12};
+        VESKOL(kPrintUnit, c.message_unit, areas, cd, 1, md, error);
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(count(Printed()) - before, c.on_print_unit) << c.message_unit << "\n" << Printed();
+        MACL02(1);
+    }
+    recio::flush(kPrintUnit + 1);
+    std::ifstream in(other);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(count(ss.str()), 1U) << ss.str();
+}
+
 TEST_F(Storage, ToolkitAreaTable) {
     struct Probe {
         std::int32_t count, area, status;

@@ -2,8 +2,14 @@
 // what a new model file holds after the start, the reopen of a file with data sets, the failing
 // start that ends the session, the data-set lookup, and the small command callbacks (SELECT
 // DATA-SET, the Froude-number list, RUN, EXIT).
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +25,7 @@
 #include "shell/results/tests/model_fixture.h"
 #include "shell/standins/standins.h"
 #include "wendix/model/bridge.h"
+#include "wendix/services/sysserv.h"
 
 namespace quillane::shelltest {
 namespace {
@@ -390,6 +397,83 @@ TEST_F(Session, ExitEndsTheSessionWithCodeZero) {
     EXPECT_FALSE(Said("not closed")) << Joined();
     End();
 }
+
+// The DS dump after a new model file's start, against the golden file: directory 1 with the
+// settings store's tables, the SUP record of "Common Data", the 201 SN curves and the two
+// scatter diagrams, with the clock, user and computer fixed (QUILLANE_UPDATE_GOLDEN=1 rewrites
+// the golden file).
+TEST_F(Session, TheDumpOfANewStartMatchesTheGoldenFile) {
+    const char* tz = std::getenv("TZ");
+    const std::string old_tz = tz ? tz : "";
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    SyFixedFacts facts;
+    facts.now = 1700000000;
+    facts.user = "tester";
+    facts.computer = "testhost";
+    facts.adapter_id = 0;
+    SySetFixedFacts(&facts);
+    ASSERT_EQ(Start("New"), 0) << Joined();
+    EXPECT_EQ(Records("SUP"), 1);
+    EXPECT_EQ(Records("SNC"), 201);
+    EXPECT_EQ(Records("WST"), 2);
+    std::int32_t unit = 40, section = 0;
+    DSDUMP(unit, section);
+    std::stringstream dump;
+    dump << std::ifstream("dsdump.dmp").rdbuf();
+    EXPECT_EQ(End(), 0);
+    if (tz) ::setenv("TZ", old_tz.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+
+    const std::filesystem::path golden =
+        std::filesystem::path(QUILLANE_SOURCE_DIR) / "shell/callbacks/tests/data/new_start.dump";
+    if (std::getenv("QUILLANE_UPDATE_GOLDEN")) std::ofstream(golden) << dump.str();
+    std::stringstream expected;
+    expected << std::ifstream(golden).rdbuf();
+    EXPECT_FALSE(expected.str().empty()) << golden;
+    EXPECT_TRUE(dump.str() == expected.str()) << "the dump differs from " << golden << "; first lines:\n"
+                                              << dump.str().substr(0, 2000);
+}
+
+#ifdef QUILLANE_EXE
+// A model file with as many data sets as FILE READ stores (50 with "Common Data") reopens whole
+// in a fresh run of the program: every data set's directory is opened at the start.
+TEST_F(Session, AModelFileWithFiftyDataSetsReopensInAFreshProgram) {
+    // What is checked is not the syncing to disc, which costs seconds for 50 directories: the
+    // files go to a memory file system where there is one.
+    struct Scratch {
+        std::filesystem::path dir, home = std::filesystem::current_path();
+        Scratch() {
+            if (!std::filesystem::is_directory("/dev/shm")) return;
+            dir = std::filesystem::path("/dev/shm") / ("shell_fifty_" + std::to_string(::getpid()));
+            std::filesystem::create_directories(dir);
+            std::filesystem::current_path(dir);
+        }
+        ~Scratch() {
+            if (dir.empty()) return;
+            std::filesystem::current_path(home);
+            std::filesystem::remove_all(dir);
+        }
+    } scratch;
+    ASSERT_EQ(Start("New"), 0) << Joined();
+    for (std::int32_t d = 2; d <= 50; ++d) DataSet(("BODY" + std::to_string(d - 1)).c_str(), d);
+    DACHTC("BODY NAME", "BODY49");
+    ASSERT_EQ(End(), 0);
+    Fresh();
+
+    std::ofstream("exit.cmd") << "FILE EXIT\n";
+    const std::string command = std::string("'") + QUILLANE_EXE +
+                                "' -L /PREFIX= /NAME=model /STATUS=Old /COMMAND-FILE=exit.cmd"
+                                " </dev/null >console.txt 2>&1";
+    const int code = std::system(command.c_str());
+    std::stringstream console;
+    console << std::ifstream("console.txt").rdbuf();
+    EXPECT_EQ(code, 0) << console.str();
+    EXPECT_NE(console.str().find("Your Current Body/Data Set is BODY49"), std::string::npos) << console.str();
+    EXPECT_EQ(console.str().find("An error occured during initialization"), std::string::npos) << console.str();
+}
+#endif
 
 }  // namespace
 }  // namespace quillane::shelltest

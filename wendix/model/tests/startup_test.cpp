@@ -118,10 +118,13 @@ TEST_F(Startup, FrameworkMenusAndCallbacks) {
     for (WdMenuItem* c = bar->child; c; c = c->next)
         if (!c->label.empty()) menus.push_back(c->label.front());
     ASSERT_FALSE(menus.empty());
-    // One File menu: the framework's entries join the application's File pull-down where the
-    // description has one (its place in the bar is the description's), else it comes first.
-    EXPECT_EQ(std::count(menus.begin(), menus.end(), "File"), 1);
-    EXPECT_EQ(std::count(menus.begin(), menus.end(), "Help"), 1);
+    // The bar reads as the description orders it: the framework's Debug menu (hidden) first,
+    // then File, which holds the framework's entries and the application's, once; Help last.
+    ASSERT_GE(menus.size(), 3U);
+    EXPECT_EQ(menus[0], "Debug");
+    EXPECT_EQ(menus[1], "File");
+    EXPECT_EQ(menus.back(), "Help");
+    for (const std::string& m : menus) EXPECT_EQ(std::count(menus.begin(), menus.end(), m), 1) << m;
     for (const char* name : {"WdDebugVisCbk", "WdDebugCbkCbk", "HelpAboutCbk", "FileMenuCbk"})
         EXPECT_NE(WdCbkFind(name), nullptr) << name;
     EXPECT_FALSE(WdProcessLinked());
