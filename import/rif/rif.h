@@ -21,7 +21,7 @@ namespace quillane {
 // and output file on slot 1 (slot := 1). A KIF or KIU file is copied record by record, up to
 // "IEND", into a scratch KIN file declared with the record types below, and closed afterwards.
 // status 0; -1 after a failure (reported at severity 2, the path on the second line), also when
-// the copy stopped at a negative status (slot 1 is still made current then).
+// the copy stopped at a negative status (reported; slot 1 is still made current then).
 void RIFOPN(std::string_view prefix, std::string_view name, std::string_view kind,
             std::int32_t& slot, std::int32_t& status);
 // Declares the 27 record types of a results interface file, in their fixed order, on the

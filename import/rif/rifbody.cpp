@@ -493,10 +493,8 @@ void Run(bool sub, std::string_view name, std::string_view text, std::int32_t nu
         const auto& sections = RsImport().subbody_sections;
         const std::int32_t section =
             number >= 1 && number <= static_cast<std::int32_t>(sections.size()) ? sections[static_cast<std::size_t>(number - 1)] : 0;
-        MSGPUT("Sub-body read in as ");
-        MSGATX(0, rif::Trim(name));
-        MSGATX(0, "  with cross-section no.:");
-        MSGAIN(1, section);
+        MSGPUT("Sub-body read in as " + std::string(rif::Trim(name)) + "  with cross-section no.: " +
+               std::to_string(section));
         return;
     }
 

@@ -158,6 +158,11 @@ void RIFOPN(std::string_view prefix, std::string_view name, std::string_view kin
     CopyRecords(status);
     close_source();
     MakeSlotCurrent();
+    if (status != 0) {
+        MSGPUT("Result Interface File cannot be read to its end");
+        MSGPUT(rif::Fixed(path, 90));
+        MSGUSE(2);
+    }
 }
 
 }  // namespace quillane

@@ -269,9 +269,10 @@ bool TransferPosition(Read& r, std::int32_t k, const std::array<float, 3>& point
 // Steps 5 to 15; false when the command fails.
 bool TransferBodies(Read& r) {
     Current(kCommonData);
-    r.others = DataSets() - RsFileRead().subbody_data_sets;
+    const std::int32_t data_sets = DataSets();
+    r.others = data_sets - RsFileRead().subbody_data_sets;
     FindSubbodies(r);
-    if (DataSets() > kMaxDataSets) {
+    if (data_sets > kMaxDataSets) {
         TooManyDataSets();
         return false;
     }
@@ -282,7 +283,7 @@ bool TransferBodies(Read& r) {
     if (multiple > 0 && r.others > 1)
         Say({"Warning from routine PCREAD... ", "more than one G file containing multibody results,",
              "make sure that forward speed conditions are consistent."}, 2);
-    if (DataSets() > 1) {
+    if (data_sets > 1) {
         std::int32_t on_plot = 0;
         DAGEIC("BODY ON PLOT", on_plot);
         if (on_plot != 2) {
