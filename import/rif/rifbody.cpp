@@ -151,6 +151,13 @@ struct Transfer {
     std::vector<std::int32_t> head_numbers;
     std::vector<float> head_values;       // radians, file order
     std::vector<std::int32_t> order;       // positions in ascending order of heading
+    // The frequency list of each heading (position in file order), asked for once per call.
+    struct FrequencyList {
+        bool asked = false, ok = false;
+        std::vector<std::int32_t> refs;
+        std::vector<float> freqs;
+    };
+    std::vector<FrequencyList> lists;
     float lowest = 1.0e8f, highest = 0.0f;
     std::int32_t last_frequencies = 0;
     Record record;
@@ -307,14 +314,20 @@ void TransferDefinition(Transfer& t, const Layout& layout, const Definition& def
 // Step 8 for one record type: every condition, heading (ascending) and definition.
 void TransferType(Transfer& t, const Layout& layout, std::int32_t count, const float* speeds,
                   const std::int32_t* conditions, float length) {
-    std::vector<std::int32_t> refs;
-    std::vector<float> freqs;
+    t.lists.resize(t.head_numbers.size());
     for (std::int32_t c = 0; c < count; ++c) {
         const float lg = length * t.gravity;
         const float froude = lg > 0.0f ? speeds[c] / std::sqrt(lg) : 0.0f;
         for (std::int32_t position : t.order) {
             const std::size_t h = static_cast<std::size_t>(position - 1);
-            if (!Frequencies(t.head_numbers[h], refs, freqs)) break;
+            Transfer::FrequencyList& list = t.lists[h];
+            if (!list.asked) {
+                list.asked = true;
+                list.ok = Frequencies(t.head_numbers[h], list.refs, list.freqs);
+            }
+            if (!list.ok) break;
+            const std::vector<std::int32_t>& refs = list.refs;
+            const std::vector<float>& freqs = list.freqs;
             t.last_frequencies = static_cast<std::int32_t>(refs.size());
             const float direction = Degrees(t.head_values[h]);
             const std::int32_t first_reference = refs.empty() ? 0 : refs[0];
@@ -351,7 +364,8 @@ void Finish(Transfer& t, std::int32_t count, const float* speeds, const std::int
             std::vector<float> freqs;
             if (!t.order.empty()) {
                 const std::size_t last = static_cast<std::size_t>(t.order.back() - 1);
-                if (Frequencies(t.head_numbers[last], refs, freqs)) w.frequencies = freqs;
+                if (last < t.lists.size() && t.lists[last].ok) w.frequencies = t.lists[last].freqs;
+                else if (Frequencies(t.head_numbers[last], refs, freqs)) w.frequencies = freqs;
             }
             std::int32_t st = 0;
             rif::RIFQIX(std::max(extent, references), st);

@@ -4,7 +4,6 @@
 // the session's multi-body state and the limit of 50 data sets.
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "eflib/builtin/builtin.h"
 #include "eflib/eflib.h"
 #include "import/rif/rif.h"
+#include "import/rif/rifint.h"
 #include "interface_file/library/library.h"
 #include "shell/callbacks/callbacks.h"
 #include "shell/results/results.h"
@@ -31,20 +31,10 @@ constexpr std::int32_t kTables = 96;
 constexpr std::int32_t kFields = 288;
 constexpr std::int32_t kWordsPerSize = 16777216;
 
-std::string Fixed(std::string_view text, std::size_t n) {
-    std::string s(text.substr(0, std::min(text.size(), n)));
-    s.resize(n, ' ');
-    return s;
-}
-std::string_view Trim(std::string_view text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-// The nearest integer of a stored real (halves away from zero); 0 for one out of range.
-std::int32_t Nint(float v) {
-    if (!(v > -2.0e9f && v < 2.0e9f)) return 0;
-    return static_cast<std::int32_t>(std::lround(v));
-}
+using rif::Fixed;
+using rif::Nint;
+using rif::Trim;
+
 void Say(std::initializer_list<std::string_view> lines, std::int32_t severity = 0) {
     for (std::string_view line : lines) MSGPUT(line);
     MSGUSE(severity);
