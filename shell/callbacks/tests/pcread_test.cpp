@@ -22,6 +22,11 @@ std::int32_t Records(const char* table) {
     return n;
 }
 
+void MakeCurrentCommon() {
+    std::int32_t st = 0;
+    PCDIRS(1, st);
+}
+
 std::vector<float> Mrp() {
     std::vector<float> v(30);
     std::int32_t n = 0, st = 0;
@@ -179,6 +184,40 @@ TEST_F(FileRead, TruncatedFilesAreRefused) {
         EXPECT_EQ(Current(), 1);
         MakeCurrent(1);
         EXPECT_EQ(Records("SUP"), 1);
+    }
+}
+
+// The first significant-wave-height class of the built-in scatter diagram "ZEV-NA".
+float FirstHeightClass() {
+    MakeCurrentCommon();
+    std::int32_t idtab = 0, idfld = 0, kind = 0, st = 0;
+    const std::int32_t rec = DSRFND("WST.NAM", 0, nullptr, "ZEV-NA  ", st);
+    DSFLID("WST.HSI", idtab, idfld, kind, st);
+    float value = -1.0f;
+    std::int32_t n = 1;
+    if (rec >= 0 && st == 0) DEDYAR(JGET, idtab, rec, idfld, 1, n, &value);
+    return value;
+}
+
+// A read that changes "GRAVITY" by more than a factor of 2 rescales the built-in wave
+// statistics by the ratio; a smaller change leaves them.
+TEST_F(FileRead, AGravityChangeAboveTwiceRescalesTheWaveStatistics) {
+    const float before = FirstHeightClass();
+    ASSERT_GT(before, 0.0f);
+    struct Case {
+        float gravity, factor;
+    };
+    const Case cases[] = {{19.0f, 1.0f}, {40.0f, 40.0f / 19.0f}, {40.0f * 0.51f, 1.0f}};
+    float expected = before;
+    int n = 0;
+    for (const Case& c : cases) {
+        std::vector<Rec> r = {R("WGLOBDEF", {c.gravity, 1025.0f, 0, 0})};
+        for (Rec& b : BodyRecords(1, 1, 0.0f)) r.push_back(std::move(b));
+        const std::string name = "g" + std::to_string(++n);
+        Write("KIN", name, r);
+        ASSERT_EQ(Read("KIN", name.c_str()), 0) << Joined();
+        expected *= c.factor;
+        EXPECT_NEAR(FirstHeightClass(), expected, 1e-4f * expected) << c.gravity;
     }
 }
 
