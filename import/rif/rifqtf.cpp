@@ -26,8 +26,6 @@ struct Limits {
     std::size_t limit = std::size_t{1} << 30;   // bytes of one record type's work arrays
     std::size_t current = 0, peak = 0;
 };
-Limits limits;
-SecondOrder work2;
 
 // The work arrays of one record type: per present (first, second) heading index pair, the real
 // and imaginary parts at (first frequency, second frequency, component).
@@ -38,16 +36,15 @@ struct Arrays {
     std::int32_t components = 1;
     std::map<std::pair<std::int32_t, std::int32_t>, PairData> pairs;
     bool too_large = false;
-    void Clear() {
+    void Clear(Limits& limits) {
         limits.current = 0;
         pairs.clear();
         too_large = false;
     }
     // The pair's arrays, allocated (zero) on first use; null when they would not fit the limit.
-    PairData* At(std::int32_t w, std::int32_t v) {
+    PairData* At(std::int32_t w, std::int32_t v, std::size_t n, Limits& limits) {
         auto it = pairs.find({w, v});
         if (it != pairs.end()) return &it->second;
-        const std::size_t n = work2.frequencies.size();
         const std::size_t values = n * n * static_cast<std::size_t>(components);
         const std::size_t bytes = 2 * values * sizeof(float);
         if (limits.current + bytes > limits.limit) {
@@ -62,7 +59,14 @@ struct Arrays {
         return &p;
     }
 };
-Arrays arrays;
+// The module's state: the work data RIFBOD prepares, the work arrays of the record type being
+// read, and their memory bound and peak.
+struct QtfState {
+    SecondOrder work2;
+    Arrays arrays;
+    Limits limits;
+};
+QtfState state;
 
 struct Type2 {
     const char* record;
@@ -110,14 +114,14 @@ bool Control(const std::string& name, const char* type, std::string_view descrip
 void Gather(std::string_view type, std::int32_t select, std::int32_t value, std::int32_t ref_word,
             std::int32_t flag_word, std::int32_t first, std::int32_t& status) {
     status = 0;
-    arrays.Clear();
+    state.arrays.Clear(state.limits);
     std::int32_t st = 0;
     OBRWND(type, 0, st);
     if (st != 0) {
         status = -1;
         return;
     }
-    const std::size_t n = work2.frequencies.size();
+    const std::size_t n = state.work2.frequencies.size();
     Record r;
     r.words.resize(kBufferWords);
     for (;;) {
@@ -131,15 +135,15 @@ void Gather(std::string_view type, std::int32_t select, std::int32_t value, std:
         }
         r.count = std::clamp(words, 0, kBufferWords);
         if (r.Int(select) != value) continue;
-        auto ref = work2.references.find(r.Int(ref_word));
-        if (ref == work2.references.end()) continue;   // no second-order place
+        auto ref = state.work2.references.find(r.Int(ref_word));
+        if (ref == state.work2.references.end()) continue;   // no second-order place
         const auto [w, v, k, l] = ref->second;
-        PairData* p = arrays.At(w, v);
+        PairData* p = state.arrays.At(w, v, n, state.limits);
         if (p == nullptr) return;
         const bool complex = r.Int(flag_word) == 1;
-        for (std::int32_t c = 0; c < arrays.components; ++c) {
+        for (std::int32_t c = 0; c < state.arrays.components; ++c) {
             const std::size_t at = ((static_cast<std::size_t>(l - 1) * n + static_cast<std::size_t>(k - 1)) *
-                                    static_cast<std::size_t>(arrays.components)) + static_cast<std::size_t>(c);
+                                    static_cast<std::size_t>(state.arrays.components)) + static_cast<std::size_t>(c);
             p->re[at] = r.At(first + 2 * c);
             p->im[at] = complex ? r.At(first + 2 * c + 1) : 0.0f;
         }
@@ -149,26 +153,26 @@ void Gather(std::string_view type, std::int32_t select, std::int32_t value, std:
 // Stores every present direction pair, second direction outermost, under the names (one per
 // component).
 void StorePairs(const std::vector<std::string>& names, float froude) {
-    const std::size_t n = work2.frequencies.size();
-    const std::int32_t n_h = static_cast<std::int32_t>(work2.headings.size());
+    const std::size_t n = state.work2.frequencies.size();
+    const std::int32_t n_h = static_cast<std::int32_t>(state.work2.headings.size());
     std::vector<float> f1(n * n), f2(n * n), re(n * n), im(n * n);
     for (std::size_t l = 0; l < n; ++l)
         for (std::size_t k = 0; k < n; ++k) {
-            f1[l * n + k] = work2.frequencies[k];
-            f2[l * n + k] = work2.frequencies[l];
+            f1[l * n + k] = state.work2.frequencies[k];
+            f2[l * n + k] = state.work2.frequencies[l];
         }
     for (std::int32_t v = 1; v <= n_h; ++v)
         for (std::int32_t w = 1; w <= n_h; ++w) {
-            auto it = arrays.pairs.find({w, v});
-            if (it == arrays.pairs.end()) continue;
+            auto it = state.arrays.pairs.find({w, v});
+            if (it == state.arrays.pairs.end()) continue;
             for (std::size_t c = 0; c < names.size(); ++c) {
                 for (std::size_t e = 0; e < n * n; ++e) {
                     re[e] = it->second.re[e * names.size() + c];
                     im[e] = it->second.im[e * names.size() + c];
                 }
                 std::int32_t count = static_cast<std::int32_t>(n * n), st = 0;
-                RS2TDP(Fixed(names[c], 8), work2.headings[static_cast<std::size_t>(w - 1)],
-                       work2.headings[static_cast<std::size_t>(v - 1)], froude, count, f1.data(), f2.data(),
+                RS2TDP(Fixed(names[c], 8), state.work2.headings[static_cast<std::size_t>(w - 1)],
+                       state.work2.headings[static_cast<std::size_t>(v - 1)], froude, count, f1.data(), f2.data(),
                        re.data(), im.data(), st);
             }
         }
@@ -182,11 +186,11 @@ void TooLarge(std::string_view type) {
 
 }  // namespace
 
-SecondOrder& Work2() { return work2; }
+SecondOrder& Work2() { return state.work2; }
 
 void ReleaseSecondOrder() {
-    arrays.Clear();
-    work2 = SecondOrder{};
+    state.arrays.Clear(state.limits);
+    state.work2 = SecondOrder{};
 }
 
 }  // namespace rif
@@ -194,7 +198,7 @@ void ReleaseSecondOrder() {
 void RIFQTF(float froude, std::int32_t condition, float depth, std::int32_t& status) {
     using namespace rif;
     status = 0;
-    if (!work2.ready) return;
+    if (!state.work2.ready) return;
     const std::int32_t points = RecordCount("WFKPOINT");
     for (const Type2& t : kTypes) {
         if (RecordCount(t.record) < 1) continue;
@@ -207,11 +211,12 @@ void RIFQTF(float froude, std::int32_t condition, float depth, std::int32_t& sta
                     return;
                 }
             }
-            arrays.components = 6;
+            status = 0;
+            state.arrays.components = 6;
             std::int32_t st = 0;
             Gather(t.record, 2, condition, 3, 4, 5, st);
             if (st != 0) status = -1;
-            if (arrays.too_large) TooLarge(t.record);
+            if (state.arrays.too_large) TooLarge(t.record);
             else StorePairs(names, froude);
             continue;
         }
@@ -226,19 +231,19 @@ void RIFQTF(float froude, std::int32_t condition, float depth, std::int32_t& sta
                 }
                 status = 0;
             }
-            arrays.components = 1;
+            state.arrays.components = 1;
             std::int32_t st = 0;
             Gather(t.record, 3, p, 2, 4, 9, st);
             if (st != 0) status = -1;
-            if (arrays.too_large) TooLarge(t.record);
+            if (state.arrays.too_large) TooLarge(t.record);
             else StorePairs({name}, froude);
         }
     }
-    arrays.Clear();
+    state.arrays.Clear(state.limits);
 }
 
-std::size_t RifSecondOrderPeakBytes() { return rif::limits.peak; }
-void RifResetPeakForTests() { rif::limits.peak = 0; }
-void RifSetSecondOrderLimit(std::size_t bytes) { rif::limits.limit = bytes; }
+std::size_t RifSecondOrderPeakBytes() { return rif::state.limits.peak; }
+void RifResetPeakForTests() { rif::state.limits.peak = 0; }
+void RifSetSecondOrderLimit(std::size_t bytes) { rif::state.limits.limit = bytes; }
 
 }  // namespace quillane

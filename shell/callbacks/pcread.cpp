@@ -51,9 +51,12 @@ struct Body {
     std::vector<float> speeds;
 };
 
-// The body value of the conditions: the last speed read, kept across reads as the file gives
-// no value of its own for a condition without one.
-float last_speed = 0.0f;
+// The command's state between reads: the body value of the conditions, the last speed read,
+// kept across reads as the file gives no value of its own for a condition without one.
+struct ReadState {
+    float last_speed = 0.0f;
+};
+ReadState state;
 
 // What one FILE READ works with.
 struct Read {
@@ -100,14 +103,14 @@ bool FindBodies(Read& r) {
         const std::int32_t number = Nint(word(3));
         const std::int32_t triples = Nint(word(4));
         for (std::int32_t t = 0; t < triples && 7 + 3 * t <= n; ++t)
-            if (Nint(word(5 + 3 * t)) == 1) last_speed = word(7 + 3 * t);
+            if (Nint(word(5 + 3 * t)) == 1) state.last_speed = word(7 + 3 * t);
         auto it = std::find_if(r.bodies.begin(), r.bodies.end(), [&](const Body& b) { return b.number == number; });
         if (it == r.bodies.end()) {
             r.bodies.push_back(Body{number, {}, {}});
             it = r.bodies.end() - 1;
         }
         it->records.push_back(k);
-        it->speeds.push_back(last_speed);
+        it->speeds.push_back(state.last_speed);
         if (static_cast<std::int32_t>(r.bodies.size()) > kMaxBodies ||
             static_cast<std::int32_t>(it->records.size()) > kMaxConditions) {
             MSGPUT("The Results Interface File holds more than $$ bodies or more than $$ conditions");
