@@ -1,8 +1,10 @@
 // bench/rif_bench.cpp: FILE READ of a synthetic results interface file (KIN) of 36 headings x
-// 100 frequencies, 6 modes and 2000 panels (excitation forces, motions, panel pressures, and the
+// 100 frequencies, 6 modes and N panels (excitation forces, motions, panel pressures, and the
 // second-order forces of one heading pair over all 100 x 100 frequency pairs) into a new model
 // file, beside reading the same records with GRES73 alone; prints the ratio and the peak memory
-// of the second-order work data. QUILLANE_RIF_BENCH_PANELS sets another panel count.
+// of the second-order work data. QUILLANE_RIF_BENCH_PANELS sets the panel count: 100 by default,
+// since the interface-file library's KIN file of three-key panel records grows much faster than
+// its records (500 panels passed 14 GB while being written; 2000 filled the disk at 54 GB).
 #include <unistd.h>
 
 #include <cmath>
@@ -39,7 +41,7 @@ namespace {
 using namespace quillane;
 
 constexpr int kHeadings = 36, kFrequencies = 100, kModes = 6;
-int panels = 2000;
+int panels = 100;
 
 struct Stopped {};
 
