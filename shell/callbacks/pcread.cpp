@@ -350,10 +350,7 @@ void Update(std::int32_t& status) {
     std::int32_t st = 0;
     XSPTXT("Prefix", prefix, st);
     if (st == 0) XSPTXT("Name", "G1", st);
-    if (st != 0) {
-        Current(kCommonData);
-        status = 1;
-    }
+    if (st != 0) status = 1;
 }
 
 bool Accept(Read& r) {
@@ -395,25 +392,30 @@ void PCREAD(std::string_view action, std::int32_t& status) {
     status = 0;
     Read r;
     PCDIRG(r.d0);
-    float g0 = 0.0f;
-    DAGERC("GRAVITY", g0);
+    // A failed command leaves "Common Data" current; before the model file is open there is none.
+    auto fail = [&] {
+        if (r.d0 > 0) Current(kCommonData);
+        status = 1;
+    };
     if (PcCodeIs(action, "Fil+Rea+Upd")) {
         Update(status);
+        if (status != 0) fail();
         return;
     }
     if (!PcCodeIs(action, "Fil+Rea+Acc")) {
         PcIllegalCode("PCREAD", action, status);
-        Current(kCommonData);
+        fail();
         return;
     }
+    float g0 = 0.0f;
+    DAGERC("GRAVITY", g0);
     const bool ok = Accept(r);
     if (r.library_open) {
         std::int32_t st = 0;
         CLOS73(0, st);
     }
     if (!ok) {
-        Current(kCommonData);
-        status = 1;
+        fail();
         return;
     }
     float g1 = 0.0f;

@@ -249,7 +249,7 @@ TEST_F(Import, ComposedNamesOfSectionsPanelsPointsAndModes) {
     }
 }
 
-TEST(GeneralResponseNames, DescribeTheVariable) {
+TEST_F(Import, GeneralResponseNamesDescribeTheVariable) {
     struct Case {
         std::int32_t kind, component, first, second;
         const char* text;
