@@ -184,6 +184,23 @@ void TooLarge(std::string_view type) {
     MSGUSE(1);
 }
 
+// Where a record type keeps what Gather needs.
+struct Words {
+    std::int32_t select, value, reference, flag, first;
+};
+
+// Gathers the records of the type into the work arrays and stores every direction pair under
+// the names (one per component); a read failure sets status -1, data too large are reported.
+void Transfer(std::string_view type, const Words& w, const std::vector<std::string>& names, float froude,
+              std::int32_t& status) {
+    state.arrays.components = static_cast<std::int32_t>(names.size());
+    std::int32_t st = 0;
+    Gather(type, w.select, w.value, w.reference, w.flag, w.first, st);
+    if (st != 0) status = -1;
+    if (state.arrays.too_large) TooLarge(type);
+    else StorePairs(names, froude);
+}
+
 }  // namespace
 
 SecondOrder& Work2() { return state.work2; }
@@ -212,12 +229,8 @@ void RIFQTF(float froude, std::int32_t condition, float depth, std::int32_t& sta
                 }
             }
             status = 0;
-            state.arrays.components = 6;
-            std::int32_t st = 0;
-            Gather(t.record, 2, condition, 3, 4, 5, st);
-            if (st != 0) status = -1;
-            if (state.arrays.too_large) TooLarge(t.record);
-            else StorePairs(names, froude);
+            // Forces and motions: selected by condition (word 2), reference word 3, flag word 4.
+            Transfer(t.record, {2, condition, 3, 4, 5}, names, froude, status);
             continue;
         }
         for (std::int32_t p = 1; p <= points; ++p) {
@@ -231,12 +244,8 @@ void RIFQTF(float froude, std::int32_t condition, float depth, std::int32_t& sta
                 }
                 status = 0;
             }
-            state.arrays.components = 1;
-            std::int32_t st = 0;
-            Gather(t.record, 3, p, 2, 4, 9, st);
-            if (st != 0) status = -1;
-            if (state.arrays.too_large) TooLarge(t.record);
-            else StorePairs({name}, froude);
+            // Elevations: selected by field point (word 3), reference word 2, flag word 4.
+            Transfer(t.record, {3, p, 2, 4, 9}, {name}, froude, status);
         }
     }
     state.arrays.Clear(state.limits);
