@@ -296,6 +296,18 @@ TEST_F(Import, OpeningFailuresAreReported) {
     }
 }
 
+// A record longer than the copy buffer is left out of the copy and reported; the rest arrives.
+TEST_F(Import, ARecordTheSourceCannotDeliverIsReported) {
+    std::vector<float> big(100005, 1.0f);
+    big[0] = 1;
+    Write("KIU", "long", {R("WBODCON", {1, 1, 1, 1, 1, 0}), R("IDENT", big), R("WBODCON", {2, 2, 1, 1, 1, 0})});
+    std::int32_t slot = 0, st = -99;
+    RIFOPN("", "long", "KIU", slot, st);
+    EXPECT_EQ(st, 0) << Joined();
+    EXPECT_TRUE(Said("Record IDENT    of the Result Interface File is not copied, read status  7304")) << Joined();
+    EXPECT_EQ(rif::RecordCount("WBODCON"), 2);
+}
+
 TEST_F(Import, InconsistentSecondOrderReferencesStopTheBodyAfterItsFirstOrder) {
     std::vector<Rec> r = OneBody();
     // A second-order reference naming heading 5 of 2.
