@@ -7,6 +7,7 @@ namespace {
 
 struct FileReadState {
     RsFileReadOptions options;
+    RsImportShared import;
 };
 FileReadState state;
 
@@ -14,6 +15,11 @@ FileReadState state;
 
 RsFileReadOptions& RsFileRead() { return state.options; }
 
-void RsFileReadStart() { state.options = RsFileReadOptions{}; }
+void RsFileReadStart() {
+    state.options = RsFileReadOptions{};
+    state.import = RsImportShared{};
+}
+
+RsImportShared& RsImport() { return state.import; }
 
 }  // namespace quillane

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillane {
 
@@ -25,6 +26,16 @@ struct RsFileReadOptions {
 RsFileReadOptions& RsFileRead();
 // Gives the options their start values (the registration at program start; tests).
 void RsFileReadStart();
+
+// What FILE READ leaves for RUN, CHANGE and PRINT, process-wide beside the options: the number
+// of modes of the body transferred last (NMODES; 6 until a body says otherwise, at most 99) and
+// the cross-section number of each sub-body of the last read (SECNOS; entry s - 1 for sub-body s).
+// Whether fluid kinematics are kept (INCKIN) is the option include_kinematics above.
+struct RsImportShared {
+    std::int32_t modes = 6;
+    std::vector<std::int32_t> subbody_sections;
+};
+RsImportShared& RsImport();
 
 // ---------------------------------------------------------------- table definitions
 
