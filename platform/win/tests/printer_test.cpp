@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/win/tests/printfiles.h"
+
 #include "platform/win/printer.h"
 
 namespace quillane::win {
@@ -15,17 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void Spit(const fs::path& p, std::string_view text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
+using namespace printtest;
 
 class PrinterTest : public ::testing::Test {
 protected:
@@ -42,12 +34,7 @@ protected:
         fs::remove_all(dir);
     }
     // A fake command: a script that runs BODY.
-    std::string Fake(const std::string& name, const std::string& body) {
-        fs::path p = dir / name;
-        Spit(p, "#!/bin/sh\n" + body + "\n");
-        chmod(p.c_str(), 0755);
-        return p.string();
-    }
+    std::string Fake(const std::string& name, const std::string& body) { return FakeCommand(dir, name, body); }
     fs::path dir;
 };
 

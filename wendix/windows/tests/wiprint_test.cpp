@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/win/controls.h"
+#include "platform/win/tests/printfiles.h"
 #include "platform/win/printer.h"
 #include "platform/win/testhooks.h"
 #include "wendix/linemode/wdmsg.h"
@@ -21,17 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace win;
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void Spit(const fs::path& p, std::string_view text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
+using namespace win::printtest;
 
 // Runs a command line of the test's own making; its standard output.
 std::string Output(const std::string& command, int& status) {
@@ -129,12 +120,7 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    std::string Fake(const std::string& name, const std::string& body) {
-        fs::path p = dir / name;
-        Spit(p, "#!/bin/sh\n" + body + "\n");
-        chmod(p.c_str(), 0755);
-        return p.string();
-    }
+    std::string Fake(const std::string& name, const std::string& body) { return FakeCommand(dir, name, body); }
     fs::path dir;
     Handle main = 0;
     WiTextWin* print = nullptr;

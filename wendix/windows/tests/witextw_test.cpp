@@ -139,16 +139,29 @@ TEST_F(TextWinTest, PrintAndMessageWindowsAsMade) {
     EXPECT_EQ(WiPrintWinOpen("Run", 0), 1);
     EXPECT_EQ(WiPrintWin(), nullptr) << "without owner nothing is made";
     WiPrintWinOpen("Run", main);
+    WiMsgWinOpen("Run", main);
     WiTextWin* p = WiPrintWin();
+    WiTextWin* m = WiMsgWin();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(Text(p->frame), "Run    Print");
-    EXPECT_EQ(p->document, "Print");
-    EXPECT_EQ(p->icon, "PRINTWIN");
-    EXPECT_EQ(ClassName(p->frame), "TextWClass");
-    EXPECT_EQ(p->columns, 80);
-    EXPECT_EQ(p->rows, 24);
-    EXPECT_EQ(p->limit, 30000);
-    EXPECT_EQ(p->no_trim, 0);
+    ASSERT_NE(m, nullptr);
+    struct Expected {
+        WiTextWin* record;
+        const char *title, *document, *icon;
+        int rows, trim;
+    };
+    for (const Expected& e : {Expected{p, "Run    Print", "Print", "PRINTWIN", 24, 0},
+                              Expected{m, "Run    Message", "Message", "MSGWIN", 8, 1}}) {
+        SCOPED_TRACE(e.document);
+        EXPECT_EQ(Text(e.record->frame), e.title);
+        EXPECT_EQ(ClassName(e.record->frame), "TextWClass");
+        EXPECT_EQ(e.record->document, e.document);
+        EXPECT_EQ(e.record->icon, e.icon);
+        EXPECT_EQ(e.record->columns, 80);
+        EXPECT_EQ(e.record->rows, e.rows);
+        EXPECT_EQ(e.record->limit, 30000);
+        EXPECT_EQ(e.record->no_trim, 0);
+        EXPECT_EQ(e.record->trim, e.trim);
+    }
     const std::vector<std::pair<std::string, std::string>> buttons = {
         {" Clear ", "Remove all text from window"},
         {" Stop ", "Stop adding text to window"},
@@ -159,19 +172,10 @@ TEST_F(TextWinTest, PrintAndMessageWindowsAsMade) {
         EXPECT_EQ(Text(p->buttons[i].window), buttons[i].first);
         EXPECT_EQ(p->buttons[i].tip, buttons[i].second);
     }
+    EXPECT_TRUE(m->buttons.empty());
     WiPrintWinOpen("Again", 0);
     EXPECT_EQ(Text(p->frame), "Again    Print");
-    EXPECT_EQ(WiTextWinList().size(), 1u);
-
-    WiMsgWinOpen("Run", main);
-    WiTextWin* m = WiMsgWin();
-    ASSERT_NE(m, nullptr);
-    EXPECT_EQ(Text(m->frame), "Run    Message");
-    EXPECT_EQ(m->document, "Message");
-    EXPECT_EQ(m->icon, "MSGWIN");
-    EXPECT_EQ(m->rows, 8);
-    EXPECT_TRUE(m->buttons.empty());
-    EXPECT_EQ(m->trim, 1);
+    EXPECT_EQ(WiTextWinList().size(), 2u);
     EXPECT_EQ(WiMsgWinLine("a\nb"), 1);
     EXPECT_EQ(Text(m->edit), "a\r\nb\r\n");
 }
