@@ -48,11 +48,17 @@ int LineOf(const std::string& t, int pos) {
     return static_cast<int>(std::count(t.begin(), t.begin() + std::clamp(pos, 0, static_cast<int>(t.size())), '\n'));
 }
 
+// Line feeds in the text, counted once after each change of it.
+int Newlines(WindowRec& w) {
+    if (w.newlines < 0) w.newlines = static_cast<int>(std::count(w.text.begin(), w.text.end(), '\n'));
+    return w.newlines;
+}
+
 // The caret line is kept in view after a change.
 void ScrollToCaret(Handle h) {
     WindowRec* w = Find(h);
     if (!w || !(w->style & kMultiLine)) return;
-    int line = LineOf(w->text, w->sel_end);
+    int line = w->sel_end >= static_cast<int>(w->text.size()) ? Newlines(*w) : LineOf(w->text, w->sel_end);
     int visible = EditVisibleLines(h);
     if (line < w->first_line) w->first_line = line;
     if (line >= w->first_line + visible) w->first_line = line - visible + 1;
@@ -78,6 +84,9 @@ bool Replace(Handle h, std::string_view text, bool limited) {
         }
     }
     if (a == b && add.empty()) return true;
+    if (w->newlines >= 0)
+        w->newlines += static_cast<int>(std::count(add.begin(), add.end(), '\n') -
+                                        std::count(w->text.begin() + a, w->text.begin() + b, '\n'));
     w->text.replace(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a), add);
     w->sel_start = w->sel_end = a + static_cast<int>(add.size());
     w->invalid = true;
@@ -299,6 +308,7 @@ std::intptr_t ComboProc(Handle h, int code, std::uintptr_t wp, std::intptr_t lp)
         l.selected[static_cast<std::size_t>(row)] = true;
         l.current = row;
         w->text = l.lines[static_cast<std::size_t>(row)];
+        w->newlines = -1;
         w->invalid = true;
         NotifyParent(h, kNotifySelChange);
         if (Find(h)) NotifyParent(h, kNotifyComboSelEndOk);
@@ -459,7 +469,7 @@ int EditLineCount(Handle edit) {
     WindowRec* w = EditRec(edit);
     if (!w) return 0;
     if (!(w->style & kMultiLine)) return 1;
-    return 1 + static_cast<int>(std::count(w->text.begin(), w->text.end(), '\n'));
+    return 1 + Newlines(*w);
 }
 
 int EditFirstVisibleLine(Handle edit) {
@@ -491,6 +501,11 @@ bool EditSetLimit(Handle edit, int limit) {
 int EditLimit(Handle edit) {
     WindowRec* w = EditRec(edit);
     return w ? w->limit : 0;
+}
+
+int EditTextLength(Handle edit) {
+    WindowRec* w = EditRec(edit);
+    return w ? static_cast<int>(w->text.size()) : -1;
 }
 
 bool EditCopy(Handle edit) {
@@ -554,7 +569,10 @@ bool ListReset(Handle list) {
     WindowRec* w = ListRec(list);
     if (!w) return false;
     w->list = ListState();
-    if (IsClass(w, "combobox")) w->text.clear();
+    if (IsClass(w, "combobox")) {
+        w->text.clear();
+        w->newlines = -1;
+    }
     w->invalid = true;
     return true;
 }
@@ -586,7 +604,10 @@ bool ListSetCurrent(Handle list, int index) {
     if (!Extended(*w)) {
         l.selected.assign(l.lines.size(), false);
         if (index >= 0) l.selected[static_cast<std::size_t>(index)] = true;
-        if (IsClass(w, "combobox")) w->text = index >= 0 ? l.lines[static_cast<std::size_t>(index)] : "";
+        if (IsClass(w, "combobox")) {
+            w->text = index >= 0 ? l.lines[static_cast<std::size_t>(index)] : "";
+            w->newlines = -1;
+        }
     }
     KeepVisible(list, *w);
     w->invalid = true;

@@ -29,6 +29,7 @@ int EditVisibleLines(Handle edit);                  // client height / line heig
 bool EditScrollLines(Handle edit, int lines);       // kept within 0 .. line count - 1
 bool EditSetLimit(Handle edit, int limit);          // 0: no limit
 int EditLimit(Handle edit);
+int EditTextLength(Handle edit);                     // bytes of the text, -1 for a bad handle
 // Clipboard operations on an edit: copy the selection; cut (copy and delete, not when read-only);
 // paste (replace the selection, as far as the limit allows, not when read-only).
 bool EditCopy(Handle edit);

@@ -53,6 +53,7 @@ struct WindowRec {
     int sel_start = 0, sel_end = 0;
     int limit = 0;
     int first_line = 0;
+    int newlines = -1;         // line feeds in text, -1 when not counted since the text last changed
     bool dropped = false;      // a drop-down combo box shows its list
     unsigned menu = 0;         // the menu bar attached to a top-level window
     // tool tips: the tools of a tool-tip window and the tip shown

@@ -594,6 +594,7 @@ std::intptr_t DefProc(Handle window, int code, std::uintptr_t wp, std::intptr_t 
         return 0;
     case kSetText:
         w->text = lp ? reinterpret_cast<const char*>(lp) : "";
+        w->newlines = -1;
         w->invalid = true;
         return 1;
     case kPaint:

@@ -186,19 +186,24 @@ void WiEditAppend(WiWindow edit, WiTextIn text, int limit) {
     if (!IsClass(edit, "edit") || !text) return;
     std::string add;
     add.reserve(text->size() + 16);
-    for (std::size_t i = 0; i < text->size(); ++i) {
-        char c = (*text)[i];
-        if (c == '\n' && (i == 0 || (*text)[i - 1] != '\r')) add += '\r';
-        add += c;
+    for (std::size_t from = 0; from < text->size();) {
+        std::size_t lf = text->find('\n', from);
+        if (lf == std::string_view::npos) lf = text->size();
+        add.append(*text, from, lf - from);
+        if (lf == text->size()) break;
+        if (lf == 0 || (*text)[lf - 1] != '\r') add += '\r';
+        add += '\n';
+        from = lf + 1;
     }
-    std::string old = win::Text(edit);
+    const std::size_t old_size = static_cast<std::size_t>(std::max(0, win::EditTextLength(edit)));
     const std::size_t lim = limit > 0 ? static_cast<std::size_t>(limit) : 0;
-    if (old.empty() || (lim && add.size() >= lim)) {
+    if (old_size == 0 || (lim && add.size() >= lim)) {
         win::SetText(edit, add);
         win::EditSetSel(edit, -1, -1);
     } else {
-        if (lim && old.size() + add.size() > lim) {
+        if (lim && old_size + add.size() > lim) {
             // cut the old text at a line end past its middle until the new text fits
+            const std::string old = win::Text(edit);
             std::size_t cut = 0;
             while (old.size() - cut + add.size() > lim) {
                 std::size_t rest = old.size() - cut;

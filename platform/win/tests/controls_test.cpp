@@ -1,4 +1,5 @@
 // The controls: each case is one operation, the state after it and the parent's notifications.
+#include <algorithm>
 #include <functional>
 
 #include "platform/win/controls.h"
@@ -192,6 +193,29 @@ TEST_F(ControlsTest, ToolTipsWithFixedAndAskedTexts) {
     Run();
     EXPECT_FALSE(IsVisible(tip));
     EXPECT_EQ(notes, std::vector<std::string>{"51/0"});   // the button still works under its tip
+}
+
+TEST_F(ControlsTest, LineCountFollowsEveryChangeOfTheText) {
+    Handle e = Child(host, "edit", 10, {0, 0, 200, 40}, kVisible | kMultiLine);
+    auto recount = [e] {
+        const std::string t = Text(e);
+        return 1 + static_cast<int>(std::count(t.begin(), t.end(), '\n'));
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"set", [e] { SetText(e, "a\r\nb\r\nc"); }},
+        {"append", [e] { EditSetSel(e, -1, -1); EditReplaceSel(e, "\r\nd\r\n"); }},
+        {"cut the front", [e] { EditSetSel(e, 0, 6); EditReplaceSel(e, ""); }},
+        {"replace inside", [e] { EditSetSel(e, 1, 4); EditReplaceSel(e, "\r\n\r\n\r\n"); }},
+        {"set again", [e] { SetText(e, "x"); }},
+        {"message", [e] { Send(e, kSetText, 0, reinterpret_cast<std::intptr_t>("1\r\n2")); }},
+        {"typed", [this, e] { SetFocus(e); EditSetSel(e, -1, -1); InjectKey(kKeyReturn); Run(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        EditLineCount(e);   // counted before the change
+        change();
+        EXPECT_EQ(EditLineCount(e), recount());
+    }
 }
 
 }  // namespace
