@@ -138,6 +138,10 @@ void SegmentEnd();
 std::int32_t AskStatus();
 // Default driver entries of the switch.
 void DefaultEntry(std::int32_t driver_number, std::int32_t& operation);
+// The internal devices' static records back to their start values (tests).
+void ResetPictureStore();
+void ResetRecorder();
+void ResetNeutralPlot();
 // Sets the attribute words to their initial values (part of LIBINI).
 void InitAttributes();
 

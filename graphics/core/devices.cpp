@@ -94,7 +94,13 @@ namespace voxa_detail {
 void ResetInstallations() { installed = Installations{}; }
 
 void DefaultEntry(std::int32_t n, std::int32_t& operation) {
-    if (n == 2) return;
+    switch (n) {
+    case 1: return PICDRV(operation);
+    case 2: return;
+    case 9: return RECDRV(operation);
+    case 14: return NEUDRV(operation);
+    default: break;
+    }
     NOTLDD(operation, kNames[static_cast<std::size_t>(n)]);
 }
 

@@ -214,6 +214,9 @@ void VxResetForTests() {
     state = voxa_detail::CoreState{};
     hooks = FrameHooks{};
     voxa_detail::ResetInstallations();
+    voxa_detail::ResetPictureStore();
+    voxa_detail::ResetRecorder();
+    voxa_detail::ResetNeutralPlot();
 }
 
 }  // namespace quillane

@@ -139,6 +139,19 @@ void DRVLST();
 // Common reporter of the unloaded drivers.
 void NOTLDD(std::int32_t& operation, std::string_view name);
 
+// The internal devices, reached by the switch under driver numbers 1 (list code 0), 9 (8) and
+// 14 (13) unless another entry is installed there.
+// Picture store: copies commands as picture code into a memory region named with control code
+// 66 (the address travels in the control area's address word); nothing is written while no
+// region is active.
+void PICDRV(std::int32_t& operation);
+// Command recorder: every command into the command file on unit 8, records of 280 words, each
+// beginning with the tag "SVXA"; the file is option name 1 or asked for on the console.
+void RECDRV(std::int32_t& operation);
+// Neutral plot file: (x, y, code) triples of plot units in records of 200 reals on the unit of
+// option word 1 (13 by default), which the caller connects before the open.
+void NEUDRV(std::int32_t& operation);
+
 // ---------------------------------------------------------------- command transport
 
 // Control area: control word (value x 256 + control code), driver status, parameters 1 to 15

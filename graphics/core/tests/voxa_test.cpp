@@ -284,7 +284,9 @@ TEST_F(VoxaTest, DriverInquiry) {
         {1, 1},     // the dummy device: no driver, every operation returns
         {41, -1},   // a placeholder
         {72, -1},   // a driver that is not installed
-        {0, -1},    // the picture store is not installed yet
+        {0, 1},     // the internal devices: picture store, recorder, neutral file
+        {8, 1},
+        {13, 1},
         {86, -1},   // second code of a placeholder
         {7, -2},    // not in the list
         {135, -2},  // codes are not reduced here
