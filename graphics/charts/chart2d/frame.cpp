@@ -63,9 +63,7 @@ void CHRINI() {
     state.axes.spacing.fill(0.0f);
     state.axes.data_axis = {0, 1, 2, 3};
     state.bars = chart_detail::Bars{};
-    const std::int32_t option_state = state.pie.option_state;
     state.pie = chart_detail::Pie{};
-    state.pie.option_state = option_state;
     state.hatching = chart_detail::Hatching{};
     f.initialised = true;
     VxSetTraceback(ChrTraceback);

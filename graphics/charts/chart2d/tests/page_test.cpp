@@ -128,6 +128,13 @@ TEST_F(PageTest, MillimetreLengths) {
         EXPECT_NEAR(xmm, c.xmm, 1e-5f * c.xmm) << c.unit << " " << c.metres;
         EXPECT_NEAR(ymm, c.ymm, 1e-5f * c.ymm) << c.unit << " " << c.metres;
     }
+    // A transformation that flattens x: a page step along x has no length on the device.
+    capture::For(kDriver).describe_reals = {1.0f, 1.0f, 1.0f, 0.25f};
+    SCAL(0.0f, 1);
+    float xmm = 0, ymm = 0;
+    MMLENG("PAG", xmm, ymm);
+    EXPECT_EQ(xmm, 1.0e6f);
+    EXPECT_NEAR(ymm, 0.04f, 1e-7f);
 }
 
 TEST_F(PageTest, UnknownUnitNameIsReportedAndChangesNothing) {
