@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,17 +19,15 @@
 #include "graphics/charts/chart2d/chart2d.h"
 #include "graphics/charts/chart2d/chart_state.h"
 #include "graphics/core/testing/capture.h"
+#include "graphics/core/testing/reports.h"
 #include "graphics/core/tests/golden.h"
 #include "graphics/core/voxa.h"
 #include "platform/recio/recio.h"
-#include "support/auxlib/auxlib.h"
 
 namespace quillane::charttest {
 
-struct Stopped {
-    std::int32_t code;
-};
-inline void ThrowingStop(std::int32_t code) { throw Stopped{code}; }
+using reports::StopCode;
+using reports::ThrowingStop;
 
 using Point = std::array<float, 2>;
 using Polyline = std::vector<Point>;
@@ -54,17 +51,10 @@ protected:
         report_ = std::filesystem::temp_directory_path() /
                   ("chart2d_" + std::to_string(::getpid()) + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
-        recio::OpenOptions options;
-        options.file = report_.string();
-        options.status = "REPLACE";
-        ASSERT_EQ(recio::open(kReportUnit, options), 0);
-        std::int32_t u1 = 5, u2 = kReportUnit;
-        ERRUNI(1, u1, u2);
+        ASSERT_TRUE(reports::SendReportsTo(kReportUnit, report_.string()));
     }
     void TearDown() override {
-        recio::close(kReportUnit);
-        std::int32_t u1 = 5, u2 = 6;
-        ERRUNI(1, u1, u2);
+        reports::RestoreReports(kReportUnit);
         std::filesystem::remove(report_);
         SetStopHandler(nullptr);
         ChrResetForTests();
@@ -80,16 +70,7 @@ protected:
         mark_ = capture::Log().size();
     }
     // The log lines since Open (or the last call), without the driver prefix.
-    static std::vector<std::string> Since() {
-        std::vector<std::string> lines;
-        const auto& log = capture::Log();
-        for (std::size_t i = mark_; i < log.size(); ++i) {
-            const std::string& l = log[i];
-            lines.push_back(l.rfind("[", 0) == 0 ? l.substr(l.find(']') + 2) : l);
-        }
-        mark_ = log.size();
-        return lines;
-    }
+    static std::vector<std::string> Since() { return capture::Since(mark_); }
     // The points sent since Open (or the last call) as polylines: a move starts one.
     static std::vector<Polyline> Polylines() {
         std::vector<Polyline> lines;
@@ -109,14 +90,6 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
-    }
-    static int StopCode(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const Stopped& s) {
-            return s.code;
-        }
-        return -1;
     }
     // Defines the axis of direction d as the axis definition routine does.
     static void DefineAxis(int d, float start, float end, float step) {

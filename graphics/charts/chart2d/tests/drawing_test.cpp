@@ -1,5 +1,6 @@
 // Tests of the chart pen, polyline and rectangle, arcs as polygons and the blanked-area store.
 #include <cmath>
+#include <functional>
 
 #include "graphics/charts/chart2d/tests/chart_fixture.h"
 

@@ -1,5 +1,7 @@
 // Tests of the chart package frame: first-entry initialisation, entry and exit on the core's
 // error block, the routine traceback of error reports, fatal errors, option names.
+#include <functional>
+
 #include "graphics/charts/chart2d/tests/chart_fixture.h"
 
 namespace quillane::charttest {
