@@ -12,7 +12,7 @@
 //     the new top slot (or, at depth 0, the routine that has just returned); argument 0.
 // Invariants:
 //   1. 0 <= depth <= 5 and only slots 1..depth are written: a sixth entry and an exit at depth 0
-//      are error 016 (severity 3, which ends the program) and change nothing.
+//      are error 016 (severity 3, which ends the program) and push or pop nothing.
 //   2. Whether a report carries a traceback depends only on the owner marker and the depth.
 #include "graphics/charts/chart2d/chart_state.h"
 
@@ -30,7 +30,7 @@ chart_detail::ChartState& chart_detail::Chart() { return state; }
 
 std::int32_t chart_detail::Truncate(float value) {
     if (!(value == value)) return 0;
-    if (value >= 2147483520.0f) return 2147483647;
+    if (value >= 2147483648.0f) return 2147483647;
     if (value <= -2147483648.0f) return -2147483647 - 1;
     return static_cast<std::int32_t>(value);
 }
