@@ -126,4 +126,14 @@ void CAPDRV(std::int32_t& operation) {
     }
 }
 
+std::vector<std::string> Since(std::size_t& mark) {
+    std::vector<std::string> lines;
+    for (std::size_t i = mark; i < state.log.size(); ++i) {
+        const std::string& l = state.log[i];
+        lines.push_back(l.rfind("[", 0) == 0 ? l.substr(l.find(']') + 2) : l);
+    }
+    mark = state.log.size();
+    return lines;
+}
+
 }  // namespace quillane::capture

@@ -39,5 +39,7 @@ void Reset();
 void Note(const std::string& line);
 const std::vector<std::string>& Log();
 std::string Text();   // the log, one line per entry, each ended by a line feed
+// The log lines from position mark on, without the driver prefix; mark moves to the end.
+std::vector<std::string> Since(std::size_t& mark);
 
 }  // namespace quillane::capture

@@ -16,6 +16,7 @@
 
 #include "graphics/core/core_state.h"
 #include "graphics/core/testing/capture.h"
+#include "graphics/core/testing/reports.h"
 #include "graphics/core/tests/golden.h"
 #include "graphics/core/voxa.h"
 #include "support/auxlib/auxlib.h"
@@ -29,10 +30,8 @@ using coretest::Join;
 namespace fs = std::filesystem;
 using voxa_detail::Core;
 
-struct Stopped {
-    std::int32_t code;
-};
-void ThrowingStop(std::int32_t code) { throw Stopped{code}; }
+using reports::StopCode;
+using reports::ThrowingStop;
 
 constexpr int kFile = 56;   // driver number of list code 35
 
@@ -73,24 +72,7 @@ protected:
         mark_ = capture::Log().size();
     }
     // The log lines since the open (or the last call), without the driver prefix.
-    static std::vector<std::string> Since() {
-        std::vector<std::string> lines;
-        const auto& log = capture::Log();
-        for (std::size_t i = mark_; i < log.size(); ++i) {
-            const std::string& l = log[i];
-            lines.push_back(l.rfind("[", 0) == 0 ? l.substr(l.find(']') + 2) : l);
-        }
-        mark_ = log.size();
-        return lines;
-    }
-    static int StopCode(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const Stopped& s) {
-            return s.code;
-        }
-        return -1;
-    }
+    static std::vector<std::string> Since() { return capture::Since(mark_); }
     static inline std::size_t mark_ = 0;
 };
 

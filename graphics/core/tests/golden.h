@@ -1,5 +1,5 @@
 // graphics/core/tests/golden.h: golden-file comparison of captured driver logs, shared by the
-// graphics core's tests (QUILLANE_UPDATE_GOLDEN=1 writes the files anew).
+// graphics tests (QUILLANE_UPDATE_GOLDEN=1 writes the files anew).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,9 +13,10 @@
 
 namespace quillane::coretest {
 
-inline void ExpectGolden(const std::string& name, const std::string& actual) {
-    const std::filesystem::path path =
-        std::filesystem::path(QUILLANE_SOURCE_DIR) / "graphics/core/tests/data" / name;
+// The golden file name in folder (relative to the project root).
+inline void ExpectGoldenIn(const std::string& folder, const std::string& name,
+                           const std::string& actual) {
+    const std::filesystem::path path = std::filesystem::path(QUILLANE_SOURCE_DIR) / folder / name;
     if (std::getenv("QUILLANE_UPDATE_GOLDEN") != nullptr) {
         std::ofstream(path) << actual;
         return;
@@ -25,6 +26,10 @@ inline void ExpectGolden(const std::string& name, const std::string& actual) {
     std::stringstream expected;
     expected << in.rdbuf();
     EXPECT_EQ(actual, expected.str()) << "golden file " << name;
+}
+
+inline void ExpectGolden(const std::string& name, const std::string& actual) {
+    ExpectGoldenIn("graphics/core/tests/data", name, actual);
 }
 
 // The lines, each ended by a newline.

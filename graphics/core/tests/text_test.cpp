@@ -14,6 +14,7 @@
 
 #include "graphics/core/core_state.h"
 #include "graphics/core/testing/capture.h"
+#include "graphics/core/testing/reports.h"
 #include "graphics/core/tests/golden.h"
 #include "graphics/core/voxa.h"
 #include "graphics/font/font.h"
@@ -28,10 +29,8 @@ using coretest::Join;
 namespace fs = std::filesystem;
 using voxa_detail::Core;
 
-struct Stopped {
-    std::int32_t code;
-};
-void ThrowingStop(std::int32_t code) { throw Stopped{code}; }
+using reports::StopCode;
+using reports::ThrowingStop;
 
 constexpr int kCgm = 56;   // driver number of list code 35
 
@@ -66,16 +65,7 @@ protected:
         CSIZES(1, 1);
         mark_ = capture::Log().size();
     }
-    static std::vector<std::string> Since() {
-        std::vector<std::string> lines;
-        const auto& log = capture::Log();
-        for (std::size_t i = mark_; i < log.size(); ++i) {
-            const std::string& l = log[i];
-            lines.push_back(l.rfind("[", 0) == 0 ? l.substr(l.find(']') + 2) : l);
-        }
-        mark_ = log.size();
-        return lines;
-    }
+    static std::vector<std::string> Since() { return capture::Since(mark_); }
     // The character codes the device received since the last look, as text.
     static std::string SentCodes() {
         std::string text;
@@ -96,14 +86,6 @@ protected:
         float x = 0, y = 0, z = 0;
         DATUSR(x, y, z);
         return {x, y, z};
-    }
-    static int StopCode(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const Stopped& s) {
-            return s.code;
-        }
-        return -1;
     }
     static inline std::size_t mark_ = 0;
 };

@@ -13,6 +13,7 @@
 
 #include "graphics/core/core_state.h"
 #include "graphics/core/testing/capture.h"
+#include "graphics/core/testing/reports.h"
 #include "graphics/core/tests/golden.h"
 #include "graphics/core/voxa.h"
 #include "platform/recio/recio.h"
@@ -27,10 +28,8 @@ using coretest::Join;
 
 namespace fs = std::filesystem;
 
-struct Stopped {
-    std::int32_t code;
-};
-void ThrowingStop(std::int32_t code) { throw Stopped{code}; }
+using reports::StopCode;
+using reports::ThrowingStop;
 
 constexpr int kReportUnit = 71;
 
@@ -50,17 +49,10 @@ protected:
                ("voxa_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        recio::OpenOptions options;
-        options.file = (dir_ / "report.txt").string();
-        options.status = "REPLACE";
-        ASSERT_EQ(recio::open(kReportUnit, options), 0);
-        std::int32_t u1 = 5, u2 = kReportUnit;
-        ERRUNI(1, u1, u2);
+        ASSERT_TRUE(reports::SendReportsTo(kReportUnit, (dir_ / "report.txt").string()));
     }
     void TearDown() override {
-        recio::close(kReportUnit);
-        std::int32_t u1 = 5, u2 = 6;
-        ERRUNI(1, u1, u2);
+        reports::RestoreReports(kReportUnit);
         SetStopHandler(nullptr);
         VxResetForTests();
         capture::Reset();
@@ -82,14 +74,6 @@ protected:
         return text;
     }
     // The exit code of a stop inside f, or -1 when f returns.
-    static int StopCode(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const Stopped& s) {
-            return s.code;
-        }
-        return -1;
-    }
     // The seven numbers of the report block starting at line `first`.
     std::vector<int> Block(std::size_t first = 0) {
         const auto lines = Report();
