@@ -60,6 +60,23 @@ struct Paint {
     }
 };
 
+// The pixel loop of a segment of width 1: COUNT pixels from P, a step along the major axis each,
+// and a step along the minor one whenever the remainder passes 2n.
+template <bool kInvert, bool kDashed>
+void Walk(std::uint32_t* p, i64 count, std::ptrdiff_t stride_a, std::ptrdiff_t stride_b, i64 rem, i64 two_m,
+          i64 two_n, std::uint32_t colour, const Pattern* pat, int ph) {
+    for (; count > 0; --count) {
+        if (!kDashed || (pat->on >> ph & 1u)) *p = kInvert ? (~*p & 0xffffff) : colour;
+        if (kDashed && ++ph == pat->period) ph = 0;
+        p += stride_a;
+        rem += two_m;
+        if (rem >= two_n) {
+            rem -= two_n;
+            p += stride_b;
+        }
+    }
+}
+
 // One segment of width 1 along the major axis: N = |major| pixels from (x0, y0), the end left
 // out. Pixel i lies at major + i and minor + floor((2 i |minor d| + N) / (2 N)) steps. PHASE is
 // the position in the dash pattern of the first pixel.
@@ -75,38 +92,36 @@ void ThinSegment(Raster& r, i64 x0, i64 y0, i64 x1, i64 y1, std::uint32_t colour
     const int sa = da < 0 ? -1 : 1, sb = db < 0 ? -1 : 1;
     const i64 lim_a = x_major ? r.width : r.height, lim_b = x_major ? r.height : r.width;
     if (n == 0) return;
-    // steps i whose major coordinate lies inside
     i128 lo = 0, hi = n - 1;
-    if (sa > 0) lo = std::max<i128>(lo, -a0), hi = std::min<i128>(hi, lim_a - 1 - a0);
-    else lo = std::max<i128>(lo, a0 - (lim_a - 1)), hi = std::min<i128>(hi, a0);
-    // minor steps k allowed, then the steps i that give them (k(i) never decreases)
-    const i128 klo = sb > 0 ? -b0 : b0 - (lim_b - 1), khi = sb > 0 ? lim_b - 1 - b0 : b0;
-    if (m == 0) {
-        if (klo > 0 || khi < 0) return;
-    } else {
-        lo = std::max(lo, CeilDiv(2 * static_cast<i128>(n) * klo - n, 2 * static_cast<i128>(m)));
-        hi = std::min(hi, CeilDiv(2 * static_cast<i128>(n) * (khi + 1) - n, 2 * static_cast<i128>(m)) - 1);
+    i64 k = 0, rem = n;
+    const bool inside = x0 >= 0 && y0 >= 0 && x1 >= 0 && y1 >= 0 && x0 < r.width && x1 < r.width &&
+                        y0 < r.height && y1 < r.height;
+    if (!inside) {
+        // steps i whose major coordinate lies inside
+        if (sa > 0) lo = std::max<i128>(lo, -a0), hi = std::min<i128>(hi, lim_a - 1 - a0);
+        else lo = std::max<i128>(lo, a0 - (lim_a - 1)), hi = std::min<i128>(hi, a0);
+        // minor steps k allowed, then the steps i that give them (k(i) never decreases)
+        const i128 klo = sb > 0 ? -b0 : b0 - (lim_b - 1), khi = sb > 0 ? lim_b - 1 - b0 : b0;
+        if (m == 0) {
+            if (klo > 0 || khi < 0) return;
+        } else {
+            lo = std::max(lo, CeilDiv(2 * static_cast<i128>(n) * klo - n, 2 * static_cast<i128>(m)));
+            hi = std::min(hi, CeilDiv(2 * static_cast<i128>(n) * (khi + 1) - n, 2 * static_cast<i128>(m)) - 1);
+        }
+        if (lo > hi) return;
+        const i128 num = 2 * lo * m + n;
+        k = static_cast<i64>(num / (2 * static_cast<i128>(n)));
+        rem = static_cast<i64>(num % (2 * static_cast<i128>(n)));
     }
-    if (lo > hi) return;
-    const i128 num = 2 * lo * m + n;
-    i64 k = static_cast<i64>(num / (2 * static_cast<i128>(n)));
-    i64 rem = static_cast<i64>(num % (2 * static_cast<i128>(n)));
     const i64 a = a0 + sa * static_cast<i64>(lo), b = b0 + sb * k;
     const std::ptrdiff_t stride_a = x_major ? sa : sa * static_cast<std::ptrdiff_t>(r.width);
     const std::ptrdiff_t stride_b = x_major ? sb * static_cast<std::ptrdiff_t>(r.width) : sb;
     std::uint32_t* p = r.pixels.data() + (x_major ? b * r.width + a : a * r.width + b);
     const i64 two_m = 2 * m, two_n = 2 * n;
     int ph = pat ? static_cast<int>((phase + static_cast<std::uint64_t>(lo)) % static_cast<std::uint64_t>(pat->period)) : 0;
-    for (i64 count = static_cast<i64>(hi - lo) + 1; count > 0; --count) {
-        if (!pat || (pat->on >> ph & 1u)) *p = kInvert ? (~*p & 0xffffff) : colour;
-        if (pat && ++ph == pat->period) ph = 0;
-        p += stride_a;
-        rem += two_m;
-        if (rem >= two_n) {
-            rem -= two_n;
-            p += stride_b;
-        }
-    }
+    const i64 count = static_cast<i64>(hi - lo) + 1;
+    if (pat) Walk<kInvert, true>(p, count, stride_a, stride_b, rem, two_m, two_n, colour, pat, ph);
+    else Walk<kInvert, false>(p, count, stride_a, stride_b, rem, two_m, two_n, colour, pat, ph);
 }
 
 // A segment of a wide pen (or a dot when both ends are equal): in units of 1/kScale pixel, the
@@ -156,8 +171,9 @@ bool ClipScaled(double px, double py, double qx, double qy, double lo_x, double 
     return true;
 }
 
-// The spans of one wide segment from P to Q, clipped to the raster.
-void WideSpans(const Raster& r, Point p, Point q, int width, std::vector<SpanRec>& out) {
+// The spans of one wide segment from P to Q, clipped to the raster, each given to OUT(y, x0, x1).
+template <class Out>
+void WideSpans(const Raster& r, Point p, Point q, int width, Out out) {
     const double half = width / 2.0, shift = width % 2 == 0 ? 0.5 : 0.0;
     const double margin = half + 2;
     double ax, ay, bx, by;
@@ -172,25 +188,49 @@ void WideSpans(const Raster& r, Point p, Point q, int width, std::vector<SpanRec
     const double dx = bx - ax, dy = by - ay, len = std::hypot(dx, dy);
     const int y0 = static_cast<int>(std::max(0.0, std::floor(std::min(ay, by) - half)));
     const int y1 = static_cast<int>(std::min(r.height - 1.0, std::ceil(std::max(ay, by) + half)));
+    // per row: the band's perpendicular slab is mid +- band around ax + (y - ay) slope; its
+    // projection slab runs from ax - (y - ay) q to that + span
+    const double slope = dy != 0 ? dx / dy : 0, band = dy != 0 ? half * len / std::abs(dy) : 0;
+    const double rise = dx != 0 ? dy / dx : 0, span = dx != 0 ? len * len / dx : 0;
+    constexpr double kNear = 1e-6;
+    // the first pixel centre above a lower bound, the last below an upper one, strictly; the
+    // exact test decides only where a bound lies within rounding of a pixel centre
+    auto first = [&c](double lo, int y) {
+        const double f = std::floor(lo), frac = lo - f;
+        if (frac < kNear) return static_cast<i64>(f) + (c.Inside(static_cast<i64>(f), y) ? 0 : 1);
+        if (frac > 1 - kNear) return static_cast<i64>(f) + 1 + (c.Inside(static_cast<i64>(f) + 1, y) ? 0 : 1);
+        return static_cast<i64>(f) + 1;
+    };
+    auto last = [&c](double hi, int y) {
+        const double f = std::floor(hi), frac = hi - f;
+        if (frac < kNear) return static_cast<i64>(f) - (c.Inside(static_cast<i64>(f), y) ? 0 : 1);
+        if (frac > 1 - kNear) return static_cast<i64>(f) + 1 - (c.Inside(static_cast<i64>(f) + 1, y) ? 0 : 1);
+        return static_cast<i64>(f);
+    };
     for (int y = y0; y <= y1; ++y) {
         double lo = HUGE_VAL, hi = -HUGE_VAL;
         auto take = [&](double l, double h) {
             if (l <= h) lo = std::min(lo, l), hi = std::max(hi, h);
         };
         const double da = y - ay, db = y - by;
-        if (std::abs(da) < half) take(   // the round ends
-            ax - std::sqrt(half * half - da * da), ax + std::sqrt(half * half - da * da));
-        if (std::abs(db) < half) take(bx - std::sqrt(half * half - db * db), bx + std::sqrt(half * half - db * db));
+        if (std::abs(da) < half) {   // the round ends
+            const double w = std::sqrt(half * half - da * da);
+            take(ax - w, ax + w);
+        }
+        if (std::abs(db) < half) {
+            const double w = std::sqrt(half * half - db * db);
+            take(bx - w, bx + w);
+        }
         if (len > 0) {   // the band between them
             double l = -HUGE_VAL, h = HUGE_VAL;
             if (dy != 0) {
-                const double mid = ax + da * dx / dy, w = half * len / std::abs(dy);
-                l = mid - w, h = mid + w;
+                const double mid = ax + da * slope;
+                l = mid - band, h = mid + band;
             } else if (std::abs(da) >= half) {
                 l = 1, h = 0;
             }
             if (dx != 0) {
-                const double e0 = ax - da * dy / dx, e1 = ax + (len * len - da * dy) / dx;
+                const double e0 = ax - da * rise, e1 = e0 + span;
                 l = std::max(l, std::min(e0, e1)), h = std::min(h, std::max(e0, e1));
             } else if (da * db > 0) {   // the row passes beside both ends
                 l = 1, h = 0;
@@ -198,10 +238,8 @@ void WideSpans(const Raster& r, Point p, Point q, int width, std::vector<SpanRec
             take(l, h);
         }
         if (lo > hi) continue;
-        i64 xl = static_cast<i64>(std::max(0.0, std::floor(lo))), xh = static_cast<i64>(std::min(r.width - 1.0, std::ceil(hi)));
-        while (xl <= xh && !c.Inside(xl, y)) ++xl;
-        while (xh >= xl && !c.Inside(xh, y)) --xh;
-        if (xl <= xh) out.push_back({y, static_cast<int>(xl), static_cast<int>(xh)});
+        const i64 xl = std::max<i64>(first(lo, y), 0), xh = std::min<i64>(last(hi, y), r.width - 1);
+        if (xl <= xh) out(y, static_cast<int>(xl), static_cast<int>(xh));
     }
 }
 
@@ -232,11 +270,20 @@ void StrokePath(Raster& r, const DcDraw& st, std::span<const Point> pts, bool cl
         }
         return;
     }
+    const Paint paint{r, pen.colour, invert};
+    if (!invert || count == 2) {   // painted at once: each pixel once, or the same colour again
+        auto direct = [&paint](int y, int x0, int x1) { paint.Span(y, x0, x1); };
+        if (!any) WideSpans(r, pts[0], pts[0], width, direct);
+        for (std::size_t i = 1; i < count; ++i)
+            if (!(at(i - 1) == at(i))) WideSpans(r, at(i - 1), at(i), width, direct);
+        return;
+    }
     std::vector<SpanRec> spans;
-    if (!any) WideSpans(r, pts[0], pts[0], width, spans);
+    auto keep = [&spans](int y, int x0, int x1) { spans.push_back({y, x0, x1}); };
+    if (!any) WideSpans(r, pts[0], pts[0], width, keep);
     for (std::size_t i = 1; i < count; ++i)
-        if (!(at(i - 1) == at(i))) WideSpans(r, at(i - 1), at(i), width, spans);
-    if (invert && count > 2) {   // the union, so that a pixel is turned once
+        if (!(at(i - 1) == at(i))) WideSpans(r, at(i - 1), at(i), width, keep);
+    {   // the union, so that a pixel is turned once
         std::sort(spans.begin(), spans.end(),
                   [](const SpanRec& a, const SpanRec& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
         std::vector<SpanRec> merged;
@@ -248,7 +295,6 @@ void StrokePath(Raster& r, const DcDraw& st, std::span<const Point> pts, bool cl
         }
         spans.swap(merged);
     }
-    const Paint paint{r, pen.colour, invert};
     for (const SpanRec& s : spans) paint.Span(s.y, s.x0, s.x1);
 }
 
