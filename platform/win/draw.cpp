@@ -129,7 +129,7 @@ void ThinSegment(Raster& r, i64 x0, i64 y0, i64 x1, i64 y1, std::uint32_t colour
 constexpr i64 kScale = 512;
 struct Capsule {
     i64 ax, ay, bx, by;   // scaled
-    i64 radius;           // scaled
+    i64 radius;           // scaled: half the pen's width
     bool Inside(i64 px, i64 py) const {
         const i128 cx = px * kScale - ax, cy = py * kScale - ay;
         const i128 dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy, r2 = static_cast<i128>(radius) * radius;
@@ -243,7 +243,7 @@ void WideSpans(const Raster& r, Point p, Point q, int width, Out out) {
     }
 }
 
-// A polyline (closed: back to the first point) with the pen of DC.
+// A polyline (when CLOSED, back to the first point) with the pen of ST.
 void StrokePath(Raster& r, const DcDraw& st, std::span<const Point> pts, bool closed) {
     const Pen& pen = st.pen;
     if (pen.style == PenStyle::kNull || pts.size() < 2) return;
@@ -270,32 +270,28 @@ void StrokePath(Raster& r, const DcDraw& st, std::span<const Point> pts, bool cl
         }
         return;
     }
+    auto each = [&](auto out) {   // the spans of every segment, or of the dot
+        if (!any) WideSpans(r, pts[0], pts[0], width, out);
+        for (std::size_t i = 1; i < count; ++i)
+            if (!(at(i - 1) == at(i))) WideSpans(r, at(i - 1), at(i), width, out);
+    };
     const Paint paint{r, pen.colour, invert};
     if (!invert || count == 2) {   // painted at once: each pixel once, or the same colour again
-        auto direct = [&paint](int y, int x0, int x1) { paint.Span(y, x0, x1); };
-        if (!any) WideSpans(r, pts[0], pts[0], width, direct);
-        for (std::size_t i = 1; i < count; ++i)
-            if (!(at(i - 1) == at(i))) WideSpans(r, at(i - 1), at(i), width, direct);
+        each([&paint](int y, int x0, int x1) { paint.Span(y, x0, x1); });
         return;
     }
-    std::vector<SpanRec> spans;
-    auto keep = [&spans](int y, int x0, int x1) { spans.push_back({y, x0, x1}); };
-    if (!any) WideSpans(r, pts[0], pts[0], width, keep);
-    for (std::size_t i = 1; i < count; ++i)
-        if (!(at(i - 1) == at(i))) WideSpans(r, at(i - 1), at(i), width, keep);
-    {   // the union, so that a pixel is turned once
-        std::sort(spans.begin(), spans.end(),
-                  [](const SpanRec& a, const SpanRec& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
-        std::vector<SpanRec> merged;
-        for (const SpanRec& s : spans) {
-            if (!merged.empty() && merged.back().y == s.y && s.x0 <= merged.back().x1 + 1)
-                merged.back().x1 = std::max(merged.back().x1, s.x1);
-            else
-                merged.push_back(s);
-        }
-        spans.swap(merged);
+    // inverting: the union of the spans, so that a pixel is turned once
+    std::vector<SpanRec> spans, merged;
+    each([&spans](int y, int x0, int x1) { spans.push_back({y, x0, x1}); });
+    std::sort(spans.begin(), spans.end(),
+              [](const SpanRec& a, const SpanRec& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+    for (const SpanRec& s : spans) {
+        if (!merged.empty() && merged.back().y == s.y && s.x0 <= merged.back().x1 + 1)
+            merged.back().x1 = std::max(merged.back().x1, s.x1);
+        else
+            merged.push_back(s);
     }
-    for (const SpanRec& s : spans) paint.Span(s.y, s.x0, s.x1);
+    for (const SpanRec& s : merged) paint.Span(s.y, s.x0, s.x1);
 }
 
 // Alternate filling of the pixels whose centre lies inside the polygon.

@@ -224,6 +224,16 @@ TEST_F(DrawTest, HugeCoordinatesAreClippedWithoutOverflow) {
     const Point dot[] = {{kMax, kMax}, {kMax, kMax}};
     SetPen(dc_, {PenStyle::kSolid, 5000, kBlack});
     EXPECT_TRUE(Polyline(dc_, dot));
+    // rows, focus rectangles and text at the ends of the range
+    Canvas(64, 16);
+    const std::uint32_t row[] = {kRed, kRed, kRed};
+    EXPECT_TRUE(PixelRow(dc_, {kMax - 1, 0}, row));
+    EXPECT_TRUE(PixelRow(dc_, {0, kMax - 1}, row, true));
+    EXPECT_TRUE(FocusRect(dc_, {kMin, kMin, kMax, kMax}));
+    SetGraphicsFont(dc_, {"Arial", 2048, 450});
+    EXPECT_TRUE(TextAt(dc_, {kMax, kMin}, "Wide"));
+    EXPECT_TRUE(TextAt(dc_, {kMin, kMax}, "Wide"));
+    EXPECT_TRUE(Ink().empty());
 }
 
 TEST_F(DrawTest, BadAndEmptyInputDrawsNothing) {
