@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/draw.h"
+#include "platform/win/raster.h"
 #include "platform/win/testhooks.h"
 #include "platform/win/win.h"
 
@@ -66,11 +68,22 @@ struct WindowRec {
     std::vector<Tool> tools;
 };
 
+// What a device context draws with (draw.h).
+struct DcDraw {
+    Pen pen;
+    Brush brush;
+    std::uint32_t text_colour = 0;
+    DrawMode mode = DrawMode::kNormal;
+    Point position;
+    GraphicsFont font;
+};
+
 struct DcRec {
     Handle window = 0;
     FontId font = 0;
     bool memory = false;       // a memory device context: draws into its bitmap
     std::uint32_t bitmap = 0;
+    DcDraw draw;
 };
 
 struct State {
@@ -131,5 +144,10 @@ std::string MenuDump(Handle window, int indent);
 void ResetMenus();
 void ResetControls();
 void ResetGraphics();
+// Drawing (draw.cpp, drawtext.cpp): a device context's record and raster, nullptr for a bad one;
+// FinishDrawing marks a window's raster changed. ResetDrawing forgets the font folders set.
+DcRec* DrawDc(DcId dc, Raster*& raster);
+void FinishDrawing(const DcRec& dc);
+void ResetDrawing();
 
 }  // namespace quillane::win::detail

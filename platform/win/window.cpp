@@ -801,7 +801,7 @@ DcId GetDc(Handle window) {
     if (!w) return 0;
     State& s = S();
     DcId id = s.next_dc++;
-    s.dcs[id] = DcRec{window, w->font};
+    s.dcs[id] = DcRec{window, w->font, false, 0, {}};
     return id;
 }
 
@@ -851,6 +851,7 @@ void ResetForTests() {
     ResetControls();
     ResetMenus();
     ResetGraphics();
+    ResetDrawing();
 }
 
 }  // namespace quillane::win
