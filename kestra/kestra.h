@@ -1,7 +1,8 @@
 // kestra/kestra.h: the display manager KESTRA: its start and end, named displays of the types
 // "GRAPH", "2D" and "3D" (create, look up, initialise, select, set the viewport), the guard
-// DWWCHK with its twelve named state conditions, the graph options of the selected graph, and the
-// colour table with the colours of drawn objects.
+// DWWCHK with its twelve named state conditions, the graph options of the selected graph, the
+// colour table with the colours of drawn objects, the data vector store and the curves built
+// from it, text in a display, axis limits, windows and view rotation.
 //
 // Every public routine first asks DWWCHK about the state conditions it needs and returns at once
 // when one forbids the call (the report names the routine); a routine with a status argument sets
