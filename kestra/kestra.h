@@ -7,7 +7,7 @@
 // Every public routine first asks DWWCHK about the state conditions it needs and returns at once
 // when one forbids the call (the report names the routine); a routine with a status argument sets
 // the status before those checks. Failures are messages (severity 0, 1, 2 or 5) and statuses;
-// nothing here stops the program.
+// only DWWSWI, given a window or viewport without extent (a programming error), stops the program.
 #pragma once
 
 #include <cstdint>

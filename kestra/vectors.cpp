@@ -44,6 +44,22 @@ std::int32_t Clipped(std::int32_t length, std::int32_t& first, std::int32_t coun
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::min<std::int64_t>(count, left), 0, length));
 }
 
+// The entry of the kind with the id and the run from `first` (raised to 1) that `count` asks
+// for, clipped to the vector (status 0); nullptr with count 0 and status 2 when there is none.
+const VectorEntry* Run(std::int32_t id, std::int32_t kind, std::int32_t& first, std::int32_t& count,
+                       std::int32_t& status) {
+    const std::int32_t k = VectorPosition(id, kind);
+    if (k < 0) {
+        count = 0;
+        status = 2;
+        return nullptr;
+    }
+    const VectorEntry& e = Store().table[static_cast<std::size_t>(k)];
+    count = Clipped(e.length, first, count);
+    status = 0;
+    return &e;
+}
+
 // Value k (from 1) of a numeric vector through DWWGVR; false when it cannot be read.
 bool ValueAt(std::int32_t id, std::int32_t k, float& value) {
     std::int32_t count = 1, status = 0;
@@ -150,38 +166,22 @@ std::int32_t DWWVLN(std::int32_t vector_id) {
 
 void DWWGVR(std::int32_t vector_id, std::int32_t first, std::int32_t& count, float* values,
             std::int32_t& status) {
-    const std::int32_t k = VectorPosition(vector_id, kNumeric);
-    if (k < 0) {
-        count = 0;
-        status = 2;
-        return;
-    }
-    const VectorStore& v = Store();
-    const VectorEntry& e = v.table[static_cast<std::size_t>(k)];
-    count = Clipped(e.length, first, count);
-    if (count > 0)
-        std::memcpy(values, &v.words[static_cast<std::size_t>(e.first - 1 + first - 1)], sizeof(float) * count);
-    status = 0;
+    const VectorEntry* e = Run(vector_id, kNumeric, first, count, status);
+    if (e != nullptr && count > 0)
+        std::memcpy(values, &Store().words[static_cast<std::size_t>(e->first - 1 + first - 1)], sizeof(float) * count);
 }
 
 void DWWGVT(std::int32_t vector_id, std::int32_t first, std::int32_t& count, std::string* texts,
             std::int32_t text_length, std::int32_t& status) {
-    const std::int32_t k = VectorPosition(vector_id, kLabels);
-    if (k < 0) {
-        count = 0;
-        status = 2;
-        return;
-    }
-    const VectorStore& v = Store();
-    const VectorEntry& e = v.table[static_cast<std::size_t>(k)];
-    count = Clipped(e.length, first, count);
+    const VectorEntry* e = Run(vector_id, kLabels, first, count, status);
+    if (e == nullptr) return;
     const std::int32_t length = std::max(text_length, 0);
-    status = length < e.per_label ? 4 : 0;
-    const std::int32_t kept = std::min(length, e.per_label);
+    status = length < e->per_label ? 4 : 0;
+    const std::int32_t kept = std::min(length, e->per_label);
     for (std::int32_t j = 0; j < count; ++j) {
-        const std::size_t at = static_cast<std::size_t>(e.first - 1 + (first - 1 + j) * e.per_label);
+        const std::size_t at = static_cast<std::size_t>(e->first - 1 + (first - 1 + j) * e->per_label);
         texts[j].assign(static_cast<std::size_t>(length), ' ');
-        texts[j].replace(0, static_cast<std::size_t>(kept), v.chars, at, static_cast<std::size_t>(kept));
+        texts[j].replace(0, static_cast<std::size_t>(kept), Store().chars, at, static_cast<std::size_t>(kept));
     }
 }
 

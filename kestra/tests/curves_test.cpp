@@ -7,16 +7,8 @@ namespace {
 using kestra_detail::Fixed;
 using kestra_detail::Kes;
 
-class CurvesTest : public KestraTest {
+class CurvesTest : public GraphTest {
 protected:
-    void SetUp() override {
-        KestraTest::SetUp();
-        Init();
-        Create("GRAPH", "PLOT");
-        ASSERT_EQ(Select("GRAPH", "PLOT"), 0);
-        Said();
-    }
-    static kestra_detail::Graph& Plot() { return Kes().graphs[2]; }
     static std::int32_t NewVector(std::int32_t n) {
         std::vector<float> v(static_cast<std::size_t>(n), 1.0f);
         std::int32_t id = 0, status = 0;

@@ -11,17 +11,8 @@ namespace {
 using kestra_detail::Fixed;
 using kestra_detail::Kes;
 
-class GeometryTest : public KestraTest {
+class GeometryTest : public GraphTest {
 protected:
-    void SetUp() override {
-        KestraTest::SetUp();
-        Init();
-        Create("GRAPH", "PLOT");
-        ASSERT_EQ(Select("GRAPH", "PLOT"), 0);
-        Said();
-    }
-    static kestra_detail::Graph& Plot() { return Kes().graphs[2]; }
-    static kestra_detail::Display& PlotDisplay() { return Kes().displays[1][2]; }
     // Opens the capture device and marks the selected display as being drawn (what DWBDRW and
     // DWBDIS leave behind).
     static void Drawing() {
