@@ -1,8 +1,7 @@
 // kestra/dwstand.cpp: STAND-INS for display-manager routines whose own code has not landed yet
-// (curve table and vector store, text escape, window fitting and view rotation, object colours,
-// plot scale, device flags, plot file, centring box, logo). Each keeps its final signature and
-// does the least the start, the displays and the colour table rely on; each goes from this file
-// when its own code lands.
+// (view position, object colours, plot scale, device flags, plot file, centring box, logo). Each
+// keeps its final signature and does the least the start, the displays and the colour table rely
+// on; each goes from this file when its own code lands.
 #include <algorithm>
 #include <cctype>
 
@@ -33,19 +32,6 @@ std::int32_t DevicePosition() {
 }
 
 }  // namespace
-
-void DWKCUR(std::int32_t) {}
-void DWKVEC(std::int32_t) {}
-
-void DWOESC(std::string_view option, std::string& character) {
-    switch (Letter(option, 0)) {
-    case 'G': CopyOut(std::string(1, Kes().escape), character); break;
-    case 'P': Kes().escape = character.empty() ? ' ' : character[0]; break;
-    default: Unimplemented("DWOESC", option, 2);
-    }
-}
-
-void DWWSWI(const float*, float*) {}
 
 void DWSPOS(std::int32_t, float, float, float) { Stopped("DWSPOS"); }
 

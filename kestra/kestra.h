@@ -1,12 +1,13 @@
 // kestra/kestra.h: the display manager KESTRA: its start and end, named displays of the types
 // "GRAPH", "2D" and "3D" (create, look up, initialise, select, set the viewport), the guard
-// DWWCHK with its twelve named state conditions, the graph options of the selected graph, and the
-// colour table with the colours of drawn objects.
+// DWWCHK with its twelve named state conditions, the graph options of the selected graph, the
+// colour table with the colours of drawn objects, the data vector store and the curves built
+// from it, text in a display, axis limits, windows and view rotation.
 //
 // Every public routine first asks DWWCHK about the state conditions it needs and returns at once
 // when one forbids the call (the report names the routine); a routine with a status argument sets
 // the status before those checks. Failures are messages (severity 0, 1, 2 or 5) and statuses;
-// nothing here stops the program.
+// only DWWSWI, given a window or viewport without extent (a programming error), stops the program.
 #pragma once
 
 #include <cstdint>
@@ -98,14 +99,102 @@ std::int32_t DWWGCO(std::int32_t object, std::int32_t setting);
 // DWWGCO, then that colour becomes the graphics core's drawing colour.
 void DWWSCO(std::int32_t object, std::int32_t setting);
 
+// ---------------------------------------------------------------- data vectors
+
+// The store holds at most 100 vectors and 120,000 words in all; vectors are copied word for word.
+// Stores n words as a vector. id <= 0: a new vector, whose id is returned in `id`; id > 0:
+// replaces that numeric vector (same length: in place; another length: moved behind the others,
+// keeping its id). status 0; 1 the store would overflow, or n < 0 (nothing changes); 2 no
+// numeric vector has the id.
+void DWNVEC(std::int32_t& id, std::int32_t n, const float* values, std::int32_t& status);
+// Deletes the vector with the id (either kind), keeping the pools packed; a negative id empties
+// the store (the next id is 1 again). An unknown id changes nothing.
+void DWKVEC(std::int32_t vector_id);
+// The length of the vector with the id (labels for a label vector); 0 for an unknown id.
+std::int32_t DWWVLN(std::int32_t vector_id);
+// Copies count numbers of a numeric vector from the first index (raised to 1) on; count becomes
+// what was copied (0 past the end). status 0, 2 no numeric vector has the id (count 0).
+void DWWGVR(std::int32_t vector_id, std::int32_t first, std::int32_t& count, float* values,
+            std::int32_t& status);
+// Copies count labels of a label vector into texts of text_length characters (blank-padded).
+// status 0, 2 no label vector has the id (count 0), 4 the labels were cut to text_length.
+void DWWGVT(std::int32_t vector_id, std::int32_t first, std::int32_t& count, std::string* texts,
+            std::int32_t text_length, std::int32_t& status);
+// The value range of the curve's X, Y or Z vector (axis letter upper case, compared exactly) as
+// the axes of the selected graph need it: a histogram's X range covers its outer bar edges, a
+// histogram's or bar curve's Y range reaches 0. An empty vector gives 1.7014118E38 and its
+// negative. status 0; 1 a label vector (range 0, 0); 2 the curve is not in the graph, another
+// letter, or the vector cannot be read.
+void DWWVRG(std::string_view axis, std::int32_t curve_id, float& minimum, float& maximum,
+            std::int32_t& status);
+
+// ---------------------------------------------------------------- curves
+
+// Makes a curve current. id < 0: a new curve (its id returned) with no vectors and a blank
+// legend; with 100 curves made the id stays negative and no curve is current. id >= 0: status 1
+// when that curve is not made yet, else it becomes current (0: none).
+void DWWNCU(std::int32_t& curve_id, std::int32_t& status);
+// The vector ids of the current curve: selector "X", "Y", "Z" (the whole text, either case), or
+// a text beginning with "A" (widths) or "L" (labels). GET gives -1 unless a curve is current
+// and the selector known; PUT stores only an id the store holds.
+void DWOARR(std::string_view option, std::string_view selector, std::int32_t& vector_id);
+// The legend text (60 characters) of the current curve.
+void DWOLEG(std::string_view option, std::string& legend);
+// The curve type ("Points", "Histogram", "Bar2D", "Bar3D", "Pie2D", "Surface", "Contour") of the
+// first slot of the selected graph that holds the curve; nothing for a curve not in the graph.
+void DWOCTY(std::string_view option, std::int32_t curve_id, std::string& type);
+// Defines a curve from vector ids (ids <= 0 or not in the store: none) and a legend; the new
+// curve's id, -1 when the table is full (status 0 then too).
+void DWNCUR(std::int32_t x_id, std::int32_t y_id, std::int32_t z_id, std::int32_t label_id,
+            std::string_view legend, std::int32_t& curve_id, std::int32_t& status);
+// An X-Y curve of n points in one call: two new vectors, a curve and its slot in the selected
+// graph. n <= 0: status 0 and ids -1, nothing stored. Otherwise the first non-zero status of
+// DWNVEC, DWNCUR and DWOCUR.
+void DWACUR(std::int32_t n, const float* x, const float* y, std::string_view legend,
+            std::string_view type, std::int32_t& x_id, std::int32_t& y_id, std::int32_t& curve_id,
+            std::int32_t& status);
+// Adds a curve to the selected graph ("ADD") with its curve type. status 0; 1 the graph holds
+// 50 curves; 2 no such curve; 3 no graph display selected.
+void DWOCUR(std::string_view option, std::int32_t curve_id, std::string_view type,
+            std::int32_t& status);
+// Empties the curve table (negative id only; other ids are refused with a message).
+void DWKCUR(std::int32_t curve_id);
+
+// ---------------------------------------------------------------- text
+
+// Writes the text at the current point of the display being drawn, upright and unscaled, in
+// the display's font and TEXT colour.
+void DW2TXT(std::string_view text);
+// Sets the character size of the display being drawn: "ABSOLUTE" from the device area and the
+// size settings, "RELATIVE" from the current size, times the factor.
+void DWSCHS(std::string_view option, float factor);
+// The text escape character: GET, or PUT (handed to the graphics core; characters outside
+// 32..127 are refused with a message).
+void DWOESC(std::string_view option, std::string& character);
+
+// ---------------------------------------------------------------- geometry
+
+// Limits (minimum, maximum) and tick step of an axis ("X", "Y" or "Z") of the graph being
+// drawn, in logarithms on a logarithmic axis: fixed limits, or the range of the drawable curves
+// (a curve a logarithmic axis cannot show is turned off). All-equal limits are widened, the
+// step then a tenth of the new range (1 on a logarithmic axis). status 0, 1 refused.
+void DWWAXE(std::string_view axis, float* limits, float& step, std::int32_t& status);
+// Widens the window (x-lo, x-hi, y-lo, y-hi, z-lo, z-hi) so that x and y have the same scale in
+// the viewport (x-lo, x-hi, y-lo, y-hi); a viewport or window without extent is a programming
+// error that stops the program.
+void DWWSWI(const float* viewport, float* window);
+// The frame and working windows of the selected display: "PUTframe", "PUTtemp", "GETframe",
+// "GETtemp" (any case, unambiguous abbreviations). PUT orders each pair; no PUT while drawn.
+void DWWIND(std::string_view action, float* window);
+// Rotates the view of the selected display (not while drawn): mode 1 about the viewer's axes
+// keeping the centre in place, mode 2 back to no rotation, other modes about the display's own
+// axes through its centre; angles in degrees.
+void DWWROT(std::int32_t mode, float angle_x, float angle_y, float angle_z);
+
 // ---------------------------------------------------------------- not yet in full
 
 // These keep their final signatures; until their own code lands they do the least the routines
 // above rely on (kestra/dwstand.cpp).
-void DWKCUR(std::int32_t curve_id);                          // empties nothing yet
-void DWKVEC(std::int32_t vector_id);                         // empties nothing yet
-void DWOESC(std::string_view option, std::string& character);   // keeps the escape character
-void DWWSWI(const float* viewport, float* window);           // leaves the window as it is
 void DWSPOS(std::int32_t option, float x, float y, float z); // no view rotation yet
 void DWOCOL(std::string_view option, std::string_view object, std::int32_t number,
             std::string& colour);                            // sets and reads nothing yet
@@ -122,5 +211,9 @@ void DWDZEV(std::string_view corner, float x, float y, std::string_view size_kin
 
 // Forgets the whole library state, as at program start.
 void KestraResetForTests();
+// Stores a label vector of count labels of per_label characters (chars holds them one after the
+// other), as no routine of the program does: its new id, status 0, or 1 when it does not fit.
+void KestraStoreLabelsForTests(std::int32_t count, std::int32_t per_label, std::string_view chars,
+                               std::int32_t& id, std::int32_t& status);
 
 }  // namespace quillane

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphics/core/voxa.h"
 
@@ -25,6 +26,11 @@ constexpr int kNameLength = 40;
 constexpr int kDeviceListRoom = 10;
 constexpr int kColourRoom = 256;
 constexpr int kColourNameLength = 20;
+constexpr int kVectorRoom = 100;                 // entries of the data vector store
+constexpr std::int32_t kPoolWords = 120000;      // words of its number pool
+constexpr std::int32_t kLabelPoolChars = 120000; // characters of its label pool
+constexpr int kCurveRoom = 100;                  // curve ids 1..100
+constexpr int kLegendLength = 60;
 
 // A text blank-padded or cut to n characters.
 inline std::string Fixed(std::string_view text, std::size_t n) {
@@ -98,6 +104,47 @@ struct Graph {
     }
 };
 
+// One entry of the data vector store. Numeric vectors (kind 1) occupy `length` words of the word
+// pool from `first`; label vectors (kind 2) hold `length` labels of `per_label` characters each
+// in the character pool from `first`. Positions count from 1.
+struct VectorEntry {
+    std::int32_t id = 0;
+    std::int32_t length = 0;
+    std::int32_t per_label = 0;
+    std::int32_t kind = 1;
+    std::int32_t first = 1;
+};
+
+// The data vector store. Invariants: entries are in order of storing and each pool is packed in
+// table order (an entry's first word is one past the end of the previous entry of its kind), so
+// words_used is the sum of the numeric lengths; ids are 1, 2, 3 ... and not reused until the
+// store is emptied (next_id 1).
+struct VectorStore {
+    std::array<VectorEntry, kVectorRoom> table{};
+    std::int32_t entries = 0;
+    std::int32_t words_used = 0;
+    std::int32_t chars_used = 0;
+    std::int32_t next_id = 1;
+    std::vector<std::int32_t> words = std::vector<std::int32_t>(kPoolWords);   // reals, bit for bit
+    std::string chars = std::string(kLabelPoolChars, ' ');
+};
+
+// The vectors of a curve, in this order; -1 none.
+enum CurveVector : int { kVecX = 0, kVecY = 1, kVecZ = 2, kVecLabel = 3, kVecWidth = 4 };
+
+struct Curve {
+    std::array<std::int32_t, 5> vectors{-1, -1, -1, -1, -1};
+    std::string legend = std::string(kLegendLength, ' ');
+};
+
+// The curve table: curves 1 .. next_id - 1 exist; `current` is the curve DWOARR and DWOLEG work
+// on (0 none).
+struct CurveTable {
+    std::array<Curve, kCurveRoom + 1> curves{};
+    std::int32_t next_id = 1;
+    std::int32_t current = 0;
+};
+
 struct ColourEntry {
     std::string name = std::string(kColourNameLength, ' ');
     std::array<float, 3> hls{0, 0, 0};   // stored hue (blue 0), lightness and saturation in per cent
@@ -155,6 +202,9 @@ struct KestraState {
     std::array<std::int32_t, 2> logo_colour{-1, -1};
     std::int32_t foreground = 1, background = 0;
 
+    VectorStore store;
+    CurveTable curve_table;
+
     static constexpr std::array<std::array<float, 2>, 6> kPageSizes{
         {{1128, 780}, {780, 564}, {564, 390}, {390, 282}, {282, 195}, {195, 141}}};
     static std::array<std::string, 8> BlankTitles() {
@@ -169,6 +219,14 @@ KestraState& Kes();
 // The display record of a type and slot, and the graph record of the selected GRAPH display.
 inline Display& DisplayAt(std::int32_t type, std::int32_t slot) { return Kes().displays[type][slot]; }
 inline Graph& SelectedGraph() { return Kes().graphs[Kes().selected_slot]; }
+
+// Position in the store's table (from 0) of the first entry with the id and the kind (0 either
+// kind), -1 none. Always searched from the first entry: ids are not positions.
+std::int32_t VectorPosition(std::int32_t id, std::int32_t kind);
+// The vector id of a curve (curve ids not made yet have none: -1).
+std::int32_t CurveVectorId(std::int32_t curve_id, CurveVector which);
+// The legend of a curve, blank for curve ids not made yet.
+std::string_view CurveLegend(std::int32_t curve_id);
 
 // The display type of a type text (compared exactly, blank-padded): 1, 2, 3, or 0 unknown.
 std::int32_t DisplayType(std::string_view type);

@@ -201,12 +201,21 @@ TEST_F(KestraTest, SelectionScalesTheViewportExceptForTheReservedDisplay) {
     ASSERT_EQ(status, 0);
     ASSERT_EQ(Select("GRAPH", "PLOT"), 0);
     EXPECT_EQ(Kes().current_viewport, (std::array<float, 4>{0.1f, 0.9f, 0.2f * 0.97f, 0.8f * 0.97f}));
-    EXPECT_EQ(Kes().current_window, (std::array<float, 6>{0, 1, 0, 1, 0, 1}));
+    // The window is widened in x (about its middle) to the y scale of the flatter viewport.
+    const auto& w = Kes().current_window;
+    const float sy = (0.8f * 0.97f - 0.2f * 0.97f) / 1.0f;
+    EXPECT_NEAR(w[1] - w[0], 0.8f / sy, 1e-5f);
+    EXPECT_NEAR(w[0] + w[1], 1.0f, 1e-6f);
+    EXPECT_EQ(w[2], 0.0f);
+    EXPECT_EQ(w[3], 1.0f);
+    EXPECT_NEAR(w[5] - w[4], 1.0f / sy, 1e-5f);
+    EXPECT_EQ(Kes().displays[1][2].working_window, w) << "widened in the display itself";
     ASSERT_EQ(Select("GRAPH", "KESTRA RESERVED"), 0);
     EXPECT_EQ(Kes().current_viewport, (std::array<float, 4>{0, 1, 0, 1}));
     Create("2D", "MESH");
     ASSERT_EQ(Select("2D", "MESH"), 0);
-    EXPECT_EQ(Kes().current_window, (std::array<float, 6>{-1, 1, -1, 1, -1, 1}));
+    const std::array<float, 6> mesh{-1 / 0.97f, 1 / 0.97f, -1, 1, -1 / 0.97f, 1 / 0.97f};
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(Kes().current_window[k], mesh[k], 1e-5f) << k;
     EXPECT_FALSE(Kes().displays[2][1].eye_pending) << "the view position is applied once";
     EXPECT_TRUE(DWWCHK("Selected 2D", true, 0, ""));
 }

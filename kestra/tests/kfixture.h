@@ -98,4 +98,18 @@ protected:
     }
 };
 
+// The library started and a graph display "PLOT" (GRAPH slot 2) selected, nothing said.
+class GraphTest : public KestraTest {
+protected:
+    void SetUp() override {
+        KestraTest::SetUp();
+        Init();
+        Create("GRAPH", "PLOT");
+        ASSERT_EQ(Select("GRAPH", "PLOT"), 0);
+        Said();
+    }
+    static kestra_detail::Graph& Plot() { return kestra_detail::Kes().graphs[2]; }
+    static kestra_detail::Display& PlotDisplay() { return kestra_detail::Kes().displays[1][2]; }
+};
+
 }  // namespace quillane::ktest

@@ -9,17 +9,7 @@ namespace {
 using kestra_detail::Fixed;
 using kestra_detail::Kes;
 
-class OptionsTest : public KestraTest {
-protected:
-    void SetUp() override {
-        KestraTest::SetUp();
-        Init();
-        Create("GRAPH", "PLOT");
-        ASSERT_EQ(Select("GRAPH", "PLOT"), 0);
-        Said();
-    }
-    static kestra_detail::Graph& Plot() { return Kes().graphs[2]; }
-};
+using OptionsTest = GraphTest;
 
 // Each option routine called once with the option given (values that would change something).
 const struct {
