@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -137,8 +138,10 @@ void MultiSystems(const std::vector<float>& dirs, const std::vector<std::string>
             for (std::int32_t i = 0; i < lists.ndir; ++i) nearest = std::min(nearest, std::fabs(d - lists.dir[i]));
         }
         if (lists.ndir == 0 || nearest > tolerance) {
+            char field[32];
+            std::snprintf(field, sizeof field, "%8.2f", static_cast<double>(d));
             MSGPUT("Direction $$$$$$$$ is not the list");
-            MSGFRE(d);
+            MSGFTX(field);
             MSGPUT("Operation terminated");
             MSGUSE(2);
             return void(status = 1);
