@@ -3,6 +3,7 @@
 // every direction (spreading, directional wave spectra), stored as numbered results.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "eflib/eflib.h"
 #include "shell/results/results.h"
@@ -16,7 +17,6 @@ namespace {
 using namespace rsp;
 
 struct Work {
-    Transfer t1, t2;
     Grid grid;
     std::array<float, kResponseGrid> curve{}, sum{}, q1{}, q2{}, qc{}, r1{}, r2{}, we{};
     std::array<float, 4 * kResponseGrid> comp{};
@@ -25,11 +25,9 @@ struct Work {
 Work work;
 
 // The co-spectrum moments of one direction: (NG, m0 co, correlation, m0 1, m0 2, 0, 0, 0, depth).
-bool CoMoments(std::string_view name, std::int32_t kind, const FunctionRecord& spectrum,
-               float froude, float heading, float depth, Moments& out) {
+bool CoMoments(std::string_view name, const Transfer& a, const Transfer& b, std::int32_t kind,
+               const FunctionRecord& spectrum, float froude, float heading, float depth, Moments& out) {
     Work& w = work;
-    const Transfer& a = w.t1;
-    const Transfer& b = w.t2;
     const std::int32_t n = std::min(a.n, b.n);
     const Grid& g = w.grid;
     float* v = out.v;
@@ -103,6 +101,28 @@ bool CompatibleLists(const Lists& a, const Lists& b, const Tolerances& tol) {
     return true;
 }
 
+// The transfer functions of one variable at one Froude number, by direction index, read once in
+// a call. A read that fails is not kept, so a second attempt reports again.
+class TransferCache {
+public:
+    void Reset(std::int32_t n) {
+        if (items_.size() < static_cast<std::size_t>(n)) items_.resize(static_cast<std::size_t>(n));
+        valid_.assign(static_cast<std::size_t>(n), 0);
+    }
+    const Transfer* Get(std::string_view name, std::int32_t index, float direction, float froude) {
+        if (valid_[index] == 0) {
+            if (!ReadTransfer(name, direction, froude, items_[index])) return nullptr;
+            valid_[index] = 1;
+        }
+        return &items_[index];
+    }
+
+private:
+    std::vector<Transfer> items_;
+    std::vector<char> valid_;
+};
+TransferCache cache1, cache2;
+
 }  // namespace
 
 void RSCRSP(std::int32_t option, std::string_view name1, std::string_view name2,
@@ -163,17 +183,26 @@ void RSCRSP(std::int32_t option, std::string_view name1, std::string_view name2,
     for (std::int32_t i = 0; i < n; ++i) w.rad[i] = lists1.dir[i] * kDegToRad;
 
     bool first = true;
-    auto read_pair = [&](float direction, float froude) {
-        if (!ReadTransfer(name1, direction, froude, w.t1)) return false;
-        return !co || ReadTransfer(name2, direction, froude, w.t2);
+    EncounterScope held;
+    const Transfer *t1 = nullptr, *t2 = nullptr;
+    auto read_pair = [&](std::int32_t index, float direction, float froude) {
+        t1 = cache1.Get(name1, index, direction, froude);
+        if (t1 == nullptr) return false;
+        if (!co) return true;
+        t2 = cache2.Get(name2, index, direction, froude);
+        return t2 != nullptr;
     };
     for (std::int32_t f = 0; f < lists1.nfr; ++f) {
         const float froude = lists1.fr[f];
+        cache1.Reset(n);
+        cache2.Reset(n);
         for (std::int32_t s = 0; s < nspec; ++s) {
             const std::string_view spectrum = Trim(spectra[s]).substr(0, 8);
+            bool grid_held = false;   // the curve of a spectrum that is the same in every direction
             for (std::int32_t m = 0; m < ndir; ++m) {
                 const float beta = directions[m];
-                if (EFTOLI(beta, lists1.dir.data(), n, tol.direction) < 0) continue;
+                const std::int32_t main_index = EFTOLI(beta, lists1.dir.data(), n, tol.direction) - 1;
+                if (main_index < 0) continue;
                 FunctionRecord spec_rec;
                 const bool directional = ReadDirectional(spectrum, spec_rec) && spec_rec.Type() == "WAV-SPC-US2D";
                 const bool summed = spread || directional;
@@ -183,7 +212,7 @@ void RSCRSP(std::int32_t option, std::string_view name1, std::string_view name2,
                     CheckHeadings(n, w.weights.data(), expected);
                 }
                 if (directional) TrapezoidWeights(n, lists1.dir.data(), w.weights.data());
-                if (!read_pair(beta, froude)) {
+                if (!read_pair(main_index, beta, froude)) {
                     status = -1;
                     continue;
                 }
@@ -199,17 +228,20 @@ void RSCRSP(std::int32_t option, std::string_view name1, std::string_view name2,
                 std::fill(w.sum.begin(), w.sum.end(), 0.0f);
                 for (std::int32_t j = 0; j < contributing; ++j) {
                     const float theta = summed ? lists1.dir[j] : beta;
-                    if (summed && !read_pair(theta, froude)) {
+                    if (summed && !read_pair(j, theta, froude)) {
                         skip_direction = true;
                         break;
                     }
-                    if (!FetchGrid(spectrum, spec_rec.type, theta, w.grid)) {
-                        skip_spectrum = true;
-                        break;
+                    if (!grid_held || directional) {
+                        if (!FetchGrid(spectrum, spec_rec.type, theta, w.grid)) {
+                            skip_spectrum = true;
+                            break;
+                        }
+                        grid_held = !directional;
                     }
-                    if (kind != kGammaKind && w.t1.n > 0 && w.grid.n > 0 &&
-                        (std::fabs(w.grid.w[0] - w.t1.w[0]) > 0.01f ||
-                         std::fabs(w.grid.w[w.grid.n - 1] - w.t1.w[w.t1.n - 1]) > 0.01f)) {
+                    if (kind != kGammaKind && t1->n > 0 && w.grid.n > 0 &&
+                        (std::fabs(w.grid.w[0] - t1->w[0]) > 0.01f ||
+                         std::fabs(w.grid.w[w.grid.n - 1] - t1->w[t1->n - 1]) > 0.01f)) {
                         MSGPUT("Frequency range of wavespectrum:");
                         MSGATX(1, spectrum);
                         MSGATX(1, " is not consistent with frequency range");
@@ -217,8 +249,8 @@ void RSCRSP(std::int32_t option, std::string_view name1, std::string_view name2,
                         MSGUSE(1);
                     }
                     const float heading = theta * kDegToRad;
-                    const bool ok = co ? CoMoments(name1, kind, spec_rec, froude, heading, depth, one)
-                                       : AutoMoments(name1, w.t1, 0, kind, w.grid, spec_rec, froude,
+                    const bool ok = co ? CoMoments(name1, *t1, *t2, kind, spec_rec, froude, heading, depth, one)
+                                       : AutoMoments(name1, *t1, 0, kind, w.grid, spec_rec, froude,
                                                      heading, depth, one, w.curve.data());
                     if (!ok) {
                         skip_direction = true;

@@ -75,6 +75,7 @@ void RSMSPC(std::string_view name, float main_direction, std::string_view main_s
 
     float sums[9] = {};
     std::fill(w.sum.begin(), w.sum.end(), 0.0f);
+    EncounterScope held;
     std::int32_t last_grid = 0;
     for (const System& sys : systems) {
         const bool spread = !IsNone(sys.spreading);

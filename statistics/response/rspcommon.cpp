@@ -35,17 +35,44 @@ float WAVKFD(float w, float depth, float gravity) {
     return k0 * y / x;
 }
 
-void ENCFRQ(std::int32_t n, float froude, float heading, float* w) {
-    if (n < 1) return;
+namespace {
+
+// The settings of the frequency of encounter, read at each call or held by an EncounterScope.
+struct EncounterSettings {
     float g = 9.81f, depth = 0.0f, length = 1.0f;
-    DAGERC("GRAVITY", g);
-    DAGERC("WATER DEPTH", depth);
+    bool held = false;
+};
+EncounterSettings encounter;
+
+EncounterSettings ReadEncounter() {
+    EncounterSettings e;
+    DAGERC("GRAVITY", e.g);
+    DAGERC("WATER DEPTH", e.depth);
     const std::int32_t dir = rsp::CurrentDirectory();
     if (dir > 0) {
         std::int32_t got = 1, st = 0;
-        DAGERA("CHAR LENGTH", 1, dir, got, &length, st);
+        DAGERA("CHAR LENGTH", 1, dir, got, &e.length, st);
     }
-    const float u = froude * std::sqrt(length * g);
+    return e;
+}
+
+}  // namespace
+
+rsp::EncounterScope::EncounterScope() {
+    if (encounter.held) return;
+    encounter = ReadEncounter();
+    encounter.held = owner_ = true;
+}
+
+rsp::EncounterScope::~EncounterScope() {
+    if (owner_) encounter.held = false;
+}
+
+void ENCFRQ(std::int32_t n, float froude, float heading, float* w) {
+    if (n < 1) return;
+    const EncounterSettings e = encounter.held ? encounter : ReadEncounter();
+    const float g = e.g, depth = e.depth;
+    const float u = froude * std::sqrt(e.length * g);
     const float c = std::cos(heading);
     for (std::int32_t i = 0; i < n; ++i) {
         if (depth <= 0.0f)

@@ -101,6 +101,7 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
     const std::int32_t contributing = spread ? n : 1;
     Work& w = work;
     double sum[3] = {0.0, 0.0, 0.0};
+    EncounterScope held;
     float single_hs = 0.0f, single_tz = 0.0f, par3 = 0.0f;
     for (std::int32_t i = 0; i < contributing; ++i) {
         const float theta = spread ? directions[i] : main_direction;
