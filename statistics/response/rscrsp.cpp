@@ -148,19 +148,15 @@ void RSCRSP(std::int32_t option, std::string_view name1, std::string_view name2,
         status = -1;
         return;
     }
-    std::string type(16, ' ');
-    float depth1 = 0.0f, depth2 = 0.0f;
-    std::int32_t cpx = 0, st = 0;
-    RSTRCC("GET", name1, type, nullptr, cpx, depth1, st);
-    if (st != 0) return void(status = -1);
-    auto refuse_drift = [] { MSGPUT("Cannot create response spectrum for drift forces"); MSGUSE(0); };
-    if (IsDrift(type)) return refuse_drift();
+    Variable var1, var2;
+    if (!ReadVariable(name1, var1)) return void(status = -1);
+    if (var1.drift()) return RefuseDrift();
     if (co) {
-        RSTRCC("GET", name2, type, nullptr, cpx, depth2, st);
-        if (st != 0) return void(status = -1);
-        if (IsDrift(type)) return refuse_drift();
+        if (!ReadVariable(name2, var2)) return void(status = -1);
+        if (var2.drift()) return RefuseDrift();
     }
-    const float depth = co ? depth2 : depth1;
+    const float depth = co ? var2.depth : var1.depth;
+    std::int32_t st = 0;
 
     static Lists lists1, lists2;
     if (!ReadLists(name1, lists1)) return void(status = -1);

@@ -37,16 +37,11 @@ void RSMSPC(std::string_view name, float main_direction, std::string_view main_s
     Counter counter;
     counter.Read("MAX_RE_SPEC");
     const Tolerances tol = ReadTolerances();
-    std::string type(16, ' ');
-    float depth = 0.0f;
-    std::int32_t cpx = 0, st = 0;
-    RSTRCC("GET", name, type, nullptr, cpx, depth, st);
-    if (st != 0) return void(status = -1);
-    if (IsDrift(type)) {
-        MSGPUT("Cannot create response spectrum for drift forces");
-        MSGUSE(0);
-        return;
-    }
+    Variable var;
+    if (!ReadVariable(name, var)) return void(status = -1);
+    if (var.drift()) return RefuseDrift();
+    const float depth = var.depth;
+    std::int32_t st = 0;
     static Lists lists;
     if (!ReadLists(name, lists)) return void(status = -1);
     if (lists.nfr > 1) {

@@ -199,6 +199,17 @@ bool ReadTransfer(std::string_view name, float direction, float froude, Transfer
     return true;
 }
 
+bool ReadVariable(std::string_view name, Variable& v) {
+    std::int32_t cpx = 0, st = 0;
+    RSTRCC("GET", name, v.type, nullptr, cpx, v.depth, st);
+    return st == 0;
+}
+
+void RefuseDrift() {
+    MSGPUT("Cannot create response spectrum for drift forces");
+    MSGUSE(0);
+}
+
 bool ReadLists(std::string_view name, Lists& l) {
     std::int32_t st = 0;
     RSTRCL(name, l.ndir, l.dir, l.nfr, l.fr, st);

@@ -137,6 +137,17 @@ void CheckHeadings(std::int32_t n, const float* weights, std::int32_t expected);
 // NINT(180 / step) of the directions; 0 for a single direction.
 std::int32_t ExpectedHeadings(std::int32_t n, const float* directions);
 
+// The control record of a response variable (RSTRCC "GET"): its type and water depth. false
+// when it cannot be read (reported by the reading routine).
+struct Variable {
+    std::string type = std::string(16, ' ');
+    float depth = 0.0f;
+    bool drift() const { return IsDrift(type); }
+};
+bool ReadVariable(std::string_view name, Variable& v);
+// "Cannot create response spectrum for drift forces", severity 0.
+void RefuseDrift();
+
 // Reads the directions and Froude numbers of the variable (RSTRCL); false on failure.
 struct Lists {
     std::int32_t ndir = 0, nfr = 0;

@@ -151,14 +151,12 @@ void STRESP(std::string_view name, std::int32_t ndir, std::int32_t nspec, const 
     Counter counter;
     counter.Read("MAX_ST_RESP");
     const Tolerances tol = ReadTolerances();
-    std::string type(16, ' ');
-    float depth = 0.0f;
-    std::int32_t cpx = 0, st = 0;
-    RSTRCC("GET", name, type, nullptr, cpx, depth, st);
-    if (st != 0) return void(status = -1);
+    Variable var;
+    if (!ReadVariable(name, var)) return void(status = -1);
+    std::int32_t st = 0;
     static Lists lists;
     if (!ReadLists(name, lists)) return void(status = -1);
-    const std::int32_t drift = IsDrift(type) ? 1 : 0;
+    const std::int32_t drift = var.drift() ? 1 : 0;
     const std::string_view line3 = drift == 1 ? "Expected value" : "Significant response";
     const std::int32_t n = lists.ndir;
 
