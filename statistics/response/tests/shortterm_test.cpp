@@ -62,6 +62,25 @@ TEST_F(ShortTerm, HalfCircleCosineSpreadingWeighsTheEndsTwice) {
     EXPECT_EQ(s.par3, 8.0f);
 }
 
+TEST_F(ShortTerm, TabulatedSpreadingWeighsOnlyTheGivenDirections) {
+    const std::int32_t n = static_cast<std::int32_t>(half_.size());
+    std::vector<float> rel(n), weight(n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        rel[i] = (half_[i] - 90.0f) * 0.017453292f;
+        weight[i] = static_cast<float>(i + 1);
+    }
+    Function("TAB", "WAV-SPR-USER", {static_cast<float>(n)}, rel, weight);
+    std::string type(16, ' ');
+    std::vector<std::int32_t> rank(2 * n, 9), mirror(n, 9);
+    std::vector<float> weights(360);
+    std::int32_t status = -9;
+    SPRWGT(90.0f, n, half_.data(), "TAB", type, rank, mirror, weights, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(std::vector<float>(weights.begin(), weights.begin() + n), weight);
+    EXPECT_EQ(rank, std::vector<std::int32_t>(2 * n, 0));
+    EXPECT_EQ(mirror, std::vector<std::int32_t>(n, 0));
+}
+
 TEST_F(ShortTerm, OneSeaStateWithoutSpreadingAndItsFailures) {
     Transfer("HEAVE", {0.0f, 90.0f}, {0.0f}, {0.5f, 1.0f, 1.5f}, Unit);
     Transfer("DRIFT", {0.0f}, {0.0f}, {0.5f, 1.0f, 1.5f}, [](float, float, float) { return std::pair{0.5f, 0.0f}; },
