@@ -10,6 +10,7 @@
 #include "shell/callbacks/callbacks.h"
 #include "shell/callbacks/create.h"
 #include "shell/results/results.h"
+#include "statistics/response/response.h"
 #include "statistics/spectra/spectra.h"
 #include "support/messag/messag.h"
 #include "support/txtlib/txtlib.h"

@@ -1,0 +1,140 @@
+// statistics/response/response.h: response spectra and co-spectra of the transfer functions
+// under wave spectra, the short-term response of one sea state and its curves, the frequency
+// of encounter, speed reduction in a sea state, and the CREATE back ends of response spectra
+// and short-term responses. The long-term, fatigue and workability computations call
+// SPRWGT, SEARSP, SPDRSP and ENCFRQ from here.
+//
+// Texts: inputs are std::string_view (blank-padded names; trailing blanks do not count);
+// fixed-length outputs are std::string& whose size on entry is the declared length. Statuses:
+// 0 done; -1 failure (the routine that failed has reported it); positive values as stated.
+// Directions are in degrees unless a routine says radians. Results are stored in the current
+// data-storage directory; wave spectra and spreading functions are read in "Common Data".
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quillane {
+
+// Sizes of the work areas: frequencies of a transfer function or spectrum grid, directions of
+// a transfer function, Froude numbers of a response variable.
+inline constexpr std::int32_t kResponseGrid = 1001;
+inline constexpr std::int32_t kResponseDirections = 360;
+inline constexpr std::int32_t kResponseFroudes = 10;
+
+// ---------------------------------------------------------------- frequency of encounter
+
+// Replaces the n angular frequencies w by their frequencies of encounter for the Froude number
+// and the heading (radians), with "GRAVITY", "WATER DEPTH" (0 or less: deep water) and the
+// current directory's element of "CHAR LENGTH". Nothing happens for n < 1. A zero frequency
+// stays zero.
+void ENCFRQ(std::int32_t n, float froude, float heading, float* w);
+// The wave number of angular frequency w in water of the depth for gravity g (finite depth).
+float WAVKFD(float w, float depth, float gravity);
+
+// ---------------------------------------------------------------- shared pieces
+
+// Prepares the quantity integrated with a wave spectrum from the transfer function
+// (re1, im1 at tf_w(1..n)): re1 for a drift force (drift 1), else re^2 + im^2 for kind 4
+// (General Gamma) and |H| for any other kind; reversed with reverse set. For a co-spectrum
+// (auto false) the four components re1, im1, re2, im2 go into comp(4 x ld, column major):
+// copied for kind 4, interpolated onto the ng grid frequencies otherwise. n < 1: nothing.
+void TFAMPL(std::int32_t n, std::int32_t ng, std::int32_t reverse, std::int32_t drift,
+            std::int32_t kind, bool auto_spectrum, const float* tf_w, const float* grid_w,
+            const float* re1, const float* im1, const float* re2, const float* im2,
+            std::int32_t ld, float* q, float* comp);
+
+// The one-line description of a result: "NAME1-NAME2  Dir=90.0  Fro=0.20  SPEC1-SPEC2  SPREAD"
+// ("Fro=" only when the current directory's "FORWARD SPEED" element is above 0, the spreading
+// name only when it is not "NONE"); description receives the first 46 characters,
+// blank-padded to its size. Uses the message buffer, which it leaves empty.
+void RESTXT(std::string_view name1, std::string_view name2, float direction,
+            std::string_view first_spectrum, std::string_view last_spectrum,
+            std::string_view spreading, float froude, std::string& description);
+
+// ---------------------------------------------------------------- response spectra
+
+// Response spectra (option 1) or the co-spectrum of name1 and name2 (option 2) for every
+// Froude number of name1, every wave spectrum and every main direction (loops in that order),
+// stored as "IRS" / "IRC" records numbered by "MAX_RE_SPEC" / "MAX_CO_SPEC". spectra: nspec
+// names, each the size of its string. status 0, or that of the last combination; drift forces
+// are refused with a message and status 0.
+void RSCRSP(std::int32_t option, std::string_view name1, std::string_view name2,
+            std::int32_t ndir, std::int32_t nspec, const float* directions,
+            const std::string* spectra, std::string_view spreading, std::int32_t& status);
+
+// One response spectrum of the variable over the main wave system and n further systems
+// (direction, spectrum, spreading each), summed and stored as one "IRS" record. status 0
+// stored or refused with an information message, -1 failure (nothing stored).
+void RSMSPC(std::string_view name, float main_direction, std::string_view main_spectrum,
+            std::string_view main_spreading, std::int32_t n, const float* directions,
+            const std::string* spectra, const std::string* spreadings, std::int32_t& status);
+
+// Short-term response curves ("ISR", counter "MAX_ST_RESP"): per main direction and Froude
+// number the significant response (2 m0 for a drift force) against the period parameter of
+// each wave spectrum. A spectrum that cannot be evaluated leaves out its point; a curve with
+// no point is not stored (status -1). status: that of the last store.
+void STRESP(std::string_view name, std::int32_t ndir, std::int32_t nspec, const float* directions,
+            const std::string* spectra, std::string_view spreading, std::int32_t& status);
+
+// ---------------------------------------------------------------- one sea state
+
+// Spreading weights about the main direction for the n transfer-function directions, prepared
+// once per main direction for SEARSP. type: the spreading function's type (16). rank (2n) and
+// mirror (n) are filled for a half-circle set (directions spanning at most 180 degrees) with
+// cosine-power spreading. status 0, the reading routine's status, or -1 when more candidates
+// are selected than weights has room for.
+void SPRWGT(float main_direction, std::int32_t n, const float* directions,
+            std::string_view spreading, std::string& type, std::span<std::int32_t> rank,
+            std::span<std::int32_t> mirror, std::span<float> weights, std::int32_t& status);
+
+// Short-term response of the variable in one sea state: period parameter of the spectrum
+// (its third parameter), zero-upcrossing period and significant response (2 m0 with drift 1).
+// spreading "NONE": the main direction alone; otherwise the weights of SPRWGT over all n
+// directions. status 0; -1 with the outputs unchanged when a transfer function or the
+// spectrum cannot be read.
+void SEARSP(std::string_view name, float main_direction, float froude, std::int32_t n,
+            const float* directions, std::string_view spectrum, std::string_view spreading,
+            std::string_view type, const float* weights, const std::int32_t* rank,
+            const std::int32_t* mirror, std::int32_t drift, float& period_parameter,
+            float& tz, float& significant, std::int32_t& status);
+
+// ---------------------------------------------------------------- speed reduction
+
+// The Froude numbers that bracket the speed the ship keeps at the significant wave height in
+// the direction, by the speed-reduction curve assigned to the direction: lower, upper, the
+// interpolation factor and beyond -1 when the height lies above the curve (else 0). A
+// direction without a curve gets no reduction: both Froude numbers the highest, factor 0,
+// with a warning once per direction until SpeedReductionNewCommand. status 0.
+void SPDFRO(float direction, float hs, const float* froudes, std::int32_t nf, float& lower,
+            float& upper, float& factor, std::int32_t& beyond, std::int32_t& status);
+// Starts a new command for SPDFRO's warnings about directions without a curve.
+void SpeedReductionNewCommand();
+
+// Short-term response with speed reduction: SEARSP at the two Froude numbers of SPDFRO,
+// interpolated; zeros beyond the curve. status 0, or -1 (outputs 0) when SEARSP failed.
+void SPDRSP(float direction, float hs, const float* froudes, std::int32_t nf,
+            std::string_view name, std::int32_t n, const float* directions,
+            std::string_view spectrum, std::string_view spreading, std::string_view type,
+            const float* weights, const std::int32_t* rank, const std::int32_t* mirror,
+            std::int32_t drift, float& tz, float& significant, std::int32_t& status);
+
+// Checks its inputs and reports them ("ERROR IN INPUT TO S/R REDSPD"); computes no reduction:
+// results 0, status 0.
+void REDSPD(std::int32_t ihdg, std::int32_t iwper, std::int32_t npar, float actlpp, float hsg,
+            float, float, float, float, float* results, std::int32_t& status);
+
+// ---------------------------------------------------------------- CREATE back ends
+
+// CREATE RESPONSE-SPECTRUM ("Cre+RSp"), RESPONSE-CO-SPECTRUM ("Cre+RCS") and the multi wave
+// system form ("Cre+RSM"): the dialog's choices checked and handed on. status 0 or 1 refused.
+void CRERSP(std::string_view action, std::int32_t& status);
+// CREATE SHORT-TERM-RESPONSE ("Cre+STR"). status 0 or 1 refused.
+void CRESTR(std::string_view action, std::int32_t& status);
+
+// Forgets the work areas and SPDFRO's memory (tests).
+void ResponseResetForTests();
+
+}  // namespace quillane

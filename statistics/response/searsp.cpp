@@ -1,0 +1,219 @@
+// statistics/response/searsp.cpp: the short-term response of one sea state (SEARSP) with the
+// spreading weights prepared once per main direction (SPRWGT), and the short-term response
+// curves over a series of wave spectra (STRESP).
+#include <algorithm>
+#include <cmath>
+
+#include "eflib/eflib.h"
+#include "shell/results/results.h"
+#include "statistics/response/rspint.h"
+#include "support/messag/messag.h"
+#include "wavespec/wavespec.h"
+
+namespace quillane {
+namespace {
+
+using namespace rsp;
+
+constexpr float kPi = 3.1415927f;
+constexpr float kTwoPi = 6.2831855f;
+
+struct Work {
+    Transfer t;
+    Grid grid;
+    std::array<float, kResponseGrid> curve{};
+    std::array<float, 2 * kResponseDirections> candidates{}, rad{};
+};
+Work work;
+
+// A set of directions spanning at most 180 degrees.
+bool HalfCircle(std::int32_t n, const float* directions) {
+    return n > 0 && std::fabs(directions[n - 1] - directions[0]) <= 180.0f;
+}
+
+// The distance of two angles (radians) on the circle, 0 to pi.
+float OnCircle(float a, float b) {
+    float d = std::fmod(std::fabs(a - b), kTwoPi);
+    return d > kPi ? kTwoPi - d : d;
+}
+
+}  // namespace
+
+void SPRWGT(float main_direction, std::int32_t n, const float* directions,
+            std::string_view spreading, std::string& type, std::span<std::int32_t> rank,
+            std::span<std::int32_t> mirror, std::span<float> weights, std::int32_t& status) {
+    status = 0;
+    const Tolerances tol = ReadTolerances();
+    n = std::clamp(n, 0, kResponseDirections);
+    const float beta = main_direction * kDegToRad;
+    Work& w = work;
+    for (std::int32_t i = 0; i < n; ++i) w.rad[i] = directions[i] * kDegToRad;
+    FunctionRecord rec;
+    if (!ReadFunction(spreading, rec)) return void(status = -1);
+    const std::size_t size = type.size();
+    type = Padded(rec.Type(), size);
+    std::fill(weights.begin(), weights.end(), 0.0f);
+    std::fill(rank.begin(), rank.end(), 0);
+    std::fill(mirror.begin(), mirror.end(), 0);
+    if (rec.Type() == "WAV-SPR-COS" && HalfCircle(n, directions)) {
+        if (rank.size() < static_cast<std::size_t>(2 * n) || mirror.size() < static_cast<std::size_t>(n))
+            return void(status = -1);
+        for (std::int32_t i = 0; i < n; ++i) {
+            w.candidates[i] = w.rad[i];
+            w.candidates[n + i] = w.rad[i] < kPi ? w.rad[i] + kPi : w.rad[i] - kPi;
+        }
+        // Both ends of the half circle about the main direction belong to it.
+        const float reach = 1.5707964f + tol.direction * kDegToRad;
+        std::array<float, 2 * kResponseDirections> selected{};
+        std::int32_t count = 0;
+        for (std::int32_t c = 0; c < 2 * n; ++c) {
+            if (OnCircle(w.candidates[c], beta) > reach) continue;
+            selected[count] = w.candidates[c];
+            rank[c] = ++count;
+            if (c >= n) mirror[c - n] = 1;
+        }
+        if (static_cast<std::size_t>(count) > weights.size()) {
+            MSGPUT("SPRWGT: more spreading directions than weights:");
+            MSGAIN(1, count);
+            MSGUSE(2);
+            return void(status = -1);
+        }
+        int ierr = 0;
+        DIRMAT(0, static_cast<int>(std::lround(rec.par[0])), nullptr, nullptr, count, selected.data(),
+               beta, tol.direction * kDegToRad, weights.data(), ierr);
+        return;
+    }
+    if (weights.size() < static_cast<std::size_t>(n)) return void(status = -1);
+    std::array<float, kResponseDirections> full{};
+    FullCircleWeights(rec, spreading, beta, n, w.rad.data(), tol.direction, full.data());
+    std::copy(full.begin(), full.begin() + n, weights.begin());
+}
+
+void SEARSP(std::string_view name, float main_direction, float froude, std::int32_t n,
+            const float* directions, std::string_view spectrum, std::string_view spreading,
+            std::string_view type, const float* weights, const std::int32_t* rank,
+            const std::int32_t* mirror, std::int32_t drift, float& period_parameter,
+            float& tz, float& significant, std::int32_t& status) {
+    status = 0;
+    const bool spread = !IsNone(spreading);
+    n = std::clamp(n, 0, kResponseDirections);
+    const bool paired = spread && Trim(type) == "WAV-SPR-COS" && HalfCircle(n, directions);
+    const std::int32_t contributing = spread ? n : 1;
+    Work& w = work;
+    double sum[3] = {0.0, 0.0, 0.0};
+    EncounterScope held;
+    float single_hs = 0.0f, single_tz = 0.0f, par3 = 0.0f;
+    for (std::int32_t i = 0; i < contributing; ++i) {
+        const float theta = spread ? directions[i] : main_direction;
+        if (!ReadTransfer(name, theta, froude, w.t)) return void(status = -1);
+        FunctionRecord rec;
+        ReadFunction(spectrum, rec);
+        par3 = rec.par[2];
+        const std::int32_t kind = rec.Type() == "WAV-SPC-GAMMA" ? kGammaKind : 1;
+        if (!FetchGrid(spectrum, rec.Type() == "WAV-SPC-USER" ? "WAV-SPC-USER" : "", theta, w.grid))
+            return void(status = -1);
+        Moments one;
+        if (!AutoMoments(name, w.t, drift, kind, w.grid, rec, froude, theta * 0.7853982f / 45.0f,
+                         0.0f, one, w.curve.data()))
+            return void(status = -1);
+        single_hs = one.v[5];
+        single_tz = one.v[6];
+        if (!spread) break;
+        float wi = 0.0f;
+        if (paired) {
+            if (rank[i] > 0) wi = weights[rank[i] - 1];
+            if (mirror[i] == 1 && rank[n + i] > 0) wi += weights[rank[n + i] - 1];
+        } else {
+            wi = weights[i];
+        }
+        for (int k = 0; k < 3; ++k) sum[k] += static_cast<double>(one.v[1 + k] * wi);
+    }
+    if (spread) {
+        const float m0 = static_cast<float>(sum[0]), m2 = static_cast<float>(sum[2]);
+        single_hs = single_tz = 0.0f;
+        if (std::fabs(m0) >= kMomentFloor || std::fabs(m2) >= kMomentFloor) {
+            single_hs = drift == 1 ? 2.0f * m0 : (m0 < 0.0f ? 0.0f : 4.0f * std::sqrt(m0));
+            const float q = m2 != 0.0f ? m0 / m2 : -1.0f;
+            single_tz = q < 0.0f ? 0.0f : kTwoPi * std::sqrt(q);
+        }
+    }
+    period_parameter = par3;
+    tz = single_tz;
+    significant = single_hs;
+}
+
+// ================================================================ short-term response curves
+
+void STRESP(std::string_view name, std::int32_t ndir, std::int32_t nspec, const float* directions,
+            const std::string* spectra, std::string_view spreading, std::int32_t& status) {
+    status = 0;
+    const bool spread = !IsNone(spreading);
+    Counter counter;
+    counter.Read("MAX_ST_RESP");
+    const Tolerances tol = ReadTolerances();
+    Variable var;
+    if (!ReadVariable(name, var)) return void(status = -1);
+    std::int32_t st = 0;
+    static Lists lists;
+    if (!ReadLists(name, lists)) return void(status = -1);
+    const std::int32_t drift = var.drift() ? 1 : 0;
+    const std::string_view line3 = drift == 1 ? "Expected value" : "Significant response";
+    const std::int32_t n = lists.ndir;
+
+    std::string spread_type(16, ' ');
+    std::array<std::int32_t, 2 * kResponseDirections> rank{};
+    std::array<std::int32_t, kResponseDirections> mirror{};
+    std::array<float, 2 * kResponseDirections> weights{};
+    std::vector<float> x(static_cast<std::size_t>(std::max(nspec, 0)));
+    std::vector<float> y(x.size());
+    const std::string_view first_name = nspec > 0 ? Trim(spectra[0]).substr(0, 16) : std::string_view{};
+    const std::string_view last_name = nspec > 0 ? Trim(spectra[nspec - 1]).substr(0, 16) : std::string_view{};
+    bool first = true;
+    for (std::int32_t m = 0; m < ndir; ++m) {
+        const float beta = directions[m];
+        if (EFTOLI(beta, lists.dir.data(), n, tol.direction) < 0) continue;
+        if (spread) SPRWGT(beta, n, lists.dir.data(), spreading, spread_type, rank, mirror, weights, status);
+        for (std::int32_t f = 0; f < lists.nfr && status == 0; ++f) {
+            const float froude = lists.fr[f];
+            std::int32_t points = 0;
+            for (std::int32_t k = 0; k < nspec; ++k) {
+                float par3 = 0.0f, tz = 0.0f, hs = 0.0f;
+                std::int32_t sst = 0;
+                SEARSP(name, beta, froude, n, lists.dir.data(), Trim(spectra[k]).substr(0, 16), spreading,
+                       spread_type, weights.data(), rank.data(), mirror.data(), drift, par3, tz, hs, sst);
+                // A sea state that cannot be evaluated is left out of the curve.
+                if (sst != 0) continue;
+                x[points] = par3;
+                y[points] = hs;
+                ++points;
+            }
+            std::string description(46, ' ');
+            RESTXT(name, " ", beta, first_name, last_name, spreading, froude, description);
+            if (points == 0) {
+                status = -1;
+                continue;
+            }
+            ++counter.value;
+            if (counter.value > 99999) {
+                TooMany("short term response", "Short term response", description);
+                counter.value = 99999;
+                counter.Write();
+                status = -1;
+                return;
+            }
+            std::string label(8, ' ');
+            EFRCLB(6, counter.value, label, st);
+            const float par = static_cast<float>(points);
+            bool record_ok = false;
+            const bool stored = StoreResult(label, "SHO-TRM-RESP", description, "Zero upcrossing period (s)",
+                                            line3, 1, &par, points, x.data(), y.data(), record_ok);
+            status = stored ? 0 : -1;
+            if (!stored) continue;
+            Created(first, "short term response", counter.value, description);
+            first = false;
+        }
+    }
+    counter.Write();
+}
+
+}  // namespace quillane

@@ -1,0 +1,314 @@
+// Short-term response of one sea state with and without spreading, the short-term response
+// curves, speed reduction, and the CREATE back ends of response spectra and short-term
+// responses driven through their dialog values.
+#include "statistics/response/tests/response_fixture.h"
+
+namespace quillane::rsptest {
+namespace {
+
+class ShortTerm : public ResponseTest {
+protected:
+    void SetUp() override {
+        ResponseTest::SetUp();
+        for (int d = 0; d <= 180; d += 15) half_.push_back(static_cast<float>(d));
+    }
+    // One sea state of the variable about the main direction; status in the last element.
+    struct State {
+        float par3 = 7, tz = 7, hs = 7;
+        std::int32_t status = -9;
+    };
+    static State Sea(const char* name, float main, float froude, const std::vector<float>& dirs,
+                     const char* spectrum, const char* spreading = "NONE", std::int32_t drift = 0) {
+        State s;
+        std::string type(16, ' ');
+        std::vector<std::int32_t> rank(2 * dirs.size()), mirror(dirs.size());
+        std::vector<float> weights(360);
+        const std::int32_t n = static_cast<std::int32_t>(dirs.size());
+        if (std::string_view(spreading) != "NONE") {
+            SPRWGT(main, n, dirs.data(), spreading, type, rank, mirror, weights, s.status);
+            EXPECT_EQ(s.status, 0);
+        }
+        SEARSP(name, main, froude, n, dirs.data(), spectrum, spreading, type, weights.data(), rank.data(),
+               mirror.data(), drift, s.par3, s.tz, s.hs, s.status);
+        return s;
+    }
+    std::vector<float> half_;
+};
+
+TEST_F(ShortTerm, HalfCircleCosineSpreadingWeighsTheEndsTwice) {
+    CosineSpreading("COS2", 2);
+    const std::int32_t n = static_cast<std::int32_t>(half_.size());
+    std::string type(16, ' ');
+    std::vector<std::int32_t> rank(2 * n), mirror(n);
+    std::vector<float> weights(360);
+    std::int32_t status = -9;
+    SPRWGT(90.0f, n, half_.data(), "COS2", type, rank, mirror, weights, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Trimmed(type), "WAV-SPR-COS");
+    // Every given direction is selected; of the opposite ones only 180 (of 0) and 0 (of 180).
+    for (std::int32_t i = 0; i < n; ++i) {
+        EXPECT_EQ(rank[i], i + 1) << i;
+        const bool end = i == 0 || i == n - 1;
+        EXPECT_EQ(mirror[i], end ? 1 : 0) << i;
+        EXPECT_EQ(rank[n + i] > 0, end) << i;
+    }
+    EXPECT_GT(weights[rank[n] - 1], 0.0f);
+    // The weights of the 15 selected candidates add up to one: a unit response stays 4.
+    Transfer("HEAVE", half_, {0.0f}, Ramp(0.5f, 1.5f, 3), Unit);
+    Flat("JS1", 0.5f, 1.5f, 11);
+    const State s = Sea("HEAVE", 90.0f, 0.0f, half_, "JS1", "COS2");
+    EXPECT_EQ(s.status, 0);
+    EXPECT_NEAR(s.hs, 4.0f, 1e-4f);
+    EXPECT_EQ(s.par3, 8.0f);
+}
+
+TEST_F(ShortTerm, TabulatedSpreadingWeighsOnlyTheGivenDirections) {
+    const std::int32_t n = static_cast<std::int32_t>(half_.size());
+    std::vector<float> rel(n), weight(n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        rel[i] = (half_[i] - 90.0f) * 0.017453292f;
+        weight[i] = static_cast<float>(i + 1);
+    }
+    Function("TAB", "WAV-SPR-USER", {static_cast<float>(n)}, rel, weight);
+    std::string type(16, ' ');
+    std::vector<std::int32_t> rank(2 * n, 9), mirror(n, 9);
+    std::vector<float> weights(360);
+    std::int32_t status = -9;
+    SPRWGT(90.0f, n, half_.data(), "TAB", type, rank, mirror, weights, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(std::vector<float>(weights.begin(), weights.begin() + n), weight);
+    EXPECT_EQ(rank, std::vector<std::int32_t>(2 * n, 0));
+    EXPECT_EQ(mirror, std::vector<std::int32_t>(n, 0));
+}
+
+TEST_F(ShortTerm, OneSeaStateWithoutSpreadingAndItsFailures) {
+    Transfer("HEAVE", {0.0f, 90.0f}, {0.0f}, {0.5f, 1.0f, 1.5f}, Unit);
+    Transfer("DRIFT", {0.0f}, {0.0f}, {0.5f, 1.0f, 1.5f}, [](float, float, float) { return std::pair{0.5f, 0.0f}; },
+             "DRIFT-FORCE");
+    Flat("JS1", 0.5f, 1.5f, 11, 1.0f, "WAV-SPC-JONSWAP", 9.5f);
+    const std::vector<float> dirs = {0.0f, 90.0f};
+    State s = Sea("HEAVE", 0.0f, 0.0f, dirs, "JS1");
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.par3, 9.5f);
+    EXPECT_NEAR(s.hs, 4.0f, 1e-5f);
+    EXPECT_NEAR(s.tz, 6.0321f, 1e-4f);
+    // A drift force: the expected value 2 m0 of the unsquared coefficient.
+    s = Sea("DRIFT", 0.0f, 0.0f, {0.0f}, "JS1", "NONE", 1);
+    EXPECT_EQ(s.status, 0);
+    EXPECT_NEAR(s.hs, 1.0f, 1e-5f);
+    // Failures leave the outputs as they were.
+    for (const auto& [name, main, spectrum] : {std::tuple{"HEAVE", 45.0f, "JS1"}, std::tuple{"HEAVE", 0.0f, "NOSUCH"}}) {
+        s = Sea(name, main, 0.0f, dirs, spectrum);
+        EXPECT_EQ(s.status, -1) << main << spectrum;
+        EXPECT_EQ(s.hs + s.tz + s.par3, 21.0f) << main << spectrum;
+    }
+    EXPECT_TRUE(ToldAny(Told(), "Cannot find wavespectrum: NOSUCH"));
+}
+
+TEST_F(ShortTerm, CreateShortTermResponseOverANumberedSeries) {
+    Transfer("HEAVE", {0.0f}, {0.0f}, {0.5f, 1.0f, 1.5f}, Unit);
+    Transfer("DRIFT", {0.0f}, {0.0f}, {0.5f, 1.0f, 1.5f}, Unit, "DRIFT-FORCE");
+    for (int k = 8; k <= 12; ++k)
+        if (k != 10) Flat(("PM" + std::to_string(k)).c_str(), 0.5f, 1.5f, 11, 1.0f, "WAV-SPC-PM", static_cast<float>(k));
+    Reals("WavDir", {0.0f});
+    Text("Prefix", "PM");
+    Int("MinS", 8);
+    Int("MaxS", 12);
+    Text("WavSpr", "NONE");
+    Names("ResNam", {"HEAVE", "DRIFT"});
+    std::int32_t status = -9;
+    PCCREF("Cre+STR+Acc", status);
+    EXPECT_EQ(status, 0);
+    const Result r = Stored("ISR    1");
+    EXPECT_EQ(r.type, "SHO-TRM-RESP");
+    EXPECT_EQ(Trimmed(r.line1), "HEAVE  Dir=0.0  PM8-PM12");
+    EXPECT_EQ(r.line2, "Zero upcrossing period (s)");
+    EXPECT_EQ(r.line3, "Significant response");
+    // PM10 does not exist: its point is left out.
+    EXPECT_EQ(r.par, (std::vector<float>{4.0f}));
+    EXPECT_EQ(r.w, (std::vector<float>{8, 9, 11, 12}));
+    for (float y : r.s) EXPECT_NEAR(y, 4.0f, 1e-5f);
+    const Result d = Stored("ISR    2");
+    EXPECT_EQ(d.line3, "Expected value");
+    for (float y : d.s) EXPECT_NEAR(y, 2.0f, 1e-5f);
+    EXPECT_EQ(Counter("MAX_ST_RESP"), 2);
+    const Lines told = Told();
+    EXPECT_TRUE(ToldAny(told, "Created short term response"));
+    EXPECT_TRUE(ToldAny(told, "Number:     2  using: DRIFT  Dir=0.0  PM8-PM12"));
+}
+
+TEST_F(ShortTerm, CreateShortTermResponseRefusals) {
+    Transfer("HEAVE", {0.0f}, {0.0f}, {0.5f, 1.0f, 1.5f}, Unit);
+    Flat("ABCD1000", 0.5f, 1.5f, 11);
+    Names("ResNam", {"HEAVE"});
+    Text("WavSpr", "NONE");
+    const struct {
+        std::vector<float> dirs;
+        const char* prefix;
+        std::int32_t min, max;
+        const char* spreading;
+        Lines told;
+    } cases[] = {
+        {{}, "PM", 1, 2, "NONE", {"No wave directions selected."}},
+        {{0}, "PM", 3, 2, "NONE", {"No wave spectra selected."}},
+        // "ABCD10000" would be looked up as ABCD1000, another spectrum.
+        {{0}, "ABCD", 9999, 10000, "NONE", {"Wave spectrum name ABCD10000 is longer than 8 characters.", "Operation terminated"}},
+        {{0}, "PM", 1, 2, "NOSUCH", {"Wave spreading function NOSUCH does not exist."}},
+    };
+    for (const auto& c : cases) {
+        Reals("WavDir", c.dirs);
+        Text("Prefix", c.prefix);
+        Int("MinS", c.min);
+        Int("MaxS", c.max);
+        Text("WavSpr", c.spreading);
+        std::int32_t status = -9;
+        CRESTR("Cre+STR+Acc", status);
+        EXPECT_EQ(status, 1) << c.prefix << c.max;
+        EXPECT_EQ(Told(), c.told) << c.prefix << c.max;
+    }
+    EXPECT_EQ(Counter("MAX_ST_RESP"), 0);
+}
+
+TEST_F(ShortTerm, CreateResponseSpectraThroughTheDialog) {
+    Transfer("HEAVE", {0.0f, 90.0f}, {0.0f}, {0.5f, 1.0f, 1.5f}, Unit);
+    Transfer("PITCH", {0.0f, 90.0f}, {0.0f}, {0.5f, 1.0f, 1.5f}, Unit);
+    Flat("JS1", 0.5f, 1.5f, 11);
+    Reals("WavDir", {0.0f, 90.0f});
+    Names("WavSpc", {"JS1"}, 72);
+    Text("WavSpr", "NONE");
+    Names("ResNam", {"HEAVE", "PITCH"});
+    std::int32_t status = -9;
+    PCCREF("Cre+RSp+Acc", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Trimmed(Stored("IRS    4").line1), "PITCH  Dir=90.0  JS1");
+    Text("Resp1", "HEAVE");
+    Text("Resp2", "PITCH");
+    PCCREF("Cre+RCS+Acc", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Trimmed(Stored("IRC    2").line1), "HEAVE-PITCH  Dir=90.0  JS1");
+    // Several wave systems: a further direction 0.5 degrees off a given one.
+    Reals("WavDO", {89.5f});
+    Names("WavSO", {"js1"});
+    Names("WaveSFO", {"none"});
+    DACHRC("TOLER DIR DEG", 0.1f);
+    Told();
+    CRERSP("Cre+RSM+Acc", status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(Told(), (Lines{"Direction    89.50 is not the list", "Operation terminated"}));
+    DACHRC("TOLER DIR DEG", 1.0f);
+    CRERSP("Cre+RSM+Acc", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Trimmed(Stored("IRS    6").line1), "PITCH  Dir=0.0  JS1 &other WS...");
+    Told();
+    // Refusals.
+    Text("WavSpr", "NOSUCH");
+    CRERSP("Cre+RSp+Acc", status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(Told(), (Lines{"Wave spreading function NOSUCH does not exist."}));
+}
+
+// ---------------------------------------------------------------- speed reduction
+
+class Speed : public ShortTerm {
+protected:
+    void SetUp() override {
+        ShortTerm::SetUp();
+        MakeCurrent(1);
+        std::string text[3] = {Pad("", 72), Pad("", 72), Pad("", 72)};
+        std::vector<float> hs = {1, 3, 5}, fr = {0.2f, 0.15f, 0.1f};
+        std::int32_t n = 3, st = 0;
+        RSSPDG("PUT", "SR1", text, n, hs, fr, st);
+        ASSERT_EQ(st, 0);
+        float dir = 0.0f;
+        n = 1;
+        RSSPCC("PUT", "SR1", n, &dir, st);
+        ASSERT_EQ(st, 0);
+        MakeCurrent(2);
+    }
+};
+
+TEST_F(Speed, FroudeNumbersOfTheCurve) {
+    const float froudes[2] = {0.1f, 0.2f};
+    const struct {
+        float dir, hs;
+        std::int32_t nf;
+        float lower, upper, factor;
+        std::int32_t beyond;
+    } cases[] = {
+        {0, 3, 2, 0.1f, 0.2f, 0.5f, 0},       // 0.15 between 0.1 and 0.2
+        {0, 4, 2, 0.1f, 0.2f, 0.25f, 0},      // 0.125
+        {0, 1, 2, 0.1f, 0.2f, 1.0f, 0},       // the first point exactly
+        {0, 0.5f, 2, 0.1f, 0.2f, 1.0f, 0},
+        {0, 6, 2, 0.1f, 0.1f, 0.0f, -1},      // beyond the curve
+        {0, 3, 1, 0.1f, 0.1f, 0.0f, 0},       // a single Froude number
+        {90, 3, 2, 0.2f, 0.2f, 0.0f, 0},      // no curve: no reduction
+    };
+    for (const auto& c : cases) {
+        float lower = -1, upper = -1, factor = -1;
+        std::int32_t beyond = 9, status = 9;
+        SPDFRO(c.dir, c.hs, froudes, c.nf, lower, upper, factor, beyond, status);
+        EXPECT_EQ(status, 0);
+        EXPECT_FLOAT_EQ(lower, c.lower) << c.dir << " " << c.hs;
+        EXPECT_FLOAT_EQ(upper, c.upper) << c.dir << " " << c.hs;
+        EXPECT_NEAR(factor, c.factor, 1e-5f) << c.dir << " " << c.hs;
+        EXPECT_EQ(beyond, c.beyond) << c.dir << " " << c.hs;
+    }
+    // The direction without a curve is reported once in a command.
+    const Lines told = Told();
+    EXPECT_EQ(told, (Lines{"WARNING FROM S/R SPDFRO: NO SPEED REDUCTION CURVE FOR DIRECTION 90.0",
+                           "THE SPEED IS NOT REDUCED IN THIS DIRECTION"}));
+    float lower = 0, upper = 0, factor = 0;
+    std::int32_t beyond = 0, status = 0;
+    SPDFRO(90, 3, froudes, 2, lower, upper, factor, beyond, status);
+    EXPECT_TRUE(Told().empty());
+    SpeedReductionNewCommand();
+    SPDFRO(90, 3, froudes, 2, lower, upper, factor, beyond, status);
+    EXPECT_EQ(Told().size(), 2U);
+}
+
+TEST_F(Speed, ResponseInterpolatedBetweenTwoSpeeds) {
+    Transfer("HEAVE", {0.0f}, {0.1f, 0.2f}, {0.5f, 1.0f, 1.5f},
+             [](float, float fr, float) { return std::pair{fr < 0.15f ? 1.0f : 3.0f, 0.0f}; });
+    Flat("JS1", 0.5f, 1.5f, 11);
+    const float froudes[2] = {0.1f, 0.2f}, dir = 0.0f;
+    const struct {
+        float hs;
+        const char* name;
+        float response;
+        std::int32_t status;
+    } cases[] = {{3, "HEAVE", 8.0f, 0}, {6, "HEAVE", 0.0f, 0}, {3, "NOSUCH", 0.0f, -1}};
+    for (const auto& c : cases) {
+        float tz = -1, r = -1;
+        std::int32_t status = 9;
+        SPDRSP(0.0f, c.hs, froudes, 2, c.name, 1, &dir, "JS1", "NONE", " ", nullptr, nullptr, nullptr, 0, tz, r,
+               status);
+        EXPECT_EQ(status, c.status) << c.hs << c.name;
+        EXPECT_NEAR(r, c.response, 1e-4f) << c.hs << c.name;
+        if (c.response == 0.0f) EXPECT_EQ(tz, 0.0f);
+    }
+}
+
+TEST_F(Speed, RedspdReportsItsInput) {
+    const struct {
+        std::int32_t ihdg, iwper, npar;
+        float actlpp, hsg;
+        const char* line;
+    } cases[] = {
+        {1, 1, 1, 1.0f, 1.0f, "SPFAC ="}, {0, 1, 1, 1.0f, 1.0f, "IHDG ="}, {1, 76, 1, 1.0f, 1.0f, "IWPER ="},
+        {1, 1, 4, 1.0f, 1.0f, "NPAR ="},  {1, 1, 1, 0.0f, 1.0f, "ACTLPP ="}, {1, 1, 1, 1.0f, 0.0f, "HSG ="},
+    };
+    for (const auto& c : cases) {
+        float results[3] = {7, 7, 7};
+        std::int32_t status = 9;
+        REDSPD(c.ihdg, c.iwper, c.npar, c.actlpp, c.hsg, 0, 0, 0, 0, results, status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(results[0] + results[1] + results[2], 0.0f);
+        const Lines told = Told();
+        ASSERT_EQ(told.size(), 2U) << c.line;
+        EXPECT_EQ(told[0], "ERROR IN INPUT TO S/R REDSPD");
+        EXPECT_EQ(told[1].rfind(c.line, 0), 0U) << told[1];
+    }
+}
+
+}  // namespace
+}  // namespace quillane::rsptest
