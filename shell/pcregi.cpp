@@ -12,6 +12,7 @@
 #include "shell/callbacks/callbacks.h"
 #include "shell/shell.h"
 #include "eflib/eflib.h"
+#include "graphics/devices/hpgl/hpgl.h"
 #include "graphics/vecdrv/cgm/cgmdrv.h"
 #include "graphics/vecdrv/postscript/psdrv.h"
 #include "graphics/vecdrv/svg/svgdrv.h"
@@ -66,6 +67,7 @@ void PCREGI() {
     VdInstallPostScript();
     VdInstallSvg();
     VdInstallCgm();
+    HpInstallDrivers();
 }
 
 }  // namespace quillane

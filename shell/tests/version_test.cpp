@@ -166,5 +166,12 @@ TEST_F(ShellVersion, PlotFileDriversAnswerUnderTheirDeviceCodes) {
     for (const Case& c : cases) EXPECT_EQ(VxInstallDriver(c.driver_number, c.entry), c.entry) << c.device_code;
 }
 
+// The HP-GL drivers are installed at program start: device code 93 ("HPGL-2") is present.
+TEST_F(ShellVersion, InstallsTheHpglDrivers) {
+    std::int32_t answer = 0;
+    INQDRV(93, answer);
+    EXPECT_EQ(answer, 1);
+}
+
 }  // namespace
 }  // namespace quillane

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "wendix/menu/textlist.h"
@@ -38,6 +39,7 @@ struct ServiceState {
     SyExitHandler exit_handler = nullptr;
     std::array<std::int32_t, kSwapTableSize> swap{};
     std::map<int, std::string> temporary_files;   // descriptor -> name removed at close
+    std::set<int> failed_writes;                   // descriptors a SYWRBY write failed on
 };
 ServiceState state;
 
@@ -288,8 +290,26 @@ std::int32_t SYOPNW(const std::int32_t* name, std::int32_t name_length) {
         return -1;
     }
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
-    return fd < 0 ? -1 : fd;
+    if (fd < 0) return -1;
+    state.failed_writes.erase(fd);   // a new file on a reused descriptor
+    return fd;
 }
+
+namespace {
+
+// Writes all of size bytes, again after an interruption or a partial write; false on failure.
+bool write_all(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t done = ::write(fd, bytes, size);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        bytes += done;
+        size -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+}  // namespace
 
 std::int32_t SYWRBY(std::int32_t fd, const std::int32_t* text, std::int32_t count) {
     if (count <= 0) return count;
@@ -299,15 +319,21 @@ std::int32_t SYWRBY(std::int32_t fd, const std::int32_t* text, std::int32_t coun
     std::int32_t used = 0;
     for (std::int32_t i = 0; i < count; ++i) {
         if (used == 80) {
-            [[maybe_unused]] ssize_t w = ::write(out, chunk, 80);
+            if (!write_all(out, chunk, 80)) {
+                state.failed_writes.insert(out);
+                return count;
+            }
             used = 0;
         }
         chunk[used++] = static_cast<char>(text[i] & 0xff);
     }
-    if (used > 0) {
-        [[maybe_unused]] ssize_t w = ::write(out, chunk, static_cast<std::size_t>(used));
-    }
+    if (used > 0 && !write_all(out, chunk, static_cast<std::size_t>(used)))
+        state.failed_writes.insert(out);
     return count;
+}
+
+bool SyWriteFailed(std::int32_t fd) {
+    return state.failed_writes.erase(fd == 0 ? 1 : fd) > 0;
 }
 
 std::int32_t SYRDLN(std::int32_t fd, std::int32_t* text, std::int32_t capacity) {
@@ -330,7 +356,10 @@ std::int32_t SYRDLN(std::int32_t fd, std::int32_t* text, std::int32_t capacity) 
     }
 }
 
-std::int32_t SYCLOS(std::int32_t fd) { return ::close(fd) == 0 ? 0 : -1; }
+std::int32_t SYCLOS(std::int32_t fd) {
+    state.failed_writes.erase(fd);
+    return ::close(fd) == 0 ? 0 : -1;
+}
 
 // ---------------------------------------------------------------- memory blocks
 

@@ -73,6 +73,9 @@ SyExitHandler SySetExitHandler(SyExitHandler handler);  // nullptr: std::exit; r
 // 79 characters (refused with a message on standard error rather than cut to another file).
 std::int32_t SYOPNW(const std::int32_t* name, std::int32_t name_length);
 std::int32_t SYWRBY(std::int32_t fd, const std::int32_t* text, std::int32_t count);
+// Whether a SYWRBY write to fd (0 meaning 1, as there) has failed since the last ask; asking
+// clears the mark, and so does SYCLOS of the descriptor. SYWRBY's own result stays the count.
+bool SyWriteFailed(std::int32_t fd);
 std::int32_t SYRDLN(std::int32_t fd, std::int32_t* text, std::int32_t capacity);
 std::int32_t SYCLOS(std::int32_t fd);
 

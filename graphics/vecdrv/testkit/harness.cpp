@@ -1,6 +1,9 @@
 // graphics/vecdrv/testkit/harness.cpp: the vector-file drivers' test harness.
 #include "graphics/vecdrv/testkit/harness.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -15,6 +18,38 @@ std::vector<std::int32_t> PackText(std::string_view text) {
         words.push_back(w);
     }
     return words;
+}
+
+std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ScratchFile::ScratchFile(std::string_view stem) {
+    static int serial = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            (std::string(stem) + "_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+}
+
+ScratchFile::~ScratchFile() {
+    if (fd_ >= 0) ::close(fd_);
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
+}
+
+void ScratchFile::Empty() {
+    if (::ftruncate(fd_, 0) == 0) ::lseek(fd_, 0, SEEK_SET);
+    seen_ = 0;
+}
+
+std::string ScratchFile::Fresh() {
+    const std::string all = Contents();
+    std::string fresh = all.substr(std::min(seen_, all.size()));
+    seen_ = all.size();
+    return fresh;
 }
 
 void Harness::Prepare() {

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -32,6 +33,30 @@ using Operand = std::variant<std::int32_t, float>;
 
 // Two characters a word, the first in bits 8-15, the second in bits 0-7.
 std::vector<std::int32_t> PackText(std::string_view text);
+
+// The whole file as bytes ("" when it cannot be read).
+std::string Slurp(const std::filesystem::path& path);
+
+// A driver's output file for a test: created empty in the temporary folder under the stem, the
+// process id and a serial number, open for writing; closed and removed with the object.
+class ScratchFile {
+public:
+    explicit ScratchFile(std::string_view stem);
+    ~ScratchFile();
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    int fd() const { return fd_; }
+    const std::filesystem::path& path() const { return path_; }
+    std::string Contents() const { return Slurp(path_); }
+    // The bytes added since the last call (or since the file was made or emptied).
+    std::string Fresh();
+    void Empty();   // cuts the file to nothing and rewinds its descriptor
+
+private:
+    std::filesystem::path path_;
+    int fd_ = -1;
+    std::size_t seen_ = 0;
+};
 
 class Harness {
 public:

@@ -155,6 +155,29 @@ TEST_F(SysServ, ByteStreamsWriteAndReadLines) {
     SYCLOS(rd);
 }
 
+// A write that cannot reach its file is told once to whoever asks; the other descriptors stay
+// clean.
+TEST_F(SysServ, FailedStreamWriteIsToldOnce) {
+    const int full = ::open("/dev/full", O_WRONLY);
+    if (full < 0) GTEST_SKIP() << "no /dev/full";
+    std::string file = path("fine.bin");
+    auto name = words(file);
+    std::int32_t fine = SYOPNW(name.data(), static_cast<std::int32_t>(name.size()));
+    ASSERT_GE(fine, 0);
+    auto bytes = words(std::string(200, 'x'));
+    const auto n = static_cast<std::int32_t>(bytes.size());
+    EXPECT_EQ(SYWRBY(full, bytes.data(), n), n);   // the count is returned as before
+    EXPECT_EQ(SYWRBY(fine, bytes.data(), n), n);
+    EXPECT_FALSE(SyWriteFailed(fine));
+    EXPECT_TRUE(SyWriteFailed(full));
+    EXPECT_FALSE(SyWriteFailed(full));              // asking cleared it
+    SYWRBY(full, bytes.data(), 1);
+    ::close(full);
+    EXPECT_TRUE(SyWriteFailed(full));
+    SYCLOS(fine);
+    EXPECT_EQ(slurp(file), std::string(200, 'x'));
+}
+
 TEST_F(SysServ, OverlongStreamNameIsRefusedNotCut) {
     std::string file = path("") + std::string(90, 'n');
     std::string cut = file.substr(0, 79);
