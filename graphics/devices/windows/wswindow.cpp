@@ -311,7 +311,6 @@ void WSSIZE(std::int32_t mode, std::int32_t window, std::int32_t store, std::int
     if (store != 0 && s) {
         s->width1 = width1;
         s->height1 = height1;
-        if (state.target.window == s->handle) state.target.height1 = height1;
     }
 }
 
