@@ -76,6 +76,12 @@ TEST_F(WsTest, TopLevelWindowIsAnnouncedToAnExistingParentOnly) {
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].second, h);
     EXPECT_EQ(SlotN(1).state, 0);
+    // By handle the extent is answered but never stored.
+    SlotN(1).height1 = 5;
+    std::int32_t w1 = 0, h1 = 0, z1 = -1, z2 = -1;
+    WSSIZE(3, static_cast<std::int32_t>(h), 1, w1, h1, z1, z2);
+    EXPECT_EQ((std::vector<std::int32_t>{w1, h1, z1, z2}), (std::vector<std::int32_t>{799, 599, 0, 0}));
+    EXPECT_EQ(SlotN(1).height1, 5);
 
     // A parent handle that names no window hears nothing and stops nothing.
     WSINIT(987654, 0);
@@ -357,8 +363,9 @@ TEST_F(WsTest, BadWindowNumbersDoNothing) {
     Open(1);
     const std::int32_t params[12] = {0, 0, 0, 0, 10, 10, 0, 0, 0, 0, 0, 0};
     const std::int32_t name[1] = {'A'};
-    for (std::int32_t n : {0, -1, 31, 1000, 2}) {
-        WSCRWI(n == 2 ? 0 : n, 1, 0, params, name, 1);
+    for (std::int32_t n : {0, -1, 31, 1000}) WSCRWI(n, 1, 0, params, name, 1);
+    WSCRWI(2, 5, 0, params, name, 1);   // no such mode
+    for (std::int32_t n : {0, -1, 31, 1000, 2}) {   // out of range, or a free slot
         WSSELW(n);
         std::int32_t w = -7, h = -7, z1 = -7, z2 = -7, handle = -7, status = -7;
         WSSIZE(1, n, 1, w, h, z1, z2);
