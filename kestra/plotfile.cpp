@@ -277,16 +277,10 @@ void DWWDOP(std::int32_t code, std::int32_t n, std::int32_t* words, std::int32_t
         break;
     case 80: used = 4; w[0] = channel; w[2] = 1; w[3] = s.plot_scale; break;
     case 90:
-        used = 7;
+    case 93:   // the same words but where the colour wish goes, and the count
+        used = kind == 90 ? 7 : 8;
         w[0] = channel;
-        w[2] = s.colour_on_hardcopy;
-        w[5] = width;
-        w[6] = height;
-        break;
-    case 93:
-        used = 8;
-        w[0] = channel;
-        w[4] = s.colour_on_hardcopy;
+        w[kind == 90 ? 2 : 4] = s.colour_on_hardcopy;
         w[5] = width;
         w[6] = height;
         break;
