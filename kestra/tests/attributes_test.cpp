@@ -216,5 +216,28 @@ TEST_F(AttributesTest, PlotScale) {
     EXPECT_EQ(Said(), Msg(2, {"DWOPSC called with illegal plot scale: 6"}));
 }
 
+TEST_F(AttributesTest, SegmentsBeyondTheWindow) {
+    Kes().current_window = {0, 1, 0, 1, 0, 1};
+    const struct {
+        std::array<float, 2> x, y;
+        bool beyond;
+    } cases[] = {
+        {{-2, -1}, {0.5f, 0.7f}, true},    // both left of x-lo
+        {{-1, 2}, {0.5f, 0.5f}, false},    // crosses, neither point inside
+        {{-1, 0.5f}, {2, 2}, true},        // both above y-hi
+        {{0, -1}, {0.5f, 0.5f}, false},    // on x-lo is not beyond it
+        {{2, 3}, {-1, -1}, true},
+        {{-1, 2}, {-1, 2}, false},
+    };
+    const std::array<float, 2> z{0, 0};
+    for (const auto& c : cases)
+        EXPECT_EQ(DWWINW(0, 2, c.x.data(), c.y.data(), z.data()), c.beyond)
+            << c.x[0] << "," << c.y[0] << " " << c.x[1] << "," << c.y[1];
+    EXPECT_FALSE(DWWINW(0, 0, nullptr, nullptr, nullptr));
+    std::int32_t status = 0;
+    DWWHLN(1, z.data(), z.data(), z.data(), 2, 1, status);
+    EXPECT_EQ(status, 1);
+}
+
 }  // namespace
 }  // namespace quillane::ktest
