@@ -191,18 +191,86 @@ void DWWIND(std::string_view action, float* window);
 // axes through its centre; angles in degrees.
 void DWWROT(std::int32_t mode, float angle_x, float angle_y, float angle_z);
 
+// ---------------------------------------------------------------- attributes
+
+// Type names while a display is drawn. Option "PUT" (exactly) sets, anything else reads. Object
+// TEXT: the display's font (STANDARD, SIMPLEX-ROMAN, COMPLEX-ROMAN, COMPLEX-ITALIC,
+// DUPLEX-ITALIC); CURVE-LINE, CURVE-MARKER, CURVE-FILL: the type of the first slot of the
+// selected graph holding the curve (nothing when none does). Names match in any case, with
+// abbreviations; an unknown object or name is reported (severity 2) and nothing changes.
+void DWOTYP(std::string_view option, std::string_view object, std::int32_t curve_id,
+            std::string& type_name);
+// Object colours of the selected display and curve colours of its graph. Option "GET" (exactly)
+// reads ("DEFAULT", the colour's name in upper case, or blank), anything else sets from a colour
+// name of the table or "DEFAULT". POLYGON-EDGE: number 1..10, below 1 sets all ten; CURVE:
+// number is a curve id.
+void DWOCOL(std::string_view option, std::string_view object, std::int32_t number,
+            std::string& colour);
+// Which object colour a primitive (POINT, LINE, POLYGON-SURFACE, POLYGON-EDGE, TEXT) of the
+// selected slot number uses: DEFAULT (its own), ELEMENT-CENTROID, ELEMENT-NODE, ELEMENT-EDGE.
+void DWWCIN(std::string_view primitive, std::string_view object);
+// View of the selected display: option 1 rotation angles about X, Y, Z in degrees; option 2 an
+// eye point (0, 0, 1: no rotation). Other options are reported.
+void DWSPOS(std::int32_t option, float x, float y, float z);
+
+// ---------------------------------------------------------------- output device
+
+// Makes a device code current. status 0; -2 not initialised or drawing; -3 no driver serves
+// code mod 100 (nothing changes). A new code joins the device list (at most 10: the tenth entry
+// is replaced), not initialised; a known initialised one is selected in the graphics core.
+void DWSDEV(std::int32_t code, std::int32_t& status);
+// Screen window of the display device (left, right, bottom, top in per cent of the screen):
+// "G" reads, "P" stores it. status 0; -6 top <= bottom, -5 right <= left, -4 top, -3 bottom
+// outside 0..100, -2 right, -1 left outside 0..120 (nothing stored).
+void DWOWWS(std::string_view option, std::int32_t* window, std::int32_t& status);
+// Plot scale: "G" reads, "P" stores 1..5 (0 stores 4; others are reported).
+void DWOPSC(std::string_view option, std::int32_t& plot_scale);
+// The plot file of the current device: "O..." opens it (prefix + name + the device's
+// extension), "C..." closes it. status 0; 1 the device has no plot file; -1 illegal option;
+// -2 / -3 the file cannot be opened, or its name is over 72 characters or holds a blank
+// (record I/O / otherwise); -4 the close failed or the file is incomplete (a write was lost).
+// At most one plot file is open; opening another closes it first.
+void DWOFIL(std::string_view option, std::int32_t& status);
+// Device-initialised flag of the current device code: "PUTini" stores, "GETini" reads (false
+// for a code not in the device list).
+void DWWDEV(std::string_view option, bool& value);
+// The option words (n of them, the rest 0) a device's driver receives before it opens; count
+// the number that matter (at most n).
+void DWWDOP(std::int32_t code, std::int32_t n, std::int32_t* words, std::int32_t& count);
+// Drawing area (x-lo, x-hi, y-lo, y-hi) of the current device in normalised device coordinates.
+void DWWDAR(std::int32_t code, float* area);
+// The current device code.
+void DWWCDV(std::int32_t& code);
+// Mode 1 marks the library initialised; status 0 when it is, -1 when not.
+void DWWINI(std::int32_t mode, std::int32_t& status);
+
+// ---------------------------------------------------------------- settings and device lists
+
+// Copies the user's display, drawing and graph settings into the library (status must be 0;
+// 1 after a warning for a refused device or window).
+void DWGSET(std::int32_t& status);
+// Device lists (the settings store's device service): "DISPLAY-LIST", "HARDCOPY-LIST",
+// "DISPLAY-DEFAULT", "HARDCOPY-DEFAULT", "DEVICE-NAME"; -99 for another action. Only devices
+// whose driver is installed at the first call are offered.
+void GRDVCE(std::string_view action, std::string* names, std::int32_t* codes, std::int32_t room,
+            std::int32_t& count, std::int32_t& status);
+
+// ---------------------------------------------------------------- line segments
+
+// True when all n points lie beyond one and the same bound of the current window (mode 0:
+// window coordinates; otherwise user coordinates); false for n <= 0.
+bool DWWINW(std::int32_t mode, std::int32_t n, const float* x, const float* y, const float* z);
+// Whether a segment is held back: status 1, never (it is drawn at once).
+void DWWHLN(std::int32_t key, const float* x, const float* y, const float* z, std::int32_t colour,
+            std::int32_t line_type, std::int32_t& status);
+// Draws the segment from point 1 to point 2 in the colour index with the line type.
+void DWWLN3(const float* x, const float* y, const float* z, std::int32_t colour,
+            std::int32_t line_type);
+
 // ---------------------------------------------------------------- not yet in full
 
 // These keep their final signatures; until their own code lands they do the least the routines
 // above rely on (kestra/dwstand.cpp).
-void DWSPOS(std::int32_t option, float x, float y, float z); // no view rotation yet
-void DWOCOL(std::string_view option, std::string_view object, std::int32_t number,
-            std::string& colour);                            // sets and reads nothing yet
-void DWWCIN(std::string_view primitive, std::string_view object);   // maps nothing yet
-void DWOPSC(std::string_view option, std::int32_t& plot_scale);
-void DWWDEV(std::string_view option, bool& value);           // device-initialised flags
-void DWWINI(std::int32_t mode, std::int32_t& status);
-void DWOFIL(std::string_view option, std::int32_t& status);  // status 1: no plot file yet
 void DWWCTR(std::string_view option, std::int32_t& count, float* x, float* y, float* z);
 void DWDZEV(std::string_view corner, float x, float y, std::string_view size_kind, float size,
             float& box_xlo, float& box_xhi, float& box_ylo, float& box_yhi, std::int32_t& status);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "graphics/core/voxa.h"
@@ -185,6 +186,16 @@ struct KestraState {
     std::int32_t device_count = 1;
     std::array<bool, kDeviceListRoom> device_initialised{};
     bool hardcopy = false;
+    // The open plot file (blank: none), the device it belongs to, how it was opened and its
+    // channel (unit or descriptor).
+    std::string plot_file = std::string(72, ' ');
+    std::int32_t plot_device = 0;
+    bool plot_record_io = false, plot_stream = false, plot_file_open = false;
+    std::int32_t plot_channel = 0;
+    // The available display and hardcopy devices (GRDVCE), built at its first call.
+    bool device_lists_built = false;
+    std::vector<std::pair<std::string, std::int32_t>> display_devices, hardcopy_devices;
+    std::int32_t display_default = 0, hardcopy_default = 0;
     std::int32_t colour_on_screen = 1, colour_on_hardcopy = 0;
     bool colour_output = true;
     bool line_memory_on = false;

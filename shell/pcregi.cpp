@@ -1,7 +1,7 @@
 // shell/pcregi.cpp: the application's registration with the framework at program start: the
 // message module's settings, the version routines and the command callbacks by name, the
 // callbacks of the settings store and the environment library, the command options and the
-// plot-file drivers.
+// plot-file drivers with the display manager's device lists.
 #include "database/dalib/dalib.h"
 #include "database/ds/ds.h"
 #include "interface_file/toolkit/toolkit.h"
@@ -68,6 +68,9 @@ void PCREGI() {
     VdInstallSvg();
     VdInstallCgm();
     HpInstallDrivers();
+    // The settings store's defaults and the start-up ask the display manager which devices the
+    // drivers installed above serve.
+    DaSetDeviceService(&GRDVCE);
 }
 
 }  // namespace quillane

@@ -303,6 +303,14 @@ TEST_F(KestraTest, EndReleasesEveryInitialisedDeviceInListOrder) {
     auto& s = Kes();
     s.device_list = {21, 35};
     s.device_count = 2;
+    // 35 writes a plot file, which its close releases.
+    const std::string dir = ::testing::TempDir();
+    s.plot_prefix = kestra_detail::Fixed(dir, 72);
+    s.device_code = 35;
+    std::int32_t opened = 9;
+    DWOFIL("OPEN", opened);
+    ASSERT_EQ(opened, 0);
+    Said();
     NITDEV(35);
     NITDEV(21);
     for (std::int32_t code : {21, 35}) {
@@ -326,7 +334,8 @@ TEST_F(KestraTest, EndReleasesEveryInitialisedDeviceInListOrder) {
         EXPECT_FALSE(initialised) << code;
     }
     EXPECT_FALSE(DWWCHK("Initialized", false, 1, "DWEXIT")) << "still initialised";
-    EXPECT_EQ(Said(), "");
+    EXPECT_EQ(Said(), Msg(0, {"Closed plot file: " + dir + "QUILLANE.CGMC"}));
+    std::remove((dir + "QUILLANE.CGMC").c_str());
 }
 
 TEST_F(KestraTest, EndLeavesDevicesThatWereNeverInitialised) {

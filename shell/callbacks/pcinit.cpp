@@ -291,6 +291,11 @@ bool StartOutputs(bool fresh, std::string& device, const VersionCopy& v, std::in
         DACHIC("DISP DEVICE", code);
     } else {
         DAGEIC("DISP DEVICE", code);
+        // A display device this build cannot drive (one an earlier build wrote) must not lock
+        // the user out: the session goes on with the default display, the setting unchanged.
+        std::int32_t known = code, found = 0;
+        DaAskDevices("DEVICE-NAME", &name, &known, 1, count, found);
+        if (found != 1) code = 0;
     }
     DaAskDevices("DISPLAY-DEFAULT", &name, &code, 1, count, status);
     if (status != 0) return false;

@@ -40,6 +40,7 @@ struct ServiceState {
     std::array<std::int32_t, kSwapTableSize> swap{};
     std::map<int, std::string> temporary_files;   // descriptor -> name removed at close
     std::set<int> failed_writes;                   // descriptors a SYWRBY write failed on
+    std::set<int> lost_writes;                     // the same, kept until SYCLOS or SYOPNW
 };
 ServiceState state;
 
@@ -292,6 +293,7 @@ std::int32_t SYOPNW(const std::int32_t* name, std::int32_t name_length) {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) return -1;
     state.failed_writes.erase(fd);   // a new file on a reused descriptor
+    state.lost_writes.erase(fd);
     return fd;
 }
 
@@ -320,7 +322,7 @@ std::int32_t SYWRBY(std::int32_t fd, const std::int32_t* text, std::int32_t coun
     for (std::int32_t i = 0; i < count; ++i) {
         if (used == 80) {
             if (!write_all(out, chunk, 80)) {
-                state.failed_writes.insert(out);
+                SyNoteWriteLost(out);
                 return count;
             }
             used = 0;
@@ -328,9 +330,17 @@ std::int32_t SYWRBY(std::int32_t fd, const std::int32_t* text, std::int32_t coun
         chunk[used++] = static_cast<char>(text[i] & 0xff);
     }
     if (used > 0 && !write_all(out, chunk, static_cast<std::size_t>(used)))
-        state.failed_writes.insert(out);
+        SyNoteWriteLost(out);
     return count;
 }
+
+void SyNoteWriteLost(std::int32_t fd) {
+    const int out = fd == 0 ? 1 : fd;
+    state.failed_writes.insert(out);
+    state.lost_writes.insert(out);
+}
+
+bool SyWriteLost(std::int32_t fd) { return state.lost_writes.count(fd == 0 ? 1 : fd) > 0; }
 
 bool SyWriteFailed(std::int32_t fd) {
     return state.failed_writes.erase(fd == 0 ? 1 : fd) > 0;
@@ -358,6 +368,7 @@ std::int32_t SYRDLN(std::int32_t fd, std::int32_t* text, std::int32_t capacity) 
 
 std::int32_t SYCLOS(std::int32_t fd) {
     state.failed_writes.erase(fd);
+    state.lost_writes.erase(fd);
     return ::close(fd) == 0 ? 0 : -1;
 }
 

@@ -76,6 +76,11 @@ std::int32_t SYWRBY(std::int32_t fd, const std::int32_t* text, std::int32_t coun
 // Whether a SYWRBY write to fd (0 meaning 1, as there) has failed since the last ask; asking
 // clears the mark, and so does SYCLOS of the descriptor. SYWRBY's own result stays the count.
 bool SyWriteFailed(std::int32_t fd);
+// Whether any write to fd has failed since it was opened (SYOPNW), asked or not: the owner of a
+// file asks before it closes it. SYCLOS forgets it. SyNoteWriteLost marks a failed write by a
+// writer of its own (both marks above).
+bool SyWriteLost(std::int32_t fd);
+void SyNoteWriteLost(std::int32_t fd);
 std::int32_t SYRDLN(std::int32_t fd, std::int32_t* text, std::int32_t capacity);
 std::int32_t SYCLOS(std::int32_t fd);
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "wendix/services/sysserv.h"
+
 namespace quillane {
 
 namespace {
@@ -23,9 +25,7 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
     return true;
 }
 
-}  // namespace
-
-bool VdWriteWords(std::int32_t fd, const std::int32_t* words, std::int32_t count) {
+bool WriteWords(std::int32_t fd, const std::int32_t* words, std::int32_t count) {
     if (count <= 0) return true;
     const int out = fd == 0 ? 1 : fd;
     if (out == 1) std::fflush(stdout);
@@ -39,6 +39,15 @@ bool VdWriteWords(std::int32_t fd, const std::int32_t* words, std::int32_t count
         chunk[used++] = static_cast<char>(words[i] & 0xff);
     }
     return WriteAll(out, chunk, used);
+}
+
+}  // namespace
+
+// A failed write is also marked on the descriptor, for the owner of the file to ask at its close.
+bool VdWriteWords(std::int32_t fd, const std::int32_t* words, std::int32_t count) {
+    const bool written = WriteWords(fd, words, count);
+    if (!written) SyNoteWriteLost(fd);
+    return written;
 }
 
 }  // namespace quillane

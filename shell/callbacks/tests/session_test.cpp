@@ -179,6 +179,31 @@ TEST_F(Session, AReopenOpensEveryDataSetAndTheStoredOneIsCurrent) {
     ASSERT_EQ(End(), 0);
 }
 
+// With the display manager's device lists installed, a new model file names the display device
+// this build drives; a file naming one it cannot drive (72, written by an earlier build) still
+// opens, with the default display for the session and the setting kept.
+TEST_F(Session, ADisplayDeviceWithoutDriverFallsBackToTheDefaultDisplay) {
+    KestraResetForTests();
+    DaSetDeviceService(&GRDVCE);
+    ASSERT_EQ(Start("New"), 0) << Joined();
+    EXPECT_TRUE(Said("Current Graphics Device : DUMMY")) << Joined();
+    std::int32_t code = 0;
+    DAGEIC("DISP DEVICE", code);
+    EXPECT_EQ(code, 1);
+    DACHIC("DISP DEVICE", 72);
+    ASSERT_EQ(End(), 0);
+
+    Fresh();
+    KestraResetForTests();
+    DaSetDeviceService(&GRDVCE);
+    ASSERT_EQ(Start("Old"), 0) << Joined();
+    EXPECT_TRUE(Said("Current Graphics Device : DUMMY")) << Joined();
+    DAGEIC("DISP DEVICE", code);
+    EXPECT_EQ(code, 72) << "the setting is not changed";
+    ASSERT_EQ(End(), 0);
+    DaSetDeviceService(nullptr);
+}
+
 TEST_F(Session, AStoredBodyNameWithoutDataSetLeavesCommonDataCurrent) {
     ASSERT_EQ(Start("New"), 0);
     DACHTC("BODY NAME", "GONE");
