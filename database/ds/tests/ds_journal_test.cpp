@@ -121,7 +121,13 @@ std::string Sound(const Schema& s) {
                 DSFNDI(s.tab, s.key, key, ix, a);
                 if (a != -1) continue;
                 DSRECN(s.tab, a, status);
-                if (status != 0) ::_exit(4);
+                if (status != 0) {
+                    char line[64];
+                    const int k = std::snprintf(line, sizeof line, "E DSRECN %d with %d records\n",
+                                                static_cast<int>(status), static_cast<int>(n));
+                    if (::write(pipe_out, line, static_cast<std::size_t>(k)) != k) ::_exit(5);
+                    ::_exit(4);
+                }
                 std::int32_t val = static_cast<std::int32_t>(random() % 1000);
                 std::vector<std::int32_t> pad = PadOf(key, val);
                 std::int32_t used = kPad;
@@ -209,10 +215,12 @@ TEST_F(JournalTest, KilledSessionsLeaveTheLastSave) {
         ::kill(pid, SIGKILL);
         int wstatus = 0;
         ::waitpid(pid, &wstatus, 0);
-        ASSERT_TRUE(WIFSIGNALED(wstatus)) << "the series ended by itself with "
-                                          << WEXITSTATUS(wstatus) << " at kill " << kill_number;
         for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;) reports.append(buffer, got);
         ::close(fds[0]);
+        const std::size_t error_line = reports.find("\nE ");
+        ASSERT_TRUE(WIFSIGNALED(wstatus)) << "the series ended by itself with " << WEXITSTATUS(wstatus) << " at kill "
+                                          << kill_number
+                                          << (error_line == std::string::npos ? "" : ": " + reports.substr(error_line + 1));
         std::uint64_t pending = 0;
         bool has_pending = false;
         for (std::size_t at = 0; at < reports.size();) {
