@@ -249,5 +249,45 @@ TEST_F(BarsTest, BarChartWithLegend) {
     ExpectGolden("bar_chart.txt", coretest::Join(capture::Since(start)));
 }
 
+// ---------------------------------------------------------------- argument errors
+
+TEST_F(BarsTest, ArgumentErrorsEndTheProgramWithTheirReport) {
+    static const float x[2] = {1, 2}, y[2] = {1, 2};
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"HACREP 0 lines a group", [] { HACREP(0, 0.0f, 0, 0.0f); }},
+        {"HACREP 10 crossing lines", [] { HACREP(1, 0.0f, 10, 0.0f); }},
+        {"PLOMAR no points", [] { PLOMAR(x, y, 0, 1); }},
+        {"PLOMAR 10001 points", [] { PLOMAR(x, y, 10001, 1); }},
+        {"PLOMAR marker 256", [] { PLOMAR(x, y, 2, 256); }},
+        {"PLOMAR before the axes", [] { DefineAxis(1, 0, 40, 1); PLOMAR(x, y, 2, 1); }},
+        {"PLOTAB no points", [] { PLOTAB(x, y, 0, 1); }},
+        {"HACBAR 150 bars", [] { HACBAR(x, y, y, 150, 1.0f, 45.0f, 1); }},
+        {"HACBAR axis 3", [] { HACBAR(x, y, y, 2, 1.0f, 45.0f, 3); }},
+        {"PLOBAR axis 0", [] { PLOBAR(x, y, y, 2, 1.0f, 0); }},
+        {"PLOBAR no bars: reported by HACBAR", [] { PLOBAR(x, y, y, 0, 1.0f, 1); }},
+        {"FILBAR fill 8192", [] { FILBAR(x, y, y, 2, 1.0f, 8192, 1); }},
+        {"FILBAR fill 200: the core takes 1..127", [] { FILBAR(x, y, y, 2, 1.0f, 200, 1); }},
+        {"FILLEG fill 0", [] { FILLEG(0.0f, 0, "A"); }},
+        {"TABLEG pen 256", [] { TABLEG(256, 1, "A"); }},
+        {"TABLEG marker -256", [] { TABLEG(1, -256, "A"); }},
+    };
+    std::string all;
+    for (const auto& [what, call] : cases) {
+        ChrResetForTests();
+        VxResetForTests();
+        capture::Reset();
+        VxInstallDriver(kDriver, capture::CAPDRV);
+        if (std::string(what).find("before the axes") == std::string::npos)
+            OpenMillimetres(40);
+        else
+            Open();
+        const std::size_t before = Report().size();
+        EXPECT_EQ(StopCode(call), 1) << what;
+        all += std::string("== ") + what + "\n" + Report().substr(before);
+        EXPECT_EQ(Chart().hatching.nrep1, 1) << what;
+    }
+    ExpectGolden("argument_errors.txt", all);
+}
+
 }  // namespace
 }  // namespace quillane::charttest
