@@ -8,7 +8,21 @@
 namespace quillane::charttest {
 namespace {
 
-using BarsTest = ChartTest;
+class BarsTest : public ChartTest {
+protected:
+    // Writes one legend entry with the pen at (10, 20) and characters 1 wide and 1.5 high;
+    // returns what it drew as polylines, and keeps its log lines in log_.
+    std::vector<Polyline> LegendEntry(const std::function<void()>& entry) {
+        CSIZES(1.0f, 1.5f);
+        LINE(10, 20, 0);
+        Since();
+        entry();
+        log_ = Since();
+        mark_ -= log_.size();
+        return Polylines();
+    }
+    std::vector<std::string> log_;
+};
 using chart_detail::Chart;
 
 constexpr float kUndefined = 1.0e30f;
@@ -142,13 +156,9 @@ TEST_F(BarsTest, LegendTextStandsRightOfTheSample) {
         {"TABLEG", [] { TABLEG(1, -1, "I"); }, 13, 14},
     };
     OpenMillimetres(40);
-    CSIZES(1.0f, 1.5f);
     for (const Case& c : cases) {
-        LINE(10, 20, 0);
-        Since();
-        c.entry();
         float left = 1e9f, bottom = 1e9f;
-        for (const Polyline& l : Polylines()) {
+        for (const Polyline& l : LegendEntry(c.entry)) {
             const auto [lo, hi] = std::minmax_element(
                 l.begin(), l.end(), [](const Point& p, const Point& q) { return p[0] < q[0]; });
             if ((*lo)[0] <= c.sample_right + 1e-3f) continue;
@@ -185,14 +195,9 @@ TEST_F(BarsTest, LegendSamples) {
          false, false},
     };
     OpenMillimetres(40);
-    CSIZES(1.0f, 1.5f);
     for (const Case& c : cases) {
-        LINE(10, 20, 0);
-        Since();
-        c.entry();
-        const auto log = Since();
-        mark_ -= log.size();
-        const auto drawn = Polylines();
+        const auto drawn = LegendEntry(c.entry);
+        const auto& log = log_;
         const bool filled = std::any_of(log.begin(), log.end(), [](const std::string& l) {
             return l.rfind("execute 8/11/", 0) == 0;
         });
