@@ -2,7 +2,8 @@
 // (entry and exit of every public routine, argument numbers, the routine traceback of error
 // reports, the undefined value, option names), the page ranges and page transformation between
 // plot and page coordinates, millimetre lengths, the chart pen, polyline and rectangle, arcs as
-// polygons and the blanked-area store.
+// polygons and the blanked-area store; hatching and fill of areas, markers, lines through data
+// points, arrows, bars and legend entries.
 //
 // Every public routine runs as CHRENT(number) ... CHREXT(); errors go through the core's ERRSIG
 // with the public routine's number in the error block, and the report carries a traceback of the
@@ -13,6 +14,34 @@
 #include <string_view>
 
 #include "graphics/core/voxa.h"
+
+// ---------------------------------------------------------------- area routines
+// The chart package's area routines, reached by bars, legends, pies and markers through one
+// convention, so that each is written once for hatching and for filling: x, y the n corners in
+// page coordinates, closed implicitly; ips the npoly start indices (from 1) of the second and
+// later sub-polygons, each closed by itself (not read when npoly is 0); a hatch lattice through
+// (xref, yref) with lines spacing apart at angle radians; code the pen code of hatch lines or
+// the fill code of a fill. The caller's arrays are not changed.
+namespace quillane::chart {
+
+using AreaRoutine = std::int32_t (*)(const float* x, const float* y, std::int32_t n,
+                                     const std::int32_t* ips, std::int32_t npoly, float xref,
+                                     float yref, float spacing, float angle, std::int32_t code);
+
+// Hatches the even-odd union of the sub-polygons with the repetition settings of HACREP (a
+// crossing set at angle + pi/2 when they ask for one). Returns 0 when every line was drawn, -1
+// when a line crossed the boundary more than 40 times and -2 when it crossed it an odd number
+// of times (both end that set of lines; the lines drawn before stay). A spacing that is not a
+// positive number draws nothing and returns 0.
+std::int32_t HACPOL(const float* x, const float* y, std::int32_t n, const std::int32_t* ips,
+                    std::int32_t npoly, float xref, float yref, float spacing, float angle,
+                    std::int32_t code);
+// Fills the n points as one polygon with the core's POLY and fill code code; returns 0.
+std::int32_t FILPOL(const float* x, const float* y, std::int32_t n, const std::int32_t* ips,
+                    std::int32_t npoly, float xref, float yref, float spacing, float angle,
+                    std::int32_t code);
+
+}  // namespace quillane::chart
 
 namespace quillane {
 
@@ -87,6 +116,87 @@ std::int32_t BLACHK(const float* x, const float* y, std::int32_t n, std::int32_t
 // areas and 1000 points with two bounding-box points per area; the first refusal of the run is
 // error 067, severity 2). n below 1 is refused without a message.
 std::int32_t BLAADP(const float* x, const float* y, std::int32_t n);
+
+// ---------------------------------------------------------------- areas
+
+// Routine 689: how each hatch line is repeated. nrep1 lines per group in the first direction
+// (1..9, argument 1) and nrep2 in the crossing direction (0..9, argument 3; 0 draws no crossing
+// set), out of range error 011 (the program ends). The group widths, as fractions of the
+// spacing, are clamped to 0..1, and are 0 for a group of one line (or none).
+void HACREP(std::int32_t nrep1, float frac1, std::int32_t nrep2, float frac2);
+
+// ---------------------------------------------------------------- markers, point tables, arrows
+
+// One marker of type itype centred on (x, y), page coordinates. size is the marker's width in
+// page units; a negative size is first replaced, in the caller's variable, by the core's marker
+// size (3 mm when the core has none). Types 0..89 (mod 100) come from the marker table, 40..89
+// and 100..107 with a filled first part, 90..99 are type 0 (filled from 100 on); a negative
+// type asks USRMAR and, as that defines nothing, draws type 0.
+void MARDRW(std::int32_t itype, float x, float y, float& size);
+// The user-marker hook: defines no marker; returns the number of stroke words it put in words
+// (always 0).
+std::int32_t USRMAR(std::int32_t itype, std::int32_t* words, std::int32_t capacity);
+// Element i (from 1) of array by the data layout of data coordinate icoord (1 x, 2 first y,
+// 3 second y, 4), converted to page units by the axis assigned to the coordinate. An undefined
+// value (not below the undefined value) and a value of a coordinate without an axis come back
+// unconverted. The unconverted value is kept for the bar routines.
+float DATELM(std::int32_t icoord, const float* array, std::int32_t i);
+// End of the point routines: the data layout back to one element a step; the pen moves to the
+// right edge of the page's x range at its current height.
+void DATRST();
+// Routine 624: marker mtype (-255..255, argument 4) at each defined data point of n (1..10000,
+// argument 3) at the core's marker size; the pen then rests on the last marked point (or
+// (0.5, 0.5) when none), and moves to the right edge at its height.
+void PLOMAR(const float* x, const float* y, std::int32_t n, std::int32_t mtype);
+// Routine 621: a line with pen code lkind through the n (1..10000, argument 3) data points,
+// broken at every undefined one; then the pen moves to the right edge at its height.
+void PLOTAB(const float* x, const float* y, std::int32_t n, std::int32_t lkind);
+// Routine 694: an arrow from (x1, y1) to the tip (x2, y2), page coordinates; the head is
+// headlen character heights long (the whole arrow when that is longer) and its base headwid
+// times its length wide; filled heads are filled by lines along the arrow 0.3 mm apart.
+void PLARRW(float x1, float y1, float x2, float y2, float headlen, float headwid, bool filled);
+
+// ---------------------------------------------------------------- bars
+
+// Bars i = 1..n at data positions x(i) from y1(i) to y2(i), width in data units of the position
+// axis; iaxis 1: vertical bars on the x axis, 2: horizontal bars on the y axis. A bar with an
+// undefined position, base or end is skipped. Out of range n (1..100), iaxis or ifill is error
+// 011 on its argument (the program ends).
+// Routine 626: outlines only (iaxis is argument 6; n is checked as HACBAR's argument 4).
+void PLOBAR(const float* x, const float* y1, const float* y2, std::int32_t n, float width,
+            std::int32_t iaxis);
+// Routine 627: angle >= 0 hatches each bar 2 mm apart at angle degrees (vertical bars) or
+// angle + 90 degrees (horizontal bars) before its outline; angle < 0 draws outlines only.
+void HACBAR(const float* x, const float* y1, const float* y2, std::int32_t n, float width,
+            float angle, std::int32_t iaxis);
+// Routine 682: fills each bar with the core's fill code ifill (1..8191), outlined unless ifill
+// is 1.
+void FILBAR(const float* x, const float* y1, const float* y2, std::int32_t n, float width,
+            std::int32_t ifill, std::int32_t iaxis);
+// The bar engine: bars as PLOBAR describes, at angle radians, position axis e (1 or 2); code < 0
+// hatches with area, 0 draws outlines only, >= 1 fills with area and fill code code.
+void BARDRW(const float* x, const float* y1, const float* y2, std::int32_t n, float width,
+            float angle, std::int32_t e, std::int32_t code, chart::AreaRoutine area);
+// The closed outline of the rectangle from (left, bottom) with extents w and h (either may be
+// negative), pen code 1; nothing for code 1 (a box filled with fill code 1).
+void BARBOX(float left, float bottom, float w, float h, std::int32_t code);
+
+// ---------------------------------------------------------------- legends
+
+// Legend entries at the current pen position: a sample, then text with CHARC, unrotated and
+// unjustified whatever the text attributes are (they are restored afterwards); the pen then
+// stands (lines + 0.5) character heights lower, at the entry's x.
+// Routine 632: a box size wide (2 character widths below 0.001) and half as high, hatched 2 mm
+// apart at angle degrees when angle >= 0, outlined.
+void BARLEG(float size, float angle, std::string_view text);
+// Routine 635: the same box filled with fill code ifill (1..8191, argument 2), outlined unless
+// ifill is 1.
+void FILLEG(float size, std::int32_t ifill, std::string_view text);
+// Routine 631: a line of pen code lkind (0..255, argument 1), rising to marker mtype (-255..255,
+// argument 2; negative: a flat line without marker) at the core's marker size.
+void TABLEG(std::int32_t lkind, std::int32_t mtype, std::string_view text);
+// Moves the pen to (x, y) and writes text there with CHARC.
+void LEGWRT(float x, float y, std::string_view text);
 
 // ---------------------------------------------------------------- tests
 

@@ -58,6 +58,7 @@ struct Axes {
     std::array<std::int32_t, 5> increment{0, 1, 1, 1, 1};
     std::array<float, 5> spacing{};
     std::array<std::int32_t, 4> data_axis{0, 1, 2, 3};
+    std::array<float, 5> last_value{};             // DATELM's last unconverted value [1..4]
 };
 
 // The current axis: 0 none, 1 x, 2 y (the surface package's axis 1..3); its copy of the axis and
@@ -225,6 +226,10 @@ bool ChrSignal(std::int32_t code, std::int32_t value, std::int32_t argument = 0)
 void ArcPointsWith(std::int32_t segments, float tolerance, float xc, float yc, float r,
                    float start, float sweep, std::int32_t max, float* xs, float* ys,
                    std::int32_t& count);
+
+// Checks argument k of the running routine against low..high with the core's ARGRNG (error 011,
+// which ends the program); true when the value is in range.
+bool ChrInRange(std::int32_t k, std::int32_t value, std::int32_t low, std::int32_t high);
 
 // Truncation toward zero of a value that may lie outside the integer range (saturated; NaN 0).
 std::int32_t Truncate(float value);

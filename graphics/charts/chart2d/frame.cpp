@@ -41,6 +41,13 @@ bool chart_detail::ChrSignal(std::int32_t code, std::int32_t value, std::int32_t
     return code % 10 < 3;
 }
 
+bool chart_detail::ChrInRange(std::int32_t k, std::int32_t value, std::int32_t low,
+                              std::int32_t high) {
+    CHRARG(k);
+    ARGRNG(value, low, high);
+    return value >= low && value <= high;
+}
+
 // ---------------------------------------------------------------- initialisation
 
 void CHRINI() {

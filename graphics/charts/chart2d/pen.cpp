@@ -21,14 +21,10 @@ void CHPOLY(const float* x, const float* y, std::int32_t n, bool closed, std::in
 
 void PLOREC(float x1, float x2, float y1, float y2, std::int32_t pen) {
     CHRENT(676);
-    if (pen != 0) {
-        CHRARG(5);
-        ARGRNG(pen, 1, 255);
-        if (pen >= 1 && pen <= 255) {
-            const float x[5] = {(x1 + x2) / 2.0f, x2, x2, x1, x1};
-            const float y[5] = {y1, y1, y2, y2, y1};
-            CHPOLY(x, y, 5, true, pen);
-        }
+    if (pen != 0 && chart_detail::ChrInRange(5, pen, 1, 255)) {
+        const float x[5] = {(x1 + x2) / 2.0f, x2, x2, x1, x1};
+        const float y[5] = {y1, y1, y2, y2, y1};
+        CHPOLY(x, y, 5, true, pen);
     }
     CHREXT();
 }

@@ -69,6 +69,22 @@ protected:
         BGNPIC(1);
         mark_ = capture::Log().size();
     }
+    // Opens the device as Open does with window 0..extent on a device of extent millimetres an
+    // NDC unit, so that one page unit is one millimetre, and sets the page ranges and the x and
+    // y axes to 0..extent, so that one data unit is one page unit. The log's points are in page
+    // units.
+    static void OpenMillimetres(float extent) {
+        capture::For(kDriver).describe_reals = {1.0f, 1.0f, 1.0f, extent / 1000.0f};
+        NITDEV(35);
+        WINDW(0, extent, 0, extent);
+        VPORT(0, 1, 0, 1);
+        BGNPIC(1);
+        DEFPAG(0, extent, 1);
+        DEFPAG(0, extent, 2);
+        DefineAxis(1, 0, extent, 1);
+        DefineAxis(2, 0, extent, 1);
+        mark_ = capture::Log().size();
+    }
     // The log lines since Open (or the last call), without the driver prefix.
     static std::vector<std::string> Since() { return capture::Since(mark_); }
     // The points sent since Open (or the last call) as polylines: a move starts one.
