@@ -44,5 +44,11 @@ void ResetAccess();
 void ResetCallbacks();
 void ResetDirectory();
 void ResetTextList();
+void ResetWaveStatistics();
+void ResetAssign();
+
+// Number of distinct values in order: a value counts when it differs by more than 0.001 from
+// every value counted before it.
+std::int32_t CountDistinct(const std::vector<float>& values);
 
 }  // namespace quillane::ef
