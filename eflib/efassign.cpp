@@ -19,6 +19,14 @@ namespace quillane {
 
 using ef::Padded;
 using ef::Trimmed;
+using ef::Find;
+using ef::GetText;
+using ef::Match;
+using ef::PutNames;
+using ef::ReadNames;
+using ef::ReadReals;
+using ef::ReadText;
+using ef::WriteText;
 
 namespace {
 
@@ -53,23 +61,9 @@ const AssignHandles& A() {
     return ah;
 }
 
-bool GetText(std::string_view key, std::string& text, std::size_t len) {
-    text.assign(len, ' ');
-    std::int32_t st = 0;
-    XSGTXT(key, text, st);
-    return st == 0;
-}
 bool GetReal(std::string_view key, float& value) {
     std::int32_t st = 0;
     XSGREA(key, value, st);
-    return st == 0;
-}
-bool PutNames(std::string_view key, const std::vector<std::string>& names) {
-    std::string area;
-    for (const std::string& n : names) area += Padded(n, 8);
-    if (names.empty()) area.assign(8, ' ');
-    std::int32_t out = 0, st = 0;
-    XSPTVC(key, area, static_cast<std::int32_t>(names.size()), out, st, 8);
     return st == 0;
 }
 std::vector<std::string> Names(std::string_view field, std::string_view type) {
@@ -80,41 +74,6 @@ std::vector<std::string> Names(std::string_view field, std::string_view type) {
     return names;
 }
 
-std::int32_t Find(const ef::Field& nam, std::string_view name) {
-    if (!nam.ok) return -1;
-    std::int32_t ix = 0, rec = -1;
-    DSFNDC(nam.table, nam.field, Padded(Trimmed(name), 8), ix, rec);
-    return rec;
-}
-std::string ReadText(const ef::Field& f, std::int32_t rec, std::size_t len) {
-    std::string v(len, ' ');
-    std::int32_t k = static_cast<std::int32_t>(len);
-    DSXC1(JGET, f.table, rec, f.field, v, k);
-    return Padded(v, len);
-}
-void WriteText(const ef::Field& f, std::int32_t rec, std::string_view text, std::size_t len) {
-    std::string v = Padded(text, len);
-    std::int32_t k = static_cast<std::int32_t>(len);
-    DSXC1(JPUT, f.table, rec, f.field, v, k);
-}
-std::vector<float> ReadReals(const ef::Field& f, std::int32_t rec) {
-    std::int32_t n = 0;
-    DSDYLN(f.table, rec, f.field, n);
-    if (n <= 0) return {};
-    std::vector<float> v(static_cast<std::size_t>(n), 0.0f);
-    DEDYAR(JGET, f.table, rec, f.field, 1, n, v.data());
-    v.resize(static_cast<std::size_t>(std::clamp(n, 0, static_cast<std::int32_t>(v.size()))));
-    return v;
-}
-std::vector<std::string> ReadNames(const ef::Field& f, std::int32_t rec) {
-    std::int32_t n = 0;
-    DSDYLN(f.table, rec, f.field, n);
-    if (n <= 0) return {};
-    std::vector<std::string> v(static_cast<std::size_t>(n), std::string(8, ' '));
-    DEDYAC(JGET, f.table, rec, f.field, 1, n, v.data());
-    v.resize(static_cast<std::size_t>(std::clamp(n, 0, static_cast<std::int32_t>(v.size()))));
-    return v;
-}
 
 // The FWD record of the direction in "WavDir": -1 when FWD has none (or the get fails: then
 // ok is false).
@@ -136,11 +95,6 @@ void StatisticsGone(std::string_view name, std::int32_t& status) {
     status = 1;
 }
 
-int Match(std::string_view word, std::initializer_list<const char*> labels) {
-    std::vector<std::string> choices;
-    for (const char* l : labels) choices.push_back(Padded(l, 20));
-    return TXTMCH(Trimmed(word), choices.data(), static_cast<std::int32_t>(choices.size()));
-}
 
 // The sea-state choice: 1 all cells, 2 the cells inside the bounds (read then); 0 no match or
 // a failed get.

@@ -26,6 +26,14 @@ namespace quillane {
 
 using ef::Padded;
 using ef::Trimmed;
+using ef::Find;
+using ef::GetText;
+using ef::Match;
+using ef::PutNames;
+using ef::ReadNames;
+using ef::ReadReals;
+using ef::ReadText;
+using ef::WriteText;
 
 namespace {
 
@@ -168,23 +176,9 @@ bool PutInts(std::string_view key, const std::vector<std::int32_t>& v) {
     XSPIVC(key, v.data(), static_cast<std::int32_t>(v.size()), out, st);
     return st == 0;
 }
-bool PutNames(std::string_view key, const std::vector<std::string>& names, std::size_t len = 8) {
-    std::string area;
-    for (const std::string& n : names) area += Padded(n, len);
-    if (names.empty()) area.assign(len, ' ');
-    std::int32_t out = 0, st = 0;
-    XSPTVC(key, area, static_cast<std::int32_t>(names.size()), out, st, static_cast<std::int32_t>(len));
-    return st == 0;
-}
 bool PutText(std::string_view key, std::string_view text, std::size_t len) {
     std::int32_t st = 0;
     XSPTXT(key, Padded(text, len), st);
-    return st == 0;
-}
-bool GetText(std::string_view key, std::string& text, std::size_t len) {
-    text.assign(len, ' ');
-    std::int32_t st = 0;
-    XSGTXT(key, text, st);
     return st == 0;
 }
 bool GetReals(std::string_view key, std::vector<float>& v, std::int32_t max) {
@@ -218,23 +212,7 @@ bool PutStates(const std::vector<std::string>& set, const std::vector<std::strin
 
 // ------------------------------------------------------------ record helpers
 
-std::int32_t Find(const ef::Field& nam, std::string_view name) {
-    std::int32_t ix = 0, rec = -1;
-    DSFNDC(nam.table, nam.field, Padded(Trimmed(name), 8), ix, rec);
-    return rec;
-}
 
-std::string ReadText(const ef::Field& f, std::int32_t rec, std::size_t len) {
-    std::string v(len, ' ');
-    std::int32_t k = static_cast<std::int32_t>(len);
-    DSXC1(JGET, f.table, rec, f.field, v, k);
-    return Padded(v, len);
-}
-void WriteText(const ef::Field& f, std::int32_t rec, std::string_view text, std::size_t len) {
-    std::string v = Padded(text, len);
-    std::int32_t k = static_cast<std::int32_t>(len);
-    DSXC1(JPUT, f.table, rec, f.field, v, k);
-}
 std::vector<float> ReadPar(const ef::Field& f, std::int32_t rec, std::int32_t max) {
     std::vector<float> par(static_cast<std::size_t>(max), 0.0f);
     std::int32_t used = 0;
@@ -250,24 +228,6 @@ std::int32_t DeclaredPar(const ef::Field& f, std::int32_t rec) {
     std::int32_t declared = 0, used = 0, ds = 0, us = 0;
     DSFLDL(f.table, rec, f.field, declared, used, ds, us);
     return declared;
-}
-std::vector<float> ReadReals(const ef::Field& f, std::int32_t rec) {
-    std::int32_t n = 0;
-    DSDYLN(f.table, rec, f.field, n);
-    std::vector<float> v(static_cast<std::size_t>(std::max(n, 0)), 0.0f);
-    if (n <= 0) return {};
-    DEDYAR(JGET, f.table, rec, f.field, 1, n, v.data());
-    v.resize(static_cast<std::size_t>(std::clamp(n, 0, static_cast<std::int32_t>(v.size()))));
-    return v;
-}
-std::vector<std::string> ReadNames(const ef::Field& f, std::int32_t rec) {
-    std::int32_t n = 0;
-    DSDYLN(f.table, rec, f.field, n);
-    if (n <= 0) return {};
-    std::vector<std::string> v(static_cast<std::size_t>(n), std::string(8, ' '));
-    DEDYAC(JGET, f.table, rec, f.field, 1, n, v.data());
-    v.resize(static_cast<std::size_t>(std::clamp(n, 0, static_cast<std::int32_t>(v.size()))));
-    return v;
 }
 // Replaces the whole list by the values.
 void WriteReals(const ef::Field& f, std::int32_t rec, std::vector<float> v) {
@@ -331,11 +291,6 @@ int InputOfText(std::string_view text) {
     if (t == kInputs[1]) return 2;
     if (t == kInputs[2]) return 3;
     return 1;
-}
-int Match(std::string_view word, std::initializer_list<const char*> labels) {
-    std::vector<std::string> choices;
-    for (const char* l : labels) choices.push_back(Padded(l, 20));
-    return TXTMCH(Trimmed(word), choices.data(), static_cast<std::int32_t>(choices.size()));
 }
 
 std::int32_t Nint(float v) { return static_cast<std::int32_t>(std::lround(v)); }
