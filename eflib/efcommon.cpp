@@ -282,6 +282,8 @@ void EflibResetForTests() {
     ef::ResetAccess();
     ef::ResetCallbacks();
     ef::ResetTextList();
+    ef::ResetWaveStatistics();
+    ef::ResetAssign();
 }
 
 }  // namespace quillane

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,5 +45,25 @@ void ResetAccess();
 void ResetCallbacks();
 void ResetDirectory();
 void ResetTextList();
+void ResetWaveStatistics();
+void ResetAssign();
+
+// Shared by the wave-statistics and assign handlers. Find: the record of an 8-character name
+// (-1 none or unknown field); ReadText/WriteText: a text field of len characters, blank-padded;
+// ReadReals/ReadNames: every value of a dynamic real or 8-character text list; GetText: an item
+// text of len characters (false when the get fails); PutNames: names of len characters as a
+// text vector (false when the put fails); Match: TXTMCH of the word against the labels.
+std::int32_t Find(const Field& nam, std::string_view name);
+std::string ReadText(const Field& f, std::int32_t rec, std::size_t len);
+void WriteText(const Field& f, std::int32_t rec, std::string_view text, std::size_t len);
+std::vector<float> ReadReals(const Field& f, std::int32_t rec);
+std::vector<std::string> ReadNames(const Field& f, std::int32_t rec);
+bool GetText(std::string_view key, std::string& text, std::size_t len);
+bool PutNames(std::string_view key, const std::vector<std::string>& names, std::size_t len = 8);
+int Match(std::string_view word, std::initializer_list<const char*> labels);
+
+// Number of distinct values in order: a value counts when it differs by more than 0.001 from
+// every value counted before it.
+std::int32_t CountDistinct(const std::vector<float>& values);
 
 }  // namespace quillane::ef

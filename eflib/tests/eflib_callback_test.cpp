@@ -61,10 +61,8 @@ TEST_F(Callbacks, DispatchByObjectCode) {
     } cases[] = {
         {EFCASS, "Ass+EqD+Nam+Fil", "EFAEQD"}, {EFCASS, "Ass+EqS+Acc", "EFAEQS"},
         {EFCASS, "Ass+IWa+Dir+Upd", "EFAINW"}, {EFCASS, "Ass+SNT+Upd", "EFASNT"},
-        {EFCASS, "Ass+WDP+Acc", "EFAWDP"},     {EFCASS, "Ass+WSF+Sta+Fil", "EFAWSF"},
-        {EFCASS, "Ass+WSS+Acc", "EFAWSS"},     {EFCASS, "Ass+WSt+Dir+Upd", "EFAWST"},
         {EFCCRE, "Cre+EqD+Upd", "EFCEQD"},     {EFCCRE, "Cre+EqS+Nam+Acc", "EFCEQS"},
-        {EFCCRE, "Cha+WSF+Nam+Fil", "EFCWSF"}, {EFCCRE, "Cre+WSt+Nam+Acc", "EFCWST"},
+        {EFCCRE, "Cha+WSF+Nam+Fil", "EFCWSF"},
         {EFCCRE, "Cha+SNC+Acc", "EFCSNC"},     {EFCCRE, "Del+WSF+Acc", "EFCWSF"},
         {EFCDEL, "Del+EqD+Acc", "EFDLQD"},     {EFCDEL, "Del+EqS+Nam+Fil", "EFDLQS"},
         {EFCDEL, "Del+Spr+Upd", "EFDLSP"},     {EFCDEL, "Del+WaS+Acc", "EFDLWS"},

@@ -46,6 +46,9 @@ TEST(EflibMenu, ListsAndRainflowDialogLoad) {
         if (ident) idents.push_back(*ident);
     }
     EXPECT_EQ(idents, (std::vector<std::string>{"RFOpt", "TimStp", "StpNum", "Seed"}));
+    // The wave-statistics dialogs and the four assign dialogs of sea-state attributes.
+    for (const char* d : {"EFCreWSt", "EFChaWSt", "EFAssWDP", "EFAssWSt", "EFAssWSS", "EFAssWSF"})
+        EXPECT_NE(WdDialogFind(d), nullptr) << d;
 }
 
 }  // namespace
