@@ -236,8 +236,9 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
     if (first == FirstOrder::failed) return fail();
     bool coupled = first == FirstOrder::used;
 
-    // The budget: A, Q+, Q-, the pair buffers of the reads, eigenvalues, both work arrays and
-    // the coupling coefficients; then the copy of A and the check vector.
+    // The budget: A with Q+, Q- and the pair buffers of the reads, then A with the eigenvalues,
+    // both work arrays of CHEEV and the coupling vectors; the copy of A and the check vector
+    // on top of that.
     const std::int64_t m = static_cast<std::int64_t>(nd) * nf, order = 2 * m;
     if (order > std::numeric_limits<int>::max() / 2) {
         MSGPUT("Not enough memory.");
@@ -253,7 +254,8 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
                                Bytes<complex_single>(order) + Bytes<float>(order);
     std::vector<complex_single> a, qplus, qminus, work, copy, r, z;
     std::vector<float> lambda, rwork;
-    if (!so::Fits(0, matrix + blocks + eigen)) {
+    // Q+, Q- and the pair buffers are given back before the eigenvalue arrays are taken.
+    if (!so::Fits(0, matrix + std::max(blocks, eigen))) {
         MSGPUT("Not enough memory.");
         return fail();
     }
