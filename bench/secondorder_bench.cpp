@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_model.h"
 #include "bench/bench_ratio.h"
 #include "database/dalib/dalib.h"
 #include "database/ds/ds.h"
@@ -29,15 +30,10 @@ extern "C" void cheev_(const char* jobz, const char* uplo, const int* n, std::co
                        const int* lda, float* w, std::complex<float>* work, const int* lwork,
                        float* rwork, int* info, std::size_t, std::size_t);
 
-namespace quillane {
-void DsResetForTests();
-}
-
 namespace {
 
 using namespace quillane;
 
-constexpr std::int32_t kUnit = 9;
 constexpr int kGrid = 1001;
 struct Case {
     int nd, nf;
@@ -84,40 +80,12 @@ void Pairs(std::string_view name, float d1, float d2, float, std::int32_t capaci
 }
 const SecondOrderReads kMemoryReads{Directions, Frequencies, Pairs};
 
-void Directory(std::int32_t d, bool common) {
-    std::string name(80, ' ');
-    std::int32_t mxtab = 96, mxfld = 288, msdir = 0, status = 0;
-    DSDIRO(kUnit, d, JNEWRW, 0, JCOMON, name, mxtab, mxfld, msdir, status);
-    DEDIDT(status);
-    DEDYDF(status);
-    if (common) {
-        DADADM(status);
-        DADCTB(status);
-        RSDSUP(status);
-        RSDRIF(status);
-    }
-    RSTDEF(status);
-    for (auto define : {EFDFUN, EFDFWD, EFDSNC, EFDWST, EFDDWC, EFDDWF}) define(status);
-    DSDIRU(kUnit, d, 0, " ", status);
-    DEDCID(status);
-}
-
 // Settings, the spectrum and cos^2 in "Common Data"; the first-order function of every case's
 // directions and frequencies in directory 2 (current).
 struct Model {
-    std::string path;
+    bench::ScratchModel scratch{"secondorder_bench"};
     Model() {
-        path = (std::filesystem::temp_directory_path() / ("secondorder_bench_" + std::to_string(::getpid()) + ".MOD"))
-                   .string();
-        std::int32_t stars = 5, highest = 2, status = 0, ndirs = 5;
-        MESSAG(6, stars, highest);
-        DSINIT(51, 4, 4, 8, 1, 6, 6, 0);
-        DSDBFO(kUnit, JNEW, path, ndirs, status);
-        Directory(1, true);
-        std::int32_t one = 1;
-        DASDIR("INSTALL", one);
-        EFDPAR(status);
-        PCSETI(20, status);
+        std::int32_t status = 0;
         std::vector<float> gw(kGrid), gs(kGrid);
         for (int k = 0; k < kGrid; ++k) {
             gw[k] = 0.1f + 2.9f * static_cast<float>(k) / (kGrid - 1);
@@ -133,8 +101,7 @@ struct Model {
         float power = 2.0f;
         n = 1;
         EFFUNC("PUT", "COS2", cos, text, scale, n, &power, status);
-        Directory(2, false);
-        DSDIRC(kUnit, 2, status);
+        scratch.DataSet(2);
         type = "BODY-MOTION     ";
         std::int32_t cpx = 1;
         float depth = 0.0f;
@@ -155,12 +122,6 @@ struct Model {
         }
         // Each case's first-order function at its own Froude number: the frequencies differ.
         MSGLVL("OFF", 2);
-    }
-    ~Model() {
-        std::int32_t status = 0;
-        DSDBFS(kUnit, 3, status);
-        DsResetForTests();
-        std::filesystem::remove(path);
     }
 };
 
