@@ -27,16 +27,6 @@ constexpr std::int32_t kDirections = 360;
 constexpr std::int32_t kFrequencies = 1001;
 constexpr float kCheckLimit = 0.001f;
 
-// Adds the pieces as one line of the message buffer (not issued).
-void Compose(std::initializer_list<std::string_view> pieces) {
-    bool first = true;
-    for (std::string_view p : pieces) {
-        if (first) MSGPUT(p);
-        else MSGATX(1, p);
-        first = false;
-    }
-}
-
 // The mesh of one second-order function: its relevant directions and its frequencies.
 struct Mesh {
     std::vector<float> relevant;
@@ -52,29 +42,29 @@ bool ReadMesh(std::string_view name, float main, float froude, bool spreading, f
     std::int32_t count = 0, st = 0;
     so::Reads().directions(name, froude, spreading ? 1 : 0, kDirections, count, dirs.data(), st);
     if (st == -2) {
-        Compose({"The directions stored with", n, "do not form an orthogonal set."});
+        so::ComposeLine({"The directions stored with", n, "do not form an orthogonal set."});
         return false;
     }
     if (st == 1) {
-        Compose({"Programming error in CAL2MD: Dimension of", dirs_label, "is too small."});
+        so::ComposeLine({"Programming error in CAL2MD: Dimension of", dirs_label, "is too small."});
         return false;
     }
     if (st != 0) return false;
     if (count < 1) {
-        Compose({"There is no direction stored for", n});
+        so::ComposeLine({"There is no direction stored for", n});
         return false;
     }
     if (spreading && count > 2) {
         const float first = dirs[1] - dirs[0];
         for (std::int32_t i = 1; i + 1 < count; ++i)
             if (std::fabs((dirs[i + 1] - dirs[i]) - first) > tol_dir) {
-                Compose({"The set of directions for", n, "is not equidistant."});
+                so::ComposeLine({"The set of directions for", n, "is not equidistant."});
                 return false;
             }
     }
     const std::int32_t o = EFTOLI(main, dirs.data(), count, tol_dir);
     if (o < 1) {
-        Compose({"The main direction"});
+        so::ComposeLine({"The main direction"});
         MSGARE(1, main, "(F7.2)");
         MSGATX(1, "is not stored with");
         MSGATX(1, n);
@@ -88,7 +78,7 @@ bool ReadMesh(std::string_view name, float main, float froude, bool spreading, f
             if (std::fabs(std::fabs(main - dirs[i - 1]) - 90.0f) <= tol_dir) first = i;
         const std::int32_t relevant = 2 * (o - first) + 1;
         if (first == 0 || relevant == 1 || first - 1 + relevant > count) {
-            Compose({"The directions stored with", n, "do not span 180 degrees around the main", "direction:"});
+            so::ComposeLine({"The directions stored with", n, "do not span 180 degrees around the main", "direction:"});
             MSGARE(1, main, "(F7.2)");
             return false;
         }
@@ -99,23 +89,23 @@ bool ReadMesh(std::string_view name, float main, float froude, bool spreading, f
     std::int32_t nf = 0;
     so::Reads().frequencies(name, main, main, froude, kFrequencies, nf, freqs.data(), st);
     if (st == -2) {
-        Compose({"The frequencies stored with", n, "do not form an orthogonal set."});
+        so::ComposeLine({"The frequencies stored with", n, "do not form an orthogonal set."});
         return false;
     }
     if (st == 1) {
-        Compose({"Programming error in CAL2MD:", "Dimension of", freqs_label, "is too small."});
+        so::ComposeLine({"Programming error in CAL2MD:", "Dimension of", freqs_label, "is too small."});
         return false;
     }
     if (st != 0) return false;
     if (nf < 1) {
-        Compose({"There is no frequency stored for", n});
+        so::ComposeLine({"There is no frequency stored for", n});
         return false;
     }
     if (nf >= 3) {
         const float first = freqs[1] - freqs[0];
         for (std::int32_t i = 1; i + 1 < nf; ++i)
             if (std::fabs((freqs[i + 1] - freqs[i]) - first) > tol_fr) {
-                Compose({"The set of frequencies for", n, "is not equidistant."});
+                so::ComposeLine({"The set of frequencies for", n, "is not equidistant."});
                 return false;
             }
     }
@@ -128,21 +118,21 @@ bool SameMeshes(std::string_view sum, std::string_view dif, const Mesh& s, const
                 float tol_dir, float tol_fr) {
     const std::string_view a = Trim(sum), b = Trim(dif);
     if (s.frequencies.size() != d.frequencies.size()) {
-        Compose({"The frequency meshes for", a, "and", b, "contain different numbers of frequencies."});
+        so::ComposeLine({"The frequency meshes for", a, "and", b, "contain different numbers of frequencies."});
         return false;
     }
     for (std::size_t j = 0; j < s.frequencies.size(); ++j)
         if (std::fabs(s.frequencies[j] - d.frequencies[j]) > tol_fr) {
-            Compose({"The frequency meshes for", a, "and", b, "are not the same."});
+            so::ComposeLine({"The frequency meshes for", a, "and", b, "are not the same."});
             return false;
         }
     if (s.relevant.size() != d.relevant.size()) {
-        Compose({"The relevant direction meshes for", a, "and", b, "contain different numbers of directions."});
+        so::ComposeLine({"The relevant direction meshes for", a, "and", b, "contain different numbers of directions."});
         return false;
     }
     for (std::size_t v = 0; v < s.relevant.size(); ++v)
         if (std::fabs(s.relevant[v] - d.relevant[v]) > tol_dir) {
-            Compose({"The relevant direction meshes for", a, "and", b, "are not the same."});
+            so::ComposeLine({"The relevant direction meshes for", a, "and", b, "are not the same."});
             return false;
         }
     return true;
@@ -163,7 +153,7 @@ FirstOrder ReadFirstOrder(std::string_view name, float froude, const Mesh& mesh,
         MSGLVL("ON", 2);
         if (st != 0) {
             if (!required) return FirstOrder::dropped;
-            Compose({"First order transfer function", n, "not found for wave direction"});
+            so::ComposeLine({"First order transfer function", n, "not found for wave direction"});
             MSGARE(1, mesh.relevant[v], "(F7.2)");
             MSGATX(1, "and Froude number");
             MSGARE(1, froude, "(F7.2)");
@@ -171,14 +161,14 @@ FirstOrder ReadFirstOrder(std::string_view name, float froude, const Mesh& mesh,
         }
         if (count != nf) {
             if (!required) return FirstOrder::dropped;
-            Compose({"The number of frequencies in the mesh for", "the first order transfer function", n,
+            so::ComposeLine({"The number of frequencies in the mesh for", "the first order transfer function", n,
                      "is different from that for the second", "order transfer function."});
             return FirstOrder::failed;
         }
         for (std::int32_t j = 0; j < nf; ++j) {
             if (std::fabs(w[j] - mesh.frequencies[j]) > tol_fr) {
                 if (!required) return FirstOrder::dropped;
-                Compose({"The frequency meshes for", n, "and the second order transfer", "function are not the same."});
+                so::ComposeLine({"The frequency meshes for", n, "and the second order transfer", "function are not the same."});
                 return FirstOrder::failed;
             }
             h[v * nf + j] = complex_single(re[j], im[j]);
@@ -215,7 +205,7 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
 
     // Steps of the meshes.
     if (use_sum == 0 && use_difference == 0) {
-        Compose({"Neither the sum nor the difference frequency transfer function is selected."});
+        so::ComposeLine({"Neither the sum nor the difference frequency transfer function is selected."});
         return fail();
     }
     Mesh sum, dif;

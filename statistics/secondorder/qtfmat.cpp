@@ -14,13 +14,8 @@ namespace {
 
 using so::Trim;
 
-void Fail(std::initializer_list<std::string_view> pieces, std::int32_t& status) {
-    bool first = true;
-    for (std::string_view p : pieces) {
-        if (first) MSGPUT(p);
-        else MSGATX(1, p);
-        first = false;
-    }
+void Fail(std::initializer_list<std::string_view> texts, std::int32_t& status) {
+    so::ComposeLine(texts);
     MSGUSE(2);
     status = -1;
 }

@@ -1,4 +1,4 @@
-// statistics/secondorder/socommon.cpp: the pieces the second-order routines share: the sea
+// statistics/secondorder/socommon.cpp: what the second-order routines share: the sea
 // state's spectrum and spreading weights, the frequency index of a stored pair, the reads of
 // the second-order transfer functions, the memory budget and the CHEEV workspace query.
 #include <algorithm>
@@ -40,8 +40,7 @@ struct SecondOrderState {
 SecondOrderState state;
 
 void CannotFind(std::string_view what, std::string_view name) {
-    MSGPUT(what);
-    MSGATX(1, so::Trim(name));
+    so::ComposeLine({what, so::Trim(name)});
     MSGUSE(2);
 }
 
@@ -87,6 +86,15 @@ namespace so {
 std::string_view Trim(std::string_view text) { return rsp::Trim(text); }
 std::string Padded(std::string_view text, std::size_t length) { return rsp::Padded(text, length); }
 bool IsNone(std::string_view name) { return rsp::IsNone(name); }
+
+void ComposeLine(std::initializer_list<std::string_view> texts) {
+    bool first = true;
+    for (std::string_view t : texts) {
+        if (first) MSGPUT(t);
+        else MSGATX(1, t);
+        first = false;
+    }
+}
 
 float Environment::Spectrum(float frequency) const {
     const auto n = static_cast<std::int32_t>(w.size());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@ inline constexpr float kRadToDeg = 57.295776f;
 std::string_view Trim(std::string_view text);
 std::string Padded(std::string_view text, std::size_t length);
 bool IsNone(std::string_view name);
+// Adds the texts as one line of the message buffer, a blank between them (not issued).
+void ComposeLine(std::initializer_list<std::string_view> texts);
 
 // The wave spectrum's curve and one spreading weight per relevant direction.
 struct Environment {
