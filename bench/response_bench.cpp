@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_model.h"
 #include "bench/bench_ratio.h"
 #include "database/dalib/dalib.h"
 #include "database/ds/ds.h"
@@ -22,15 +23,10 @@
 #include "wavespec/wavespec.h"
 #include "wavespec/wavespecdb.h"
 
-namespace quillane {
-void DsResetForTests();
-}
-
 namespace {
 
 using namespace quillane;
 
-constexpr std::int32_t kUnit = 9;
 constexpr int kDirs = 36, kFreqs = 100, kFroudes = 2, kSpectra = 20, kGrid = 1001;
 constexpr int kSeaStates = 10000;
 const float kFr[kFroudes] = {0.0f, 0.1f};
@@ -41,41 +37,13 @@ float GridW(int k) { return 0.2f + 2.0f * static_cast<float>(k) / (kGrid - 1); }
 float Amp(int d, int f, float w) { return (1.0f + 0.01f * static_cast<float>(d + f)) / (1.0f + w * w); }
 float Ordinate(int s, float w) { return static_cast<float>(s + 1) * std::exp(-(w - 0.8f) * (w - 0.8f)); }
 
-void Directory(std::int32_t d, bool common) {
-    std::string name(80, ' ');
-    std::int32_t mxtab = 96, mxfld = 288, msdir = 0, status = 0;
-    DSDIRO(kUnit, d, JNEWRW, 0, JCOMON, name, mxtab, mxfld, msdir, status);
-    DEDIDT(status);
-    DEDYDF(status);
-    if (common) {
-        DADADM(status);
-        DADCTB(status);
-        RSDSUP(status);
-        RSDRIF(status);
-    }
-    RSTDEF(status);
-    for (auto define : {EFDFUN, EFDFWD, EFDSNC, EFDWST, EFDDWC, EFDDWF}) define(status);
-    DSDIRU(kUnit, d, 0, " ", status);
-    DEDCID(status);
-}
-
 // A model file: settings, spectra and the spreading function in "Common Data", the transfer
 // function in directory 2 (current).
 struct Model {
-    std::string path;
+    bench::ScratchModel scratch{"response_bench"};
     Model() {
-        path = (std::filesystem::temp_directory_path() / ("response_bench_" + std::to_string(::getpid()) + ".MOD"))
-                   .string();
-        std::int32_t stars = 5, highest = 2, status = 0, nd = 5;
-        MESSAG(6, stars, highest);
+        std::int32_t status = 0;
         MSGLVL("OFF", 0);
-        DSINIT(51, 4, 4, 8, 1, 6, 6, 0);
-        DSDBFO(kUnit, JNEW, path, nd, status);
-        Directory(1, true);
-        std::int32_t one = 1;
-        DASDIR("INSTALL", one);
-        EFDPAR(status);
-        PCSETI(20, status);
         std::vector<float> gw(kGrid), gs(kGrid);
         for (int k = 0; k < kGrid; ++k) gw[k] = GridW(k);
         std::string text[3] = {std::string(72, ' '), std::string(72, ' '), std::string(72, ' ')};
@@ -92,8 +60,7 @@ struct Model {
         float power = 2.0f;
         std::int32_t n = 1;
         EFFUNC("PUT", "COS2", cos, text, scale, n, &power, status);
-        Directory(2, false);
-        DSDIRC(kUnit, 2, status);
+        scratch.DataSet(2);
         std::string type = "BODY-MOTION     ";
         std::int32_t cpx = 1;
         float depth = 0.0f;
@@ -108,12 +75,6 @@ struct Model {
                 std::int32_t count = kFreqs;
                 RSTRDP("HEAVE", Dir(d), kFr[f], count, w.data(), re.data(), im.data(), status);
             }
-    }
-    ~Model() {
-        std::int32_t status = 0;
-        DSDBFS(kUnit, 3, status);
-        DsResetForTests();
-        std::filesystem::remove(path);
     }
 };
 

@@ -1,0 +1,195 @@
+// statistics/secondorder/socommon.cpp: what the second-order routines share: the sea
+// state's spectrum and spreading weights, the frequency index of a stored pair, the reads of
+// the second-order transfer functions, the memory budget and the CHEEV workspace query.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <unistd.h>
+
+#include "eflib/eflib.h"
+#include "shell/results/results.h"
+#include "statistics/response/rspint.h"
+#include "statistics/secondorder/sointernal.h"
+#include "support/matlib/matlib.h"
+#include "support/messag/messag.h"
+#include "support/nalib/nalib.h"
+#include "wavespec/wavespec.h"
+#include "wavespec/wavespecdb.h"
+
+namespace quillane {
+namespace {
+
+constexpr std::int32_t kStoredPairs = 40000;   // what one fetch of the result data model holds
+
+void StoredPairs(std::string_view name, float direction1, float direction2, float froude,
+                 std::int32_t, std::int32_t& count, float* frequencies1, float* frequencies2,
+                 float* real, float* imag, std::int32_t& status) {
+    RS2TDG(name, direction1, direction2, froude, count, frequencies1, frequencies2, real, imag,
+           status);
+}
+
+constexpr SecondOrderReads kResultModel{RS2TCD, RS2TDF, StoredPairs};
+
+struct SecondOrderState {
+    const SecondOrderReads* reads = &kResultModel;
+    std::int64_t limit = -1;
+    std::int64_t peak = 0;
+};
+SecondOrderState state;
+
+void CannotFind(std::string_view what, std::string_view name) {
+    so::ComposeLine({what, so::Trim(name)});
+    MSGUSE(2);
+}
+
+// MemAvailable of /proc/meminfo, and below it what the memory control group still allows.
+std::int64_t SystemAvailable() {
+    std::int64_t bytes = -1;
+    std::ifstream info("/proc/meminfo");
+    for (std::string key; info >> key;) {
+        std::int64_t kib = 0;
+        info >> kib;
+        if (key == "MemAvailable:") {
+            bytes = kib * 1024;
+            break;
+        }
+        info.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    if (bytes < 0) {
+        const long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+        bytes = pages > 0 && size > 0 ? static_cast<std::int64_t>(pages) * size : 0;
+    }
+    std::int64_t max = -1, current = -1;
+    if (std::ifstream f("/sys/fs/cgroup/memory.max"); f >> max) {
+        if (std::ifstream c("/sys/fs/cgroup/memory.current"); c >> current)
+            bytes = std::min(bytes, std::max<std::int64_t>(0, max - current));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+const SecondOrderReads* SecondOrderSetReads(const SecondOrderReads* reads) {
+    const SecondOrderReads* previous = state.reads;
+    state.reads = reads ? reads : &kResultModel;
+    return previous;
+}
+
+void SecondOrderSetMemoryLimit(std::int64_t bytes) { state.limit = bytes; }
+
+std::int64_t SecondOrderPeakBytes() { return state.peak; }
+
+namespace so {
+
+std::string_view Trim(std::string_view text) { return rsp::Trim(text); }
+std::string Padded(std::string_view text, std::size_t length) { return rsp::Padded(text, length); }
+bool IsNone(std::string_view name) { return rsp::IsNone(name); }
+
+void ComposeLine(std::initializer_list<std::string_view> texts) {
+    bool first = true;
+    for (std::string_view t : texts) {
+        if (first) MSGPUT(t);
+        else MSGATX(1, t);
+        first = false;
+    }
+}
+
+float Environment::Spectrum(float frequency) const {
+    const auto n = static_cast<std::int32_t>(w.size());
+    if (n == 1) return s[0];
+    float value = 0.0f;
+    int st = 0;
+    INTLIN("CONSTANT", "CONSTANT", n, w.data(), s.data(), frequency, value, st);
+    return value;
+}
+
+bool ReadEnvironment(std::string_view spectrum, std::string_view spreading, float main_direction,
+                     std::int32_t nd, const float* directions, float direction_tolerance,
+                     bool report, Environment& env) {
+    rsp::CommonData common;
+    std::vector<float> x(kFunctionValues), y(kFunctionValues);
+    std::int32_t n = 0, st = 0;
+    EFGFXY(Padded(Trim(spectrum), 8), n, x.data(), y.data(), st);
+    if (st != 0 || n < 1) {
+        if (report) CannotFind("Cannot find data for wave spectrum:", spectrum);
+        return false;
+    }
+    env.w.assign(x.begin(), x.begin() + n);
+    env.s.assign(y.begin(), y.begin() + n);
+    const auto count = static_cast<std::size_t>(std::max(nd, 0));
+    env.weights.assign(count, 1.0f);
+    if (IsNone(spreading)) return true;
+
+    const std::string name = Padded(Trim(spreading), 8);
+    std::string type(16, ' ');
+    std::string text[3] = {std::string(72, ' '), std::string(72, ' '), std::string(72, ' ')};
+    std::int32_t scale[2] = {0, 0}, npar = 9;
+    float par[9] = {};
+    EFFUNC("GET", name, type, text, scale, npar, par, st);
+    std::int32_t nrel = 0, power = 0;
+    if (st == 0 && Trim(type) == "WAV-SPR-COS") {
+        power = static_cast<std::int32_t>(std::lround(par[0]));
+    } else if (st == 0) {
+        EFGFXY(name, nrel, x.data(), y.data(), st);
+        if (st == 0 && nrel < 1) st = -1;
+    }
+    if (st != 0) {
+        if (report) CannotFind("Cannot find wave spreading function:", spreading);
+        return false;
+    }
+    // DIRMAT works in radians; the caller's directions stay as they are.
+    std::vector<float> rad(directions, directions + count);
+    SCALEV(nd, kDegToRad, rad.data(), 1);
+    const float main = main_direction * kDegToRad, tol = direction_tolerance * kDegToRad;
+    std::fill(env.weights.begin(), env.weights.end(), 0.0f);
+    int ierr = 0;
+    DIRMAT(nrel, power, x.data(), y.data(), nd, rad.data(), main, tol, env.weights.data(), ierr);
+    return true;
+}
+
+FrequencyIndex::FrequencyIndex(const float* list, std::int32_t count, float tolerance)
+    : list_(list), count_(count), tolerance_(tolerance), ascending_(true) {
+    for (std::int32_t i = 1; i < count && ascending_; ++i) ascending_ = list[i - 1] <= list[i];
+}
+
+std::int32_t FrequencyIndex::Find(float value) const {
+    if (!ascending_) return EFTOLI(value, list_, count_, tolerance_);
+    // value - x falls as x rises, so the entries with value - x <= tolerance are a tail of an
+    // ascending list and the first entry within tolerance, if any, heads it.
+    const float* end = list_ + count_;
+    const float* p = std::partition_point(list_, end, [&](float x) { return value - x > tolerance_; });
+    if (p == end || !(std::fabs(value - *p) <= tolerance_)) return -1;
+    return static_cast<std::int32_t>(p - list_) + 1;
+}
+
+const SecondOrderReads& Reads() { return *state.reads; }
+
+std::int32_t PairCapacity(std::int32_t nf) {
+    const std::int64_t grid = static_cast<std::int64_t>(nf) * nf;
+    if (state.reads == &kResultModel) return kStoredPairs;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(grid, std::numeric_limits<std::int32_t>::max()));
+}
+
+bool Fits(std::int64_t held, std::int64_t more) {
+    if (state.limit >= 0) return held <= state.limit && more <= state.limit - held;
+    return more <= SystemAvailable();
+}
+
+void NotePeak(std::int64_t bytes) { state.peak = std::max(state.peak, bytes); }
+void ResetPeak() { state.peak = 0; }
+
+int CheevWorkspace(const char* jobz, int n) {
+    complex_single a{}, query{};
+    float w = 0.0f, rwork = 0.0f;
+    const int lda = std::max(1, n), lwork = -1;
+    int info = 0;
+    cheev_(jobz, "U", &n, &a, &lda, &w, &query, &lwork, &rwork, &info, 1, 1);
+    const int least = std::max(1, 2 * n - 1);
+    if (info != 0) return least;
+    return std::max(least, static_cast<int>(query.real()));
+}
+
+}  // namespace so
+}  // namespace quillane

@@ -1,0 +1,80 @@
+// statistics/secondorder/sointernal.h: what the routines of the second-order library share:
+// the environment of one sea state (spectrum table and spreading weights), the frequency index
+// of a stored pair, the memory budget and the LAPACK/BLAS entries. Not for other libraries.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "statistics/secondorder/secondorder.h"
+
+namespace quillane::so {
+
+inline constexpr float kDegToRad = 0.017453292f;
+inline constexpr float kRadToDeg = 57.295776f;
+
+std::string_view Trim(std::string_view text);
+std::string Padded(std::string_view text, std::size_t length);
+bool IsNone(std::string_view name);
+// Adds the texts as one line of the message buffer, a blank between them (not issued).
+void ComposeLine(std::initializer_list<std::string_view> texts);
+
+// The wave spectrum's curve and one spreading weight per relevant direction.
+struct Environment {
+    std::vector<float> w, s;        // the spectrum's tabulated curve
+    std::vector<float> weights;     // 1 for each direction of a long-crested sea
+    // S(w) interpolated in the curve, constant beyond its ends.
+    float Spectrum(float frequency) const;
+};
+// Reads the spectrum and, unless spreading is "NONE", the spreading function in "Common Data"
+// and gives each of the nd directions (degrees) its weight about the main direction. When
+// report is set, a missing spectrum or spreading function is reported ("Cannot find data for
+// wave spectrum:", "Cannot find wave spreading function:", severity 2). false when either is
+// missing.
+bool ReadEnvironment(std::string_view spectrum, std::string_view spreading, float main_direction,
+                     std::int32_t nd, const float* directions, float direction_tolerance,
+                     bool report, Environment& env);
+
+// The index (from 1) of the first list entry within tolerance of a value, as EFTOLI finds it;
+// a binary search when the list ascends, the scan otherwise.
+class FrequencyIndex {
+public:
+    FrequencyIndex(const float* list, std::int32_t count, float tolerance);
+    std::int32_t Find(float value) const;
+
+private:
+    const float* list_;
+    std::int32_t count_;
+    float tolerance_;
+    bool ascending_;
+};
+
+// The reads in force (the result data model unless a seam installed others).
+const SecondOrderReads& Reads();
+// The pair capacity of the reads in force for a mesh of nf frequencies.
+std::int32_t PairCapacity(std::int32_t nf);
+
+// Whether more bytes can be taken beside the held ones: within the limit a seam set, else
+// within the memory the system has available now.
+bool Fits(std::int64_t held, std::int64_t more);
+// Records a high-water mark of the work arrays.
+void NotePeak(std::int64_t bytes);
+void ResetPeak();
+
+// LAPACK and BLAS (Fortran conventions: everything by reference, hidden text lengths last).
+extern "C" {
+void cheev_(const char* jobz, const char* uplo, const int* n, complex_single* a, const int* lda,
+            float* w, complex_single* work, const int* lwork, float* rwork, int* info,
+            std::size_t jobz_length, std::size_t uplo_length);
+void cgemv_(const char* trans, const int* m, const int* n, const complex_single* alpha,
+            const complex_single* a, const int* lda, const complex_single* x, const int* incx,
+            const complex_single* beta, complex_single* y, const int* incy,
+            std::size_t trans_length);
+}
+// The workspace CHEEV asks for an order n (its query, LWORK = -1), at least 2n - 1 and 1.
+int CheevWorkspace(const char* jobz, int n);
+
+}  // namespace quillane::so
