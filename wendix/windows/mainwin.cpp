@@ -79,6 +79,17 @@ struct MainState {
 };
 MainState state;
 
+// The icon of a message kind's box; 0 for kinds without a box.
+unsigned icon_of(int kind) {
+    switch (kind) {
+    case kWdMsgInfo: return win::kBoxIconInformation;
+    case kWdMsgWarning: return win::kBoxIconWarning;
+    case kWdMsgError: return win::kBoxIconError;
+    case kWdMsgHelp: return win::kBoxIconQuestion;
+    default: return 0;
+    }
+}
+
 bool is_blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 const std::string& program_title() {
@@ -647,15 +658,8 @@ void WiOutputAppend(WiTextIn text) {
 bool WiMessageBox(int kind, std::intptr_t owner, const std::string& text) {
     if (!state.boxes_enabled) return false;
     WiOutputAppend(text);
-    if (owner == 0) return true;
-    unsigned icon = 0;
-    switch (kind) {
-    case kWdMsgInfo: icon = win::kBoxIconInformation; break;
-    case kWdMsgWarning: icon = win::kBoxIconWarning; break;
-    case kWdMsgError: icon = win::kBoxIconError; break;
-    case kWdMsgHelp: icon = win::kBoxIconQuestion; break;
-    default: return true;
-    }
+    unsigned icon = icon_of(kind);
+    if (owner == 0 || icon == 0) return true;
     win::Handle owner_window = 0;
     if (owner == 1) {
         if (kind == kWdMsgWarning || kind == kWdMsgError) icon |= win::kBoxTaskModal;
@@ -681,14 +685,7 @@ void WiOutputRouting(const char* title, int mode) {
 
 void WiShowBox(int kind, const char* caption, const std::string& text, bool beep) {
     if (beep) win::Beep(440, 100);
-    unsigned icon = 0;
-    switch (kind) {
-    case kWdMsgInfo: icon = win::kBoxIconInformation; break;
-    case kWdMsgWarning: icon = win::kBoxIconWarning; break;
-    case kWdMsgError: icon = win::kBoxIconError; break;
-    case kWdMsgHelp: icon = win::kBoxIconQuestion; break;
-    default: break;
-    }
+    const unsigned icon = icon_of(kind);
     WiWindow owner = state.main && win::IsWindow(state.main) ? state.main : 0;
     win::MessageBox(owner, text, caption ? caption : "", win::kBoxOk | icon);
 }

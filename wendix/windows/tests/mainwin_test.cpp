@@ -72,14 +72,18 @@ protected:
         SetShowState(main, kShowNormal);
         return main;
     }
-    // A window of the screen driver, as a child of the main window, announced to it.
-    static Handle Announce(Handle main) {
+    // A visible child window of the main window.
+    static Handle Child(Handle main, int id = 0) {
         CreateInfo ci;
         ci.class_name = "static";
         ci.style = kChild | kVisible;
         ci.parent = main;
-        ci.id = 4711;
-        Handle g = Create(ci);
+        ci.id = id;
+        return Create(ci);
+    }
+    // A window of the screen driver, as a child of the main window, announced to it.
+    static Handle Announce(Handle main) {
+        Handle g = Child(main, 4711);
         Send(main, kUser, g, 0);
         return g;
     }
@@ -274,11 +278,7 @@ TEST_F(MainWin, GraphicsAnnouncementSizesTheWindowOnce) {
     // a second announcement, and one that names no window, change nothing
     SetClient(main, 500, 400);
     const Rect before = WindowRect(main);
-    CreateInfo ci;
-    ci.class_name = "static";
-    ci.style = kChild | kVisible;
-    ci.parent = main;
-    Handle other = Create(ci);
+    Handle other = Child(main);
     EXPECT_EQ(Send(main, kUser, other, 0), 0);
     EXPECT_EQ(WindowRect(main), before);
     EXPECT_EQ(WiGraphicsWindow(), g);
@@ -301,12 +301,7 @@ TEST_F(MainWin, AnnouncementThatNamesNoWindowIsIgnored) {
 
 TEST_F(MainWin, GraphicsTipIsAskedOfTheGraphicsWindow) {
     Handle main = Start();
-    CreateInfo ci;
-    ci.class_name = "static";
-    ci.style = kChild | kVisible;
-    ci.parent = main;
-    ci.id = 77;
-    Handle g = Create(ci);
+    Handle g = Child(main, 77);
     SetProc(g, [](Handle h, int code, std::uintptr_t wp, std::intptr_t lp) -> std::intptr_t {
         if (code == kTipText) {
             reinterpret_cast<TipRequest*>(lp)->text = "x 1.5 y 2.5";
@@ -367,11 +362,7 @@ TEST_F(MainWin, PickWatcherTable) {
 
 TEST_F(MainWin, PickWatcherPassesEveryMessageOn) {
     Handle main = Start();
-    CreateInfo ci;
-    ci.class_name = "static";
-    ci.style = kChild | kVisible;
-    ci.parent = main;
-    Handle g = Create(ci);
+    Handle g = Child(main);
     std::vector<int> seen;
     SetProc(g, [&seen](Handle h, int code, std::uintptr_t wp, std::intptr_t lp) -> std::intptr_t {
         seen.push_back(code);
@@ -432,7 +423,11 @@ TEST_F(MainWin, MessageBoxesByKindAndOwner) {
 TEST_F(MainWin, ErrorForAWindowShowsTheMainWindowFirst) {
     Handle main = Start();
     SetShowState(main, kShowMinimized);
-    WiMessageBox(kWdMsgError, static_cast<std::intptr_t>(main), "bad\n");
+    // (the main window is the first window of a run: never the handle 1, which means "no owner")
+    EXPECT_NE(main, 1u);
+    EXPECT_TRUE(WiMessageBox(kWdMsgError, static_cast<std::intptr_t>(main), "bad\n"));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].owner, main);
     EXPECT_EQ(ShowStateOf(main), kShowNormal);
     SetShowState(main, kShowMinimized);
     WiMessageBox(kWdMsgWarning, static_cast<std::intptr_t>(main), "so so\n");
@@ -564,12 +559,8 @@ TEST_F(MainWin, DisableAndEnableSubtree) {
     auto add = [&](WdMenuItem* parent, int type, bool window) {
         WdMenuItem* it = WdMenuItemAlloc(parent, type);
         if (window) {
-            CreateInfo ci;
-            ci.class_name = "static";
-            ci.style = kChild | kVisible;
-            ci.parent = main;
-            it->window = static_cast<std::intptr_t>(Create(ci));
-            it->window2 = static_cast<std::intptr_t>(Create(ci));
+            it->window = static_cast<std::intptr_t>(Child(main));
+            it->window2 = static_cast<std::intptr_t>(Child(main));
         }
         items.push_back(it);
         return it;
