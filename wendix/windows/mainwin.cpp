@@ -11,7 +11,6 @@
 #include "wendix/windows/mainwin.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -471,7 +470,8 @@ void WiLayout() {
     const int panel_height = panel ? prompt_height + input_height : 0;
     const int bar_height = any_button ? bh + v : 0;
 
-    int out_w = cw - 2 * mh, out_h = 0, gw = 0, gh = 0, choice_height = 0;
+    // (the choice list's width and height, which grow with the square, are the command panel's)
+    int out_w = cw - 2 * mh, out_h = 0, gw = 0, gh = 0;
     const bool graphics = state.graphics && win::IsWindow(state.graphics);
     if (graphics) {
         out_h = 3 * h;
@@ -484,13 +484,10 @@ void WiLayout() {
             out_h += gh - gw;
             gh = gw;
         }
-        choice_height = gh;
     } else {
         out_h = ch - 2 * v - bar_height - panel_height;
         out_w = cw - 2 * mh - (panel ? 2 * panel_button_width + 3 * mh + choice_width : 0);
-        choice_height = ch - v;
     }
-    (void)choice_height;
 
     int x = mh, y = v;
     for (WiWindow w : row) {
@@ -509,7 +506,11 @@ void WiLayout() {
     }
     if (any_button) y += bh + v;
     if (graphics) {
-        place(state.graphics, mh, y, gw, gh);
+        // A child of the main window is placed in its client area; a window of its own (the
+        // screen driver's stand-alone mode) at the same place on the screen.
+        win::Point at{mh, y};
+        if (win::Parent(state.graphics) != state.main) at = win::MapPoint(state.main, 0, at);
+        place(state.graphics, at.x, at.y, gw, gh);
         y += gh + v;
     }
     place(state.pane, mh, y, out_w, out_h);

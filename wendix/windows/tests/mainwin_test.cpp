@@ -299,6 +299,18 @@ TEST_F(MainWin, AnnouncementThatNamesNoWindowIsIgnored) {
     EXPECT_EQ(Placement(WiOutputPane()).Height(), 300 - 2 * 7 - 23 - 7);
 }
 
+TEST_F(MainWin, StandAloneGraphicsWindowTakesTheSamePlaceOnTheScreen) {
+    Handle main = Start();
+    CreateInfo ci;
+    ci.class_name = "static";
+    ci.style = kPopup | kVisible;
+    Handle g = Create(ci);
+    Send(main, kUser, g, 0);
+    ASSERT_EQ(WiGraphicsWindow(), g);
+    EXPECT_EQ(Placement(g).Width(), Placement(g).Height());
+    EXPECT_EQ((Point{Placement(g).left, Placement(g).top}), ClientToScreen(main, {7, 37}));
+}
+
 TEST_F(MainWin, GraphicsTipIsAskedOfTheGraphicsWindow) {
     Handle main = Start();
     Handle g = Child(main, 77);
