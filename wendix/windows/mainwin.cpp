@@ -231,21 +231,28 @@ void clipboard_command(int id) {
     }
 }
 
+// The command panel's sizes in pixels (the panel itself belongs to the command panel).
+struct PanelSizes {
+    int choice_width, button_width, input_height, prompt_height;
+};
+PanelSizes panel_sizes() {
+    const WiMetrics& m = state.metrics;
+    const int h = m.line_height;
+    const double r = m.text_row_ratio;
+    return {m.margin + 12 * m.char_width, m.button_extra + 2 * m.char_width,
+            static_cast<int>(2 * m.margin + h * r + 3) + (state.host16 ? 1 : 0), static_cast<int>(h * r + 1)};
+}
+
 // ---------------------------------------------------------------- graphics window
 
 void size_for_graphics() {
     const WiMetrics& m = state.metrics;
-    const int h = m.line_height;
-    const double r = m.text_row_ratio;
-    const int choice_width = m.margin + 12 * m.char_width;
-    const int panel_button_width = m.button_extra + 2 * m.char_width;
-    const int input_height = static_cast<int>(2 * m.margin + h * r + 3);
-    const int prompt_height = static_cast<int>(h * r + 1);
+    const PanelSizes p = panel_sizes();
     int b = 2 * m.h_spacing;
-    double e = 3 * m.v_spacing + 4.2 * h;
+    double e = 3 * m.v_spacing + 4.2 * m.line_height;
     if (state.panel_shown) {
-        b = 3 * m.h_spacing + choice_width + 2 * panel_button_width;
-        e += input_height + prompt_height + m.v_spacing;
+        b = 3 * m.h_spacing + p.choice_width + 2 * p.button_width;
+        e += p.input_height + p.prompt_height + m.v_spacing;
     }
     const win::Rect desk = WiDesktopRect();
     const int eh = static_cast<int>(e);
@@ -454,8 +461,7 @@ void WiBuildContents() {
 void WiLayout() {
     if (!state.main || !state.built || !win::IsWindow(state.main)) return;
     const WiMetrics& m = state.metrics;
-    const int mh = m.h_spacing, v = m.v_spacing, h = m.line_height, c = m.char_width;
-    const double r = m.text_row_ratio;
+    const int mh = m.h_spacing, v = m.v_spacing, h = m.line_height;
     const win::Rect client = win::ClientRect(state.main);
     const int cw = client.Width(), ch = client.Height();
 
@@ -463,10 +469,8 @@ void WiLayout() {
     const bool any_button = std::any_of(row.begin(), row.end(), [](WiWindow w) { return w != 0; });
     const int bh = state.button_height;
     const bool panel = state.panel_shown;
-    int choice_width = m.margin + 12 * c;
-    const int panel_button_width = m.button_extra + 2 * c;
-    const int input_height = static_cast<int>(2 * m.margin + h * r + 3) + (state.host16 ? 1 : 0);
-    const int prompt_height = static_cast<int>(h * r + 1);
+    const PanelSizes p = panel_sizes();
+    const int panel_button_width = p.button_width, input_height = p.input_height, prompt_height = p.prompt_height;
     const int panel_height = panel ? prompt_height + input_height : 0;
     const int bar_height = any_button ? bh + v : 0;
 
@@ -475,10 +479,9 @@ void WiLayout() {
     const bool graphics = state.graphics && win::IsWindow(state.graphics);
     if (graphics) {
         out_h = 3 * h;
-        gw = cw - 2 * mh - (panel ? 2 * panel_button_width + 3 * mh + choice_width : 0);
+        gw = cw - 2 * mh - (panel ? 2 * panel_button_width + 3 * mh + p.choice_width : 0);
         gh = ch - 4 * v - out_h - bar_height - panel_height;
         if (gh < gw) {
-            choice_width += gw - gh;
             gw = gh;
         } else if (gw < gh) {
             out_h += gh - gw;
@@ -486,7 +489,7 @@ void WiLayout() {
         }
     } else {
         out_h = ch - 2 * v - bar_height - panel_height;
-        out_w = cw - 2 * mh - (panel ? 2 * panel_button_width + 3 * mh + choice_width : 0);
+        out_w = cw - 2 * mh - (panel ? 2 * panel_button_width + 3 * mh + p.choice_width : 0);
     }
 
     int x = mh, y = v;
