@@ -44,14 +44,14 @@ protected:
 
     // Runs the program in the folder; SCRIPT (when not null) names the window script, which
     // runs the window front end headless. Standard output and error are kept apart.
-    int run(const std::string& args, const char* script) {
+    int run(const std::string& args, const char* script, const fs::path& menu = kMenu) {
         std::string env = "TZ=UTC QUILLANE_TEST_NOW=1700000000";
         if (script) {
             std::ofstream(dir_ / "script.txt") << script;
             env += " QUILLANE_TEST_WINDOWS=script.txt";
         }
         std::string command = "cd '" + dir_.string() + "' && env -u QUILLANE_TEST_WINDOWS " + env + " '" +
-                              QUILLANE_EXE + "' /MENUFILE='" + kMenu.string() + "' " + args +
+                              QUILLANE_EXE + "' /MENUFILE='" + menu.string() + "' " + args +
                               " </dev/null >out.txt 2>err.txt";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -86,6 +86,15 @@ TEST_F(WindowProgram, ForcedExitEndsWithCodeZero) {
     EXPECT_EQ(run("/FORCED-EXIT=on", ""), 0);
     EXPECT_NE(read_file(dir_ / "QUILLANE.jnl").find("%% Closed"), std::string::npos);
     EXPECT_EQ(read_file(dir_ / "err.txt"), "");
+}
+
+TEST_F(WindowProgram, MenuLoadErrorIsAWindowBox) {
+    // the box of the window layer answers the script's key, not the console
+    std::ofstream(dir_ / "bad.men") << "QUILLANE:\nMenuBar\n{ PullDownMenu \"Run\"\n";
+    EXPECT_EQ(run("", "key return\n", dir_ / "bad.men"), 1);
+    const std::string err = read_file(dir_ / "err.txt");
+    EXPECT_EQ(err.find("Error near line"), std::string::npos) << err;
+    EXPECT_EQ(err.find("window layer"), std::string::npos) << err;
 }
 
 TEST_F(WindowProgram, ScriptUsedUpWithoutCloseIsAStartUpError) {
