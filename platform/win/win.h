@@ -14,8 +14,8 @@ namespace quillane::win {
 // Handles, points, rectangles
 // ---------------------------------------------------------------------------------------------
 
-// A window handle: a small positive integer (0 = none) that fits in 32 bits. Handles are handed out
-// in increasing order and a destroyed one is never handed out again in the run.
+// A window handle: a small positive integer (0 = none, 1 never used) that fits in 32 bits. Handles
+// are handed out in increasing order and a destroyed one is never handed out again in the run.
 using Handle = std::uint32_t;
 using FontId = std::uint32_t;   // 0 = the default font
 using DcId = std::uint32_t;     // device context, 0 = none

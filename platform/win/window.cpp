@@ -17,7 +17,8 @@
 namespace quillane::win {
 namespace detail {
 
-Handle g_next_handle = 1;
+// Handle 1 is never handed out: the framework's messages name "no owner window" with the owner 1.
+Handle g_next_handle = 2;
 
 State& S() {
     static State state = [] {

@@ -33,6 +33,7 @@
 #include "wendix/services/proclink.h"
 #include "wendix/services/progmode.h"
 #include "wendix/services/sysserv.h"
+#include "wendix/windows/mainwin.h"
 
 namespace quillane {
 namespace {
@@ -180,9 +181,9 @@ void WdInit(int argc, std::vector<std::string>& argv) {
     bool wants_line = (status == 0 && interface && WdKeyMatch("LINE", *interface)) ||
                       IsArgGiven("PARENT-NETADDR") == 1;
     state.line_mode = wants_line;
-    if (!state.line_mode) {
-        // There is no window front end in this build: say so and run in line mode.
-        std::fputs("The window front end is not available; running in line mode.\n", stderr);
+    if (!state.line_mode && !WiOpenDisplay()) {
+        // The window front end needs a display: without one, say so and run in line mode.
+        std::fputs("No display can be opened: running in line mode.\n", stderr);
         state.line_mode = true;
     }
     WdCbkSetWindowsFrontEnd(!state.line_mode);
@@ -249,6 +250,8 @@ void WdInit(int argc, std::vector<std::string>& argv) {
     WdTtySymInit();
     WdTtyResetStack(WdMainItem());
     if (state.line_mode) WdPageInit(state.ident.title, 0);
+    // The window front end's main window, under the program name the description declares.
+    if (!state.line_mode) WiStart(argv.empty() ? state.start_name : argv[0], state.ident.title);
     state.initialised = true;
 }
 
@@ -259,7 +262,11 @@ void WdStart(int, std::vector<std::string>&) {
         std::fputs("\n", stdout);
         SYEXIT(1);
     }
-    if (state.line_mode) WdTtyStart();
+    if (state.line_mode) {
+        WdTtyStart();
+    } else {
+        WiMainLoop();
+    }
     std::fflush(stdout);
     std::fputs("STARTUP ERROR: The event handler did not get control.\n", stderr);
     SYEXIT(1);
@@ -334,6 +341,7 @@ void WdQuitProgram() {
 }
 
 void WdEndProgram() {
+    if (!state.line_mode) WiEndHook();
     WdJnlClose();
     if (state.process_link) {
         PrTlkSet("Parent");

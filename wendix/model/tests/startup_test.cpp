@@ -19,6 +19,8 @@
 #include "wendix/services/help.h"
 #include "wendix/services/proclink.h"
 #include "wendix/services/sysserv.h"
+#include "platform/win/win.h"
+#include "wendix/windows/mainwin.h"
 
 namespace quillane {
 namespace {
@@ -38,12 +40,12 @@ protected:
     }
     void TearDown() override { SySetExitHandler(nullptr); }
     // Runs the entry with the arguments; returns the exit code and what went to stderr.
-    static int run(std::vector<const char*> argv, std::string& err) {
+    static int run(std::vector<const char*> argv, std::string& err, void (*registration)() = &PCREGI) {
         testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
         int code = -1;
         try {
-            WdProgramMain(static_cast<int>(argv.size()), argv.data(), &PCREGI);
+            WdProgramMain(static_cast<int>(argv.size()), argv.data(), registration);
         } catch (const Exited& e) {
             code = e.code;
         }
@@ -184,6 +186,42 @@ TEST_F(Startup, VersionFieldsByName) {
     PCREGI();
     EXPECT_EQ(WdGetVersionField("Version_0", 'V'), WdText("7.3-03"));
     EXPECT_EQ(WdGetVersionField("VERSION_99", 'P'), std::nullopt);
+}
+
+void failing_start(std::string_view, std::int32_t& status) { status = 1; }
+void register_failing_start() {
+    PCREGI();
+    WdCbkRegistry(WdRoutine(&failing_start), "StartApplication", 1);
+}
+
+// The window front end, headless under an (empty) window script: a failing "StartApplication"
+// ends the run with 1 after the journal was opened and closed again.
+TEST_F(Startup, WindowFrontEndEndsWithOneWhenTheApplicationDoesNotStart) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("startup_window_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string script = (dir / "script.txt").string();
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    ::setenv("QUILLANE_TEST_WINDOWS", script.c_str(), 1);
+    const std::string menu = std::string("/MENUFILE=") + QUILLANE_SOURCE_DIR + "/wendix/linemode/tests/data/session.men";
+    const std::string prefix = "/PREFIX=" + dir.string() + "/";
+    std::string err;
+    int code = run({"quillane", menu.c_str(), prefix.c_str()}, err, &register_failing_start);
+    ::unsetenv("QUILLANE_TEST_WINDOWS");
+    EXPECT_EQ(code, 1) << err;
+    EXPECT_FALSE(WdIsLineMode());
+    EXPECT_NE(WiMainWindow(), 0u);
+    std::FILE* jnl = std::fopen((dir / "QUILLANE.jnl").c_str(), "r");
+    ASSERT_NE(jnl, nullptr);
+    char buffer[4096] = {};
+    std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, jnl);
+    std::fclose(jnl);
+    EXPECT_NE(std::string(buffer, n).find("%% Closed"), std::string::npos);
+    WiMainResetForTests();
+    win::ResetForTests();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Startup, QuitEndsWithCodeZero) {

@@ -1,0 +1,129 @@
+// The program with the window front end, headless, driven by a window script: the command file
+// of the command line, a forced exit, and the line that says no display can be opened.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kMenu = fs::path(QUILLANE_SOURCE_DIR) / "wendix/linemode/tests/data/session.men";
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The journal's command lines (without the "%%" lines).
+std::string commands_of(const std::string& journal) {
+    std::istringstream in(journal);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.rfind("%%", 0) != 0) out += line + "\n";
+    return out;
+}
+
+class WindowProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("wimain_program_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the program in the folder; SCRIPT (when not null) names the window script, which
+    // runs the window front end headless. Standard output and error are kept apart.
+    int run(const std::string& args, const char* script, const fs::path& menu = kMenu) {
+        std::string env = "TZ=UTC QUILLANE_TEST_NOW=1700000000";
+        if (script) {
+            std::ofstream(dir_ / "script.txt") << script;
+            env += " QUILLANE_TEST_WINDOWS=script.txt";
+        }
+        std::string command = "cd '" + dir_.string() + "' && env -u QUILLANE_TEST_WINDOWS " + env + " '" +
+                              QUILLANE_EXE + "' /MENUFILE='" + menu.string() + "' " + args +
+                              " </dev/null >out.txt 2>err.txt";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    fs::path dir_;
+};
+
+constexpr const char* kCloseMain = "close \"QUILLANE  7.3-03\"\n";
+
+TEST_F(WindowProgram, CommandFileWithBlankAndBangRunsTheFileAndNoCommand) {
+    // unquoted, "@ dir x/run!touch hacked.cmd" would open "dir" and run "touch hacked.cmd"
+    fs::create_directories(dir_ / "dir x");
+    std::ofstream(dir_ / "dir x" / "run!touch hacked.cmd") << "RUN CALC 5 'x y'\n";
+    EXPECT_EQ(run("'/COMMAND-FILE=dir x/run!touch hacked.cmd'", kCloseMain), 0);
+    EXPECT_FALSE(fs::exists(dir_ / "hacked.cmd"));
+    EXPECT_FALSE(fs::exists(dir_ / "dir"));
+    const std::string journal = read_file(dir_ / "QUILLANE.jnl");
+    EXPECT_EQ(commands_of(journal), "RUN CALCULATE 5 'x y'\n");
+    EXPECT_NE(journal.find("%% Closed"), std::string::npos);
+    EXPECT_EQ(read_file(dir_ / "err.txt"), "");
+}
+
+TEST_F(WindowProgram, MissingCommandFileLeavesTheSessionGoingOn) {
+    // line mode's message goes to the output pane; the session goes on until the window closes
+    EXPECT_EQ(run("/COMMAND-FILE=nothing.cmd", kCloseMain), 0);
+    const std::string journal = read_file(dir_ / "QUILLANE.jnl");
+    EXPECT_EQ(commands_of(journal), "");
+    EXPECT_NE(journal.find("%% Closed"), std::string::npos);
+}
+
+TEST_F(WindowProgram, ForcedExitEndsWithCodeZero) {
+    EXPECT_EQ(run("/FORCED-EXIT=on", ""), 0);
+    EXPECT_NE(read_file(dir_ / "QUILLANE.jnl").find("%% Closed"), std::string::npos);
+    EXPECT_EQ(read_file(dir_ / "err.txt"), "");
+}
+
+TEST_F(WindowProgram, MenuLoadErrorIsAWindowBox) {
+    // the box of the window layer answers the script's key, not the console
+    std::ofstream(dir_ / "bad.men") << "QUILLANE:\nMenuBar\n{ PullDownMenu \"Run\"\n";
+    EXPECT_EQ(run("", "key return\n", dir_ / "bad.men"), 1);
+    const std::string err = read_file(dir_ / "err.txt");
+    EXPECT_EQ(err.find("Error near line"), std::string::npos) << err;
+    EXPECT_EQ(err.find("window layer"), std::string::npos) << err;
+}
+
+TEST_F(WindowProgram, ScriptUsedUpWithoutCloseIsAStartUpError) {
+    EXPECT_EQ(run("", ""), 1);
+    const std::string err = read_file(dir_ / "err.txt");
+    EXPECT_NE(err.find("main loop: queue empty and script used up"), std::string::npos) << err;
+    EXPECT_NE(err.find("STARTUP ERROR: The event handler did not get control."), std::string::npos) << err;
+}
+
+TEST_F(WindowProgram, WithoutDisplayOneLineThenLineMode) {
+    // "-L" and INTERFACE=LINE choose line mode, also where a window script is named
+    const struct {
+        const char* args;
+        const char* script;
+        bool says_no_display;
+    } cases[] = {
+        {"", nullptr, true},
+        {"-L", nullptr, false},
+        {"-L", kCloseMain, false},
+        {"/INTERFACE=LINE", kCloseMain, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.args, c.script), 0) << c.args;
+        const std::string err = read_file(dir_ / "err.txt");
+        EXPECT_EQ(err.find("No display can be opened: running in line mode.\n") == 0, c.says_no_display)
+            << c.args << ": " << err;
+        // line mode: the start-up dialog's prompt on the console
+        EXPECT_NE(read_file(dir_ / "out.txt").find("Journal File Prefix?"), std::string::npos) << c.args;
+    }
+}
+
+}  // namespace
