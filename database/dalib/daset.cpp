@@ -728,7 +728,9 @@ void DACSET(std::string_view action, std::int32_t& status) {
     const auto validate = [&](const auto& entries) {
         for (const Entry& e : entries) {
             const std::string ident = Padded(e.ident, 12);
-            if (XSTEST("IDENT", ident) == 0) continue;
+            // The framework puts a menu entry into the buffer as its validation mark alone.
+            if (XSTEST("IDENT", ident) == 0 && XSTEST("IDENT", std::string("WdValidate_") + e.ident) == 0)
+                continue;
             std::int32_t flag = 0, st = 0;
             DAGEIC(e.flag, flag);
             AIVALD(ident, flag, st);
