@@ -456,79 +456,78 @@ void PrintAccept(std::int32_t& status) {
 
 // ---------------------------------------------------------------- dialog field operations
 
-void DAUPDL(std::string_view field, std::string_view key, std::int32_t& status) {
+namespace {
+
+// The shape every show shares: the field must exist; the setting read, then put (2 when the
+// put fails).
+template <typename T, typename Read, typename Put>
+void Show(std::string_view field, std::string_view key, T value, Read read, Put put, std::int32_t& status) {
     if (!FieldExists(field)) return void(status = -1);
-    std::int32_t value = 0, st = 0;
-    DAGEIC(key, value);
-    XSPLOG(field, value == 1 ? -1 : 0, st);
+    read(key, value);
+    std::int32_t st = 0;
+    put(field, value, st);
     status = st != 0 ? 2 : 0;
+}
+
+// The shape every store shares: the field must exist; value cleared, read, then stored
+// (1 no value, 2 another failed read; nothing stored).
+template <typename T, typename Get, typename Change>
+void Store(std::string_view field, std::string_view key, T& value, const T& cleared, Get get, Change change,
+           std::int32_t& status) {
+    if (!FieldExists(field)) return void(status = -1);
+    value = cleared;
+    std::int32_t st = 0;
+    get(field, value, st);
+    if (st != 0) return void(status = st == 1 ? 1 : 2);
+    change(key, value);
+    status = 0;
+}
+
+}  // namespace
+
+void DAUPDL(std::string_view field, std::string_view key, std::int32_t& status) {
+    Show(field, key, std::int32_t{0}, [](std::string_view k, std::int32_t& v) { DAGEIC(k, v); },
+         [](std::string_view f, std::int32_t v, std::int32_t& st) { XSPLOG(f, v == 1 ? -1 : 0, st); }, status);
 }
 
 void DAACCL(std::string_view field, std::string_view key, std::int32_t& value, std::int32_t& status) {
-    if (!FieldExists(field)) return void(status = -1);
-    value = 0;
-    std::int32_t logical = 0, st = 0;
-    XSGLOG(field, logical, st);
-    if (st != 0) return void(status = st == 1 ? 1 : 2);
-    value = (logical & 1) != 0 ? 1 : 0;
-    DACHIC(key, value);
-    status = 0;
+    Store(field, key, value, 0,
+          [](std::string_view f, std::int32_t& v, std::int32_t& st) {
+              XSGLOG(f, v, st);
+              v = (v & 1) != 0 ? 1 : 0;
+          },
+          [](std::string_view k, std::int32_t v) { DACHIC(k, v); }, status);
 }
 
 void DAUPDI(std::string_view field, std::string_view key, std::int32_t& status) {
-    if (!FieldExists(field)) return void(status = -1);
-    std::int32_t value = 0, st = 0;
-    DAGEIC(key, value);
-    XSPINT(field, value, st);
-    status = st != 0 ? 2 : 0;
+    Show(field, key, std::int32_t{0}, [](std::string_view k, std::int32_t& v) { DAGEIC(k, v); },
+         [](std::string_view f, std::int32_t v, std::int32_t& st) { XSPINT(f, v, st); }, status);
 }
 
 void DAACCI(std::string_view field, std::string_view key, std::int32_t& value, std::int32_t& status) {
-    if (!FieldExists(field)) return void(status = -1);
-    value = 0;
-    std::int32_t st = 0;
-    XSGINT(field, value, st);
-    if (st != 0) return void(status = st == 1 ? 1 : 2);
-    DACHIC(key, value);
-    status = 0;
+    Store(field, key, value, 0, [](std::string_view f, std::int32_t& v, std::int32_t& st) { XSGINT(f, v, st); },
+          [](std::string_view k, std::int32_t v) { DACHIC(k, v); }, status);
 }
 
 void DAUPDD(std::string_view field, std::string_view key, std::int32_t& status) {
-    if (!FieldExists(field)) return void(status = -1);
-    double value = 0.0;
-    std::int32_t st = 0;
-    DAGEDC(key, value);
-    XSPDBL(field, value, st);
-    status = st != 0 ? 2 : 0;
+    Show(field, key, 0.0, [](std::string_view k, double& v) { DAGEDC(k, v); },
+         [](std::string_view f, double v, std::int32_t& st) { XSPDBL(f, v, st); }, status);
 }
 
 void DAACCD(std::string_view field, std::string_view key, double& value, std::int32_t& status) {
-    if (!FieldExists(field)) return void(status = -1);
-    value = 0.0;
-    std::int32_t st = 0;
-    XSGDBL(field, value, st);
-    if (st != 0) return void(status = st == 1 ? 1 : 2);
-    DACHDC(key, value);
-    status = 0;
+    Store(field, key, value, 0.0, [](std::string_view f, double& v, std::int32_t& st) { XSGDBL(f, v, st); },
+          [](std::string_view k, double v) { DACHDC(k, v); }, status);
 }
 
 void DAUPDT(std::string_view field, std::string_view key, std::int32_t& status) {
-    if (!FieldExists(field)) return void(status = -1);
-    std::string value(80, ' ');
-    std::int32_t st = 0;
-    DAGETC(key, value);
-    XSPTXT(field, Trimmed(value), st);
-    status = st != 0 ? 2 : 0;
+    Show(field, key, std::string(80, ' '), [](std::string_view k, std::string& v) { DAGETC(k, v); },
+         [](std::string_view f, const std::string& v, std::int32_t& st) { XSPTXT(f, Trimmed(v), st); }, status);
 }
 
 void DAACCT(std::string_view field, std::string_view key, std::string& value, std::int32_t& status) {
-    if (!FieldExists(field)) return void(status = -1);
-    std::fill(value.begin(), value.end(), ' ');
-    std::int32_t st = 0;
-    XSGTXT(field, value, st);
-    if (st != 0) return void(status = st == 1 ? 1 : 2);
-    DACHTC(key, value);
-    status = 0;
+    Store(field, key, value, std::string(value.size(), ' '),
+          [](std::string_view f, std::string& v, std::int32_t& st) { XSGTXT(f, v, st); },
+          [](std::string_view k, const std::string& v) { DACHTC(k, v); }, status);
 }
 
 // ---------------------------------------------------------------- the handlers

@@ -174,9 +174,9 @@ void Accept(const Object& o, std::size_t index, std::int32_t order, std::string_
         MSGPUT("Cannot perform this delete");
         MSGATX(1, "operation.");
         MSGPUT("The response spectra to be");
-        for (const char* piece : {"deleted have ", "to be numbered in", "stricly increasing order, up ",
+        for (const char* words : {"deleted have ", "to be numbered in", "stricly increasing order, up ",
                                   "to, and including, the highest", "number."})
-            MSGATX(1, Trimmed(piece));
+            MSGATX(1, Trimmed(words));
         MSGUSE(2);
         status = 1;
         return;
