@@ -206,9 +206,13 @@ void BuiltInDevices(std::string_view action, std::string* names, std::int32_t* c
         }
         return;
     }
-    if (action == "DISPLAY-LIST") {
-        for (const Device& d : kDisplays) {
-            if (count >= room) break;
+    const bool displays = action == "DISPLAY-LIST";
+    if (displays || action == "HARDCOPY-LIST") {
+        const auto put = [&](const Device& d) {
+            if (count >= room) {
+                status = -1;
+                return;
+            }
             if (names != nullptr) {
                 std::string text(d.name);
                 text.resize(names[count].size(), ' ');
@@ -216,8 +220,12 @@ void BuiltInDevices(std::string_view action, std::string* names, std::int32_t* c
             }
             if (codes != nullptr) codes[count] = d.code;
             ++count;
-        }
+        };
         status = 0;
+        if (displays)
+            for (const Device& d : kDisplays) put(d);
+        else
+            for (const Device& d : kHardcopies) put(d);
         return;
     }
     const bool display = action == "DISPLAY-DEFAULT";

@@ -557,6 +557,7 @@ void DAACCA(std::string_view field, std::string_view key, std::int32_t shift, st
 void DaResetForTests() {
     store = StoreState{};
     DaSetDeviceService(nullptr);
+    DaSetDialogsResetForTests();
 }
 
 }  // namespace quillane

@@ -130,7 +130,8 @@ void DAINCD(std::string_view prefix, std::string_view model_name, std::string_vi
 // The display manager's device lists as the default settings ask them: action, names (count
 // texts of the caller's length), codes (codes[0] in/out), room, count, status. The display
 // manager installs its own at start-up; until then a built-in table answers "DEVICE-NAME",
-// "DISPLAY-DEFAULT", "HARDCOPY-DEFAULT" and "DISPLAY-LIST".
+// "DISPLAY-DEFAULT", "HARDCOPY-DEFAULT", "DISPLAY-LIST" and "HARDCOPY-LIST" (a list longer
+// than the room: the first room entries, status -1).
 using DaDeviceService = void (*)(std::string_view action, std::string* names, std::int32_t* codes,
                                  std::int32_t room, std::int32_t& count, std::int32_t& status);
 // Installs the service; nullptr restores the built-in table. Returns the previous one.
@@ -140,7 +141,54 @@ DaDeviceService DaSetDeviceService(DaDeviceService service);
 void DaAskDevices(std::string_view action, std::string* names, std::int32_t* codes,
                   std::int32_t room, std::int32_t& count, std::int32_t& status);
 
-// Restores the store as at program start: directory switch, identifier caches (for tests).
+// ---------------------------------------------------------------- SET dialogs
+
+// Dialog field operations for integer-as-logical (L), integer (I), double (D) and text (T)
+// settings, as DAUPDR/DAACCR for reals. Each answers -1 when the data buffer has no field. A
+// show (DAUPDx) answers 0, or 2 when the put fails. A store (DAACCx) clears value (text:
+// blanks), reads the field into it and changes the setting: 0 stored, 1 the field holds no
+// value, 2 another failed read (nothing stored). A logical is stored as 1 (true) or 0.
+void DAUPDL(std::string_view field, std::string_view key, std::int32_t& status);
+void DAACCL(std::string_view field, std::string_view key, std::int32_t& value, std::int32_t& status);
+void DAUPDI(std::string_view field, std::string_view key, std::int32_t& status);
+void DAACCI(std::string_view field, std::string_view key, std::int32_t& value, std::int32_t& status);
+void DAUPDD(std::string_view field, std::string_view key, std::int32_t& status);
+void DAACCD(std::string_view field, std::string_view key, double& value, std::int32_t& status);
+void DAUPDT(std::string_view field, std::string_view key, std::int32_t& status);
+void DAACCT(std::string_view field, std::string_view key, std::string& value, std::int32_t& status);
+
+// The Set menu's callback: "Set+Upd" and "Set+Gra+Upd" give the menu entries present in the
+// data buffer the validation value of their "VLD SET" flag (status 1 when that fails); any
+// other code goes to the handler its characters 5 to 7 or 5 to 11 select, whose status is the
+// result. A code no handler takes is refused (severity 5, status 1).
+void DACSET(std::string_view action, std::int32_t& status);
+// The handlers: display, drawing, histogram, line options, pie chart, X/Y/Z axis, plot, print,
+// title and company name. Each fills its dialog from the settings ("...+Upd"), fills its device
+// list ("...+Fil", display and plot) or stores the dialog ("...+Acc"), field by field: a field
+// not in the dialog is passed over, the first failure ends with status 1 (what was stored
+// before it stays). A code the handler does not take is reported (severity 5), status 0.
+void DACSDI(std::string_view action, std::int32_t& status);
+void DACSDR(std::string_view action, std::int32_t& status);
+void DACSGH(std::string_view action, std::int32_t& status);
+void DACSGL(std::string_view action, std::int32_t& status);
+void DACSGP(std::string_view action, std::int32_t& status);
+void DACSGX(std::string_view action, std::int32_t& status);
+void DACSGY(std::string_view action, std::int32_t& status);
+void DACSGZ(std::string_view action, std::int32_t& status);
+void DACSPL(std::string_view action, std::int32_t& status);
+// The print accept also sizes the screen and the chosen destination of the print-table writer
+// (line width 131 landscape, 79 portrait, 1310 wide and long) and assigns the print file,
+// keeping the file in use when the same file destination, prefix and name are chosen again. A
+// prefix or name longer than the 80 characters a setting holds is refused (severity 2, status
+// 1) before either is stored.
+void DACSPR(std::string_view action, std::int32_t& status);
+void DACSTX(std::string_view action, std::int32_t& status);
+// Registers DACSET with the framework (calling kind 1); called once at program start.
+void DAREGS();
+
+// Restores the store as at program start: directory switch, identifier caches, the SET
+// dialogs' remembered numbers (for tests).
 void DaResetForTests();
+void DaSetDialogsResetForTests();
 
 }  // namespace quillane

@@ -65,6 +65,8 @@ void PCCHAF(std::string_view action, std::int32_t& status);   // CHANGE
 void PCCREF(std::string_view action, std::int32_t& status);   // CREATE
 void PCDEFF(std::string_view action, std::int32_t& status);   // DEFINE
 void PCDELF(std::string_view action, std::int32_t& status);   // DELETE
+// Forgets the DELETE callback's after-delete flag (tests).
+void PcDeleteResetForTests();
 void PCDISF(std::string_view action, std::int32_t& status);   // DISPLAY
 void PCEXIT(std::string_view action, std::int32_t& status);   // EXIT
 void PCINIT(std::string_view action, std::int32_t& status);   // start-up dialog

@@ -7,13 +7,6 @@ namespace quillane {
 #define QPC_PENDING(name) \
     void name(std::string_view action, std::int32_t& status) { PcFrame(#name, action, status, {}); }
 
-// ASSIGN makes "Common Data" current for every code.
-void PCASSC(std::string_view action, std::int32_t& status) {
-    PcFrame("PCASSC", action, status, {}, PcBracket::kAlways);
-}
-QPC_PENDING(PCCHAF)
-QPC_PENDING(PCDEFF)
-QPC_PENDING(PCDELF)
 QPC_PENDING(PCDISF)
 QPC_PENDING(PCPLOT)
 QPC_PENDING(PCPRIF)

@@ -108,10 +108,11 @@ TEST_F(ShellVersion, RegistrationIsByNameOfKindOne) {
 TEST_F(ShellVersion, CallbacksRefuseAnUnknownCodeUnderTheirOwnNames) {
     WdMsgSetLogWriter([](std::string_view text) { captured().emplace_back(text); });
     // EXIT ends the session whatever the code (tested with the sessions); the start-up callback
-    // refuses in words of its own.
+    // refuses in words of its own; DELETE answers an object it does not know with its own notice
+    // (tested with the callback).
     struct Case { const char* name; std::int32_t status; };
     const Case cases[] = {
-        {"PCASSC", 1}, {"PCCHAF", 1}, {"PCCREF", 1}, {"PCDEFF", 1}, {"PCDELF", 1}, {"PCDISF", 1},
+        {"PCASSC", 1}, {"PCCHAF", 1}, {"PCCREF", 1}, {"PCDEFF", 1}, {"PCDISF", 1},
         {"PCINIT", 1}, {"PCPLOT", 1}, {"PCPRIF", 1}, {"PCREAD", 1}, {"PCRDOP", 0},
         {"PCRDSB", 0}, {"PCRUNF", 1}, {"PCSELF", 1}, {"PCLSTF", 1}, {"DACSET", 1},
     };
