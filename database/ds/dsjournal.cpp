@@ -98,6 +98,24 @@ bool ReadAll(int fd, void* data, std::size_t bytes, off_t at) {
     return true;
 }
 
+// The old image of a model-file record: what the file holds, zeros past its end (a session
+// killed while it grew the file can leave the last record cut). False on a read error.
+bool ReadImage(int fd, void* data, std::size_t bytes, off_t at) {
+    char* p = static_cast<char*>(data);
+    while (bytes > 0) {
+        const ssize_t got = ::pread(fd, p, bytes, at);
+        if (got < 0) return false;
+        if (got == 0) {
+            std::memset(p, 0, bytes);
+            return true;
+        }
+        p += got;
+        at += got;
+        bytes -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 std::uint32_t NewNonce() {
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     return static_cast<std::uint32_t>(now ^ (now >> 32) ^ (std::uint64_t(::getpid()) << 16)) | 1u;
@@ -178,7 +196,7 @@ int Append(std::int32_t unit, DsState::Journal& J,
         std::uint32_t* e = batch + k * kEntryWords;
         e[0] = static_cast<std::uint32_t>(fresh[k].first);
         e[1] = static_cast<std::uint32_t>(fresh[k].second);
-        if (!ReadAll(fd, e + 2, kRecBytes, static_cast<off_t>((fresh[k].first - 1) * off_t(kRecBytes))))
+        if (!ReadImage(fd, e + 2, kRecBytes, static_cast<off_t>((fresh[k].first - 1) * off_t(kRecBytes))))
             return recio::kReadError;
         e[2 + kRec] = Checksum(e, 2 + kRec, J.nonce);
     }

@@ -126,6 +126,10 @@ std::string Sound(const Schema& s) {
                     const int k = std::snprintf(line, sizeof line, "E DSRECN %d with %d records\n",
                                                 static_cast<int>(status), static_cast<int>(n));
                     if (::write(pipe_out, line, static_cast<std::size_t>(k)) != k) ::_exit(5);
+                    for (const std::string& m : Messages()) {
+                        const std::string text = m + "\n";
+                        if (::write(pipe_out, text.data(), text.size()) < 0) break;
+                    }
                     ::_exit(4);
                 }
                 std::int32_t val = static_cast<std::int32_t>(random() % 1000);
@@ -217,10 +221,10 @@ TEST_F(JournalTest, KilledSessionsLeaveTheLastSave) {
         ::waitpid(pid, &wstatus, 0);
         for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;) reports.append(buffer, got);
         ::close(fds[0]);
-        const std::size_t error_line = reports.find("\nE ");
+        const std::size_t error_line = reports.rfind("E DSRECN", 0) == 0 ? 0 : reports.find("\nE DSRECN");
         ASSERT_TRUE(WIFSIGNALED(wstatus)) << "the series ended by itself with " << WEXITSTATUS(wstatus) << " at kill "
                                           << kill_number
-                                          << (error_line == std::string::npos ? "" : ": " + reports.substr(error_line + 1));
+                                          << (error_line == std::string::npos ? "" : ": " + reports.substr(error_line));
         std::uint64_t pending = 0;
         bool has_pending = false;
         for (std::size_t at = 0; at < reports.size();) {
@@ -264,6 +268,49 @@ TEST_F(JournalTest, KilledSessionsLeaveTheLastSave) {
     std::printf("kills: %d left a journal, %d inside a save\n", restored, in_save);
     EXPECT_GT(restored, 20);
     EXPECT_GT(in_save, 8);
+}
+
+// A session killed while it grew the file can leave a cut record after the last whole one (and
+// no journal when it overwrote nothing). The next session grows the file over it: the cut
+// record's old image is what the file holds, the rest zeros, never a failed read.
+TEST_F(JournalTest, ACutRecordAtTheEndIsGrownOver) {
+    const std::string path = File("CUT.MOD");
+    Start(kFrames);
+    NewModel(kUnit, path, 256 * JLNPAG, 4, 8);
+    Schema s = Declare();
+    std::int32_t status = -99;
+    DSDBFS(0, 0, status);
+    ASSERT_EQ(status, 0);
+    DsResetForTests();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        const std::vector<char> cut(100, '\x5a');
+        out.write(cut.data(), static_cast<std::streamsize>(cut.size()));
+    }
+    ASSERT_NE(fs::file_size(path) % (4 * 4096), 0u);
+    Start(kFrames);
+    std::int32_t nd = 0;
+    DSDBFO(kUnit, JOLD, path, nd, status);
+    ASSERT_EQ(status, 0);
+    std::string name;
+    std::int32_t mt = 0, mf = 0, ms = 0;
+    DSDIRO(kUnit, 1, JOLDRW, 0, JCOMON, name, mt, mf, ms, status);
+    ASSERT_EQ(status, 0);
+    s = Declare();
+    for (std::int32_t key = 1; key <= 40; ++key) {
+        std::int32_t a = -1;
+        DSRECN(s.tab, a, status);
+        ASSERT_EQ(status, 0) << "record " << key;
+        std::vector<std::int32_t> pad = PadOf(key, key);
+        std::int32_t used = kPad, val = key;
+        DSXI2(JPUT, s.tab, a, s.key, key, s.val, val);
+        DSXIA1(JPUT, s.tab, a, s.pad, pad.data(), kPad, used);
+    }
+    ReopenModel(kUnit, path, kFrames);
+    s = Declare();
+    std::int32_t n = 0;
+    DSNREC(s.tab, n);
+    EXPECT_EQ(n, 40);
 }
 
 // ---------------------------------------------------------------- a damaged journal
