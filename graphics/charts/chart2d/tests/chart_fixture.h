@@ -107,18 +107,8 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    // Defines the axis of direction d as the axis definition routine does.
-    static void DefineAxis(int d, float start, float end, float step) {
-        auto& s = chart_detail::Chart();
-        if (!s.frame.initialised) CHRINI();   // a public routine's entry would run it
-        const auto k = static_cast<std::size_t>(d);
-        s.axes.start[k] = start;
-        s.axes.end[k] = end;
-        s.axes.step[k] = step;
-        s.page.axis_defined[k] = true;
-        s.page.axis_changed[k] = true;
-        s.page.valid = false;
-    }
+    // Defines the axis of direction d.
+    static void DefineAxis(int d, float start, float end, float step) { DEFAX(start, end, step, d); }
     std::filesystem::path report_;
     static inline std::size_t mark_ = 0;
 };
