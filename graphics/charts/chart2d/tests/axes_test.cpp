@@ -272,10 +272,7 @@ TEST_F(AxisTest, ModesPlaceTheAxis) {
          1, 1, 0.15f, 7, 0.15f - 2 * t, -3 * t, false},
     };
     for (const Case& c : cases) {
-        ChrResetForTests();
-        VxResetForTests();
-        capture::Reset();
-        VxInstallDriver(kDriver, capture::CAPDRV);
+        Restart();
         OpenAxes();
         for (const Call& e : c.earlier) AXIS(e.first, e.second);
         if (c.move) LINE(0.3f, 0.5f, 0);
@@ -350,10 +347,7 @@ TEST_F(AxisTest, TransformedTicksDrawTheSameAxis) {
         {-2, {0.85f, 0.15f}, {0.85f, 0.85f}},
     };
     for (const auto& c : cases) {
-        ChrResetForTests();
-        VxResetForTests();
-        capture::Reset();
-        VxInstallDriver(kDriver, capture::CAPDRV);
+        Restart();
         OpenAxes();
         PAGTRN();
         SELAX(c.k);
@@ -427,21 +421,13 @@ TEST_F(AxesTest, BadArgumentsEndTheProgramWithTheirReport) {
     };
     std::string all;
     for (const auto& [what, call] : cases) {
-        ChrResetForTests();
-        VxResetForTests();
-        capture::Reset();
-        VxInstallDriver(kDriver, capture::CAPDRV);
+        Restart();
         Open();
-        const std::size_t before = Report().size();
-        EXPECT_EQ(StopCode(call), 1) << what;
-        all += std::string("== ") + what + "\n" + Report().substr(before);
+        all += FatalReport(what, call);
         EXPECT_EQ(VxSlotDriver(1), 0) << what << ": the device is released";
     }
     // A second axis on a side where none was drawn is a warning, and the axis is drawn.
-    ChrResetForTests();
-    VxResetForTests();
-    capture::Reset();
-    VxInstallDriver(kDriver, capture::CAPDRV);
+    Restart();
     Open();
     DefineAxes();
     const std::size_t before = Report().size();

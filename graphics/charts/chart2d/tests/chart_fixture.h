@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +61,20 @@ protected:
         ChrResetForTests();
         VxResetForTests();
         capture::Reset();
+    }
+    // The state of a new test, for a table whose cases each start afresh.
+    static void Restart() {
+        ChrResetForTests();
+        VxResetForTests();
+        capture::Reset();
+        VxInstallDriver(kDriver, capture::CAPDRV);
+    }
+    // Runs call, which must end the program with exit code 1, and returns what it reported
+    // after a line "== what".
+    std::string FatalReport(const std::string& what, const std::function<void()>& call) const {
+        const std::size_t before = Report().size();
+        EXPECT_EQ(StopCode(call), 1) << what;
+        return "== " + what + "\n" + Report().substr(before);
     }
     // Opens the device with window and viewport 0..1 and begins segment 1; the log starts here.
     static void Open() {
