@@ -3,7 +3,8 @@
 // reports, the undefined value, option names), the page ranges and page transformation between
 // plot and page coordinates, millimetre lengths, the chart pen, polyline and rectangle, arcs as
 // polygons and the blanked-area store; hatching and fill of areas, markers, lines through data
-// points, arrows, bars and legend entries.
+// points, arrows, bars and legend entries; axis definitions with nice scales, the current axis,
+// axis lines and ticks.
 //
 // Every public routine runs as CHRENT(number) ... CHREXT(); errors go through the core's ERRSIG
 // with the public routine's number in the error block, and the report carries a traceback of the
@@ -89,6 +90,64 @@ void PAGPLO(float xpage, float ypage, float& xplot, float& yplot);
 void MMLENG(std::string_view unit, float& xmm, float& ymm);
 // Brings the scale, offset and tick layout of the x and y directions up to date.
 void PAGTRN();
+
+// ---------------------------------------------------------------- axis definitions
+
+// Axes of directions d = 1 x, 2 y, 3 z: start and end in plot values and the step between
+// ticks, negative for a reversed axis (end below start). A definition marks the page
+// transformation out of date, makes no axis current and ends an open polyline with a move to
+// the page point (0.5, 1.0). Out of range arguments are error 011 on their argument number and
+// end the program.
+// Routine 601: d 1..3 (argument 4); start equal to end (argument 2) or a step of the wrong sign
+// or 0 (argument 3) is error 062 (severity 3).
+void DEFAX(float start, float end, float step, std::int32_t d);
+// Routines 670 and 671: an axis over the |n| (1..10000, argument 2) values by the data layout
+// of direction d (argument 3): every increment-th value (an increment below 0 counts as 1),
+// undefined values skipped, or with increment 0 values(1) + (i - 1) x spacing. DEFAXA takes a
+// nice linear scale of about five steps (NICLAB), DEFAXX whole decades of base-10 exponents with
+// step 1 (NIGLAB); n < 0 asks for the reversed axis. Data that are all equal or all undefined
+// are NICLAB's or NIGLAB's error 011.
+void DEFAXA(const float* values, std::int32_t n, std::int32_t d);
+void DEFAXX(const float* values, std::int32_t n, std::int32_t d);
+// Routine 640: the lowest and highest of the n (1..10000, argument 2) values at elements
+// 1, 1 + increment, ... of values (a negative increment counts as 1), skipping values not below
+// the undefined value; 1.0E30 and -1.0E30 when none counts.
+void MIMATB(const float* values, std::int32_t n, std::int32_t increment, float& low,
+            float& high);
+// Routine 642: a nice linear scale with about n (1..1000, argument 3) intervals covering a..b:
+// the step is 1, 2, 5 or 10 times a power of ten; low and high the multiples of the step at or
+// beyond a and b (a and b themselves when they lie further out). a not below b is error 011
+// (severity 3, argument 1).
+void NICLAB(float a, float b, std::int32_t n, float& low, float& high, float& step);
+// Routine 643: whole decades low..high covering the exponents a..b (a value within 1.0E-5 of its
+// integer part counts as that integer). a not below b is error 011 (severity 3, argument 1).
+void NIGLAB(float a, float b, float& low, float& high);
+// What every definition of the axis of direction d (1..3) does after storing it (see above);
+// the running offset of a current axis on side 1 or 2 is kept as its side's last offset.
+void AXDEFD(std::int32_t d);
+
+// ---------------------------------------------------------------- current axis
+
+// Routine 603: makes the x (k = 1, -1) or y (k = 2, -2) axis current on side 1 (k > 0: below
+// the x axis, left of the y axis) or side 2 (k < 0), at the page edge of that side, with the
+// running offset the last axis there was left with and the tick layout as last computed.
+// Another k is error 011 (severity 3, the program ends) and leaves no axis current.
+void SELAX(std::int32_t k);
+// Routine 610: selects axis k as SELAX and places it by |mode| (-3..3, argument 1; error 011):
+// 1 at the page edge of its side, starting the side afresh; 2 beyond everything drawn for the
+// previous axis on that side (error 064, severity 2, value 2, when none was drawn there, and
+// then as 1); 0 or 3 through the core's current position, on no side, so its running offset is
+// never kept. mode >= 0 draws the line and ticks (AXLINE). The page transformation is brought
+// up to date first (error 061 while the x or y axis is not defined).
+void AXIS(std::int32_t mode, std::int32_t k);
+// The current axis line from its far end to its start at the running offset, and its ticks,
+// half a character height long and pointing outward, in page coordinates with pen code 1; the
+// running offset then lies at the tick ends.
+void AXLINE();
+// The same line (from the start to the far end) and ticks through the core's transformations,
+// with the axis matrix composed into a transformation block of its own; marks the current axis
+// as not a 2D chart axis. The surface package's axes use it.
+void CURTIC();
 
 // ---------------------------------------------------------------- pen, polyline, rectangle
 

@@ -231,6 +231,10 @@ void ArcPointsWith(std::int32_t segments, float tolerance, float xc, float yc, f
 // which ends the program); true when the value is in range.
 bool ChrInRange(std::int32_t k, std::int32_t value, std::int32_t low, std::int32_t high);
 
+// When an axis is current on side 1 or 2, keeps its running offset as the last offset of that
+// axis and side (before the current axis changes).
+void SaveRunningOffset();
+
 // Truncation toward zero of a value that may lie outside the integer range (saturated; NaN 0).
 std::int32_t Truncate(float value);
 

@@ -17,9 +17,7 @@ void DEFPAG(float from, float to, std::int32_t d) {
     CHRENT(600);
     auto& s = Chart();
     auto& cur = s.current;
-    if (cur.axis >= 1 && cur.axis <= 3 && (cur.side == 1 || cur.side == 2))
-        cur.last_offset[static_cast<std::size_t>(cur.axis)][static_cast<std::size_t>(cur.side)] =
-            cur.running_offset;
+    chart_detail::SaveRunningOffset();
     CHRARG(3);
     ARGRNG(d, 1, 3);
     if (d < 1 || d > 3) {

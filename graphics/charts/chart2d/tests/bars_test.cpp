@@ -278,17 +278,12 @@ TEST_F(BarsTest, ArgumentErrorsEndTheProgramWithTheirReport) {
     };
     std::string all;
     for (const auto& [what, call] : cases) {
-        ChrResetForTests();
-        VxResetForTests();
-        capture::Reset();
-        VxInstallDriver(kDriver, capture::CAPDRV);
+        Restart();
         if (std::string(what).find("before the axes") == std::string::npos)
             OpenMillimetres(40);
         else
             Open();
-        const std::size_t before = Report().size();
-        EXPECT_EQ(StopCode(call), 1) << what;
-        all += std::string("== ") + what + "\n" + Report().substr(before);
+        all += FatalReport(what, call);
         EXPECT_EQ(Chart().hatching.nrep1, 1) << what;
     }
     ExpectGolden("argument_errors.txt", all);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +62,20 @@ protected:
         VxResetForTests();
         capture::Reset();
     }
+    // The state of a new test, for a table whose cases each start afresh.
+    static void Restart() {
+        ChrResetForTests();
+        VxResetForTests();
+        capture::Reset();
+        VxInstallDriver(kDriver, capture::CAPDRV);
+    }
+    // Runs call, which must end the program with exit code 1, and returns what it reported
+    // after a line "== what".
+    std::string FatalReport(const std::string& what, const std::function<void()>& call) const {
+        const std::size_t before = Report().size();
+        EXPECT_EQ(StopCode(call), 1) << what;
+        return "== " + what + "\n" + Report().substr(before);
+    }
     // Opens the device with window and viewport 0..1 and begins segment 1; the log starts here.
     static void Open() {
         NITDEV(35);
@@ -107,18 +122,8 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    // Defines the axis of direction d as the axis definition routine does.
-    static void DefineAxis(int d, float start, float end, float step) {
-        auto& s = chart_detail::Chart();
-        if (!s.frame.initialised) CHRINI();   // a public routine's entry would run it
-        const auto k = static_cast<std::size_t>(d);
-        s.axes.start[k] = start;
-        s.axes.end[k] = end;
-        s.axes.step[k] = step;
-        s.page.axis_defined[k] = true;
-        s.page.axis_changed[k] = true;
-        s.page.valid = false;
-    }
+    // Defines the axis of direction d.
+    static void DefineAxis(int d, float start, float end, float step) { DEFAX(start, end, step, d); }
     std::filesystem::path report_;
     static inline std::size_t mark_ = 0;
 };

@@ -100,15 +100,10 @@ TEST_F(FrameTest, FatalErrorsEndTheProgramWithTheirReport) {
     };
     std::string all;
     for (const Case& c : cases) {
-        ChrResetForTests();
-        VxResetForTests();
-        capture::Reset();
-        VxInstallDriver(kDriver, capture::CAPDRV);
+        Restart();
         Open();
-        const std::size_t before = Report().size();
-        EXPECT_EQ(StopCode(c.call), 1) << c.what;
+        all += FatalReport(c.what, c.call);
         EXPECT_EQ(Chart().frame.depth, c.depth_after) << c.what;
-        all += std::string("== ") + c.what + "\n" + Report().substr(before);
         EXPECT_EQ(VxSlotDriver(1), 0) << c.what << ": the device is released";
     }
     ExpectGolden("fatal_errors.txt", all);
