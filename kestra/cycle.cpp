@@ -90,12 +90,7 @@ void ScreenOptions(std::int32_t& status) {
 // absent, so that the core is never asked to open a device it cannot drive.
 bool OpenDevice(std::int32_t& status) {
     const std::int32_t code = Kes().device_code;
-    std::int32_t present = 0;
-    INQDRV(code % 100, present);
-    if (present != 1) {
-        MSGPUT("Kestra error: No driver for device:");
-        MSGAIN(1, code);
-        MSGUSE(2);
+    if (!DriverPresent(code)) {
         status = -2;
         return false;
     }
@@ -177,19 +172,6 @@ void DrawTitleBlock() {
         const float xs[2] = {0, 1}, ys[2] = {rule, rule}, zs[2] = {z, z};
         DWDLIN(0, xs, ys, zs, 1, status);
     }
-}
-
-struct Point {
-    float x, y, z;
-};
-
-// A point in normalised device coordinates (depth 0.5) in user coordinates; mode 1 inverts
-// the transformation anew.
-Point UserPoint(float x, float y, std::int32_t mode) {
-    Point w{}, u{};
-    NDCWIN(x, y, 0.5f, w.x, w.y, w.z);
-    WINUSR(mode, w.x, w.y, w.z, u.x, u.y, u.z);
-    return u;
 }
 
 }  // namespace
@@ -365,10 +347,8 @@ void DWDLIN(std::int32_t key, const float* x, const float* y, const float* z,
 }
 
 void DWWAXC(std::int32_t level, float x, float y, float length) {
-    const Point p = UserPoint(x, y, 1);
-    const Point q = UserPoint(x + length, y, 0);
-    const float l = std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y) +
-                              (q.z - p.z) * (q.z - p.z));
+    const Point p = NdcToUser(x, y, 1);
+    const float l = Distance(p, NdcToUser(x + length, y, 0));
     const Point ends[3] = {{p.x + l, p.y, p.z}, {p.x, p.y + l, p.z}, {p.x, p.y, p.z + l}};
     const char* const labels[3] = {"X", "Y", "Z"};
     for (int axis = 0; axis < (level > 2 ? 3 : 2); ++axis) {

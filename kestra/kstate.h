@@ -286,6 +286,19 @@ inline char Letter(std::string_view text, std::size_t position) {
 // Reports "<routine> called with unimplemented option:" and the option with the severity.
 void Unimplemented(std::string_view routine, std::string_view option, std::int32_t severity);
 
+// A point in user coordinates.
+struct Point {
+    float x, y, z;
+};
+// The point (x, y) in normalised device coordinates, at depth 0.5, in user coordinates of the
+// current transformation; mode 1 inverts the transformation anew, mode 0 uses the last inverse.
+Point NdcToUser(float x, float y, std::int32_t mode);
+float Distance(const Point& a, const Point& b);
+
+// True when the graphics core has a working driver for the device code; otherwise reports
+// "Kestra error: No driver for device:" with the code (severity 2).
+bool DriverPresent(std::int32_t code);
+
 // The guard of a public routine: asks DWWCHK, with a report under the routine's name, about each
 // state condition the routine needs (one table in kestra.cpp); true when the routine must return.
 bool Stopped(std::string_view routine);
