@@ -329,10 +329,10 @@ void ZEVSIZ(std::string_view corner, float x, float y, std::string_view size_kin
 // Draws the logo into the box as filled shapes in the three colour indices.
 void ZEVOUT(float xlo, float xhi, float ylo, float yhi, std::int32_t colour1,
             std::int32_t colour2, std::int32_t colour3);
-// The pieces of ZEVOUT's outline, in logo units (the box spans 8..384 x 12..600). ZEVBGN starts
+// The outline routines of ZEVOUT, in logo units (the box spans 8..384 x 12..600). ZEVBGN starts
 // a shape at (u, v); ZEVPNT adds (u, v) when it differs from the current point (cu, cv) by
 // more than the minimum step in u or v, making it the current point; ZEVBEZ adds ten points of
-// the cubic Bezier piece from the current point through the control points to the end point,
+// the cubic Bezier curve from the current point through the control points to the end point,
 // which becomes the current point; ZEVSTO adds (u, v) unconditionally (at most 1000 points a
 // shape); ZEVFIL fills the shape in a colour index.
 void ZEVBGN(float u, float v);

@@ -1,6 +1,6 @@
 // kestra/logo.cpp: the program's logo in the title block: its box (ZEVSIZ), and the outline
-// drawn into the box as filled shapes built from straight and cubic Bezier pieces (ZEVOUT and
-// its pieces), thinned to the resolution of the current device.
+// drawn into the box as filled shapes built from straight lines and cubic Bezier curves (ZEVOUT
+// and its outline routines), thinned to the resolution of the current device.
 //
 // The logo is our own: a wave breaking to the left over a smaller wave in front of it, a hollow
 // in the curl, and a bar beneath, in logo units (the box spans 8..384 x 12..600).
@@ -19,8 +19,8 @@ namespace {
 
 constexpr float kLogoLeft = 8, kLogoBottom = 12, kLogoWidth = 376, kLogoHeight = 588;
 
-// One step of the outline: 'M' starts a shape at (p0, p1); 'L' a straight piece to (p0, p1);
-// 'C' a cubic Bezier piece with control points (p0, p1), (p2, p3) to (p4, p5); 'F' fills the
+// One step of the outline: 'M' starts a shape at (p0, p1); 'L' a straight line to (p0, p1);
+// 'C' a cubic Bezier curve with control points (p0, p1), (p2, p3) to (p4, p5); 'F' fills the
 // shape in colour p0 (1, 2 or 3).
 struct Step {
     char op;

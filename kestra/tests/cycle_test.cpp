@@ -507,8 +507,8 @@ TEST_F(CycleTest, LogoBoxes) {
     }
 }
 
-TEST_F(CycleTest, BezierPiecesAreThinnedByTheMinimumStep) {
-    // A straight piece from (8, 12) to (108, 12) with its control points on it: ten points 10
+TEST_F(CycleTest, BezierCurvesAreThinnedByTheMinimumStep) {
+    // A straight line from (8, 12) to (108, 12) with its control points on it: ten points 10
     // logo units apart. The box maps a logo unit to 2 user units from (100, 0).
     struct Case {
         float step;
