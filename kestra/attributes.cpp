@@ -298,16 +298,21 @@ void DWSPOS(std::int32_t option, float x, float y, float z) {
 
 // ---------------------------------------------------------------- output device
 
+bool kestra_detail::DriverPresent(std::int32_t code) {
+    std::int32_t present = 0;
+    INQDRV(code % 100, present);
+    if (present == 1) return true;
+    MSGPUT("Kestra error: No driver for device:");
+    MSGAIN(1, code);
+    MSGUSE(2);
+    return false;
+}
+
 void DWSDEV(std::int32_t code, std::int32_t& status) {
     status = -2;
     if (Stopped("DWSDEV")) return;
     KestraState& s = Kes();
-    std::int32_t present = 0;
-    INQDRV(code % 100, present);
-    if (present != 1) {
-        MSGPUT("Kestra error: No driver for device:");
-        MSGAIN(1, code);
-        MSGUSE(2);
+    if (!DriverPresent(code)) {
         status = -3;
         return;
     }

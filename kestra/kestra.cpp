@@ -298,11 +298,9 @@ void DWEXIT() {
 
 // ---------------------------------------------------------------- displays
 
-namespace {
-
-// Lookup with the messages of the display routines: true when found.
-bool Find(std::string_view routine, std::string_view type, std::string_view name,
-          std::int32_t& type_number, std::int32_t& slot, std::int32_t& status) {
+bool kestra_detail::FindDisplay(std::string_view routine, std::string_view type,
+                                std::string_view name, std::int32_t& type_number,
+                                std::int32_t& slot, std::int32_t& status) {
     std::int32_t found = 0;
     DWWFND(type, name, type_number, slot, found);
     if (found == 4) {
@@ -328,6 +326,8 @@ bool Find(std::string_view routine, std::string_view type, std::string_view name
     return true;
 }
 
+namespace {
+
 bool IsSelected(std::int32_t type, std::int32_t slot) {
     return state.selected_type == type && state.selected_slot == slot;
 }
@@ -337,8 +337,6 @@ void Select(std::int32_t type, std::int32_t slot) {
     state.selected_type = type;
     state.selected_slot = slot;
 }
-
-const char* const kTypeTexts[] = {"", "GRAPH", "2D", "3D"};
 
 void PutDefault(std::string_view object, std::int32_t number = 0) {
     std::string colour = Fixed("Default", kColourNameLength);
@@ -409,7 +407,7 @@ void DWNDIS(std::string_view type, std::string_view name, std::int32_t& status) 
 void DWIDIS(std::string_view type, std::string_view name, std::int32_t& status) {
     if (status != 0) return;
     std::int32_t t = 0, slot = 0;
-    if (!Find("DWIDIS", type, name, t, slot, status)) return;
+    if (!FindDisplay("DWIDIS", type, name, t, slot, status)) return;
     KestraState& s = state;
     if (s.drawing_level >= 1 && !IsSelected(t, slot)) {
         MSGPUT("Programming error using Kestra routine DWIDIS");
@@ -462,7 +460,7 @@ void DWIDIS(std::string_view type, std::string_view name, std::int32_t& status) 
 
     if (previous_type != 0) {
         std::int32_t st = 0;
-        DWSDIS(kTypeTexts[previous_type], s.displays[previous_type][previous_slot].name, st);
+        DWSDIS(TypeText(previous_type), s.displays[previous_type][previous_slot].name, st);
     } else if (none_selected && !was_selected) {
         Select(0, 0);
     }
@@ -471,7 +469,7 @@ void DWIDIS(std::string_view type, std::string_view name, std::int32_t& status) 
 void DWSDIS(std::string_view type, std::string_view name, std::int32_t& status) {
     if (status != 0) return;
     std::int32_t t = 0, slot = 0;
-    if (!Find("DWSDIS", type, name, t, slot, status)) return;
+    if (!FindDisplay("DWSDIS", type, name, t, slot, status)) return;
     KestraState& s = state;
     if (s.selected_type > 0 && !IsSelected(t, slot) && s.drawing_level >= 1) {
         MSGPUT("Another display is currently being drawn.");
@@ -514,7 +512,7 @@ void DWSVPT(std::string_view type, std::string_view name, const float* viewport,
             std::int32_t& status) {
     if (status != 0) return;
     std::int32_t t = 0, slot = 0;
-    if (!Find("DWSVPT", type, name, t, slot, status)) return;
+    if (!FindDisplay("DWSVPT", type, name, t, slot, status)) return;
     if (IsSelected(t, slot) && state.drawing_level >= 1) {
         MSGPUT("Illegal attempt to change the viewport of");
         MSGATX(1, type);

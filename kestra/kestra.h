@@ -2,12 +2,15 @@
 // "GRAPH", "2D" and "3D" (create, look up, initialise, select, set the viewport), the guard
 // DWWCHK with its twelve named state conditions, the graph options of the selected graph, the
 // colour table with the colours of drawn objects, the data vector store and the curves built
-// from it, text in a display, axis limits, windows and view rotation.
+// from it, text in a display, axis limits, windows and view rotation, the output device and
+// its plot file, the drawing cycle (begin and end of drawing and of displays, frame, title
+// block, centring box) and the logo.
 //
 // Every public routine first asks DWWCHK about the state conditions it needs and returns at once
 // when one forbids the call (the report names the routine); a routine with a status argument sets
 // the status before those checks. Failures are messages (severity 0, 1, 2 or 5) and statuses;
-// only DWWSWI, given a window or viewport without extent (a programming error), stops the program.
+// only programming errors stop the program: DWWSWI given a window or viewport without extent,
+// misuse of the centring box (DWWCTR) and of the logo box (ZEVSIZ).
 #pragma once
 
 #include <cstdint>
@@ -267,13 +270,76 @@ void DWWHLN(std::int32_t key, const float* x, const float* y, const float* z, st
 void DWWLN3(const float* x, const float* y, const float* z, std::int32_t colour,
             std::int32_t line_type);
 
-// ---------------------------------------------------------------- not yet in full
+// ---------------------------------------------------------------- the drawing cycle
 
-// These keep their final signatures; until their own code lands they do the least the routines
-// above rely on (kestra/dwstand.cpp).
+// Begins drawing on the current device: opens its plot file, opens and selects the device (the
+// first time) or gives it a new page, sets the device area as viewport and measures the title
+// block. status 0; -2 refused (not initialised, already drawing), the plot file cannot be opened
+// or the device has no driver: nothing is drawn and the cycle stays at level -1. On the screen
+// (72) the status then holds the look-ups of "HWND" and "HINST", and, when a title block is
+// wanted, what closing the measuring display and selecting the previous display answered.
+void DWBDRW(std::int32_t& status);
+// Opens a display for drawing: its viewport inside the device area, a new picture segment, an
+// empty centring box, the foreground colour and the display's character size. status 0; 3 not
+// drawing, or a display is open; 4 unknown type; 2 unknown name; else DWSDIS's status.
+void DWBDIS(std::string_view type, std::string_view name, std::int32_t& status);
+// Closes the display being drawn: the axis cross of a 2D or 3D display, the centre and framing
+// window of what was drawn kept in the display, its transformation saved, the segment ended.
+// status 0; 1 no display is being drawn.
+void DWEDIS(std::int32_t& status);
+// Ends drawing: the frame and the title block (program, version, date, company name, logo) in
+// the reserved display. status 0; -2 a display is still open; -1 DWBDRW was not called; in both
+// cases nothing is drawn.
+void DWEDRW(std::int32_t& status);
+// Draws the rectangle of the current window in the foreground colour.
+void DWDFRM();
+// Writes n lines (each cut to line_length) from the point (x, y, z), one below the other, in the
+// display being drawn. The first argument is not read. status 0; -1 when n <= 0.
+void DWWMTX(std::int32_t unused, float x, float y, float z, const std::string* lines,
+            std::int32_t n, std::int32_t& status, std::int32_t line_length);
+// Draws the segment (x[0], y[0], z[0]) - (x[1], y[1], z[1]) in the display being drawn, in
+// its LINE colour (or the element colour the primitive map names), with the line type (-1: the
+// display's default). Nothing is drawn when both ends lie beyond one side of the window.
+// status 0; -1 no display is being drawn (reported).
+void DWDLIN(std::int32_t key, const float* x, const float* y, const float* z,
+            std::int32_t line_type, std::int32_t& status);
+// The axis cross of a 2D or 3D display (level 2 or 3): from the point (x, y) in normalised
+// device coordinates, lines of the given length along the user axes, labelled "X", "Y" and, for
+// level 3, "Z".
+void DWWAXC(std::int32_t level, float x, float y, float length);
+// The centring box: the extent of what is drawn in a display. "RESET" empties it; "SET" makes
+// it the box of count points; "ADD" enlarges it by count points (after "SET" or "RESET");
+// "CENTER" gives count 1 and the centre of the points inside the current window; "FRAME" gives
+// count 2 and a window (x-lo, x-hi in x, ...) that frames them; "DISABLE" and "ENABLE" switch
+// "ADD" off and on. "ADD" or "CENTER" before "SET"/"RESET", and an unknown option, are
+// programming errors that stop the program.
 void DWWCTR(std::string_view option, std::int32_t& count, float* x, float* y, float* z);
+
+// ---------------------------------------------------------------- logo
+
+// Draws the logo in the display being drawn, its box placed by ZEVSIZ, in its own picture
+// segments. status is -1 and stays so.
 void DWDZEV(std::string_view corner, float x, float y, std::string_view size_kind, float size,
             float& box_xlo, float& box_xhi, float& box_ylo, float& box_yhi, std::int32_t& status);
+// The logo box (376 wide to 588 high) of a given width (size kind "W" or "w") or height ("H" or
+// "h") with the point (x, y) at its corner "UL", "UR", "LL", "LR" or its centre "C". Any other
+// size kind or corner is a programming error that stops the program.
+void ZEVSIZ(std::string_view corner, float x, float y, std::string_view size_kind, float size,
+            float& xlo, float& xhi, float& ylo, float& yhi);
+// Draws the logo into the box as filled shapes in the three colour indices.
+void ZEVOUT(float xlo, float xhi, float ylo, float yhi, std::int32_t colour1,
+            std::int32_t colour2, std::int32_t colour3);
+// The outline routines of ZEVOUT, in logo units (the box spans 8..384 x 12..600). ZEVBGN starts
+// a shape at (u, v); ZEVPNT adds (u, v) when it differs from the current point (cu, cv) by
+// more than the minimum step in u or v, making it the current point; ZEVBEZ adds ten points of
+// the cubic Bezier curve from the current point through the control points to the end point,
+// which becomes the current point; ZEVSTO adds (u, v) unconditionally (at most 1000 points a
+// shape); ZEVFIL fills the shape in a colour index.
+void ZEVBGN(float u, float v);
+void ZEVPNT(float& cu, float& cv, float u, float v);
+void ZEVBEZ(float& cu, float& cv, float c1u, float c1v, float c2u, float c2v, float eu, float ev);
+void ZEVSTO(float u, float v);
+void ZEVFIL(std::int32_t colour);
 
 // ---------------------------------------------------------------- tests
 

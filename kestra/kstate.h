@@ -151,6 +151,27 @@ struct ColourEntry {
     std::array<float, 3> hls{0, 0, 0};   // stored hue (blue 0), lightness and saturation in per cent
 };
 
+// The centring box: the extent of what is drawn in a display (user coordinates; each box is
+// x-lo, x-hi, y-lo, y-hi, z-lo, z-hi). The counts are -1 until the first "SET" or "RESET";
+// "inside" holds the points that fell inside the current window.
+struct CentringBox {
+    bool enabled = true;
+    std::int32_t all_count = -1, inside_count = -1;
+    std::array<float, 6> all{}, inside{};
+};
+
+// The logo outline being drawn: the box's lower corner and the scale of one logo unit, the
+// minimum step between kept points (logo units), the current point and the points of the shape
+// being collected (user coordinates, at most kLogoPoints).
+constexpr std::int32_t kLogoPoints = 1000;
+struct LogoOutline {
+    float xlo = 0, ylo = 0, sx = 1, sy = 1;
+    float min_step = 0;
+    float cu = 0, cv = 0;
+    std::int32_t count = 0;
+    std::array<float, kLogoPoints> x{}, y{}, z{};
+};
+
 struct KestraState {
     // Displays: [type 1..3][slot 1..6], index 0 unused.
     std::array<std::array<Display, kSlotRoom + 1>, kTypes + 1> displays{};
@@ -215,6 +236,8 @@ struct KestraState {
 
     VectorStore store;
     CurveTable curve_table;
+    CentringBox centring;
+    LogoOutline logo;
 
     static constexpr std::array<std::array<float, 2>, 6> kPageSizes{
         {{1128, 780}, {780, 564}, {564, 390}, {390, 282}, {282, 195}, {195, 141}}};
@@ -241,6 +264,17 @@ std::string_view CurveLegend(std::int32_t curve_id);
 
 // The display type of a type text (compared exactly, blank-padded): 1, 2, 3, or 0 unknown.
 std::int32_t DisplayType(std::string_view type);
+// The type text of a display type 1..3 (blank for others).
+inline std::string_view TypeText(std::int32_t type) {
+    constexpr std::string_view kTexts[] = {"", "GRAPH", "2D", "3D"};
+    return type >= 1 && type <= kTypes ? kTexts[type] : kTexts[0];
+}
+// Looks a display up for a routine of the drawing cycle or the display routines; true when
+// found. Otherwise reports "ERROR: <routine> called with illegal display type:" (status 4) or
+// "There is no <type> display with name: <name>" "Please call DWNDIS before <routine>."
+// (status 2), severity 2.
+bool FindDisplay(std::string_view routine, std::string_view type, std::string_view name,
+                 std::int32_t& type_number, std::int32_t& slot, std::int32_t& status);
 // The text without its trailing blanks.
 std::string_view Trimmed(std::string_view text);
 
@@ -251,6 +285,19 @@ inline char Letter(std::string_view text, std::size_t position) {
 }
 // Reports "<routine> called with unimplemented option:" and the option with the severity.
 void Unimplemented(std::string_view routine, std::string_view option, std::int32_t severity);
+
+// A point in user coordinates.
+struct Point {
+    float x, y, z;
+};
+// The point (x, y) in normalised device coordinates, at depth 0.5, in user coordinates of the
+// current transformation; mode 1 inverts the transformation anew, mode 0 uses the last inverse.
+Point NdcToUser(float x, float y, std::int32_t mode);
+float Distance(const Point& a, const Point& b);
+
+// True when the graphics core has a working driver for the device code; otherwise reports
+// "Kestra error: No driver for device:" with the code (severity 2).
+bool DriverPresent(std::int32_t code);
 
 // The guard of a public routine: asks DWWCHK, with a report under the routine's name, about each
 // state condition the routine needs (one table in kestra.cpp); true when the routine must return.

@@ -17,23 +17,18 @@ constexpr std::size_t kTextPrimitive = 4;   // POINT, LINE, POLYGON-SURFACE, POL
 
 Display& Drawn() { return DisplayAt(Kes().selected_type, Kes().selected_slot); }
 
-struct Point {
-    float x, y, z;
-};
+}  // namespace
 
-// A corner of the device area in user coordinates; mode 1 inverts the transformation anew.
-Point DeviceCorner(float x, float y, std::int32_t mode) {
+Point kestra_detail::NdcToUser(float x, float y, std::int32_t mode) {
     Point w{}, u{};
     NDCWIN(x, y, 0.5f, w.x, w.y, w.z);
     WINUSR(mode, w.x, w.y, w.z, u.x, u.y, u.z);
     return u;
 }
 
-float Distance(const Point& a, const Point& b) {
+float kestra_detail::Distance(const Point& a, const Point& b) {
     return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
 }
-
-}  // namespace
 
 void DW2TXT(std::string_view text) {
     if (Stopped("DW2TXT")) return;
@@ -69,9 +64,9 @@ void DWSCHS(std::string_view option, float factor) {
         const auto& area = s.device_area;
         BGNTRN();
         IDEN();
-        const Point a = DeviceCorner(area[0], area[2], 1);
-        const Point b = DeviceCorner(area[1], area[2], 0);
-        const Point d = DeviceCorner(area[1], area[3], 0);
+        const Point a = NdcToUser(area[0], area[2], 1);
+        const Point b = NdcToUser(area[1], area[2], 0);
+        const Point d = NdcToUser(area[1], area[3], 0);
         ENDTRN();
         if (s.character_size_mode == 1) {
             if (s.hardcopy) {
