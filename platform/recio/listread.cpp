@@ -260,10 +260,12 @@ int ReadList(std::span<const InTarget> targets, std::size_t* count, Next next) {
 
 }  // namespace
 
-int read_list(int unit, std::span<const InTarget> targets, std::size_t* count) {
+int read_list(int unit, std::span<const InTarget> targets, std::size_t* count, std::size_t* records) {
     std::string line;
+    if (records) *records = 0;
     return ReadList(targets, count, [&](std::string_view& rec) {
         const int st = read_line(unit, line);
+        if (st == kDone && records) ++*records;
         rec = line;
         return st;
     });

@@ -209,13 +209,15 @@ int encode(std::string_view format, std::initializer_list<OutValue> values, std:
 // are wanted and skips the rest of the last record it touched. Returns 0, kEndOfFile when the
 // file ended first, or kInputConversionError for a value that does not read as its target
 // (the targets before it are set). count, when given, receives the number of values taken,
-// null values included.
-int read_list(int unit, std::span<const InTarget> targets, std::size_t* count = nullptr);
+// null values included; records, when given, the number of records read.
+int read_list(int unit, std::span<const InTarget> targets, std::size_t* count = nullptr,
+              std::size_t* records = nullptr);
 // The same over records in memory; used receives the number of records touched.
 int decode_list(std::span<const std::string> records, std::span<const InTarget> targets,
                 std::size_t& used, std::size_t* count = nullptr);
-inline int read_list(int unit, std::initializer_list<InTarget> targets, std::size_t* count = nullptr) {
-    return read_list(unit, std::span<const InTarget>(targets.begin(), targets.size()), count);
+inline int read_list(int unit, std::initializer_list<InTarget> targets, std::size_t* count = nullptr,
+                     std::size_t* records = nullptr) {
+    return read_list(unit, std::span<const InTarget>(targets.begin(), targets.size()), count, records);
 }
 inline int decode_list(std::span<const std::string> records, std::initializer_list<InTarget> targets,
                        std::size_t& used, std::size_t* count = nullptr) {

@@ -19,13 +19,3 @@ void DAREGS();
 
 
 }  // namespace quillane
-
-namespace quillane {
-
-// ---------------------------------------------------------------- WAMIT conversion (STAND-IN)
-
-// rwconv_standin.cpp: the conversion of WAMIT output into a scratch interface file, until it
-// lands: it says that the conversion is not available and sets status 1 (slot 0).
-void RWCONV(std::string_view prefix, std::string_view name, std::int32_t& slot, std::int32_t& status);
-
-}  // namespace quillane
