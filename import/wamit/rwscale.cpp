@@ -148,11 +148,12 @@ void Aborted(std::string_view what) {
     MSGUSE(2);
 }
 
-bool ModeGuard::Use(std::int32_t mode) {
-    if (mode >= 1 && mode <= kWamitMaxModes) return true;
+bool ModeGuard::Use(std::int32_t number) {
+    if (number >= 1 && number <= limit_) return true;
     if (!said_) {
         said_ = true;
-        MSGPUT("Lines with a mode number outside 1 to 300 are passed over in file:");
+        MSGPUT("Lines with a " + std::string(what_) + " number outside 1 to " + std::to_string(limit_) +
+               " are passed over in file:");
         std::string p = lines_.path();
         p.resize(90, ' ');
         MSGPUT(p);

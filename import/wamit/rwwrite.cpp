@@ -202,11 +202,13 @@ void RW1PAP(std::int32_t unit, std::string_view, std::int32_t, float dtol, float
 void RWFKPT(std::int32_t unit, std::int32_t& status) {
     status = 0;
     Lines lines(unit);
+    ModeGuard guard(lines, "point", wamit::kMaxPoint);
     for (;;) {
         float x = 0, y = 0, z = 0;
         std::int32_t point = 0;
         const int st = lines.Read({{point}, {x}, {y}, {z}});
         if (st == recio::kEndOfFile) return;
+        if (st == 0 && !guard.Use(point)) continue;
         float record[5] = {5, static_cast<float>(point), x, y, z};
         if (st != 0 || !Put("WFKPOINT", record, 5)) {
             Aborted("fluid pressures from WAMIT files.");
@@ -236,7 +238,8 @@ void RWFLPR(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
         Lines first(unit);
         Line l;
         int st = 0;
-        while ((st = read(first, l)) == 0) last = l.point;
+        while ((st = read(first, l)) == 0)
+            if (l.point >= 1 && l.point <= wamit::kMaxPoint) last = l.point;
         if (st != recio::kEndOfFile) {
             Aborted(what);
             status = -1;
@@ -253,10 +256,12 @@ void RWFLPR(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
     triples.reserve(3 * kTriples);
     std::int32_t sequence = 1;
     Lines lines(unit);
+    ModeGuard guard(lines, "point", wamit::kMaxPoint);
     for (;;) {
         Line l;
         const int st = read(lines, l);
         if (st == recio::kEndOfFile) break;
+        if (st == 0 && l.point <= last && !guard.Use(l.point)) continue;
         std::int32_t reference = 0;
         if (st != 0 || !Match(l.beta, l.per, dtol, ftol, reference)) {
             Aborted(what);
@@ -290,6 +295,7 @@ void RWFLVE(std::int32_t unit_x, std::int32_t unit_y, std::int32_t unit_z, std::
     status = 0;
     const std::string_view what = "fluid velocities from WAMIT files.";
     Lines lx(unit_x), ly(unit_y), lz(unit_z);
+    ModeGuard guard(lx, "point", wamit::kMaxPoint);
     auto fail = [&] {
         Aborted(what);
         status = -1;
@@ -307,11 +313,11 @@ void RWFLVE(std::int32_t unit_x, std::int32_t unit_y, std::int32_t unit_z, std::
         if (!Match(beta, per, dtol, ftol, reference)) return fail();
         const std::int32_t keys[2] = {reference, point};
         float record[12] = {};
-        std::int32_t n = 0, gs = 0;
-        GRES73(type, n, keys, 2, record, 12, gs);
+        std::int32_t n = 0, gs = 1;
+        if (point >= 1 && point <= wamit::kMaxPoint) GRES73(type, n, keys, 2, record, 12, gs);
         if (gs < 0) return fail();
         // A point without its pressure record: the line is passed over (its y and z lines too).
-        const bool found = gs == 0;
+        const bool found = gs == 0 && guard.Use(point);
         record[6] = -im * v[0];
         record[7] = re * v[0];
         for (Lines* l : {&ly, &lz}) {

@@ -44,16 +44,22 @@ private:
 
 // "Error detected when transferring", what, "The operation has been aborted." at severity 2.
 void Aborted(std::string_view what);
-// One message per file for lines whose mode number lies outside 1..300: said on the first call.
+// One message per file for lines whose mode (or point) number lies outside 1..limit: said on
+// the first such line.
 class ModeGuard {
 public:
-    explicit ModeGuard(const Lines& lines) : lines_(lines) {}
-    // True when the mode can be used; false (and the message, once) when not.
-    bool Use(std::int32_t mode);
+    explicit ModeGuard(const Lines& lines, std::string_view what = "mode", std::int32_t limit = 300)
+        : lines_(lines), what_(what), limit_(limit) {}
+    // True when the number can be used; false (and the message, once) when not.
+    bool Use(std::int32_t number);
 private:
     const Lines& lines_;
+    std::string_view what_;
+    std::int32_t limit_;
     bool said_ = false;
 };
+// Field points of a conversion: point numbers are keys of the scratch file's records.
+inline constexpr std::int32_t kMaxPoint = 100000;
 
 // Component group of a mode: 1 for modes whose number modulo 6 is 1, 2 or 3, else 2.
 inline int Group(std::int32_t mode) {

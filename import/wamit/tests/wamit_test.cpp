@@ -358,6 +358,8 @@ TEST_F(Wamit, DamagedInputsAreRefusedOrPassedOverWithAMessage) {
         {"more than 1152 frequencies", {{"run.3", many_frequencies}}, -1, "the 1152 a conversion can take.", "W1EXFORC", 0},
         {"a .7x line without its pressure record", {{"run.3", ok3}, {"run.7x", "8.0 0.0 4 1 0 1 0\n"},
          {"run.7y", "8.0 0.0 4 1 0 1 0\n"}, {"run.7z", "8.0 0.0 4 1 0 1 0\n"}}, 0, "", "WFLUIDKN", 0},
+        {"a point number beyond 100000", {{"run.3", ok3}, {"run.6", "8.0 0.0 200000 5 0 3.0 4.0\n8.0 0.0 1 5 0 3.0 4.0\n"}}, 0,
+         "point number outside 1 to 100000", "WFLUIDKN", 0},
         {"a .8 group cut short and one of two headings", {{"run.3", ok3},
          {"run.8", "8.0 0.0 0.0 1 1 0 2.0\n8.0 0.0 0.0 2 1 0 3.0\n8.0 0.0 0.0 6 1 0 4.0\n8.0 0.0 30.0 1 1 0 2.0\n8.0 0.0 0.0 1 1 0 2.0\n"}},
          0, "", "W2HDRIFT", 1},
