@@ -148,6 +148,11 @@ void Aborted(std::string_view what) {
     MSGUSE(2);
 }
 
+void Aborted(std::string_view what, std::int32_t& status) {
+    Aborted(what);
+    status = -1;
+}
+
 bool ModeGuard::Use(std::int32_t number) {
     if (number >= 1 && number <= limit_) return true;
     if (!said_) {

@@ -65,16 +65,14 @@ void FirstOrder(std::int32_t unit, std::string_view quantity, std::string_view t
         if (st == recio::kEndOfFile) break;
         std::int32_t reference = 0;
         if (st != 0 || (guard.Use(mode) && !Match(beta, per, dtol, ftol, reference))) {
-            Aborted(what);
-            status = -1;
+            Aborted(what, status);
             return;
         }
         if (reference == 0) continue;   // a mode passed over
         bodies = std::max(bodies, (mode + 5) / 6);
         if (collecting && reference != current) {
             if (!write()) {
-                Aborted(what);
-                status = -1;
+                Aborted(what, status);
                 return;
             }
             std::fill(buffer.begin(), buffer.end(), 0.0f);
@@ -86,8 +84,7 @@ void FirstOrder(std::int32_t unit, std::string_view quantity, std::string_view t
         buffer[static_cast<std::size_t>(3 + 2 * mode)] = im * g;
     }
     if (collecting && !write()) {
-        Aborted(what);
-        status = -1;
+        Aborted(what, status);
     }
 }
 
@@ -131,10 +128,6 @@ void RW1MAT(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
                 }
         return true;
     };
-    auto fail = [&] {
-        Aborted(what);
-        status = -1;
-    };
     Lines lines(unit);
     ModeGuard guard(lines);
     for (;;) {
@@ -148,7 +141,7 @@ void RW1MAT(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
             if (count != 4 || per >= ftol) break;
             last = true;
         } else if (st != 0) {
-            return fail();
+            return Aborted(what, status);
         }
         if (per < ftol) {
             // A limit line holds four values: what was read as B starts the next line.
@@ -166,9 +159,9 @@ void RW1MAT(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
         RWDIMF("WAMIT-TO-DIM", "ADDED-DAMP", omega, fb);
         std::int32_t reference = 0, ms = 0;
         RWMTCH(2, 0.0f, omega, reference, dtol, ftol, ms);
-        if (ms != 0) return fail();
+        if (ms != 0) return Aborted(what, status);
         if (collecting && reference != current) {
-            if (!write()) return fail();
+            if (!write()) return Aborted(what, status);
             std::fill(ma.begin(), ma.end(), 0.0f);
             std::fill(mb.begin(), mb.end(), 0.0f);
         }
@@ -179,7 +172,7 @@ void RW1MAT(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
         bodies = std::max(bodies, (i + 5) / 6);
         if (last) break;
     }
-    if (collecting && !write()) fail();
+    if (collecting && !write()) Aborted(what, status);
 }
 
 void RW1PAP(std::int32_t unit, std::string_view, std::int32_t, float dtol, float ftol, std::int32_t& status) {
@@ -192,8 +185,7 @@ void RW1PAP(std::int32_t unit, std::string_view, std::int32_t, float dtol, float
         if (st == recio::kEndOfFile) return;
         std::int32_t reference = 0;
         if (st != 0 || !Match(beta, per, dtol, ftol, reference)) {
-            Aborted("panel pressures from WAMIT files.");
-            status = -1;
+            Aborted("panel pressures from WAMIT files.", status);
             return;
         }
     }
@@ -211,8 +203,7 @@ void RWFKPT(std::int32_t unit, std::int32_t& status) {
         if (st == 0 && !guard.Use(point)) continue;
         float record[5] = {5, static_cast<float>(point), x, y, z};
         if (st != 0 || !Put("WFKPOINT", record, 5)) {
-            Aborted("fluid pressures from WAMIT files.");
-            status = -1;
+            Aborted("fluid pressures from WAMIT files.", status);
             return;
         }
     }
@@ -241,8 +232,7 @@ void RWFLPR(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
         while ((st = read(first, l)) == 0)
             if (l.point >= 1 && l.point <= wamit::kMaxPoint) last = l.point;
         if (st != recio::kEndOfFile) {
-            Aborted(what);
-            status = -1;
+            Aborted(what, status);
             return;
         }
     }
@@ -264,16 +254,14 @@ void RWFLPR(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
         if (st == 0 && l.point <= last && !guard.Use(l.point)) continue;
         std::int32_t reference = 0;
         if (st != 0 || !Match(l.beta, l.per, dtol, ftol, reference)) {
-            Aborted(what);
-            status = -1;
+            Aborted(what, status);
             return;
         }
         if (l.point <= last) {
             float record[12] = {12, static_cast<float>(reference), static_cast<float>(l.point), 1.0f,
                                 l.re * p[0], l.im * p[0], 0, 0, 0, 0, 0, 0};
             if (!Put(type, record, 12)) {
-                Aborted(what);
-                status = -1;
+                Aborted(what, status);
                 return;
             }
             continue;
@@ -296,26 +284,22 @@ void RWFLVE(std::int32_t unit_x, std::int32_t unit_y, std::int32_t unit_z, std::
     const std::string_view what = "fluid velocities from WAMIT files.";
     Lines lx(unit_x), ly(unit_y), lz(unit_z);
     ModeGuard guard(lx, "point", wamit::kMaxPoint);
-    auto fail = [&] {
-        Aborted(what);
-        status = -1;
-    };
     for (;;) {
         float per = 0, beta = 0, mod = 0, pha = 0, re = 0, im = 0;
         std::int32_t point = 0;
         int st = lx.Read({{per}, {beta}, {point}, {mod}, {pha}, {re}, {im}});
         if (st == recio::kEndOfFile) return;
-        if (st != 0) return fail();
+        if (st != 0) return Aborted(what, status);
         const float omega = OMGPER(per);
         float v[3] = {0, 0, 0};
         RWDIMF("WAMIT-TO-DIM", "VELOCITY", omega, v);
         std::int32_t reference = 0;
-        if (!Match(beta, per, dtol, ftol, reference)) return fail();
+        if (!Match(beta, per, dtol, ftol, reference)) return Aborted(what, status);
         const std::int32_t keys[2] = {reference, point};
         float record[12] = {};
         std::int32_t n = 0, gs = 1;
         if (point >= 1 && point <= wamit::kMaxPoint) GRES73(type, n, keys, 2, record, 12, gs);
-        if (gs < 0) return fail();
+        if (gs < 0) return Aborted(what, status);
         // A point without its pressure record: the line is passed over (its y and z lines too).
         const bool found = gs == 0 && guard.Use(point);
         record[6] = -im * v[0];
@@ -325,7 +309,7 @@ void RWFLVE(std::int32_t unit_x, std::int32_t unit_y, std::int32_t unit_z, std::
             std::int32_t pt2 = 0;
             st = l->Read({{p2}, {b2}, {pt2}, {m2}, {ph2}, {re2}, {im2}});
             if (st == recio::kEndOfFile) return;
-            if (st != 0) return fail();
+            if (st != 0) return Aborted(what, status);
             const std::size_t w = l == &ly ? 8 : 10;
             record[w] = -im2 * v[0];
             record[w + 1] = re2 * v[0];
@@ -333,7 +317,7 @@ void RWFLVE(std::int32_t unit_x, std::int32_t unit_y, std::int32_t unit_z, std::
         if (!found) continue;
         std::int32_t count = 12, ps = 0;
         PREM73(type, 12, keys, 2, 1, record, count, ps);
-        if (ps < 0) return fail();
+        if (ps < 0) return Aborted(what, status);
     }
 }
 
@@ -344,27 +328,23 @@ void RW2HDR(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
     float f[3] = {0, 0, 0};
     RWDIMF("WAMIT-TO-DIM", "DRIFT", 0.0f, f);
     Lines lines(unit);
-    auto fail = [&] {
-        Aborted(what);
-        status = -1;
-    };
     for (;;) {
         float per = 0, b1 = 0, b2 = 0, mod = 0, pha = 0, re = 0;
         std::int32_t mode = 0;
         int st = lines.Read({{per}, {b1}, {b2}, {mode}, {mod}, {pha}, {re}});
         if (st == recio::kEndOfFile) return;
-        if (st != 0) return fail();
+        if (st != 0) return Aborted(what, status);
         if (std::fabs(b1 - b2) > dtol) continue;
         std::int32_t reference = 0;
-        if (!Match(b1, per, dtol, ftol, reference)) return fail();
+        if (!Match(b1, per, dtol, ftol, reference)) return Aborted(what, status);
         float record[6] = {6, 1.0f, static_cast<float>(reference), re * f[0], 0, 0};
         for (int w = 4; w <= 5; ++w) {
             st = lines.Read({{per}, {b1}, {b2}, {mode}, {mod}, {pha}, {re}});
             if (st == recio::kEndOfFile) return;
-            if (st != 0) return fail();
+            if (st != 0) return Aborted(what, status);
             record[w] = re * f[w == 4 ? 0 : 1];
         }
-        if (!Put(type, record, 6)) return fail();
+        if (!Put(type, record, 6)) return Aborted(what, status);
     }
 }
 
@@ -388,10 +368,6 @@ void RW2MDR(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
         }
         return true;
     };
-    auto fail = [&] {
-        Aborted(what);
-        status = -1;
-    };
     Lines lines(unit);
     ModeGuard guard(lines);
     for (;;) {
@@ -399,21 +375,21 @@ void RW2MDR(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
         std::int32_t mode = 0;
         const int st = lines.Read({{per}, {b1}, {b2}, {mode}, {mod}, {pha}, {re}});
         if (st == recio::kEndOfFile) break;
-        if (st != 0) return fail();
+        if (st != 0) return Aborted(what, status);
         if (std::fabs(b1 - b2) > dtol || mode < 0) continue;
         if (!guard.Use(mode)) continue;
         std::int32_t reference = 0;
-        if (!Match(b1, per, dtol, ftol, reference)) return fail();
+        if (!Match(b1, per, dtol, ftol, reference)) return Aborted(what, status);
         bodies = std::max(bodies, (mode + 5) / 6);
         if (collecting && reference != current) {
-            if (!write()) return fail();
+            if (!write()) return Aborted(what, status);
             std::fill(values.begin(), values.end(), 0.0f);
         }
         collecting = true;
         current = reference;
         values[static_cast<std::size_t>(mode - 1)] = re * f[Group(mode) - 1];
     }
-    if (collecting && !write()) fail();
+    if (collecting && !write()) Aborted(what, status);
 }
 
 }  // namespace quillane

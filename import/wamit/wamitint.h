@@ -42,8 +42,10 @@ private:
     std::string path_;
 };
 
-// "Error detected when transferring", what, "The operation has been aborted." at severity 2.
+// "Error detected when transferring", what, "The operation has been aborted." at severity 2;
+// the second form also sets the writer's status to -1.
 void Aborted(std::string_view what);
+void Aborted(std::string_view what, std::int32_t& status);
 // One message per file for lines whose mode (or point) number lies outside 1..limit: said on
 // the first such line.
 class ModeGuard {
