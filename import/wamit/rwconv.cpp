@@ -50,6 +50,15 @@ void Close(std::int32_t unit) {
     FILCLS(unit, io);
 }
 
+// Declares a record type with the sizes its key indices will reach, so that the library does
+// not extend its pointer table one record at a time. The status is not looked at: a table the
+// library cannot size so is extended as the records come.
+void Presize(std::string_view type, std::initializer_list<std::int32_t> sizes, std::int32_t keys) {
+    const std::vector<std::int32_t> itab(sizes);
+    std::int32_t st = 0;
+    PTAB73(type, itab.data(), keys, st);
+}
+
 // The conversion's own failure lines.
 void DataAborted() { wamit::Aborted("data from WAMIT files."); }
 
@@ -144,6 +153,7 @@ void RWRREF(std::int32_t unit, float direction_tolerance, float frequency_tolera
     }
     const std::int32_t nd = static_cast<std::int32_t>(s.directions.size());
     const std::int32_t nf = static_cast<std::int32_t>(s.frequencies.size());
+    Presize("WDRESREF", {nd * nf, 0, 0}, 1);
     std::int32_t number = 0;
     for (std::int32_t i = 1; i <= nd; ++i)
         for (std::int32_t j = 1; j <= nf; ++j) {
@@ -168,6 +178,11 @@ void RWREAD(std::string_view prefix, std::string_view name, const std::int32_t* 
             float length, float volume, const float*, std::int32_t&, std::int32_t& status) {
     status = 0;
     RWDIMI(density, length, 1.0f, gravity, volume);
+    // Result records are keyed by (body or condition, reference); the matrices by a running
+    // number, two for every body pair and frequency (the limits included).
+    const std::int32_t refs = std::max(references, 1);
+    for (const char* type : {"W1EXFORC", "W1MOTION", "W2HDRIFT", "W2MDRIFT"}) Presize(type, {1, refs, 0}, 2);
+    Presize("W1MATRIX", {2 * (static_cast<std::int32_t>(S().frequencies.size()) + 2), 0, 0}, 1);
     auto at = [&](std::int32_t n) { return n >= 1 && n <= niop ? iop[n - 1] : 0; };
     auto open = [&](std::int32_t unit, std::string_view extension) {
         int io = 0;

@@ -209,7 +209,7 @@ void RWFKPT(std::int32_t unit, std::int32_t& status) {
     }
 }
 
-void RWFLPR(std::int32_t unit, std::string_view type, std::int32_t, float dtol, float ftol,
+void RWFLPR(std::int32_t unit, std::string_view type, std::int32_t references, float dtol, float ftol,
             std::int32_t& status) {
     status = 0;
     const std::string_view what = "fluid pressures from WAMIT files.";
@@ -238,7 +238,9 @@ void RWFLPR(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
     }
     recio::rewind(unit);
     std::int32_t ps = 0;
-    const std::int32_t fluid[3] = {1, last, 0}, surface[3] = {-1, 1, 0};
+    // Sized for every reference at once: a table extended one reference at a time is rewritten
+    // each time.
+    const std::int32_t fluid[3] = {std::max(references, 1), std::max(last, 1), 0}, surface[3] = {-1, 1, 0};
     PTAB73(type, fluid, 2, ps);
     PTAB73("WSURFACE", surface, 2, ps);
     constexpr std::size_t kTriples = 338;
