@@ -16,7 +16,6 @@
 #include "graphics/vecdrv/cgm/cgmdrv.h"
 #include "graphics/vecdrv/postscript/psdrv.h"
 #include "graphics/vecdrv/svg/svgdrv.h"
-#include "shell/standins/standins.h"
 #include "support/auxlib/auxlib.h"
 #include "support/callit/callit.h"
 #include "support/messag/messag.h"

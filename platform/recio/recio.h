@@ -197,6 +197,33 @@ int read_formatted(int unit, const Format& format, std::span<const InTarget> tar
 int write_formatted(int unit, std::string_view format, std::initializer_list<OutValue> values);
 int encode(std::string_view format, std::initializer_list<OutValue> values, std::string& record);
 
+// ---------------------------------------------------------------- list-directed input
+
+// A list-directed READ: values separated by blanks, tabs or a comma (blanks around a comma
+// count as one separator); a comma with no value before it is a null value and leaves its
+// target as it was; r*c repeats c r times (r* gives r null values); a slash ends the read and
+// leaves the remaining targets as they were. A real takes a sign, digits with an optional
+// point and an exponent introduced by E, D or Q (or by its sign alone), or Inf, Infinity, NaN;
+// an integer takes a sign and digits only; a text is taken up to a separator, or quoted with
+// ' or " (a doubled quote stands for itself). The read goes on in the next record while values
+// are wanted and skips the rest of the last record it touched. Returns 0, kEndOfFile when the
+// file ended first, or kInputConversionError for a value that does not read as its target
+// (the targets before it are set). count, when given, receives the number of values taken,
+// null values included; records, when given, the number of records read.
+int read_list(int unit, std::span<const InTarget> targets, std::size_t* count = nullptr,
+              std::size_t* records = nullptr);
+// The same over records in memory; used receives the number of records touched.
+int decode_list(std::span<const std::string> records, std::span<const InTarget> targets,
+                std::size_t& used, std::size_t* count = nullptr);
+inline int read_list(int unit, std::initializer_list<InTarget> targets, std::size_t* count = nullptr,
+                     std::size_t* records = nullptr) {
+    return read_list(unit, std::span<const InTarget>(targets.begin(), targets.size()), count, records);
+}
+inline int decode_list(std::span<const std::string> records, std::initializer_list<InTarget> targets,
+                       std::size_t& used, std::size_t* count = nullptr) {
+    return decode_list(records, std::span<const InTarget>(targets.begin(), targets.size()), used, count);
+}
+
 // ---------------------------------------------------------------- editing of one field
 
 // The run time's general editing Gw.d (Gw.dEe for e > 0) of x with scale factor k, written

@@ -10,7 +10,6 @@
 #include "database/dalib/dalib.h"
 #include "shell/callbacks/callbacks.h"
 #include "eflib/eflib.h"
-#include "shell/standins/standins.h"
 
 namespace quillane {
 namespace {

@@ -1,7 +1,7 @@
 // Tests of FILE READ on a new model file: one body and two bodies (data sets, their records in
 // "Common Data", coupled matrices in both orders, the motion reference point of every new data
 // set), a second read after selecting an earlier data set, sub-bodies, and the refusals: a
-// failing body leaves no directory behind, too many bodies make none, the WAMIT format.
+// failing body leaves no directory behind, too many bodies make none, WAMIT output without its files.
 #include <filesystem>
 
 #include "database/dalib/dalib.h"
@@ -221,9 +221,9 @@ TEST_F(FileRead, AGravityChangeAboveTwiceRescalesTheWaveStatistics) {
     }
 }
 
-TEST_F(FileRead, WamitResultsAreRefusedUntilTheConversionExists) {
+TEST_F(FileRead, WamitResultsWithoutTheirFilesAreRefused) {
     EXPECT_EQ(Read("WAMIT Results", "g1"), 1);
-    EXPECT_TRUE(Said("Reading WAMIT Results is not available in this version")) << Joined();
+    EXPECT_TRUE(Said("Transfer of data requires that FORCES or MOTIONS exist")) << Joined();
     EXPECT_EQ(Current(), 1);
 }
 

@@ -23,7 +23,6 @@
 #include "print_table/orvelt.h"
 #include "shell/callbacks/callbacks.h"
 #include "shell/results/tests/model_fixture.h"
-#include "shell/standins/standins.h"
 #include "wendix/model/bridge.h"
 #include "wendix/services/sysserv.h"
 

@@ -341,7 +341,29 @@ TEST_F(Program, AFailedParentLinkEndsTheRunWithAnError) {
 // The bundled demo on the built-in menus: its journal holds the comments of the command file and
 // the commands that ran, and reading it back repeats them (what the README says).
 TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
-    const fs::path demo = fs::path(QUILLANE_SOURCE_DIR) / "examples/demo.cmd";
+    // The demo's WAMIT step reads ../shared/data relative to demo-output/: here it gets the
+    // absolute folder, or is left out as scripts/demo leaves it out when the data are absent.
+    const fs::path shared = fs::path(QUILLANE_SHARED_DATA);
+    const bool wamit = fs::exists(shared / "wamit" / "cylinder" / "cylinder.3");
+    const fs::path demo = dir_ / "demo.cmd";
+    std::string wamit_command;
+    {
+        std::istringstream in(read_file(fs::path(QUILLANE_SOURCE_DIR) / "examples/demo.cmd"));
+        std::ofstream out(demo);
+        bool skip = false;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("% -- begin: needs ../shared/data", 0) == 0) skip = !wamit;
+            const bool end = line.rfind("% -- end: needs ../shared/data", 0) == 0;
+            const std::size_t at = line.find("../../shared/data/");
+            if (at != std::string::npos) {
+                line = line.substr(0, at) + shared.string() + "/" + line.substr(at + 18);
+                wamit_command = line + "\n";
+            }
+            if (!skip) out << line << '\n';
+            if (end) skip = false;
+        }
+    }
+    if (!wamit) wamit_command.clear();
     auto run_builtin = [this](const std::string& args) {
         std::string command = "cd '" + dir_.string() + "' && TZ=UTC QUILLANE_TEST_NOW=1700000000 '" +
                               QUILLANE_EXE + "' -L " + args + " </dev/null >console.txt 2>&1";
@@ -355,7 +377,7 @@ TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
     for (std::string line; std::getline(in, line);)
         if (line.rfind("%", 0) != 0) commands += line + "\n";
     // EXIT ends the session and is not journaled; a replay ends at the end of the journal.
-    EXPECT_EQ(commands, "FILE READ-OPTIONS NO 4\nSELECT DATA-SET COMMON\n"
+    EXPECT_EQ(commands, "FILE READ-OPTIONS NO 4\n" + wamit_command + "SELECT DATA-SET COMMON\n"
                         "CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2\n"
                         "TEST HELLO\n") << first;
     ASSERT_EQ(run_builtin("/PREFIX=again_ /NAME=quillane /STATUS=New /COMMAND-FILE=demo_quillane.JNL"), 0);

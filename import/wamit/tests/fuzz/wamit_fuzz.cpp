@@ -1,0 +1,116 @@
+// Fuzz harness: a WAMIT result file from outside. The first byte chooses the writer, the rest is
+// the file: it is first read as the reference file (directions and frequencies, WDRESREF records
+// on a scratch interface file), then handed to the writer of excitation forces, motions, added
+// mass and damping, panel pressures, field points, fluid pressures, fluid velocities (the same
+// text on all three axes) or mean drift (horizontal, six modes). A stop is a finding.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cmake/fuzz/harness.h"
+#include "import/rif/rif.h"
+#include "import/wamit/wamit.h"
+#include "interface_file/library/library.h"
+#include "interface_file/storage/storage.h"
+#include "interface_file/toolkit/toolkit.h"
+#include "platform/recio/recio.h"
+#include "support/messag/messag.h"
+
+using namespace quillane;
+
+namespace {
+
+constexpr int kPrintUnit = 7;
+
+void Library() {
+    recio::reset();
+    DhsResetForTests();
+    ToolkitResetForTests();
+    ObLibraryResetForTests();
+    WamitResetForTests();
+    DhsSetLineWriter([](std::string_view) {});
+    std::int32_t stars = 5, level = 2;
+    MESSAG(6, stars, level);
+    recio::OpenOptions o;
+    o.file = (fuzz::Scratch() / "print.log").string();
+    o.status = "REPLACE";
+    recio::open(kPrintUnit, o);
+    std::int64_t v = 200000;
+    IDHS00("LENGT", v, 1);
+    std::int32_t areas = 10, error = 0;
+    const std::int32_t cd[2] = {10, 11};
+    std::int32_t md[2] = {12, 13};
+    VESKOL(kPrintUnit, -1, areas, cd, 2, md, error);
+    MACL02(1);
+    MACL02(2);
+    DhsSetError(0);
+}
+
+bool Open(int unit, const std::string& path) {
+    recio::OpenOptions o;
+    o.file = path;
+    o.status = "OLD";
+    o.action = "READ";
+    return recio::open(unit, o) == 0;
+}
+
+void Convert(int writer, std::string_view text) {
+    const std::string a = fuzz::WriteScratch("in.a", text), b = fuzz::WriteScratch("in.b", text),
+                      c = fuzz::WriteScratch("in.c", text);
+    std::string status = "SCRATCH";
+    OPEN73(1, fuzz::Scratch().string() + "/", "conv", ".kin", status);
+    std::int32_t in = 1, out = 1, st = 0;
+    OBCDIR(in, "OMBRIX", out, "OMBRIX", 0, st);
+    RIFDEF(st);
+    if (!Open(36, a)) return;
+    std::int32_t references = 0;
+    RWRREF(36, 1.0f, 0.001f, references, st);
+    recio::rewind(36);
+    RWDIMI(1025.0f, 1.0f, 1.0f, 9.81f, 1.0f);
+    const float dt = 1.0f, ft = 0.001f;
+    switch (writer) {
+        case 0: RW1EXF(36, references, dt, ft, st); break;
+        case 1: RW1MOT(36, references, dt, ft, st); break;
+        case 2: RW1MAT(36, "W1MATRIX", references, dt, ft, st); break;
+        case 3: RW1PAP(36, "W1PANPRE", references, dt, ft, st); break;
+        case 4: RWFKPT(36, st); break;
+        case 5: RWFLPR(36, "WFLUIDKN", references, dt, ft, st); break;
+        case 6:
+            if (Open(37, b) && Open(38, c)) RWFLVE(36, 37, 38, "WFLUIDKN", references, dt, ft, st);
+            break;
+        case 7: RW2HDR(36, "W2HDRIFT", references, dt, ft, st); break;
+        default: RW2MDR(36, "W2MDRIFT", references, dt, ft, st); break;
+    }
+    CLOS73(0, st);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::Start("wamit_files");
+    if (size < 1 || size > 16384) return 0;
+    try {
+        Library();
+        Convert(data[0] % 9, fuzz::Text(data + 1, size - 1));
+    } catch (const fuzz::Stopped& s) {
+        fuzz::Finding("the WAMIT conversion stopped the program", s.code);
+    }
+    DhsResetForTests();
+    recio::reset();
+    return 0;
+}
+
+// Small valid files for every writer: the selector byte, then the lines.
+extern "C" void QuillaneFuzzSeeds(const char* dir) {
+    const std::string forces = "  0.157E+01  0.0E+00  1  1.0  2.0  0.5 -0.25\n 1.57 0 2 1 2 0.5 0.25\n 3.14, 45., 6, 1, 2, 1D0, 2d0\n";
+    const std::string matrix = " -1.0 1 1 11.0\n 0.0 1 1 13.0\n 1.57 1 1 1.5 2.5\n 1.57 3 5 3.0 4.0\n 3.14 7 7 1 1\n";
+    const std::string field = "1.57 0.0 1 5 0 3.0 4.0\n1.57 0.0 2 5 0 1.0 2.0\n1.57 0.0 3 5 0 1.0 2.0\n";
+    const std::string drift = " 1.57 0 0 1 1 0 2.0 0\n 1.57 0 0 2 1 0 3.0 0\n 1.57 0 0 6 1 0 4.0 0\n 1.57 0 0 -4 1 0 4.0 0\n";
+    const std::pair<int, const std::string*> seeds[] = {{0, &forces}, {1, &forces}, {2, &matrix}, {3, &forces},
+                                                       {4, &field}, {5, &field}, {6, &field}, {7, &drift}, {8, &drift}};
+    int n = 0;
+    for (const auto& [writer, text] : seeds) {
+        const std::string bytes = std::string(1, static_cast<char>(writer)) + *text;
+        fuzz::WriteFile(std::string(dir) + "/seed" + std::to_string(++n), bytes);
+    }
+}
