@@ -37,6 +37,7 @@ struct FieldWin {
 
 struct FieldsState {
     std::unordered_map<const WdMenuItem*, FieldWin> fields;
+    bool reading = false;   // the value reading moves the focus: its focus events change nothing
 };
 FieldsState state;
 
@@ -108,7 +109,7 @@ void check_after_edit(WdMenuItem* item, bool leaving) {
 
 void input_handler(WdMenuItem* item) {
     auto* d = field_data(item);
-    if (!d || !has_window(item)) return;
+    if (!d || !has_window(item) || state.reading) return;
     FieldWin& f = state.fields[item];
     switch (WiEvent().kind) {
     case kWiEvTextChanged: {
@@ -416,8 +417,11 @@ int field_read_value(WdMenuItem* item) {
             WdFieldReport(item, text, code);
             WdMsgFlush(kWdMsgError, item->window);
             if (code != kTooLong) {
-                st.value_rejected = true;
+                // the focus first: its events must neither clear the mark nor check another field
+                state.reading = true;
                 win::SetFocus(window_of(item));
+                state.reading = false;
+                st.value_rejected = true;
                 kept.reset();
             }
         } else if (code != kTooLong) {
