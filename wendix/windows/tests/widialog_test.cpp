@@ -535,7 +535,7 @@ TEST_F(Dialogs, TextEditReadValue) {
         {"a\r\nb", {"a", "b"}},
         {"a\r\n", {"a", ""}},            // a text ending with a line break: an empty last entry
         {"a\r\n\r\nc", {"a", "", "c"}},
-        {"a\rb\nc", {"a", "b"}},         // CR and LF each end a line; pieces past the edit's count go
+        {"a\rb\nc", {"a", "b"}},         // CR and LF each end a line; parts past the edit's count go
     };
     for (const Case& c : cases) {
         SetText(static_cast<Handle>(notes->window), c.text);
