@@ -29,6 +29,7 @@
 #include "wendix/services/cmdline.h"
 #include "wendix/services/pageview.h"
 #include "wendix/services/sysserv.h"
+#include "wendix/windows/widialog.h"
 #include "wendix/windows/witextw.h"
 
 namespace quillane {
@@ -327,11 +328,7 @@ int run_startup_dialog() {
     std::abort();   // an exit handler that returns (tests throw)
 }
 
-// The event dispatcher of the dialog windows: nothing is registered until dialogs have windows.
-bool dispatch_event(win::Handle, int, std::uintptr_t, std::intptr_t) { return false; }
-
 void callback_period(bool, const WdText&) {}   // the interrupt text shows nothing
-void open_dialog(WdMenuItem*) {}               // dialogs have no windows yet
 void set_main_title(const WdText& text) { WiSetWindowTitle(text ? WiTextIn(*text) : WiTextIn()); }
 
 }  // namespace
@@ -351,6 +348,7 @@ bool WiOpenDisplay() {
     if (!script || !*script) return false;
     if (!win::LoadScriptFromEnvironment()) return false;
     WdMsgSetBoxHook(&WiShowBox);
+    WdSetItemWindowHook(&WiItemWindowOps);   // the menu description's items get their windows
     return true;
 }
 
@@ -418,7 +416,7 @@ WiWindow WiStart(std::string_view program_name, const WdText& title) {
     hooks.busy_cursor = &WiBusyCursor;
     hooks.callback_period = &callback_period;
     hooks.set_main_title = &set_main_title;
-    hooks.open_dialog = &open_dialog;
+    hooks.open_dialog = &WiOpenDialog;
     WdSetToolBarRefreshHook(&refresh_tool_bar);
     WdSetShowMainWindowHook(&show_main_window);
 
@@ -591,7 +589,7 @@ void WiMainLoop() {
 }
 
 std::intptr_t WiMainWinProc(win::Handle window, int code, std::uintptr_t wp, std::intptr_t lp) {
-    if (dispatch_event(window, code, wp, lp)) return 1;
+    if (WiDispatchEvent(window, code, wp, lp)) return 1;
     switch (code) {
     case win::kDestroy:
         win::PostQuit(0);
