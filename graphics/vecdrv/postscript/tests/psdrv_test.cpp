@@ -559,7 +559,8 @@ TEST_F(PsTest, TextEndsThePathAndMovesToTheBaselineEnd) {
     h_.Text(300, 300, 300, 340, 420, 300, "abc");
     h_.Draw(420, 400);
     h_.Command(10, 0, 0);
-    EXPECT_EQ(Since(), "100 100 VxS\n1 100 0 1 VxV\n420 300 VxS\n1 0 100 1 VxV\n");
+    // No width factor yet: the text is too narrow to write, but its font is defined.
+    EXPECT_EQ(Since(), "100 100 VxS\n1 100 0 1 VxV\n/Courier /GfA 0 Cfont\n420 300 VxS\n1 0 100 1 VxV\n");
 }
 
 // ---------------------------------------------------------------- output failures
