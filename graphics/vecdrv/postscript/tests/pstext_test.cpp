@@ -502,5 +502,54 @@ TEST_F(PsData, UserPatternDefinitionsPrecedeTheirFills) {
     EXPECT_EQ(Since(), "");
 }
 
+// ---------------------------------------------------------------- Ghostscript
+
+TEST_F(PsData, RenderedImageShowsItsGreyLevels) {
+    if (std::system("gs --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "gs is not installed";
+    Start();
+    Colours(20, {128, 128, 128, 64, 64, 64, 192, 192, 192});
+    // Five cells of 20 by 20 dots at dot (100, 100): x 200-400 and y 200-240 device units.
+    h_.Command(11, 4, 0, {100, 100, 5, 1, 20, 20});
+    Row(0, 0, {0, 1, 20});
+    Row(0, 0, {21, 22});
+    h_.Command(11, 5, 0);
+    End(255);
+    h_.Flush();
+    const std::string pgm = file_.path().string() + ".pgm";
+    const std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pgmraw -r144 -g1191x1684 "
+                                "-dFIXEDMEDIA -sOutputFile='" + pgm + "' '" +
+                                file_.path().string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string raster = vdtest::Slurp(pgm);
+    std::remove(pgm.c_str());
+    // The header: "P5", width, height, maximum, each after blanks or comment lines.
+    std::vector<std::string> fields;
+    std::size_t data = 0;
+    while (fields.size() < 4 && data < raster.size()) {
+        if (raster[data] == '#') {
+            data = raster.find('\n', data);
+        } else if (!std::isspace(static_cast<unsigned char>(raster[data]))) {
+            const std::size_t end = raster.find_first_of(" \t\r\n", data);
+            fields.push_back(raster.substr(data, end - data));
+            data = end;
+        }
+        ++data;
+    }
+    ASSERT_EQ(fields.size(), 4u);
+    ASSERT_EQ(fields[0], "P5");
+    const int width = std::stoi(fields[1]), height = std::stoi(fields[2]);
+    ASSERT_EQ(raster.size(), data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    // Points: x = 20 + 0.24 u, y = 25 + 0.24 u from the page's foot; two pixels a point.
+    const int row = height - static_cast<int>(2 * (25 + 0.24 * 220));
+    const int expected[5] = {255, 0, 128, 64, 193};   // 2v (+1 above 128) of grey / 200
+    for (int i = 0; i < 5; ++i) {
+        const int col = static_cast<int>(2 * (20 + 0.24 * (200 + 40 * i + 20)));
+        const int got = static_cast<unsigned char>(
+            raster[data + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(col)]);
+        EXPECT_NEAR(got, expected[i], 2) << "cell " << i;
+    }
+}
+
 }  // namespace
 }  // namespace quillane
