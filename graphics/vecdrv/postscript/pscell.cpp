@@ -9,6 +9,7 @@
 // the next k - 1 cells the channel's last value, and a channel inside a run writes nothing.
 // Every call starts the encoder afresh, and a run never reaches past the call's last cell.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "graphics/vecdrv/postscript/ps_state.h"
@@ -70,30 +71,42 @@ void EncodeGrey(const std::int32_t* cells, std::int32_t n) {
 
 void EncodeColour(const std::int32_t* cells, std::int32_t n) {
     const State& s = S();
-    auto component = [&s, cells](std::int32_t i, int channel) {
+    // The cells' intensities, channel by channel (n is at most 1024).
+    static std::array<std::array<std::uint8_t, kMaxCells>, 3> value;
+    for (std::int32_t i = 0; i < n; ++i) {
         const std::int32_t rgb = s.table[static_cast<std::size_t>(CellIndex(cells[i]))];
-        return ((rgb >> (16 - 8 * channel)) & 255) / 2;
-    };
+        for (int c = 0; c < 3; ++c)
+            value[c][i] = static_cast<std::uint8_t>(((rgb >> (16 - 8 * c)) & 255) / 2);
+    }
     std::int32_t last[3] = {-1, -1, -1}, inside[3] = {0, 0, 0};
     for (std::int32_t i = 0; i < n; ++i) {
+        // Cells inside the runs of all three channels write nothing: step over them at once.
+        const std::int32_t skip = std::min({inside[0], inside[1], inside[2], n - i});
+        if (skip > 0) {
+            for (std::int32_t& left : inside) left -= skip;
+            i += skip - 1;
+            continue;
+        }
+        bool wrote = false;
         for (int c = 0; c < 3; ++c) {
             if (inside[c] > 0) {
                 --inside[c];
                 continue;
             }
-            const std::int32_t v = component(i, c);
-            if (v == last[c]) {
+            const std::uint8_t* v = value[c].data();
+            if (v[i] == last[c]) {
                 const std::int32_t reach = std::min(n - 1, i + kLongestRun - 1);
                 std::int32_t k = 1;
-                while (i + k <= reach && component(i + k, c) == last[c]) ++k;
+                while (i + k <= reach && v[i + k] == last[c]) ++k;
                 Counted(128 + k);
                 inside[c] = k - 1;
             } else {
-                Counted(v);
-                last[c] = v;
+                Counted(v[i]);
+                last[c] = v[i];
             }
+            wrote = true;
         }
-        LineRule();
+        if (wrote) LineRule();
     }
 }
 
