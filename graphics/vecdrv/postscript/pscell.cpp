@@ -143,13 +143,7 @@ void PositionedRow(std::int32_t a, std::int32_t b, const std::int32_t* cells, st
     State& s = S();
     s.cells_written = 0;
     if (!s.image_path_open) {
-        if (s.px.size() >= 2) {
-            PSPATH(1);
-        } else if (s.arc_open) {
-            PSLIT("VxE^");
-            s.arc_open = false;
-            s.pen = 2;
-        }
+        EndPath();   // a pending line or arc
         PSLIT("PsS^");
         s.image_path_open = true;
         s.code_count = 0;

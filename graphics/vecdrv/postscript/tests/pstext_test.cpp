@@ -78,6 +78,15 @@ protected:
         h_.Command(11, 6, 0, ops);
     }
     void End(std::int32_t v) { h_.Command(8, 4, v); }
+    // Starts in font 1 with width factor 0.7 and writes a first text, so that the font is
+    // defined and selected.
+    void StartWithText(std::string_view first) {
+        Start();
+        Font(1);
+        Factors(0.7f, 1.0f);
+        Text(300, 300, first);
+        Since();
+    }
 
     SyFixedFacts facts_;
     ScratchFile file_{"pstext"};
@@ -184,11 +193,7 @@ TEST_F(PsData, FontsAreDefinedOncePerPageAndSelectedOnChange) {
 }
 
 TEST_F(PsData, GeometryAndPlacementForms) {
-    Start();
-    Font(1);
-    Factors(0.7f, 1.0f);
-    Text(300, 300, "0123456789");   // defines and selects
-    Since();
+    StartWithText("0123456789");
     struct Case {
         const char* name;
         float width, align;
@@ -208,7 +213,7 @@ TEST_F(PsData, GeometryAndPlacementForms) {
         Text(300, 300, "0123456789");
         EXPECT_EQ(Since(), c.expected) << c.name;
     }
-    // Slant and angle: a baseline at 90 degrees with the up point leaning back along it.
+    // Slant and angle: a baseline at 90 degrees, the up point half a height ahead along it.
     Align(0);
     Factors(0.7f, 1.0f);
     h_.Text(1000, 1000, 900, 1050, 1000, 1200, "ab");
@@ -216,11 +221,7 @@ TEST_F(PsData, GeometryAndPlacementForms) {
 }
 
 TEST_F(PsData, LeftAlignedTextsChainWithoutPointCommands) {
-    Start();
-    Font(1);
-    Factors(0.7f, 1.0f);
-    Text(300, 300, "ab");
-    Since();
+    StartWithText("ab");
     TextOn(700, 300, 500, 400, "cd");
     EXPECT_EQ(Since(), "(cd) 0 0 Gtx2\n");
     TextOn(700, 500, 600, 300, "ef");   // turned to 90 degrees
@@ -239,11 +240,7 @@ TEST_F(PsData, LeftAlignedTextsChainWithoutPointCommands) {
 }
 
 TEST_F(PsData, TooSmallTextsMoveThePointOnly) {
-    Start();
-    Font(1);
-    Factors(0.7f, 1.0f);
-    Text(300, 300, "ab");
-    Since();
+    StartWithText("ab");
     struct Case {
         const char* name;
         float ux, uy, ex, ey;
@@ -276,10 +273,7 @@ TEST_F(PsData, TooSmallTextsMoveThePointOnly) {
 }
 
 TEST_F(PsData, ASkippedTextDoesNotBecomeTheLastFont) {
-    Start();
-    Factors(0.7f, 1.0f);
-    Font(1);
-    Text(300, 300, "ab");
+    StartWithText("ab");
     Font(2);
     h_.Text(300, 300, 300, 300.5f, 500, 300, "ab");   // too small: defined, not selected
     Since();
