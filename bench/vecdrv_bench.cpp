@@ -1,11 +1,13 @@
-// vecdrv_bench: a 1,000,000-point random-walk polyline and 10,000 filled areas through the
-// PostScript driver into a file, against writing the same bytes through SYWRBY in the same
-// run. Prints the ratio driver/raw (goal: at most 3) and the file's bytes per point.
+// vecdrv_bench: through the PostScript driver into a file, against writing the same bytes
+// through SYWRBY in the same run: a 1,000,000-point random-walk polyline and 10,000 filled
+// areas; a 1024 by 1024 colour image of random cells and one of constant cells; 10,000 texts.
+// Prints each ratio driver/raw (goal: at most 3) and the file's bytes per item.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -44,19 +46,86 @@ double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+void ExecuteWords(const std::vector<std::int32_t>& words) {
+    std::int32_t* b = VxBuffer();
+    b[0] = static_cast<std::int32_t>(words.size());
+    std::copy(words.begin(), words.end(), b + 1);
+    std::int32_t op = 2;
+    PSDRV(op);
+}
+
+enum class Scene { Lines, RandomImage, ConstantImage, Texts };
+
+// A 1024 by 1024 image with 256 random colours; its rows in parts of 500 cells.
+void Image(bool random_cells) {
+    std::mt19937 random(53);
+    std::vector<std::int32_t> colours{11 + 16, 0};
+    for (int i = 0; i < 3 * 256; ++i) colours.push_back(static_cast<std::int32_t>(random() % 256));
+    ExecuteWords(colours);
+    Execute(11 + 16 * 4, {0, 0, 1024, 1024, 1, 1});
+    std::vector<std::int32_t> row(1024, 7);
+    for (int y = 0; y < 1024; ++y) {
+        if (random_cells)
+            for (auto& cell : row) cell = static_cast<std::int32_t>(random() % 256);
+        for (int at = 0; at < 1024; at += 500) {
+            const int n = std::min(500, 1024 - at);
+            std::int32_t* b = VxBuffer();
+            b[0] = 3 + n;
+            b[1] = 11 + 16 * 6;
+            b[2] = 0;
+            b[3] = y;
+            std::copy(row.begin() + at, row.begin() + at + n, b + 4);
+            std::int32_t op = 2;
+            PSDRV(op);
+        }
+    }
+    Execute(11 + 16 * 5, {});
+}
+
+// 10,000 texts of 24 characters in four fonts at random places and angles.
+void Texts() {
+    std::mt19937 random(57);
+    std::uniform_real_distribution<float> place(0.05f, 0.75f), turn(0.0f, 6.283f);
+    Execute(4 + 16 * 7, {VxRealWord(0.7f), VxRealWord(1.0f)});
+    const char text[] = "Response amplitude 1.25m";
+    std::vector<std::int32_t> words{7 + 16 + 256 * 24};
+    for (int i = 0; i < 24; i += 2) words.push_back((text[i] << 8) | text[i + 1]);
+    for (int i = 0; i < 10000; ++i) {
+        if (i % 50 == 0) Execute(8 + 16 * 13 + 256 * ((i / 50) % 4), {});
+        const float x = place(random), y = place(random), a = turn(random);
+        const float c = std::cos(a), s = std::sin(a);
+        Point(0, x, y);
+        Point(9, x - 0.012f * s, y + 0.012f * c);
+        Point(5, x + 0.2f * c, y + 0.2f * s);
+        ExecuteWords(words);
+    }
+}
+
 // Writes the whole document through the driver; returns the seconds taken.
-double ThroughDriver(const fs::path& path) {
+double ThroughDriver(const fs::path& path, Scene scene) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const auto start = std::chrono::steady_clock::now();
     VxControlArea& c = VxControl();
     c.driver_status = 0;
     c.param.fill(0);
     c.param[6] = fd;
+    c.param[8] = scene == Scene::Lines ? 0 : 1;   // colour output for the images and texts
     c.param[9] = 1;   // A4 portrait
     c.control_word = 16 * 256;
     std::int32_t op = 4;
     PSDRV(op);
     Execute(10 + 16, {});
+    if (scene != Scene::Lines) {
+        if (scene == Scene::Texts)
+            Texts();
+        else
+            Image(scene == Scene::RandomImage);
+        Execute(10, {});
+        Execute(8 + 16 * 4 + 256 * 255, {});
+        const auto end = std::chrono::steady_clock::now();
+        ::close(fd);
+        return Seconds(end - start);
+    }
     std::mt19937 random(49);
     std::uniform_real_distribution<float> step(-0.002f, 0.002f);
     float x = 0.5f, y = 0.5f;
@@ -99,22 +168,36 @@ int main() {
     const fs::path dir = fs::temp_directory_path();
     const fs::path driven = dir / ("vecdrv_bench_" + std::to_string(::getpid()) + ".eps");
     const fs::path raw = dir / ("vecdrv_bench_" + std::to_string(::getpid()) + ".raw");
-    double best_driver = 1e30, best_raw = 1e30;
-    std::vector<std::int32_t> words;
-    for (int run = 0; run < 3; ++run) {
-        best_driver = std::min(best_driver, ThroughDriver(driven));
-        if (words.empty()) {
-            std::ifstream in(driven, std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            words.assign(bytes.begin(), bytes.end());
+    struct Case {
+        Scene scene;
+        const char* name;
+        const char* per;
+        double items;
+    };
+    const Case cases[] = {
+        {Scene::Lines, "lines and areas", "point", kPoints + 4.0 * kAreas},
+        {Scene::RandomImage, "1024x1024 image, random cells", "cell", 1024.0 * 1024.0},
+        {Scene::ConstantImage, "1024x1024 image, constant cells", "cell", 1024.0 * 1024.0},
+        {Scene::Texts, "10,000 texts", "text", 10000.0},
+    };
+    for (const Case& c : cases) {
+        double best_driver = 1e30, best_raw = 1e30;
+        std::vector<std::int32_t> words;
+        for (int run = 0; run < 3; ++run) {
+            best_driver = std::min(best_driver, ThroughDriver(driven, c.scene));
+            if (words.empty()) {
+                std::ifstream in(driven, std::ios::binary);
+                const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+                words.assign(bytes.begin(), bytes.end());
+            }
+            best_raw = std::min(best_raw, ThroughSywrby(words, raw));
         }
-        best_raw = std::min(best_raw, ThroughSywrby(words, raw));
+        std::printf("%s: PostScript driver %.3f s, SYWRBY of the same %zu bytes %.3f s\n", c.name,
+                    best_driver, words.size(), best_raw);
+        std::printf("  ratio driver/raw: %.2f (goal: at most 3); bytes per %s: %.2f\n",
+                    best_driver / best_raw, c.per, static_cast<double>(words.size()) / c.items);
     }
-    const double points = kPoints + 4.0 * kAreas;
-    std::printf("PostScript driver: %.3f s, SYWRBY of the same %zu bytes: %.3f s\n", best_driver,
-                words.size(), best_raw);
-    std::printf("ratio driver/raw: %.2f (goal: at most 3); bytes per point: %.2f\n",
-                best_driver / best_raw, static_cast<double>(words.size()) / points);
     fs::remove(driven);
     fs::remove(raw);
     return 0;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillane::ps_detail {
@@ -52,6 +53,13 @@ struct State {
     float marker_size = 0;           // kept across opens
     std::int32_t charset = 2, font = 0;
     float align = 0, char_w = 0, char_h = 0;
+    // Text: the font whose selection was written last (-1: none on this page), its matrix,
+    // and the baseline angle of the last text written.
+    std::int32_t last_font = -1;
+    float last_w = 0, last_h = 0, last_k = 0, last_angle = 0;
+    // Cell data: the open image's column count, the cells written since its row began, and
+    // the codes written since the current block of positioned rows began.
+    std::int32_t image_columns = 0, cells_written = 0, code_count = 0;
     // Fills.
     std::int32_t fill_style = 0, fill_ext = 0, predefined_count = 24;
     float area[4]{};                 // least x, greatest x, least y, greatest y
@@ -86,6 +94,19 @@ void ImageHeader(const std::int32_t* ints);
 void ImageEnd();
 void ResetAreaBox();
 void WidenBox(float x, float y);
+// The direction of (dx, dy) in degrees, 0 to below 360 (0 for 359.995 and above).
+float Angle(float dx, float dy);
+
+// Text (pstext.cpp): writes one text command's characters at the current point.
+void PSTEXT(std::string_view text);
+
+// Cell data (pscell.cpp). PSIMAG writes one call's cells: a part of a row of the open image,
+// else a positioned row at dot column a and dot row b (a >= 0), else the definition of user
+// pattern slot b (1-5; other slots write nothing). A negative count writes nothing; at most
+// 1024 cells of a row or pattern are written; cell values outside 0-255 are taken as 1.
+void PSIMAG(std::int32_t a, std::int32_t b, const std::int32_t* cells, std::int32_t n);
+// Writes the definition of user pattern slot 1-5 whatever else is open.
+void WritePatternCells(std::int32_t slot, const std::int32_t* cells, std::int32_t n);
 
 // Document (psdoc.cpp).
 void PSPROL();

@@ -326,6 +326,7 @@ void PSPAGE(std::int32_t v) {
     s.scale_eff = -1.0f;
     for (auto& p : s.patterns) p.in_file = false;
     s.font_defined.fill(false);
+    s.last_font = -1;   // the page's save and restore forget the font selection
     WriteOut();
 }
 

@@ -24,16 +24,6 @@ void Restart(float x, float y) {
     s.py.assign(1, y);
 }
 
-// The cells of a user pattern go to the file through the cell-data writer; until it is
-// built the definition writes nothing.
-void WritePatternDefinition(std::int32_t /*slot*/, const UserPattern& /*pattern*/) {}
-
-float Angle(float dx, float dy) {
-    float a = std::atan2(dy, dx) * 180.0f / std::numbers::pi_v<float>;
-    if (a < 0) a += 360.0f;
-    if (a > 359.995f) a = 0.0f;
-    return a;
-}
 
 void PSFILL() {
     State& s = S();
@@ -103,6 +93,13 @@ void PSFILL() {
 }
 
 }  // namespace
+
+float Angle(float dx, float dy) {
+    float a = std::atan2(dy, dx) * 180.0f / std::numbers::pi_v<float>;
+    if (a < 0) a += 360.0f;
+    if (a > 359.995f) a = 0.0f;
+    return a;
+}
 
 void ResetAreaBox() {
     State& s = S();
@@ -414,7 +411,7 @@ void FillCommand(std::int32_t v) {
     if (style >= 3 && style <= 7) {
         UserPattern& u = s.patterns[static_cast<std::size_t>(style - 3)];
         if (!u.in_file) {
-            WritePatternDefinition(style - 3, u);
+            WritePatternCells(style - 2, u.cells.data(), u.width * u.height);
             u.in_file = true;
         }
     }
@@ -454,6 +451,8 @@ void ImageHeader(const std::int32_t* v) {
     PSINT(v[2]);
     PSLIT("PhS^");
     s.image_open = true;
+    s.image_columns = v[2];
+    s.cells_written = 0;
     WidenBox(x * d, y * d);
     WidenBox(x * d + w, top);
 }

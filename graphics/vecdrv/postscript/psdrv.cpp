@@ -259,13 +259,16 @@ void Command() {
             if (Has(b, 2)) Point(sub, Real(b, 2), Real(b, 3));
             return;
         case 7:
-            // Text is written by the text part of the driver; until then a text ends the path
-            // and leaves the current point at the baseline end.
             if (sub == 1) {
-                EndPath();
-                s.cx = s.ex;
-                s.cy = s.ey;
-                s.pen = 2;
+                // Two characters a word, the first in bits 8-15; a count beyond the words
+                // present takes the characters present.
+                const std::int32_t count = std::min(value, 2 * (words - 1));
+                std::string text;
+                for (std::int32_t i = 0; i < count; ++i) {
+                    const std::int32_t word = b[2 + i / 2];
+                    text += static_cast<char>(i % 2 == 0 ? (word >> 8) & 255 : word & 255);
+                }
+                PSTEXT(text);
             }
             return;
         case 8:
@@ -311,7 +314,10 @@ void Command() {
                     if (Has(b, 6)) ImageHeader(b + 2);
                     return;
                 case 5: ImageEnd(); return;
-                default: return;   // image rows are written by the cell-data part
+                case 6:
+                    if (words >= 3) PSIMAG(b[2], b[3], b + 4, words - 3);
+                    return;
+                default: return;
             }
         case 12:
             if (sub == 1) {

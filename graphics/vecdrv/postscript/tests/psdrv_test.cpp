@@ -559,7 +559,8 @@ TEST_F(PsTest, TextEndsThePathAndMovesToTheBaselineEnd) {
     h_.Text(300, 300, 300, 340, 420, 300, "abc");
     h_.Draw(420, 400);
     h_.Command(10, 0, 0);
-    EXPECT_EQ(Since(), "100 100 VxS\n1 100 0 1 VxV\n420 300 VxS\n1 0 100 1 VxV\n");
+    // No width factor yet: the text is too narrow to write, but its font is defined.
+    EXPECT_EQ(Since(), "100 100 VxS\n1 100 0 1 VxV\n/Courier /GfA 0 Cfont\n420 300 VxS\n1 0 100 1 VxV\n");
 }
 
 // ---------------------------------------------------------------- output failures
@@ -615,8 +616,9 @@ int RunGs(const std::string& args, const fs::path& file, std::string& output) {
     return status;
 }
 
-// Every page's drawn box lies inside the trailer's box, and the reader reports no error.
-void CheckWithGhostscript(const fs::path& file, std::size_t pages) {
+// Every page's drawn box lies inside the trailer's box, widened by slack points, and the reader
+// reports no error.
+void CheckWithGhostscript(const fs::path& file, std::size_t pages, int slack = 0) {
     std::string out;
     ASSERT_EQ(RunGs("-sDEVICE=bbox", file, out), 0) << out;
     EXPECT_EQ(out.find("Error"), std::string::npos) << out;
@@ -626,10 +628,10 @@ void CheckWithGhostscript(const fs::path& file, std::size_t pages) {
     ASSERT_EQ(drawn.size(), pages) << out;
     for (const Box& b : drawn) {
         if (b.llx == 0 && b.lly == 0 && b.urx == 0 && b.ury == 0) continue;   // blank page
-        EXPECT_GE(b.llx, trailer[0].llx) << out;
-        EXPECT_GE(b.lly, trailer[0].lly) << out;
-        EXPECT_LE(b.urx, trailer[0].urx) << out;
-        EXPECT_LE(b.ury, trailer[0].ury) << out;
+        EXPECT_GE(b.llx, trailer[0].llx - slack) << out;
+        EXPECT_GE(b.lly, trailer[0].lly - slack) << out;
+        EXPECT_LE(b.urx, trailer[0].urx + slack) << out;
+        EXPECT_LE(b.ury, trailer[0].ury + slack) << out;
     }
 }
 
@@ -658,7 +660,10 @@ TEST_P(PsGolden, StreamGivesTheKeptFile) {
     for (std::size_t at = written.find("%%Page: "); at != std::string::npos;
          at = written.find("%%Page: ", at + 1))
         ++pages;
-    CheckWithGhostscript(path_, pages);
+    // Glyphs reach a little past the box of their text, and the renderer rounds the edges of
+    // images and pattern tiles outward by a hundredth of a point: one point of slack there.
+    const bool texts_or_cells = name == "texts_grey" || name == "cells_colour";
+    CheckWithGhostscript(path_, pages, texts_or_cells ? 1 : 0);
     std::string out;
     const fs::path png = path_.string() + ".png";
     EXPECT_EQ(RunGs("-dEPSCrop -sDEVICE=png16m -r36 -sOutputFile='" + png.string() + "'", path_,
@@ -716,7 +721,8 @@ TEST_F(PsTest, EveryPrologProcedureRunsInGhostscript) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, PsGolden,
-                         ::testing::Values("paths_grey", "fills_colour", "empty"));
+                         ::testing::Values("paths_grey", "fills_colour", "empty", "texts_grey",
+                                           "cells_colour"));
 
 }  // namespace
 }  // namespace quillane
