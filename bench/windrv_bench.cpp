@@ -1,7 +1,7 @@
 // windrv_bench: 50 polylines of 1,001 points each, with a colour change between them, sent
 // through WINDRV (as the graphics core sends them: one command a call) into a hidden 1000 by
 // 800 window with a back buffer, beside the same polylines drawn straight with the drawing
-// layer's WSPLIN in pieces of 200 points. Prints the ratio driver/layer (goal: at most 1.5).
+// layer's WSPLIN in runs of 200 points. Prints the ratio driver/layer (goal: at most 1.5).
 #include <cmath>
 #include <cstdio>
 #include <vector>

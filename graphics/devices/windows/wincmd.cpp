@@ -388,14 +388,14 @@ void Colour(const std::int32_t* b, std::int32_t words, std::int32_t sub) {
             WSPLIN(xs, ys, 2, attr);
             return;
         }
-        std::int32_t piece[kBufferPoints];
+        std::int32_t run[kBufferPoints];
         for (std::int32_t done = 0; done < n; done += kBufferPoints) {
             const std::int32_t count = std::min(kBufferPoints, n - done);
             for (std::int32_t i = 0; i < count; ++i) {
                 const std::int32_t c = b[4 + done + i];
-                piece[i] = c > s.max_colour ? 1 : c;
+                run[i] = c > s.max_colour ? 1 : c;
             }
-            WSPATT(static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{x} + done, 1000000000)), y, piece, count);
+            WSPATT(static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{x} + done, 1000000000)), y, run, count);
         }
         return;
     }

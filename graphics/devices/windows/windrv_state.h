@@ -11,7 +11,7 @@
 namespace quillane::windrv_detail {
 
 constexpr int kWindows = 30;
-constexpr int kBufferPoints = 200;   // points of one polyline, pixels of one row piece
+constexpr int kBufferPoints = 200;   // points of one polyline, pixels of one row run
 
 struct WindowRecord {
     std::int32_t mode = 0;          // 0 not open; 1 top-level, 2 child, 3 foreign child, 4 adopted

@@ -18,6 +18,7 @@
 #include "graphics/core/voxa.h"
 #include "graphics/devices/windows/windrv.h"
 #include "graphics/devices/windows/windrv_state.h"
+#include "graphics/devices/windows/tests/wstest.h"
 #include "graphics/devices/windows/ws_state.h"
 #include "graphics/devices/windows/wslayer.h"
 #include "graphics/vecdrv/testkit/harness.h"
@@ -77,6 +78,18 @@ protected:
         for (char c : line) n += c == '(';
         return n;
     }
+    // A window of another program's kind (class NAME), for embedding and adopting.
+    static win::Handle Outside(const std::string& name, const win::Rect& rect) {
+        win::ClassInfo info;
+        info.name = name;
+        info.proc = win::DefProc;
+        win::RegisterClass(info);
+        win::CreateInfo ci;
+        ci.class_name = name;
+        ci.style = win::kOverlappedWindow;
+        ci.rect = rect;
+        return win::Create(ci);
+    }
     std::int32_t Colour(std::int32_t index) { return static_cast<std::int32_t>(ws_detail::Colour(index)); }
 
     Harness h{WINDRV};
@@ -108,15 +121,7 @@ TEST_F(WinDrvTest, OpeningMakesWindowOneWithTheDefaultGeometryAndColours) {
 }
 
 TEST_F(WinDrvTest, EmbedFlagWithoutAKnownParentGivesATopLevelWindow) {
-    win::ClassInfo info;
-    info.name = "host";
-    info.proc = win::DefProc;
-    win::RegisterClass(info);
-    win::CreateInfo ci;
-    ci.class_name = "host";
-    ci.style = win::kOverlappedWindow;
-    ci.rect = {0, 0, 600, 400};
-    const win::Handle host = win::Create(ci);
+    const win::Handle host = Outside("host", {0, 0, 600, 400});
     struct Case {
         std::int32_t parent, embed, mode;
         win::Handle parent_handle;
@@ -171,15 +176,7 @@ TEST_F(WinDrvTest, StatusReportsTheErrorOnceThenZero) {
 TEST_F(WinDrvTest, WindowCommandErrors) {
     OpenSquare();
     // An outside window to adopt, and window 2 as a child of window 1.
-    win::ClassInfo info;
-    info.name = "outside";
-    info.proc = win::DefProc;
-    win::RegisterClass(info);
-    win::CreateInfo ci;
-    ci.class_name = "outside";
-    ci.style = win::kOverlappedWindow;
-    ci.rect = {0, 0, 200, 100};
-    const auto outside = static_cast<std::int32_t>(win::Create(ci));
+    const auto outside = static_cast<std::int32_t>(Outside("outside", {0, 0, 200, 100}));
     h.Command(2, 0, 2, {2, 1});
     h.Command(2, 0, 3, {4, outside});
     ASSERT_EQ(h.Status(), 0);
@@ -567,26 +564,6 @@ TEST_F(WinDrvTest, InstalledAsDriver57ForDeviceCode72) {
     EXPECT_EQ(VxDriverNumber(kWinDeviceCode), kWinDriverNumber);
 }
 
-// Pixels of a PNG as netpbm or ImageMagick reads them; empty when neither is installed.
-std::vector<std::uint32_t> ReadPng(const std::string& path, int& width, int& height) {
-    std::vector<std::uint32_t> pixels;
-    const bool netpbm = std::system("command -v pngtopnm >/dev/null 2>&1") == 0;
-    if (!netpbm && std::system("command -v convert >/dev/null 2>&1") != 0) return pixels;
-    const std::string cmd = netpbm ? "pngtopnm '" + path + "' 2>/dev/null" : "convert '" + path + "' -depth 8 ppm:- 2>/dev/null";
-    std::FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return pixels;
-    std::string data;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) data.append(buf, n);
-    pclose(p);
-    int maxval = 0, used = 0;
-    if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &width, &height, &maxval, &used) != 3 || maxval != 255) return pixels;
-    const auto* q = reinterpret_cast<const unsigned char*>(data.data() + used + 1);
-    if (data.size() < static_cast<std::size_t>(used + 1) + static_cast<std::size_t>(width) * height * 3) return pixels;
-    for (int i = 0; i < width * height; ++i, q += 3) pixels.push_back((q[0] << 16) | (q[1] << 8) | q[2]);
-    return pixels;
-}
-
 TEST_F(WinDrvTest, TheCoreDrawsThroughTheDriverIntoASnapshot) {
     const fs::path folder = fs::temp_directory_path() / ("windrv_" + std::to_string(::getpid()));
     fs::create_directories(folder);
@@ -631,7 +608,7 @@ TEST_F(WinDrvTest, TheCoreDrawsThroughTheDriverIntoASnapshot) {
         EXPECT_EQ(std::system(("pngcheck -q '" + files[0].string() + "' >/dev/null").c_str()), 0);
     }
     int w = 0, hgt = 0;
-    const std::vector<std::uint32_t> read = ReadPng(files[0].string(), w, hgt);
+    const std::vector<std::uint32_t> read = ReadPngPixels(files[0].string(), w, hgt);
     fs::remove_all(folder);
     if (read.empty()) GTEST_SKIP() << "no PNG reader installed";
     ASSERT_EQ(w, back.width);
