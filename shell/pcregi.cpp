@@ -1,7 +1,7 @@
 // shell/pcregi.cpp: the application's registration with the framework at program start: the
 // message module's settings, the version routines and the command callbacks by name, the
 // callbacks of the settings store and the environment library, the command options and the
-// plot-file drivers with the display manager's device lists.
+// plot-file and screen drivers with the display manager's device lists.
 #include "database/dalib/dalib.h"
 #include "database/ds/ds.h"
 #include "interface_file/toolkit/toolkit.h"
@@ -13,6 +13,7 @@
 #include "shell/shell.h"
 #include "eflib/eflib.h"
 #include "graphics/devices/hpgl/hpgl.h"
+#include "graphics/devices/windows/windrv.h"
 #include "graphics/vecdrv/cgm/cgmdrv.h"
 #include "graphics/vecdrv/postscript/psdrv.h"
 #include "graphics/vecdrv/svg/svgdrv.h"
@@ -67,6 +68,9 @@ void PCREGI() {
     VdInstallSvg();
     VdInstallCgm();
     HpInstallDrivers();
+    // The screen driver only where it can show something (a display, or the snapshot folder);
+    // elsewhere device code 72 stays a placeholder and the display list offers "DUMMY".
+    if (WsScreenDriverWanted()) WsInstallScreenDriver();
     // The settings store's defaults and the start-up ask the display manager which devices the
     // drivers installed above serve.
     DaSetDeviceService(&GRDVCE);

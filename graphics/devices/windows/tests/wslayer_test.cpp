@@ -424,24 +424,6 @@ TEST_F(WsSnapshotTest, DrawnWindowsAreSavedBeforeClearingAndDestroying) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"win01-0001.png", "win12-0002.png", "win12-0003.png"}));
 }
 
-// Pixels of a PNG as ImageMagick reads them; empty when it is not installed.
-std::vector<std::uint32_t> ReadWithImageMagick(const std::string& path, int& width, int& height) {
-    std::vector<std::uint32_t> pixels;
-    if (std::system("command -v convert >/dev/null 2>&1") != 0) return pixels;
-    std::FILE* p = popen(("convert '" + path + "' -depth 8 ppm:- 2>/dev/null").c_str(), "r");
-    if (!p) return pixels;
-    std::string data;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) data.append(buf, n);
-    pclose(p);
-    int maxval = 0, used = 0;
-    if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &width, &height, &maxval, &used) != 3 || maxval != 255) return pixels;
-    const auto* q = reinterpret_cast<const unsigned char*>(data.data() + used + 1);
-    if (data.size() < static_cast<std::size_t>(used + 1) + static_cast<std::size_t>(width) * height * 3) return pixels;
-    for (int i = 0; i < width * height; ++i, q += 3) pixels.push_back((q[0] << 16) | (q[1] << 8) | q[2]);
-    return pixels;
-}
-
 TEST_F(WsSnapshotTest, TestPatternReadBackByImageMagick) {
     Options o;
     o.background = -3;
@@ -471,8 +453,8 @@ TEST_F(WsSnapshotTest, TestPatternReadBackByImageMagick) {
     WSCLRW(1);
     ASSERT_EQ(Files(), (std::vector<std::string>{"win01-0001.png"}));
     int w = 0, h = 0;
-    const std::vector<std::uint32_t> read = ReadWithImageMagick((folder_ / "win01-0001.png").string(), w, h);
-    if (read.empty()) GTEST_SKIP() << "ImageMagick is not installed";
+    const std::vector<std::uint32_t> read = ReadPngPixels((folder_ / "win01-0001.png").string(), w, h);
+    if (read.empty()) GTEST_SKIP() << "neither pngtopnm nor convert is installed";
     ASSERT_EQ(w, 400);
     ASSERT_EQ(h, 300);
     EXPECT_EQ(read, expected.pixels);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,28 @@
 #include "platform/win/win.h"
 
 namespace quillane {
+
+// Pixels of a PNG as netpbm's pngtopnm (or else ImageMagick's convert) reads them; empty when
+// neither is installed or the file does not read.
+inline std::vector<std::uint32_t> ReadPngPixels(const std::string& path, int& width, int& height) {
+    std::vector<std::uint32_t> pixels;
+    const bool netpbm = std::system("command -v pngtopnm >/dev/null 2>&1") == 0;
+    if (!netpbm && std::system("command -v convert >/dev/null 2>&1") != 0) return pixels;
+    const std::string cmd =
+        netpbm ? "pngtopnm '" + path + "' 2>/dev/null" : "convert '" + path + "' -depth 8 ppm:- 2>/dev/null";
+    std::FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return pixels;
+    std::string data;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) data.append(buf, n);
+    pclose(p);
+    int maxval = 0, used = 0;
+    if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &width, &height, &maxval, &used) != 3 || maxval != 255) return pixels;
+    const auto* q = reinterpret_cast<const unsigned char*>(data.data() + used + 1);
+    if (data.size() < static_cast<std::size_t>(used + 1) + static_cast<std::size_t>(width) * height * 3) return pixels;
+    for (int i = 0; i < width * height; ++i, q += 3) pixels.push_back((q[0] << 16) | (q[1] << 8) | q[2]);
+    return pixels;
+}
 
 class WsTest : public ::testing::Test {
 protected:
