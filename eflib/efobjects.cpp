@@ -82,6 +82,7 @@ std::vector<float> GetReals(std::string_view key, std::int32_t max, std::int32_t
     std::vector<float> values(static_cast<std::size_t>(max), 0.0f);
     n = 0;
     XSGRVC(key, values.data(), max, n, status);
+    if (status == 1) status = 0;   // an empty column leaves no values under its key
     if (status != 0) n = 0;
     n = std::clamp(n, 0, max);
     return values;

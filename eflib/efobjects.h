@@ -39,7 +39,8 @@ std::vector<std::string> FunctionNames(std::string_view type);
 // A text read from the data buffer as `len` characters; status as the buffer's.
 std::string GetText(std::string_view key, std::size_t len, std::int32_t& status);
 
-// Up to `max` reals of a vector key into a zeroed vector of `max`; n the number read.
+// Up to `max` reals of a vector key into a zeroed vector of `max`; n the number read (0, with
+// status 0, when the key holds nothing).
 std::vector<float> GetReals(std::string_view key, std::int32_t max, std::int32_t& n,
                             std::int32_t& status);
 
