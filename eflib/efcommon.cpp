@@ -5,6 +5,7 @@
 #include "database/dalib/dalib.h"
 #include "database/ds/ds.h"
 #include "eflib/efint.h"
+#include "eflib/efobjects.h"
 #include "eflib/eflib.h"
 #include "support/auxlib/auxlib.h"
 #include "support/messag/messag.h"
@@ -284,6 +285,7 @@ void EflibResetForTests() {
     ef::ResetTextList();
     ef::ResetWaveStatistics();
     ef::ResetAssign();
+    ef::ResetObjects();
 }
 
 }  // namespace quillane

@@ -54,15 +54,29 @@ void EFPSAP(std::string_view name, std::int32_t destination, float tolhs, std::i
 void EFPSWC(std::string_view name, std::int32_t destination, std::int32_t& status);
 void EFPSNC(std::int32_t mode, std::string_view name, std::int32_t& status);
 
-// Small accessors. EFGTYP: type (16) of a named object of a table ("FUN" ...): status 0, 1 no
-// such name, -1 no NAM/TYP fields. SFCADR: record of a named object of a kind ("SNC"): address
-// above 0 and status 0 when found, -1 and status -2 when not. EFDWDL: directions of the
-// individual waves. EFLSNC: the SN curves of a library list ident (16-character names).
+// Small accessors. EFGTYP: type (16) of a named object of a table ("FUN" ...; names of 8
+// characters, of "SNC" 16): status 0, 1 no such name, -1 no NAM/TYP fields. SFCADR: record of
+// a named object of a kind ("MEM", "SEC", "JNT", "MAT", "TYP", "SNC") and the directory that
+// holds it (SEC, MAT and SNC fall back to directory 1, SNC looks only there): status 0 found,
+// -1 found but visible (SEC, MAT), -2 not found (address -1); another kind stops the program.
+// EFDWDL: directions of the individual waves (DWD) in degrees; overflow the number left out.
+// EFLSNC: the SN curves of a library list item (16-character names).
 void EFGTYP(std::string_view table, std::string_view name, std::string& type, std::int32_t& status);
 void SFCADR(std::string_view kind, std::string_view name, std::int32_t& directory,
             std::int32_t& address, std::int32_t& status);
 void EFDWDL(std::int32_t capacity, std::int32_t& count, float* values, std::int32_t& overflow);
 void EFLSNC(std::string_view item, std::int32_t capacity, std::int32_t& count, std::string* names);
+
+// SN-curve thickness correction: GET or PUT of the three parameters (reference thickness,
+// cut-off thickness, exponent) of the SNC (else SN2) curve of the name (16 characters); PUT of
+// a reference at most 0 stores zeros. status 0; -1 not an SN curve; -2 illegal action (both
+// reported, severity 2).
+void EFTSNC(std::string_view action, std::string_view name, float* values, std::int32_t& status);
+// Index (from 1) of the first list element equal to the text (blank-padded); -1 when none.
+std::int32_t EFINDX(std::string_view text, const std::string* list, std::int32_t count);
+// The stochastic SN-curve flag (1 at start): "GET" returns it in flag; any other action sets it
+// to 1 when flag is not 0, else to 0.
+void EFSTOC(std::string_view action, std::int32_t& flag);
 
 // End of the current display and of the drawing (the display manager's DWEDIS and DWEDRW).
 using EfDisplayEndFn = void (*)(std::int32_t& status);
@@ -70,10 +84,9 @@ void EfSetDisplayEnd(EfDisplayEndFn end_display, EfDisplayEndFn end_drawing);
 
 // The record of the stand-ins: one line a call, "NAME arg arg ...". Tests read and clear it,
 // and set the status a stand-in returns (EfStandInStatus("EFGRWS", -1)); statuses are cleared
-// by EfStandInReset. EfStandInNames sets the names EFLSNC and EFDWDL deliver.
+// by EfStandInReset.
 std::vector<std::string>& EfStandInLog();
 void EfStandInStatus(std::string_view name, std::int32_t status);
-void EfStandInNames(std::vector<std::string> names);
 void EfStandInReset();
 
 }  // namespace quillane

@@ -52,29 +52,30 @@ protected:
     }
 };
 
-// The object code alone picks the handler; the handler sees the unchanged code.
-TEST_F(Callbacks, DispatchByObjectCode) {
+// The object handlers built in the library: an action code of their object code that they do
+// not answer reaches them, and they report it under their own name; their failure is passed on.
+TEST_F(Callbacks, DispatchReachesTheObjectHandlers) {
     const struct {
         Callback cbk;
         const char* action;
         const char* handler;
     } cases[] = {
-        {EFCASS, "Ass+EqD+Nam+Fil", "EFAEQD"}, {EFCASS, "Ass+EqS+Acc", "EFAEQS"},
-        {EFCASS, "Ass+IWa+Dir+Upd", "EFAINW"}, {EFCASS, "Ass+SNT+Upd", "EFASNT"},
-        {EFCCRE, "Cre+EqD+Upd", "EFCEQD"},     {EFCCRE, "Cre+EqS+Nam+Acc", "EFCEQS"},
-        {EFCCRE, "Cha+WSF+Nam+Fil", "EFCWSF"},
-        {EFCCRE, "Cha+SNC+Acc", "EFCSNC"},     {EFCCRE, "Del+WSF+Acc", "EFCWSF"},
-        {EFCDEL, "Del+EqD+Acc", "EFDLQD"},     {EFCDEL, "Del+EqS+Nam+Fil", "EFDLQS"},
-        {EFCDEL, "Del+Spr+Upd", "EFDLSP"},     {EFCDEL, "Del+WaS+Acc", "EFDLWS"},
-        {EFCDEL, "Del+SNC+Upd", "EFDLSN"},     {EFCDEL, "Ass+SNC+Acc", "EFDLSN"},
+        {EFCASS, "Ass+EqD+Xyz", "EFAEQD"}, {EFCASS, "Ass+EqS+Xyz", "EFAEQS"},
+        {EFCASS, "Ass+IWa+Xyz", "EFAINW"}, {EFCASS, "Ass+SNT+Xyz", "EFASNT"},
+        {EFCCRE, "Cha+EqD+Acc", "EFCEQD"}, {EFCCRE, "Cha+EqS+Acc", "EFCEQS"},
+        {EFCCRE, "Del+WSF+Acc", "EFCWSF"}, {EFCDEL, "Del+EqD+Upd", "EFDLQD"},
+        {EFCDEL, "Del+EqS+Upd", "EFDLQS"}, {EFCDEL, "Del+Spr+Xyz", "EFDLSP"},
+        {EFCDEL, "Del+WaS+Xyz", "EFDLWS"}, {EFCDEL, "Ass+SNC+Acc", "EFDLSN"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Call(c.cbk, c.action), 0) << c.action;
-        EXPECT_EQ(Calls(), std::vector<std::string>{std::string(c.handler) + " " + c.action}) << c.action;
+        Issued();
+        EXPECT_EQ(Call(c.cbk, c.action), 1) << c.action;
+        EXPECT_TRUE(Said(std::string("Callback to S/R ") + c.handler + " is illegal. Action code:")) << c.action;
     }
-    // A handler's failure is passed on.
-    EfStandInStatus("EFDLSN", 1);
-    EXPECT_EQ(Call(EFCDEL, "Del+SNC+Acc"), 1);
+    // EFCSNC reports an illegal code and leaves the status 0.
+    Issued();
+    EXPECT_EQ(Call(EFCCRE, "Del+SNC+Acc"), 0);
+    EXPECT_TRUE(Said("Callback to S/R EFCSNC is illegal. Action code:"));
 }
 
 TEST_F(Callbacks, IllegalActionCodes) {
@@ -390,13 +391,15 @@ TEST_F(Callbacks, ListFills) {
     ASSERT_EQ(n, 2);
     EXPECT_EQ(dirs[0], 0.0f);
     EXPECT_EQ(dirs[1], 45.0f);
-    EfStandInNames({"ZEV-X1", "ZEV-X2"});
-    Calls();
+    InCommon([] {
+        AddNamed("SNC", "ZEV-X1", "LIBRARY-ZEVRPF118-2010_NONE", 16);
+        AddNamed("SNC", "ZEV-X2", "LIBRARY-ZEVRPF118-2010_THCK", 16);
+    });
     EXPECT_EQ(Call(EFCLST, "SNCrvZEV2010F118+Fil"), 0);
-    EXPECT_EQ(Calls(), std::vector<std::string>{"EFLSNC SNCrvZEV2010F118 9999"});
     EXPECT_EQ(Texts("SNCrvZEV2010F118", 16), (std::vector<std::string>{"ZEV-X1", "ZEV-X2"}));
+    DACHTC("SN CURVE SOCIETY", "ABS");
     EXPECT_EQ(Call(EFCLST, "SNCurveNew+Fil"), 0);
-    EXPECT_EQ(Calls(), std::vector<std::string>{"EFLSNC SNCurveNew 9999"});
+    EXPECT_EQ(Texts("SNCurveNew", 16), std::vector<std::string>{"LIB-D"});
 }
 
 TEST_F(Callbacks, RefreshReplaysTheLastDisplay) {

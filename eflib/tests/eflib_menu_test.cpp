@@ -49,6 +49,11 @@ TEST(EflibMenu, ListsAndRainflowDialogLoad) {
     // The wave-statistics dialogs and the four assign dialogs of sea-state attributes.
     for (const char* d : {"EFCreWSt", "EFChaWSt", "EFAssWDP", "EFAssWSt", "EFAssWSS", "EFAssWSF"})
         EXPECT_NE(WdDialogFind(d), nullptr) << d;
+    // The object dialogs of SN curves, spreading functions, individual waves and deletion.
+    for (const char* label : {"EFCreSNCurve", "EFChaSNCurve", "EFCreSpreading", "EFChaSpreading",
+                              "EFAssThickness", "EFAssIndivWave", "EFDelWaveStat", "EFDelSpreading",
+                              "EFDelSNCurve"})
+        EXPECT_NE(WdDialogFind(label), nullptr) << label;
 }
 
 }  // namespace
