@@ -5,33 +5,23 @@
 
 #include "database/ds/ds.h"
 #include "eflib/efint.h"
+#include "eflib/efobjects.h"
 #include "support/txtlib/txtlib.h"
 #include "wendix/model/bridge.h"
 
 namespace quillane::ef {
 
 bool PutNames(std::string_view key, const std::vector<std::string>& names, std::size_t len) {
-    std::string area;
-    for (const std::string& n : names) area += Padded(n, len);
-    if (names.empty()) area.assign(len, ' ');
-    std::int32_t out = 0, st = 0;
-    XSPTVC(key, area, static_cast<std::int32_t>(names.size()), out, st, static_cast<std::int32_t>(len));
-    return st == 0;
+    return PutTexts(key, names, len) == 0;
 }
 
 bool GetText(std::string_view key, std::string& text, std::size_t len) {
-    text.assign(len, ' ');
     std::int32_t st = 0;
-    XSGTXT(key, text, st);
+    text = GetText(key, len, st);
     return st == 0;
 }
 
-std::int32_t Find(const Field& nam, std::string_view name) {
-    if (!nam.ok) return -1;
-    std::int32_t ix = 0, rec = -1;
-    DSFNDC(nam.table, nam.field, Padded(Trimmed(name), 8), ix, rec);
-    return rec;
-}
+std::int32_t Find(const Field& nam, std::string_view name) { return FindByName(nam, Trimmed(name), 8); }
 
 std::string ReadText(const Field& f, std::int32_t rec, std::size_t len) {
     std::string v(len, ' ');

@@ -129,7 +129,6 @@ std::int64_t ICAT00(std::int64_t indu, std::int64_t nws, std::int64_t& mxphys, s
     }
     FileEntry e;
     e.used = true;
-    if (stext == "SCRATCH" || unnamed) e.scratch = Trim(name);
     e.lpos = 1;
     e.iuinp = iuinp;
     e.nws = nws;
@@ -138,6 +137,14 @@ std::int64_t ICAT00(std::int64_t indu, std::int64_t nws, std::int64_t& mxphys, s
     if (iorg == 2) {
         i64 error = 0, fd = 0, size = 0;
         CIOOPN(istat, error, fd, size, Trim(name));
+        // A scratch name is the user and the last digits of the process id: a file of that name
+        // left by a session that was killed, or one of another running session, is never taken
+        // over; the next free name with a suffix serves.
+        const std::string base(Trim(name));
+        for (int k = 1; scratch && fd < 0 && error == EEXIST && k <= 999; ++k) {
+            name = FixedName(base + "_" + std::to_string(k), 260);
+            CIOOPN(istat, error, fd, size, Trim(name));
+        }
         if (fd < 0) {
             status = fd;
             Print(" *** ERROR ***, ICAT00 has detected CIO I/O  error:");
@@ -222,6 +229,7 @@ std::int64_t ICAT00(std::int64_t indu, std::int64_t nws, std::int64_t& mxphys, s
         if (s.IPSWMD >= 0)
             Print(IBYO00(0, file) == 2 ? " File is swapped (autodetect)" : " File is native");
     }
+    if (stext == "SCRATCH" || unnamed) e.scratch = Trim(name);
     if (static_cast<i64>(s.files.size()) <= indu) s.files.resize(static_cast<std::size_t>(indu + 1));
     if (!e.scratch.empty()) KeepScratch(e.scratch);
     s.files[static_cast<std::size_t>(indu)] = e;

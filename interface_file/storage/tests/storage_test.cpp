@@ -1149,5 +1149,34 @@ TEST_F(Storage, ScratchFilesGoToTheTempFolderAndAreRemoved) {
 }
 
 
+// A scratch name is the user and the last digits of the process id, so a killed session's
+// leftovers (or a running session whose id ends alike) can hold it: the start takes other names
+// and leaves those files alone.
+TEST_F(Storage, ScratchNamesInUseAreLeftAlone) {
+    const fs::path tmp = dir_ / "tmp";
+    fs::create_directories(tmp);
+    setenv("TMPDIR", tmp.c_str(), 1);
+    AuxlibResetForTests();
+    std::string prefix(80, ' ');
+    TMPNAM(prefix);
+    const std::string stem = Trimmed(prefix);
+    std::vector<fs::path> stale;
+    for (int unit = 10; unit <= 19; ++unit) {
+        stale.push_back(stem + "SCR00" + std::to_string(unit));
+        std::ofstream(stale.back()) << "another session";
+    }
+    Start();
+    auto text_of = [](const fs::path& p) {
+        std::ifstream in(p);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    for (const fs::path& p : stale) EXPECT_EQ(text_of(p), "another session") << p;
+    MACL02(0);
+    for (const fs::path& p : stale) EXPECT_TRUE(fs::exists(p)) << p;
+    int left = 0;
+    for (const auto& e : fs::directory_iterator(tmp)) left += e.path().filename().string().find("SCR") != std::string::npos;
+    EXPECT_EQ(left, 10);
+}
+
 }  // namespace
 }  // namespace quillane
