@@ -40,7 +40,7 @@ struct State {
     std::int32_t param_start = 0;
     bool length_pending = false;
     std::int32_t advance_length = -1;  // binary: a length set in advance for the current element
-    std::int32_t part_left = -1;     // binary: bytes left in the current partition (-1: one piece)
+    std::int32_t part_left = -1;     // binary: bytes left in the current partition (-1: not partitioned)
     std::int32_t part_rest = 0;      // binary: bytes of the partitions still to come
     bool defaults = false;
     std::int32_t saved_mark = 0;

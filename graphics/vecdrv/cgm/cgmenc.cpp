@@ -274,11 +274,11 @@ void SetLengthInAdvance(std::int32_t length) {
 
 void StartNextPartition() {
     State& s = S();
-    const std::int32_t piece = std::min(s.part_rest, kPartition);
-    s.part_rest -= piece;
-    AppendByte((s.part_rest > 0 ? 0x80 : 0) | (piece >> 8));
-    AppendByte(piece & 0xff);
-    s.part_left = piece;
+    const std::int32_t chunk = std::min(s.part_rest, kPartition);
+    s.part_rest -= chunk;
+    AppendByte((s.part_rest > 0 ? 0x80 : 0) | (chunk >> 8));
+    AppendByte(chunk & 0xff);
+    s.part_left = chunk;
 }
 
 void OneInteger(std::int32_t v) { CGMINT(&v, 1); }
