@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "graphics/core/voxa.h"
+#include "graphics/vecdrv/cgm/cgmdrv.h"
 #include "graphics/vecdrv/postscript/psdrv.h"
+#include "platform/recio/recio.h"
 #include "wendix/services/sysserv.h"
 
 namespace {
@@ -29,13 +31,21 @@ namespace fs = std::filesystem;
 constexpr int kPoints = 1000000;
 constexpr int kAreas = 10000;
 
+// The driver under test: PostScript, or CGM in encoding 2, 3 or 4 (0 for PostScript).
+int g_cgm = 0;
+
+void Drive(std::int32_t& op) {
+    if (g_cgm != 0) CGMDRV(op);
+    else PSDRV(op);
+}
+
 void Execute(std::int32_t word, std::initializer_list<std::int32_t> operands) {
     std::int32_t* b = VxBuffer();
     b[0] = 1 + static_cast<std::int32_t>(operands.size());
     b[1] = word;
     std::copy(operands.begin(), operands.end(), b + 2);
     std::int32_t op = 2;
-    PSDRV(op);
+    Drive(op);
 }
 
 void Point(std::int32_t subtype, float x, float y) {
@@ -51,7 +61,7 @@ void ExecuteWords(const std::vector<std::int32_t>& words) {
     b[0] = static_cast<std::int32_t>(words.size());
     std::copy(words.begin(), words.end(), b + 1);
     std::int32_t op = 2;
-    PSDRV(op);
+    Drive(op);
 }
 
 enum class Scene { Lines, RandomImage, ConstantImage, Texts };
@@ -76,7 +86,7 @@ void Image(bool random_cells) {
             b[3] = y;
             std::copy(row.begin() + at, row.begin() + at + n, b + 4);
             std::int32_t op = 2;
-            PSDRV(op);
+            Drive(op);
         }
     }
     Execute(11 + 16 * 5, {});
@@ -112,8 +122,25 @@ double ThroughDriver(const fs::path& path, Scene scene) {
     c.param[8] = scene == Scene::Lines ? 0 : 1;   // colour output for the images and texts
     c.param[9] = 1;   // A4 portrait
     c.control_word = 16 * 256;
+    if (g_cgm != 0) {   // CGM: the display manager's option words for a 270 x 190 mm page
+        c.param.fill(0);
+        c.param[2] = 2;
+        c.param[6] = g_cgm == 4 ? 91 : fd;
+        c.param[7] = 1;
+        c.param[8] = g_cgm;
+        c.param[11] = 27;
+        c.param[12] = 19;
+        c.param[13] = 1;
+        c.control_word = 0;
+        if (g_cgm == 4) {
+            recio::OpenOptions options;
+            options.file = path.string();
+            options.status = "REPLACE";
+            recio::open(91, options);
+        }
+    }
     std::int32_t op = 4;
-    PSDRV(op);
+    Drive(op);
     Execute(10 + 16, {});
     if (scene != Scene::Lines) {
         if (scene == Scene::Texts)
@@ -122,6 +149,7 @@ double ThroughDriver(const fs::path& path, Scene scene) {
             Image(scene == Scene::RandomImage);
         Execute(10, {});
         Execute(8 + 16 * 4 + 256 * 255, {});
+        if (g_cgm == 4) recio::close(91);
         const auto end = std::chrono::steady_clock::now();
         ::close(fd);
         return Seconds(end - start);
@@ -146,6 +174,7 @@ double ThroughDriver(const fs::path& path, Scene scene) {
     }
     Execute(10, {});
     Execute(8 + 16 * 4 + 256 * 255, {});
+    if (g_cgm == 4) recio::close(91);
     const auto end = std::chrono::steady_clock::now();
     ::close(fd);
     return Seconds(end - start);
@@ -180,7 +209,11 @@ int main() {
         {Scene::ConstantImage, "1024x1024 image, constant cells", "cell", 1024.0 * 1024.0},
         {Scene::Texts, "10,000 texts", "text", 10000.0},
     };
+    const char* drivers[] = {"PostScript", "CGM character", "CGM binary", "CGM clear text"};
+    for (int driver = 0; driver < 4; ++driver)
     for (const Case& c : cases) {
+        g_cgm = driver == 0 ? 0 : driver + 1;
+        if (g_cgm != 0 && c.scene == Scene::Texts) continue;
         double best_driver = 1e30, best_raw = 1e30;
         std::vector<std::int32_t> words;
         for (int run = 0; run < 3; ++run) {
@@ -193,8 +226,8 @@ int main() {
             }
             best_raw = std::min(best_raw, ThroughSywrby(words, raw));
         }
-        std::printf("%s: PostScript driver %.3f s, SYWRBY of the same %zu bytes %.3f s\n", c.name,
-                    best_driver, words.size(), best_raw);
+        std::printf("%s: %s driver %.3f s, SYWRBY of the same %zu bytes %.3f s\n", c.name,
+                    drivers[driver], best_driver, words.size(), best_raw);
         std::printf("  ratio driver/raw: %.2f (goal: at most 3); bytes per %s: %.2f\n",
                     best_driver / best_raw, c.per, static_cast<double>(words.size()) / c.items);
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillane::cgm_detail {
 
@@ -39,6 +40,8 @@ struct State {
     std::int32_t param_start = 0;
     bool length_pending = false;
     std::int32_t advance_length = -1;  // binary: a length set in advance for the current element
+    std::int32_t part_left = -1;     // binary: bytes left in the current partition (-1: not partitioned)
+    std::int32_t part_rest = 0;      // binary: bytes of the partitions still to come
     bool defaults = false;
     std::int32_t saved_mark = 0;
     std::int32_t saved_param_start = 0;
@@ -61,12 +64,17 @@ struct State {
     std::array<float, 4> target{1, 0.5f, 1, 0.5f};
     std::array<float, 4> source{1, 0.5f, 1, 0.5f};
     bool transformation_valid = false;
+    std::array<float, 4> transformation{};   // scale x, scale y, offset x, offset y
     std::array<std::int32_t, 24> hatch_slots{};
     std::int32_t pattern_w = -1, pattern_h = -1;
+    // Points of the line being collected (at most 128), or every vertex of a filled area.
+    std::vector<float> xs, ys;
     std::int32_t point_count = 0;
     std::int32_t new_line = 0;
     bool polygon_open = false;
     float pen_x = 0.0f, pen_y = 0.0f;
+    float end_x = 0.0f, end_y = 0.0f;
+    float centre_x = 0.0f, centre_y = 0.0f;
 
     // Metafile and pictures.
     bool picture_open = false;
@@ -82,6 +90,31 @@ struct State {
     std::array<std::int32_t, 3> background{0, 0, 0};
     std::int32_t highest_colour = -1;
     AttributeCache cache;
+
+    // Attribute state that lives across opens (zero at program start).
+    std::int32_t colour = 0;          // current colour index
+    std::int32_t library_line_type = 0;
+    std::int32_t cgm_line_type = 0;
+    float line_width = 0.0f;
+    float marker_size = 0.0f;
+    std::int32_t fill_mode = 0;
+    std::int32_t pattern_bank = 0;
+    struct UserPattern {
+        std::int32_t w = 0, h = 0;
+        std::vector<std::int32_t> cells;   // exactly w x h once defined
+        bool defined = false;
+        bool in_picture = false;           // its PATTERN TABLE is in the current picture
+    };
+    std::array<UserPattern, 9> user_patterns{};   // entries 1 to 8
+    // A user pattern whose cells come over several commands.
+    bool pattern_collecting = false;
+    std::int32_t collect_k = 0, collect_w = 0, collect_h = 0;
+    std::vector<std::int32_t> collect_cells;
+    // Text.
+    float char_width_factor = 0.0f, char_height_factor = 0.0f;
+    bool text_charset_set = false;
+    std::int32_t text_charset = 0;
+    std::int32_t text_font = 1;
 };
 
 State& S();
@@ -97,5 +130,37 @@ void SetLengthInAdvance(std::int32_t length);  // binary only
 void AppendByte(std::int32_t byte);
 void ClearIntegerLine(std::int32_t value);   // clear text: one integer line
 void ClearRealLine(float value);             // clear text: one real line
+// Binary: before each item of a list whose length was set in advance; starts the next
+// partition of a partitioned element when the current one is full.
+inline void NextItem(std::int32_t bytes);
+void StartNextPartition();
+void OneInteger(std::int32_t v);
+// Groups of 8 colour indices and a remainder, with write-out points between the groups.
+void WriteCells(const std::int32_t* cells, std::int32_t n);
+
+// Drawing content (cgmprim.cpp, cgmattr.cpp, cgmtext.cpp).
+void ComputeTransformation();
+void FlushPending();        // a pending polyline, not the vertices of an open filled area
+void MovePoint(std::int32_t subtype, float x, float y);
+void CGMPLN();
+void CGMCIR(std::int32_t direction);
+void CGMCEL(std::int32_t column, std::int32_t row, const std::int32_t* cells, std::int32_t n);
+void CGMATT(std::string_view name, std::int32_t value);
+void CGMCOT(std::int32_t start, const std::int32_t* colours, std::int32_t n);
+void CGMPAT(std::int32_t number, std::int32_t width, std::int32_t height,
+            const std::int32_t* cells, std::int32_t n);
+void CGMPTB(std::int32_t slot, std::int32_t b, std::int32_t a);
+void CGMTXT(const std::int32_t* characters, std::int32_t& n);
+void FillStart(std::int32_t v);
+void FillEnd();
+void MarkerAttributes(std::int32_t v);
+void PictureStartState();   // pattern slots, pattern size and user-pattern tables per picture
+
+inline void NextItem(std::int32_t bytes) {
+    State& s = S();
+    if (s.part_left < 0) return;
+    if (s.part_left == 0) StartNextPartition();
+    s.part_left -= bytes;
+}
 
 }  // namespace quillane::cgm_detail

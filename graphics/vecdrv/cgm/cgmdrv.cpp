@@ -29,29 +29,12 @@ constexpr std::int32_t kWriteFailed = 232;   // error 23, severity 2: a warning
 constexpr std::int32_t kDescription[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
                                            33, 1, 1, 4, 0, 255, 1, 2, 8, 0, 1, 0};
 
-void OneInteger(std::int32_t v) { CGMINT(&v, 1); }
-
 // The colour table of the metafile header.
-void CGMCTB(std::int32_t start, const std::array<std::array<std::int32_t, 3>, 8>& colours,
-            std::int32_t n) {
-    State& s = S();
-    if (s.highest_colour < 0) return;
-    const std::int32_t last = std::min(n - 1, s.highest_colour);
-    if (last < 0) return;
-    if (!s.defaults) WriteOut();
-    CGMELM(5, 34);
-    SetLengthInAdvance(3 * last + 5);
-    OneInteger(start);
-    if (s.encoding == 2) OneInteger(0);
-    for (std::int32_t i = 0; i <= last; ++i) {
-        const auto& c = colours[static_cast<std::size_t>(i)];
-        CGMRGB(c[0], c[1], c[2]);
-        WritePoint();
-    }
-    CGMEND();
-    WritePoint();
-    if (!s.defaults) WriteOut();
-    s.background = colours[0];
+void CGMCTB(const std::array<std::array<std::int32_t, 3>, 8>& colours) {
+    std::int32_t flat[24];
+    for (std::size_t i = 0; i < 8; ++i)
+        for (std::size_t j = 0; j < 3; ++j) flat[3 * i + j] = colours[i][j];
+    CGMCOT(0, flat, 8);
 }
 
 void Precision(bool vdc) {
@@ -140,7 +123,7 @@ void CGMBEG(std::int32_t white_background) {
         s.cache.charset = s.initial_charset;
         CGMELM(5, 19); OneInteger(s.initial_charset); CGMEND();
     }
-    CGMCTB(0, s.colours, 8);
+    CGMCTB(s.colours);
     CGMELM(1, 12);
     CGMEND();
 }
@@ -162,6 +145,7 @@ void CGMPIC(std::int32_t value) {
     }
     s.cache = AttributeCache{};
     s.cache.charset = s.initial_charset;
+    PictureStartState();
     ++s.picture_counter;
     char name[32];
     if (s.picture_counter >= 1000) std::snprintf(name, sizeof name, "PICTURE ***");
@@ -224,6 +208,7 @@ void Open() {
     s.pattern_w = s.pattern_h = -1;
     s.point_count = s.picture_counter = s.new_line = 0;
     s.transformation_valid = s.picture_open = s.polygon_open = s.defaults = false;
+    ComputeTransformation();
     s.length_pending = false;
     s.capacity = 288;
     s.pending_status = s.no_output ? kWriteFailed : 0;
@@ -260,24 +245,105 @@ void Marker() {
     s.new_line = 2;
 }
 
+float Real(const std::int32_t* b, int k) { return VxWordReal(b[1 + k]); }
+
+void Attribute(std::int32_t sub, std::int32_t value) {
+    State& s = S();
+    static constexpr std::int32_t kLineTypes[7] = {0, 1, 1, 3, 2, 4, 5};
+    switch (sub) {
+        case 0: MarkerAttributes(value); Marker(); break;
+        case 1:
+            s.library_line_type = value;
+            s.cgm_line_type = value <= 6 ? kLineTypes[value] : -value;
+            break;
+        case 2:
+            s.line_width = value <= 128 ? static_cast<float>(value) / 128.0f
+                                        : 1.0f + static_cast<float>(value - 127) / 16.0f;
+            break;
+        case 4: CGMPIC(value); break;
+        case 8: case 9: CGMCIR(value); break;
+        case 11:
+            if (value >= 1) FillStart(value);
+            else FillEnd();
+            break;
+        case 12: s.text_charset = value; s.text_charset_set = true; break;
+        case 13: s.text_font = value + 1; break;
+        default: break;
+    }
+}
+
 void Execute() {
     State& s = S();
     if (s.ended) return;
     const std::int32_t* b = VxBuffer();
-    const std::int32_t words = b[0];
+    const std::int32_t words = std::min(b[0], kVxBufferWords - 1);
     if (words < 1) return;
+    const std::int32_t operands = words - 1;
     const std::int32_t w = b[1];
     const std::int32_t opcode = w & 15;
     const std::int32_t sub = (w & 255) >> 4;
-    if (opcode == 8) {
-        const std::int32_t value = static_cast<std::int32_t>(static_cast<std::uint32_t>(w) >> 8);
-        if (sub == 0) Marker();
-        else if (sub == 4) CGMPIC(value);
-    } else if (opcode == 10) {
-        const std::int32_t value = static_cast<std::int32_t>(static_cast<std::uint32_t>(w) >> 4);
-        if (value == 0) WriteOut();
+    const auto shifted = [w](int bits) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(w) >> bits);
+    };
+    switch (opcode) {
+        case 4:
+            if (sub == 6 && operands >= 1) {
+                const float d = s.metric == 1 ? 0.3f : 0.003f;
+                s.marker_size = Real(b, 1) * s.drawing;
+                if (s.marker_size < d / 3.1f) s.marker_size = d;
+            } else if (sub == 7 && operands >= 2) {
+                s.char_width_factor = Real(b, 1);
+                s.char_height_factor = Real(b, 2);
+            } else if (sub >= 8 && sub <= 11 && operands >= 4) {
+                auto& box = sub <= 9 ? s.target : s.source;
+                for (int i = 0; i < 4; ++i) box[static_cast<std::size_t>(i)] = Real(b, 1 + i);
+                if (sub <= 9) s.transformation_valid = false;
+                else ComputeTransformation();
+            }
+            break;
+        case 5:
+            if (operands >= 2) MovePoint(sub, Real(b, 1), Real(b, 2));
+            break;
+        case 7:
+            if (sub == 1) {
+                std::int32_t n = w / 256;
+                if (operands >= (std::min(n, 254) + 1) / 2) CGMTXT(b + 2, n);
+            }
+            break;
+        case 8: Attribute(sub, shifted(8)); break;
+        case 10:
+            if (shifted(4) > 0) {
+                if (!s.transformation_valid) ComputeTransformation();
+                s.library_line_type = s.cgm_line_type = 1;
+                s.colour = 1;
+                s.line_width = 1.0f;
+            } else {
+                FlushPending();
+                WriteOut();
+            }
+            break;
+        case 11:
+            if (sub == 0 && operands >= 1) {
+                s.colour = b[2] <= s.highest_colour ? b[2] : 1;
+            } else if (sub == 1 && operands >= 4) {
+                CGMCOT(b[2], b + 3, (words - 2) / 3);
+            } else if (sub == 2 && operands >= 3) {
+                const std::int32_t number = b[2] % 256;
+                if (number >= 3 && number <= 10) CGMPAT(b[2], b[3], b[4], b + 5, words - 4);
+            } else if (sub == 6 && operands >= 2) {
+                CGMCEL(b[2], b[3], b + 4, words - 3);
+            }
+            break;
+        case 12:
+            if (sub == 1) {
+                s.fill_mode = shifted(8) % 4;
+                s.pattern_bank = shifted(10);
+            } else if (sub == 2) {
+                s.line_width = std::max(0.1f * static_cast<float>(shifted(8)), 0.1f);
+            }
+            break;
+        default: break;
     }
-    // The drawing content (points, primitives, attributes, tables, text) writes nothing yet.
 }
 
 }  // namespace
@@ -299,7 +365,7 @@ void CGMDRV(std::int32_t& operation) {
                 c.driver_status = s.pending_status;
                 s.pending_status = 0;
                 break;
-            case 7: break;   // flush: a pending polyline once polylines are collected
+            case 7: FlushPending(); break;
             default: break;
         }
     }

@@ -1,5 +1,6 @@
 // graphics/vecdrv/cgm/cgmenc.cpp: the three encodings of the CGM driver: element headers and
 // ends, number, colour and string parameters, binary framing and the output buffer.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -248,12 +249,54 @@ void BinaryHeader(std::int32_t cls, std::int32_t id) {
 
 }  // namespace
 
+// Partitions of a long parameter list: a whole number of points (8 bytes) and cells (2 bytes)
+// after the fixed parameters of every writer that streams (0, 24 + 8 or 8 bytes).
+constexpr std::int32_t kPartition = 32760;
+
 void SetLengthInAdvance(std::int32_t length) {
     State& s = S();
     if (s.encoding != 3) return;
-    FillLength(length);
     s.length_pending = false;
     s.advance_length = length;
+    if (length <= 32767) {
+        FillLength(length);
+        s.part_left = -1;
+        return;
+    }
+    auto& b = s.buffer;
+    const auto m = static_cast<std::size_t>(s.mark);
+    b[m + 1] = (b[m + 1] + 31) & 0xff;
+    b[m + 2] = 0x80 | (kPartition >> 8);
+    b[m + 3] = kPartition & 0xff;
+    s.part_left = kPartition;
+    s.part_rest = length - kPartition;
+}
+
+void StartNextPartition() {
+    State& s = S();
+    const std::int32_t chunk = std::min(s.part_rest, kPartition);
+    s.part_rest -= chunk;
+    AppendByte((s.part_rest > 0 ? 0x80 : 0) | (chunk >> 8));
+    AppendByte(chunk & 0xff);
+    s.part_left = chunk;
+}
+
+void OneInteger(std::int32_t v) { CGMINT(&v, 1); }
+
+void WriteCells(const std::int32_t* cells, std::int32_t n) {
+    State& s = S();
+    for (std::int32_t at = 0; at < n; at += 8) {
+        const std::int32_t m = std::min<std::int32_t>(8, n - at);
+        if (s.encoding == 3) {
+            for (std::int32_t i = 0; i < m; ++i) {
+                NextItem(2);
+                BinaryInteger(cells[at + i]);
+            }
+        } else {
+            CGMINT(cells + at, m);
+        }
+        WritePoint();
+    }
 }
 
 }  // namespace cgm_detail
@@ -342,6 +385,7 @@ void CGMEND() {
         }
         if (length >= 0 && (length & 1) != 0) AppendByte(0);
         s.advance_length = -1;
+        s.part_left = -1;
         WritePoint();
         return;
     }

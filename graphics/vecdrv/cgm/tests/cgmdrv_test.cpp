@@ -391,6 +391,7 @@ TEST_F(CgmTest, ClearTextElementsMatchTheBinaryOnes) {
     options.status = "REPLACE";
     ASSERT_EQ(recio::open(79, options), 0);
     OpenAs(4, {79, 1, 4, 0, 0, 27, 19, 1, 0, 0});
+    h_.Command(10, 1, 0);
     h_.Command(8, 0, 0);
     Close();
     recio::close(79);
@@ -421,7 +422,8 @@ TEST_F(CgmTest, ClearTextElementsMatchTheBinaryOnes) {
         "Beg_MF", "MF_Version", "MF_Desc", "VDC_Type", "INTEGER_Prec", "REAL_Prec", "INDEX_Prec",
         "ColrPrec", "ColrIndexPrec", "MaxColrIndex", "ColrValueExt", "MF_ElemList", "CharSetList",
         "MF_Defaults", "VDC_RealPrec", "MarkerSizeMode", "VDC_Ext", "TextPrec", "CharSetIndex",
-        "ColrTable", "BegPic", "BackColr", "ScaleMode", "BegPicBody", "Marker", "EndPic", "End_MF"};
+        "ColrTable", "BegPic", "BackColr", "ScaleMode", "BegPicBody", "MarkerType", "MarkerSize",
+        "Marker", "EndPic", "End_MF"};
     EXPECT_EQ(names, expected);
 }
 
