@@ -121,7 +121,8 @@ void CHARVV(std::string_view name, std::string_view description, std::int32_t& s
     float* columns[3] = {d.w.data(), d.re.data(), d.im.data()};
     for (int k = 0; k < 3; ++k) {
         XSGRVC(keys[k], columns[k], kGrid, counts[k], st);
-        if (st != 0) return void(status = 1);
+        if (st == 1) counts[k] = 0;   // an empty column has no entry
+        else if (st != 0) return void(status = 1);
         counts[k] = std::clamp(counts[k], 0, kGrid);
     }
     d.n = counts[2];

@@ -39,7 +39,8 @@ bool ReadColumns(std::initializer_list<const char*> keys, std::initializer_list<
         v.assign(kMostRows, 0.0f);
         std::int32_t count = 0, st = 0;
         XSGRVC(key, v.data(), kMostRows, count, st);
-        if (st != 0) return false;
+        if (st == 1) count = 0;   // an empty column has no entry
+        else if (st != 0) return false;
         counts.push_back(std::clamp(count, 0, kMostRows));
     }
     n = counts.back();
