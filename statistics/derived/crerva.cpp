@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "eflib/eflib.h"
+#include "shell/callbacks/callbacks.h"
 #include "shell/results/results.h"
 #include "statistics/derived/derived.h"
 #include "statistics/derived/dvint.h"
@@ -77,7 +78,7 @@ void CombinedMotion(std::int32_t order, std::string_view name, std::string_view 
     if (!Item("PoiNam", 8, point)) return void(status = 1);
     bool exists = false;
     {
-        CommonData common;
+        PcCommonData common;
         exists = EFEXIS("SPP.NAM", " ", point);
     }
     if (!exists)

@@ -1,4 +1,4 @@
-// statistics/derived/dvcommon.cpp: the pieces every derived-variable routine shares (dvint.h).
+// statistics/derived/dvcommon.cpp: the helpers every derived-variable routine shares (dvint.h).
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -25,20 +25,6 @@ std::string Padded(std::string_view text, std::size_t length) {
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
-}
-
-CommonData::CommonData() {
-    PCDIRG(entered_);
-    if (entered_ > 1) {
-        std::int32_t st = 0;
-        PCDIRS(1, st);
-    }
-}
-CommonData::~CommonData() {
-    if (entered_ > 1) {
-        std::int32_t st = 0;
-        PCDIRS(entered_, st);
-    }
 }
 
 void Control::Describe(std::string_view description, std::string_view frequency_label) {
@@ -82,7 +68,7 @@ bool Store(std::string_view name, float direction, float froude, const DataSet& 
 }
 
 bool ReadPoint(std::string_view name, float* xyz) {
-    CommonData common;
+    PcCommonData common;
     std::string text(kTextLength, ' ');
     std::int32_t st = 0;
     RSSPPG(name, text, xyz, st);

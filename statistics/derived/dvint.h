@@ -1,5 +1,5 @@
 // statistics/derived/dvint.h: what the routines of the derived-variable library share: texts,
-// the "Common Data" bracket, the three texts of a new control record, the lists of a variable,
+// the three texts of a new control record, the lists of a variable,
 // the specific point and the motion reference point, and the reads and stores of one
 // direction and Froude number. Not for other libraries.
 #pragma once
@@ -20,18 +20,6 @@ inline constexpr std::size_t kTextLength = 72;
 std::string_view Trim(std::string_view text);
 std::string Padded(std::string_view text, std::size_t length);
 std::string Upper(std::string text);
-
-// Remembers the current directory and makes "Common Data" current until destroyed.
-class CommonData {
-public:
-    CommonData();
-    ~CommonData();
-    CommonData(const CommonData&) = delete;
-    CommonData& operator=(const CommonData&) = delete;
-
-private:
-    std::int32_t entered_ = 0;
-};
 
 // The control record of a variable (first or second order).
 struct Control {
