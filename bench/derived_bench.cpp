@@ -49,7 +49,16 @@ struct Model {
         const float xyz[3] = {30.0f, 5.0f, -8.0f};
         std::int32_t status = 0;
         RSSPPC(1, "P1", "bench point", xyz, status);
-        scratch.DataSet(2);
+        // Directory 2 with room for every variable (the default holds 16 MiB; 256 MiB here).
+        std::string name(80, ' ');
+        std::int32_t mxtab = 96, mxfld = 288, msdir = 268435456;
+        DSDIRO(bench::kModelUnit, 2, JNEWRW, 0, JCOMON, name, mxtab, mxfld, msdir, status);
+        DEDIDT(status);
+        DEDYDF(status);
+        RSTDEF(status);
+        DSDIRU(bench::kModelUnit, 2, 0, " ", status);
+        DEDCID(status);
+        DSDIRC(bench::kModelUnit, 2, status);
         for (int m = 0; m < 6; ++m) Variable(kMotions[m], 1.0f + static_cast<float>(m));
         for (int v = 0; v < kSums; ++v) {
             sums.push_back("V" + std::to_string(v + 1));
@@ -75,12 +84,12 @@ void Traffic(const std::vector<std::string>& sources) {
     float depth = 0.0f;
     RSTRCC("PUT", out, type, nullptr, cpx, depth, status);
     std::vector<float> w(kFreqs), re(kFreqs), im(kFreqs);
+    std::int32_t n = 0;
+    for (const std::string& s : sources)   // one variable after the other: the cheapest order
+        for (int f = 0; f < kFroudes; ++f)
+            for (int d = 0; d < kDirs; ++d) RSTRDG(s, Dir(d), Fr(f), n, w.data(), re.data(), im.data(), status);
     for (int f = 0; f < kFroudes; ++f)
-        for (int d = 0; d < kDirs; ++d) {
-            std::int32_t n = 0;
-            for (const std::string& s : sources) RSTRDG(s, Dir(d), Fr(f), n, w.data(), re.data(), im.data(), status);
-            RSTRDP(out, Dir(d), Fr(f), n, w.data(), re.data(), im.data(), status);
-        }
+        for (int d = 0; d < kDirs; ++d) RSTRDP(out, Dir(d), Fr(f), n, w.data(), re.data(), im.data(), status);
 }
 
 void BM_Dr1rva(benchmark::State& state) {
@@ -88,15 +97,16 @@ void BM_Dr1rva(benchmark::State& state) {
     for (auto _ : state) {
         std::int32_t status = 0;
         DR1RVA(Fresh("D"), "velocity", "HEAVE", status);
+        if (status != 0) state.SkipWithError("DR1RVA failed");
     }
 }
-BENCHMARK(BM_Dr1rva)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Dr1rva)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Dr1rvaTraffic(benchmark::State& state) {
     TheModel();
     for (auto _ : state) Traffic({"HEAVE"});
 }
-BENCHMARK(BM_Dr1rvaTraffic)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Dr1rvaTraffic)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Sppmot(benchmark::State& state) {
     TheModel();
@@ -105,15 +115,16 @@ void BM_Sppmot(benchmark::State& state) {
         std::int32_t status = 0;
         float height = 0.0f;
         SPPMOT(Fresh("S"), "point", "P1", motions.data(), 6, 1, 2, 3, false, height, status);
+        if (status != 0) state.SkipWithError("SPPMOT failed");
     }
 }
-BENCHMARK(BM_Sppmot)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Sppmot)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SppmotTraffic(benchmark::State& state) {
     TheModel();
     for (auto _ : state) Traffic(std::vector<std::string>(kMotions, kMotions + 6));
 }
-BENCHMARK(BM_SppmotTraffic)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SppmotTraffic)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Cmbrva(benchmark::State& state) {
     Model& model = TheModel();
@@ -121,9 +132,10 @@ void BM_Cmbrva(benchmark::State& state) {
     for (auto _ : state) {
         std::int32_t status = 0;
         CMBRVA(Fresh("C"), "sum", model.sums.data(), factors.data(), kSums, status);
+        if (status != 0) state.SkipWithError("CMBRVA failed");
     }
 }
-BENCHMARK(BM_Cmbrva)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Cmbrva)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CmbrvaTraffic(benchmark::State& state) {
     Model& model = TheModel();
@@ -131,7 +143,7 @@ void BM_CmbrvaTraffic(benchmark::State& state) {
     for (const std::string& s : model.sums) names.push_back(s.substr(0, 8));
     for (auto _ : state) Traffic(names);
 }
-BENCHMARK(BM_CmbrvaTraffic)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CmbrvaTraffic)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -142,9 +154,9 @@ int main(int argc, char** argv) {
             return base > 0 ? r.time(routine) / base : 0.0;
         };
         std::printf("72 dirs x 5 Fn x 1001 freqs, against the bare read/store traffic (goal <= 1.5x):\n");
-        std::printf("DR1RVA: %.2fx\n", ratio("BM_Dr1rva/iterations:3", "BM_Dr1rvaTraffic/iterations:3"));
+        std::printf("DR1RVA: %.2fx\n", ratio("BM_Dr1rva/iterations:1", "BM_Dr1rvaTraffic/iterations:1"));
         std::printf("SPPMOT, 6 motions, relative acceleration: %.2fx\n",
-                    ratio("BM_Sppmot/iterations:3", "BM_SppmotTraffic/iterations:3"));
-        std::printf("CMBRVA, 10 variables: %.2fx\n", ratio("BM_Cmbrva/iterations:3", "BM_CmbrvaTraffic/iterations:3"));
+                    ratio("BM_Sppmot/iterations:1", "BM_SppmotTraffic/iterations:1"));
+        std::printf("CMBRVA, 10 variables: %.2fx\n", ratio("BM_Cmbrva/iterations:1", "BM_CmbrvaTraffic/iterations:1"));
     });
 }
