@@ -27,31 +27,34 @@ void Derivative(int order, std::string_view name, std::string_view description, 
     control.type = Padded(order == 1 ? "RES-VAR-FIR-DER" : "RES-VAR-SEC-DER", 16);
     control.Describe(description, order == 1 ? "Angular frequency (rad/s)" : kFrequencyLabel);
     if (!PutControl(false, name, control)) status = 1;
-    static DataSet d;
+    // Every pair is read first and stored after: reads and stores of two records interleaved
+    // cost the result store far more than each in one run.
+    const std::size_t nd = static_cast<std::size_t>(lists.ndir);
+    std::vector<DataSet> sets(nd * static_cast<std::size_t>(lists.nfr));
+    std::vector<char> read(sets.size(), 0);
+    for (std::size_t p = 0; p < sets.size(); ++p) {
+        if (Read(source, lists.dir[p % nd], lists.fr[p / nd], sets[p])) read[p] = 1;
+        else status = 1;
+    }
     std::vector<float> we(kGrid);
-    for (std::int32_t jf = 0; jf < lists.nfr; ++jf) {
-        const float fr = lists.fr[static_cast<std::size_t>(jf)];
-        for (std::int32_t id = 0; id < lists.ndir; ++id) {
-            const float dir = lists.dir[static_cast<std::size_t>(id)];
-            if (!Read(source, dir, fr, d)) {
-                status = 1;
-                continue;
+    for (std::size_t p = 0; p < sets.size(); ++p) {
+        if (!read[p]) continue;
+        DataSet& d = sets[p];
+        const float dir = lists.dir[p % nd], fr = lists.fr[p / nd];
+        std::copy(d.w.begin(), d.w.begin() + d.n, we.begin());
+        ENCFRQ(d.n, fr, dir * 0.7853982f / 45.0f, we.data());
+        for (std::int32_t j = 0; j < d.n; ++j) {
+            const std::size_t k = static_cast<std::size_t>(j);
+            const float e = we[k], re = d.re[k], im = d.im[k];
+            if (order == 1) {
+                d.re[k] = -e * im;
+                d.im[k] = e * re;
+            } else {
+                d.re[k] = -(e * e) * re;
+                d.im[k] = -(e * e) * im;
             }
-            std::copy(d.w.begin(), d.w.begin() + d.n, we.begin());
-            ENCFRQ(d.n, fr, dir * 0.7853982f / 45.0f, we.data());
-            for (std::int32_t j = 0; j < d.n; ++j) {
-                const std::size_t k = static_cast<std::size_t>(j);
-                const float e = we[k], re = d.re[k], im = d.im[k];
-                if (order == 1) {
-                    d.re[k] = -e * im;
-                    d.im[k] = e * re;
-                } else {
-                    d.re[k] = -(e * e) * re;
-                    d.im[k] = -(e * e) * im;
-                }
-            }
-            if (!Store(name, dir, fr, d)) status = 1;
         }
+        if (!Store(name, dir, fr, d)) status = 1;
     }
 }
 
