@@ -160,39 +160,49 @@ void SPPMOT(std::string_view name, std::string_view description, std::string_vie
     control.type = Padded(FirstOrderType(type), 16);
     if (!PutControl(false, name, control)) return void(status = -1);
 
-    static DataSet first, other, out;
+    // Every pair of every motion is read first (up to the first pair that fails) and the results
+    // stored after: reads and stores of several records interleaved cost the result store far
+    // more than each in one run.
+    const std::size_t nd = static_cast<std::size_t>(lists.ndir), nf = static_cast<std::size_t>(lists.nfr);
+    const std::size_t pairs = nd * nf;   // direction outer, Froude number inner
+    std::vector<std::vector<DataSet>> sets(static_cast<std::size_t>(count));
+    std::size_t limit = pairs;
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        sets[i].resize(limit);
+        for (std::size_t p = 0; p < limit; ++p)
+            if (!Read(motions[i], lists.dir[p / nf], lists.fr[p % nf], sets[i][p])) limit = p;
+    }
     std::vector<float> matrix(static_cast<std::size_t>(kModes) * 2 * kGrid);
     std::vector<float> result(2 * static_cast<std::size_t>(kGrid));
-    for (std::int32_t id = 0; id < lists.ndir; ++id) {
-        const float dir = lists.dir[static_cast<std::size_t>(id)];
-        for (std::int32_t jf = 0; jf < lists.nfr; ++jf) {
-            const float fr = lists.fr[static_cast<std::size_t>(jf)];
-            std::fill(matrix.begin(), matrix.end(), 0.0f);
-            for (std::int32_t i = 0; i < count; ++i) {
-                DataSet& d = i == 0 ? first : other;
-                if (!Read(motions[i], dir, fr, d)) return void(status = -1);
-                if (i > 0 && d.n != first.n) {
-                    Mismatch(dir, motions[0], first.n, motions[i], d.n);
-                    continue;
-                }
-                const int m = modes[static_cast<std::size_t>(i)];
-                for (std::int32_t j = 0; j < d.n; ++j) {
-                    matrix[(2 * static_cast<std::size_t>(j)) * kModes + m] = d.re[static_cast<std::size_t>(j)];
-                    matrix[(2 * static_cast<std::size_t>(j) + 1) * kModes + m] = d.im[static_cast<std::size_t>(j)];
-                }
+    static DataSet out;
+    for (std::size_t p = 0; p < limit; ++p) {
+        const float dir = lists.dir[p / nf], fr = lists.fr[p % nf];
+        const DataSet& first = sets[0][p];
+        std::fill(matrix.begin(), matrix.end(), 0.0f);
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            const DataSet& d = sets[i][p];
+            if (i > 0 && d.n != first.n) {
+                Mismatch(dir, motions[0], first.n, motions[i], d.n);
+                continue;
             }
-            const std::int32_t n = first.n;
-            PNTRBM(n, xyz, matrix.data(), first.w.data(), gravity, control.depth, dir, fr, type, reference, axis,
-                   result.data());
-            out.n = n;
-            for (std::int32_t j = 0; j < n; ++j) {
-                out.w[static_cast<std::size_t>(j)] = first.w[static_cast<std::size_t>(j)];
-                out.re[static_cast<std::size_t>(j)] = result[2 * static_cast<std::size_t>(j)];
-                out.im[static_cast<std::size_t>(j)] = result[2 * static_cast<std::size_t>(j) + 1];
+            const int m = modes[i];
+            for (std::int32_t j = 0; j < d.n; ++j) {
+                matrix[(2 * static_cast<std::size_t>(j)) * kModes + m] = d.re[static_cast<std::size_t>(j)];
+                matrix[(2 * static_cast<std::size_t>(j) + 1) * kModes + m] = d.im[static_cast<std::size_t>(j)];
             }
-            if (!Store(name, dir, fr, out)) return void(status = -1);
         }
+        const std::int32_t n = first.n;
+        PNTRBM(n, xyz, matrix.data(), first.w.data(), gravity, control.depth, dir, fr, type, reference, axis,
+               result.data());
+        out.n = n;
+        for (std::int32_t j = 0; j < n; ++j) {
+            out.w[static_cast<std::size_t>(j)] = first.w[static_cast<std::size_t>(j)];
+            out.re[static_cast<std::size_t>(j)] = result[2 * static_cast<std::size_t>(j)];
+            out.im[static_cast<std::size_t>(j)] = result[2 * static_cast<std::size_t>(j) + 1];
+        }
+        if (!Store(name, dir, fr, out)) return void(status = -1);
     }
+    if (limit < pairs) status = -1;
 }
 
 void SPPMT2(std::string_view name, std::string_view description, std::string_view point,
