@@ -27,6 +27,18 @@ void PCDIRG(std::int32_t& directory);
 // Makes that (open) directory of the model file current; status 0 or the engine's error code
 // (the engine reports its own errors).
 void PCDIRS(std::int32_t directory, std::int32_t& status);
+// Makes "Common Data" current while it lives, then the directory current before it (nothing is
+// switched when none or "Common Data" is current).
+class PcCommonData {
+public:
+    PcCommonData();
+    ~PcCommonData();
+    PcCommonData(const PcCommonData&) = delete;
+    PcCommonData& operator=(const PcCommonData&) = delete;
+
+private:
+    std::int32_t entered_ = 0;
+};
 
 // ---------------------------------------------------------------- the callback frame
 

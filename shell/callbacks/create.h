@@ -1,7 +1,7 @@
 // shell/callbacks/create.h: what the CREATE callback hands work to besides the wave-spectrum
 // back ends (statistics/spectra) and the response-spectrum and short-term back ends
-// (statistics/response): the long-term, workability, response-variable and speed-reduction
-// back ends of the statistics subsystem. Until each
+// (statistics/response) and the response-variable back end CRERVA (statistics/derived): the
+// long-term, workability and speed-reduction back ends of the statistics subsystem. Until each
 // lands, crestand.cpp stands in for it: the stand-in records its call ("NAME arg ...") and
 // returns the status set for it (0 unless a test sets another).
 #pragma once
@@ -11,12 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "statistics/derived/derived.h"
+
 namespace quillane {
 
 void CRELTF(std::string_view action, std::int32_t& status);   // long-term fatigue
 void CRELTR(std::string_view action, std::int32_t& status);   // long-term response
 void CREWOR(std::string_view action, std::int32_t& status);   // workability
-void CRERVA(std::int32_t& status);                            // response variable
 void CRESPR(std::string_view name, std::string_view text, std::int32_t& status);   // speed reduction
 
 // The stand-ins' record of calls, and the status a stand-in returns.

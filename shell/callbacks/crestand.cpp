@@ -37,7 +37,6 @@ QPC_CREATE_BY_CODE(CRELTR)
 QPC_CREATE_BY_CODE(CREWOR)
 #undef QPC_CREATE_BY_CODE
 
-void CRERVA(std::int32_t& status) { status = Record("CRERVA", "CRERVA"); }
 void CRESPR(std::string_view name, std::string_view text, std::int32_t& status) {
     status = Record("CRESPR " + std::string(name) + " " + std::string(text), "CRESPR");
 }

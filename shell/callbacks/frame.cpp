@@ -26,6 +26,16 @@ void PCDIRS(std::int32_t directory, std::int32_t& status) {
     DSDIRC(kModelFileUnit, directory, status);
 }
 
+PcCommonData::PcCommonData() {
+    PCDIRG(entered_);
+    std::int32_t st = 0;
+    if (entered_ > kCommonData) PCDIRS(kCommonData, st);
+}
+PcCommonData::~PcCommonData() {
+    std::int32_t st = 0;
+    if (entered_ > kCommonData) PCDIRS(entered_, st);
+}
+
 bool PcCodeIs(std::string_view action, std::string_view code) {
     return Trimmed(action) == Trimmed(code);
 }

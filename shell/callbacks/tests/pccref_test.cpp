@@ -258,7 +258,6 @@ TEST_F(Create, OtherObjectsAndIllegalCodes) {
         {"Cre+LTF+Acc", 0, "CRELTF Cre+LTF+Acc"},
         {"Cha+LTR+Acc", 1, "CRELTR Cha+LTR+Acc"},
         {"Cre+Wor+Acc", 0, "CREWOR Cre+Wor+Acc"},
-        {"Cre+RVa+Acc", 0, "CRERVA"},
         {"Cre+SPR+Acc", 0, "CRESPR CURVE    Head seas"},
         {"Cre+Foo+Acc", 0, nullptr},
     };

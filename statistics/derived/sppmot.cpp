@@ -1,0 +1,287 @@
+// statistics/derived/sppmot.cpp: the motion of a specific point from the rigid-body motions:
+// first order (SPPMOT, the computation of one direction and Froude number in PNTRBM) and second
+// order over every ordered pair of directions (SPPMT2).
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "database/dalib/dalib.h"
+#include "shell/results/results.h"
+#include "statistics/derived/derived.h"
+#include "statistics/derived/dvint.h"
+#include "statistics/response/response.h"
+#include "support/matlib/matlib.h"
+#include "support/messag/messag.h"
+#include "wavespec/wavespec.h"
+
+namespace quillane {
+namespace {
+
+using namespace dv;
+
+constexpr int kModes = 6;
+constexpr int kRoll = 3, kPitch = 4;
+
+// The mode (0 surge .. 5 yaw) of a first-order motion by its name.
+int ModeOfName(std::string_view name) {
+    static constexpr std::string_view kNames[] = {"SURGE", "SWAY", "HEAVE", "ROLL", "PITCH"};
+    const std::string_view n = Trim(name.substr(0, std::min<std::size_t>(8, name.size())));
+    for (int m = 0; m < 5; ++m)
+        if (n == kNames[m]) return m;
+    return 5;
+}
+
+// The row of coefficients over the six modes for the axis and lever arm r.
+void AxisRow(std::int32_t axis, const float* r, float* row) {
+    std::fill(row, row + kModes, 0.0f);
+    if (axis == 1) {
+        row[0] = 1;
+        row[4] = r[2];
+        row[5] = -r[1];
+    } else if (axis == 2) {
+        row[1] = 1;
+        row[3] = -r[2];
+        row[5] = r[0];
+    } else {
+        row[2] = 1;
+        row[3] = r[1];
+        row[4] = -r[0];
+    }
+}
+
+const char* FirstOrderType(std::int32_t type) {
+    switch (type) {
+        case 1: case 4: return "RES-VAR-ACCEL";
+        case 3: return "RES-VAR-VELOCITY";
+        default: return "RES-VAR-DISP";
+    }
+}
+
+void Mismatch(float direction, std::string_view first, std::int32_t n1, std::string_view other,
+              std::int32_t n2) {
+    MSGPUT("Illegal combination detected for wave direction: $$$$G$$");
+    MSGFRE(direction);
+    MSGPUT("No. of frequencies for variable $$$$$$$$ : $$$$$$");
+    MSGFTX(Padded(first, 8));
+    MSGFIN(n1);
+    MSGPUT("and for corresponding variable  $$$$$$$$ : $$$$$$");
+    MSGFTX(Padded(other, 8));
+    MSGFIN(n2);
+    MSGUSE(2);
+}
+
+}  // namespace
+
+void PNTRBM(std::int32_t n, const float* point, float* matrix, const float* frequencies,
+            float gravity, float depth, float direction, float froude, std::int32_t type,
+            std::int32_t reference, std::int32_t axis, float* result) {
+    if (n < 1) return;
+    const std::size_t cols = 2 * static_cast<std::size_t>(n);
+    auto at = [&](int mode, std::size_t column) -> float& { return matrix[column * kModes + mode]; };
+    std::vector<float> roll, pitch;
+    if (type == 4) {
+        roll.resize(cols);
+        pitch.resize(cols);
+        for (std::size_t c = 0; c < cols; ++c) {
+            roll[c] = at(kRoll, c);
+            pitch[c] = at(kPitch, c);
+        }
+    }
+    const float beta = 6.2831855f * direction / 360.0f;
+    if (reference == 2) {
+        const float cb = std::cos(beta), sb = std::sin(beta);
+        for (std::int32_t j = 0; j < n; ++j) {
+            const float w = frequencies[j];
+            float k = 0.0f;
+            if (depth <= 0.0f) {
+                k = w * w / gravity;
+            } else {
+                int iter = 0;
+                WAVNUM(w, k, gravity, depth, 1e-5f, iter);
+            }
+            const float p = k * (point[0] * cb + point[1] * sb);
+            at(2, 2 * static_cast<std::size_t>(j)) -= std::cos(p);
+            at(2, 2 * static_cast<std::size_t>(j) + 1) += std::sin(p);
+        }
+    }
+    if (type == 1 || type == 3 || type == 4) {
+        std::vector<float> we(frequencies, frequencies + n);
+        ENCFRQ(n, froude, beta, we.data());
+        for (std::int32_t j = 0; j < n; ++j) {
+            const float e = we[static_cast<std::size_t>(j)];
+            for (int m = 0; m < kModes; ++m) {
+                float& re = at(m, 2 * static_cast<std::size_t>(j));
+                float& im = at(m, 2 * static_cast<std::size_t>(j) + 1);
+                if (type == 3) {
+                    const float r0 = re;
+                    re = -e * im;
+                    im = e * r0;
+                } else {
+                    re *= -(e * e);
+                    im *= -(e * e);
+                }
+            }
+        }
+    }
+    float r[3], row[kModes];
+    LeverArm(point, r);
+    AxisRow(axis, r, row);
+    MXMULT(row, matrix, result, 1, kModes, static_cast<std::int32_t>(cols));
+    if (type == 4 && (axis == 1 || axis == 2)) {
+        for (std::size_t c = 0; c < cols; ++c) {
+            if (axis == 1) result[c] -= gravity * std::sin(pitch[c]);
+            else result[c] += gravity * std::sin(roll[c]);
+        }
+    }
+}
+
+void SPPMOT(std::string_view name, std::string_view description, std::string_view point,
+            const std::string* motions, std::int32_t count, std::int32_t type,
+            std::int32_t reference, std::int32_t axis, bool centre_line, float& height,
+            std::int32_t& status) {
+    if (count < 1) return void(status = -1);
+    float gravity = 9.81f;
+    DAGERC("GRAVITY", gravity);
+    std::vector<int> modes(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) modes[static_cast<std::size_t>(i)] = ModeOfName(motions[i]);
+
+    Control control;
+    if (!GetControl(false, motions[0], control)) return void(status = -1);
+    control.Describe(description, kFrequencyLabel);
+    float xyz[3];
+    if (!ReadPoint(point, xyz)) return void(status = -1);
+    if (centre_line) {
+        height = xyz[2];
+        xyz[1] = 0.0f;
+        xyz[2] = 0.0f;
+    }
+    static Lists lists;
+    if (!ReadLists(motions[0], lists)) return void(status = -1);
+    control.type = Padded(FirstOrderType(type), 16);
+    if (!PutControl(false, name, control)) return void(status = -1);
+
+    // Every pair of every motion is read first (up to the first pair that fails) and the results
+    // stored after: reads and stores of several records interleaved cost the result store far
+    // more than each in one run.
+    const std::size_t nd = static_cast<std::size_t>(lists.ndir), nf = static_cast<std::size_t>(lists.nfr);
+    const std::size_t pairs = nd * nf;   // direction outer, Froude number inner
+    std::vector<std::vector<DataSet>> sets(static_cast<std::size_t>(count));
+    std::size_t limit = pairs;
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        sets[i].resize(limit);
+        for (std::size_t p = 0; p < limit; ++p)
+            if (!Read(motions[i], lists.dir[p / nf], lists.fr[p % nf], sets[i][p])) limit = p;
+    }
+    std::vector<float> matrix(static_cast<std::size_t>(kModes) * 2 * kGrid);
+    std::vector<float> result(2 * static_cast<std::size_t>(kGrid));
+    static DataSet out;
+    for (std::size_t p = 0; p < limit; ++p) {
+        const float dir = lists.dir[p / nf], fr = lists.fr[p % nf];
+        const DataSet& first = sets[0][p];
+        std::fill(matrix.begin(), matrix.end(), 0.0f);
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            const DataSet& d = sets[i][p];
+            if (i > 0 && d.n != first.n) {
+                Mismatch(dir, motions[0], first.n, motions[i], d.n);
+                continue;
+            }
+            const int m = modes[i];
+            for (std::int32_t j = 0; j < d.n; ++j) {
+                matrix[(2 * static_cast<std::size_t>(j)) * kModes + m] = d.re[static_cast<std::size_t>(j)];
+                matrix[(2 * static_cast<std::size_t>(j) + 1) * kModes + m] = d.im[static_cast<std::size_t>(j)];
+            }
+        }
+        const std::int32_t n = first.n;
+        PNTRBM(n, xyz, matrix.data(), first.w.data(), gravity, control.depth, dir, fr, type, reference, axis,
+               result.data());
+        out.n = n;
+        for (std::int32_t j = 0; j < n; ++j) {
+            out.w[static_cast<std::size_t>(j)] = first.w[static_cast<std::size_t>(j)];
+            out.re[static_cast<std::size_t>(j)] = result[2 * static_cast<std::size_t>(j)];
+            out.im[static_cast<std::size_t>(j)] = result[2 * static_cast<std::size_t>(j) + 1];
+        }
+        if (!Store(name, dir, fr, out)) return void(status = -1);
+    }
+    if (limit < pairs) status = -1;
+}
+
+void SPPMT2(std::string_view name, std::string_view description, std::string_view point,
+            const std::string* motions, std::int32_t count, std::int32_t type, std::int32_t axis,
+            std::int32_t order, std::int32_t& status) {
+    if (count < 1) return void(status = -1);
+    std::vector<int> modes(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::string_view m = motions[i];
+        const char c = m.size() >= 7 ? m[6] : ' ';
+        if (c < '1' || c > '6') {
+            MSGPUT("Motion $$$$$$$$ is no second-order rigid-body motion (MOTDIF1-6, MOTSUM1-6)");
+            MSGFTX(Padded(m, 8));
+            MSGUSE(2);
+            return void(status = -1);
+        }
+        modes[static_cast<std::size_t>(i)] = c - '1';
+    }
+    Control control;
+    if (!GetControl(true, motions[0], control)) return void(status = -1);
+    control.Describe(description, kFrequencyLabel);
+    float xyz[3];
+    if (!ReadPoint(point, xyz)) return void(status = -1);
+    std::vector<float> dirs(kPairs);
+    std::int32_t ndir = 0, st = 0;
+    RS2TCL(motions[0], ndir, dirs, st);
+    if (st != 0) return void(status = -1);
+    ndir = std::clamp(ndir, 0, kPairs);
+    if (order == 2 || order == 3) {
+        static constexpr const char* kTypes[2][3] = {{"QTF-DIF-ACCEL", "QTF-DIF-DISP", "QTF-DIF-VELOCITY"},
+                                                     {"QTF-SUM-ACCEL", "QTF-SUM-DISP", "QTF-SUM-VELOCITY"}};
+        const int column = type == 1 ? 0 : type == 2 ? 1 : 2;
+        control.type = Padded(kTypes[order - 2][column], 16);
+    }
+    if (!PutControl(true, name, control)) return void(status = -1);
+
+    // The call's work storage: read buffers, the frequency pairs of the first read, the matrix.
+    std::vector<float> f1(kGrid2), f2(kGrid2), re(kGrid2), im(kGrid2), held1, held2, matrix, result;
+    std::int32_t pairs = -1;
+    for (std::int32_t a = 0; a < ndir; ++a) {
+        for (std::int32_t b = 0; b < ndir; ++b) {
+            const float da = dirs[static_cast<std::size_t>(a)], db = dirs[static_cast<std::size_t>(b)];
+            for (std::int32_t i = 0; i < count; ++i) {
+                std::int32_t n = 0;
+                RS2TDG(motions[i], da, db, 0.0f, n, f1.data(), f2.data(), re.data(), im.data(), st);
+                if (st != 0) return void(status = -1);
+                n = std::clamp(n, 0, kGrid2);
+                if (pairs < 0) {
+                    pairs = n;
+                    held1.assign(f1.begin(), f1.begin() + n);
+                    held2.assign(f2.begin(), f2.begin() + n);
+                    matrix.assign(static_cast<std::size_t>(kModes) * 2 * static_cast<std::size_t>(n), 0.0f);
+                    result.assign(2 * static_cast<std::size_t>(n), 0.0f);
+                } else if (n != pairs) {
+                    MSGPUT("Number of frequency pairs: $$$$$ of variable $$$$$$$$");
+                    MSGFIN(n);
+                    MSGFTX(Padded(motions[i], 8));
+                    MSGPUT("differs from the first one read: $$$$$. No further pair is stored");
+                    MSGFIN(pairs);
+                    MSGUSE(2);
+                    return void(status = -1);
+                }
+                const int m = modes[static_cast<std::size_t>(i)];
+                for (std::int32_t j = 0; j < n; ++j) {
+                    matrix[(2 * static_cast<std::size_t>(j)) * kModes + m] = re[static_cast<std::size_t>(j)];
+                    matrix[(2 * static_cast<std::size_t>(j) + 1) * kModes + m] = im[static_cast<std::size_t>(j)];
+                }
+            }
+            PNTMOT(pairs, held1.data(), held2.data(), order, xyz, matrix.data(), type, axis, result.data());
+            for (std::int32_t j = 0; j < pairs; ++j) {
+                re[static_cast<std::size_t>(j)] = result[2 * static_cast<std::size_t>(j)];
+                im[static_cast<std::size_t>(j)] = result[2 * static_cast<std::size_t>(j) + 1];
+            }
+            std::int32_t n = pairs;
+            RS2TDP(name, da, db, 0.0f, n, held1.data(), held2.data(), re.data(), im.data(), st);
+            if (st != 0) return void(status = -1);
+            std::fill(matrix.begin(), matrix.end(), 0.0f);
+        }
+    }
+}
+
+}  // namespace quillane
