@@ -4,8 +4,10 @@
 // which way they run.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
