@@ -16,24 +16,12 @@ namespace quillane {
 using chart_detail::Chart;
 using chart_detail::ChrInRange;
 using chart_detail::ChrSignal;
+using chart_detail::PowerOfTen;
 using chart_detail::Truncate;
 
 namespace {
 
 constexpr std::int32_t kMaxValues = 10000;
-
-// 10 to the integer power g in single precision, by repeated squaring (a negative power is the
-// reciprocal of the positive one).
-float PowerOfTen(std::int32_t g) {
-    std::int64_t e = g < 0 ? -static_cast<std::int64_t>(g) : g;
-    float result = 1.0f, base = 10.0f;
-    while (e > 0) {
-        if (e & 1) result *= base;
-        base *= base;
-        e >>= 1;
-    }
-    return g < 0 ? 1.0f / result : result;
-}
 
 // |n| for the range check, kept inside the integer range.
 std::int32_t Magnitude(std::int32_t n) {
@@ -81,6 +69,18 @@ void DefineFromData(std::int32_t routine, const float* values, std::int32_t n, s
 }
 
 }  // namespace
+
+float chart_detail::PowerOfTen(std::int32_t g) {
+    // Repeated squaring, as the nice scales have always been computed.
+    std::int64_t e = g < 0 ? -static_cast<std::int64_t>(g) : g;
+    float result = 1.0f, base = 10.0f;
+    while (e > 0) {
+        if (e & 1) result *= base;
+        base *= base;
+        e >>= 1;
+    }
+    return g < 0 ? 1.0f / result : result;
+}
 
 void DEFAX(float start, float end, float step, std::int32_t d) {
     CHRENT(601);

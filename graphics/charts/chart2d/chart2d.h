@@ -4,7 +4,7 @@
 // plot and page coordinates, millimetre lengths, the chart pen, polyline and rectangle, arcs as
 // polygons and the blanked-area store; hatching and fill of areas, markers, lines through data
 // points, arrows, bars and legend entries; axis definitions with nice scales, the current axis,
-// axis lines and ticks.
+// axis lines and ticks, axis numbers with their formats, axis titles and grids.
 //
 // Every public routine runs as CHRENT(number) ... CHREXT(); errors go through the core's ERRSIG
 // with the public routine's number in the error block, and the report carries a traceback of the
@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "graphics/core/voxa.h"
@@ -148,6 +149,62 @@ void AXLINE();
 // with the axis matrix composed into a transformation block of its own; marks the current axis
 // as not a 2D chart axis. The surface package's axes use it.
 void CURTIC();
+
+// ---------------------------------------------------------------- axis numbers
+
+// Numbers, titles and grids belong to the current axis (SELAX, AXIS); without one they are
+// error 063 (severity 3, the program ends) and nothing is drawn. Arguments out of range are
+// error 011 on their argument number and end the program.
+
+// Routine 605: which numbers of axis k (1..3, argument 2) are written: name selects "BOT" both
+// end numbers, "LAS" the last but not the first, "FIR" the first but not the last, "NON"
+// neither, "CEN" numbers centred between the ticks (one fewer than the ticks). Any first three
+// letters in either case select; another name is error 068 (severity 2) and keeps the mode.
+void AXANOT(std::string_view name, std::int32_t k);
+// One number as text: value in format type (1 a whole number rounded half away from zero,
+// asterisks beyond the 32-bit range; 2 fixed point with decimals; 3 exponent form with
+// decimals), right-justified in text, which becomes the 30-character work text. first is the
+// position (from 1) of its first character: in fixed point a leading zero is dropped when width
+// is decimals + 1 (.25) and replaced by the sign when it is decimals + 2 (-.25). length is the
+// drawn length of the text from first on. A number that does not fit is asterisks.
+void AXNUMT(float value, std::int32_t type, std::int32_t width, std::int32_t decimals,
+            std::int32_t& first, std::string& text, float& length);
+// Routines 611 and 613: the numbers at the ticks of the current axis, by its annotation mode,
+// in format type (1..3, argument 1) with decimals (0..29, argument 3, for types 2 and 3), outward
+// from the running offset, which is left beyond them. AXGLAB numbers a decade axis: the tick
+// values are exponents and the numbers their powers of ten. Numbers running along the axis that
+// do not fit between the ticks are turned by about 31 degrees for the call.
+void AXLAB(std::int32_t type, std::int32_t width, std::int32_t decimals);
+void AXGLAB(std::int32_t type, std::int32_t width, std::int32_t decimals);
+// Routines 672 and 673: AXLAB and AXGLAB in the format NICFMT and NIGFMT choose for the axis.
+void AXALAB();
+void AXXLAB();
+// Routine 644: the format with the fewest digits that shows step, b and a exactly (values below
+// 1.0E-30 and values of a lower power of ten than step are left out; a step of 0 leaves out
+// none): type 1 whole numbers of width characters, 2 fixed point with decimals, 3 exponent form.
+void NICFMT(float a, float b, float step, std::int32_t& type, std::int32_t& width,
+            std::int32_t& decimals);
+// Routine 645: NICFMT for the powers of ten of the exponents a and b (integer parts).
+void NIGFMT(float a, float b, std::int32_t& type, std::int32_t& width, std::int32_t& decimals);
+
+// ---------------------------------------------------------------- axis titles and grids
+
+// Routine 614: the title (without trailing blanks) at the far end of the current axis, beyond
+// its numbers, along or across the axis as the character rotation runs; the running offset is
+// left beyond it. A rotation neither along nor across the axis is error 065 (severity 1):
+// nothing is drawn and the running offset stays.
+void AXTIT(std::string_view title);
+// Routines 617 and 618: a grid across the plot area at n (1..100, argument 1) positions per tick
+// interval of the current axis, evenly spaced (AXGRD) or at the decade positions 1 + 9 (i - 1) / n
+// (AXGGRD, n = 9: 1 to 9). pen (-1..255, argument 2): 1 lines drawn alternately in both
+// directions, 3..255 lines from the far edge, 2 dots and -1 markers of type 3 where the
+// positions cross the ticks of the other axis, 0 nothing (and no error).
+void AXGRD(std::int32_t n, std::int32_t pen);
+void AXGGRD(std::int32_t n, std::int32_t pen);
+// The grid engine in page coordinates: n positions fraction apart per tick interval of axis
+// (1 or 2; another draws nothing), kind 1 evenly spaced, 2 at decade positions.
+void GRDLIN(float fraction, std::int32_t n, std::int32_t axis, std::int32_t pen,
+            std::int32_t kind);
 
 // ---------------------------------------------------------------- pen, polyline, rectangle
 

@@ -238,4 +238,7 @@ void SaveRunningOffset();
 // Truncation toward zero of a value that may lie outside the integer range (saturated; NaN 0).
 std::int32_t Truncate(float value);
 
+// 10 to the integer power g in single precision (a negative power is the reciprocal).
+float PowerOfTen(std::int32_t g);
+
 }  // namespace quillane::chart_detail

@@ -1,0 +1,332 @@
+// graphics/charts/chart2d/axisnumbers.cpp: the numbers at the ticks of the current axis: which
+// ticks are numbered (AXANOT), one number as text (AXNUMT), numbering a linear or a decade axis
+// in a given format (AXLAB, AXGLAB) or in the fewest digits that show every value (AXALAB,
+// AXXLAB with NICFMT, NIGFMT).
+//
+// Numbers are written in the axis frame (the axis matrix composed into a transformation block of
+// their own), stack outward from the running offset and leave it beyond themselves. Numbers too
+// long for the tick spacing are turned for the duration of the call; the caller's rotation and
+// justification are put back afterwards, and the character size is never touched.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "graphics/charts/chart2d/chart_state.h"
+
+namespace quillane {
+
+using chart_detail::Chart;
+using chart_detail::ChrInRange;
+using chart_detail::ChrSignal;
+using chart_detail::PowerOfTen;
+using chart_detail::Truncate;
+
+namespace {
+
+constexpr std::int32_t kNumberText = 30;
+// The turn of numbers that would overlap (about 31 degrees) and a quarter turn.
+constexpr float kTurn = 0.5340708f;
+constexpr float kQuarterTurn = 1.5707964f;
+
+// The text settings of the core into the chart's text copy (width, height, the two character-box
+// proportions, sine and cosine of the rotation, a further core value, the rotation in radians,
+// horizontal and vertical justification).
+std::array<float, 10>& RefreshTextCopy() {
+    auto& text = Chart().numbers.text;
+    std::int32_t none[1] = {};
+    DATCHR(none, 0, text.data(), 10);
+    return text;
+}
+
+bool NoCurrentAxis() {
+    const std::int32_t axis = Chart().current.axis;
+    return axis < 1 || axis > 3;
+}
+
+// Rounded half away from zero in single precision, as a whole number.
+std::int32_t Nearest(float v) { return Truncate(v + (v < 0.0f ? -0.5f : 0.5f)); }
+
+// The exponent of |v| (not below 1.0E-30): the power of ten of its leading digit.
+std::int32_t Exponent(float a) {
+    const float g = std::log10(a) + 1.0e-4f;
+    std::int32_t e = std::clamp(Truncate(g), -99, 99);
+    if (a < 1.0f && g != static_cast<float>(e)) e -= 1;
+    return e;
+}
+
+// Significant digits (1..6) of |v| with exponent e.
+std::int32_t SignificantDigits(float a, std::int32_t e) {
+    float m = a / PowerOfTen(e);
+    float tolerance = 1.0e-4f;
+    std::int32_t k = 1;
+    while (k < 6) {
+        const float fraction = m - std::trunc(m);
+        if (fraction < tolerance || fraction > 1.0f - tolerance) break;
+        m *= 10.0f;
+        tolerance *= 10.0f;
+        ++k;
+    }
+    return k;
+}
+
+// The shared numbering of AXLAB (decades false) and AXGLAB (true).
+void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
+                std::int32_t decimals, bool decades) {
+    CHRENT(routine);
+    if (!ChrInRange(1, type, 1, 3) ||
+        (type != 1 && !ChrInRange(3, decimals, 0, 29))) {
+        CHREXT();
+        return;
+    }
+    if (NoCurrentAxis()) {
+        ChrSignal(633, 0);
+        CHREXT();
+        return;
+    }
+    auto& cur = Chart().current;
+    const std::int32_t mode = Chart().numbers.annotation[static_cast<std::size_t>(cur.axis)];
+    const bool write_first = mode == 0 || mode == 2 || mode == 4;
+    const bool write_last = mode == 0 || mode == 1;
+    float t = cur.first_tick_offset + (mode == 4 ? 0.5f * cur.tick_spacing : 0.0f);
+    const float factor = cur.step >= 0.0f ? 10.0f : 0.1f;
+    const float first_value = decades ? PowerOfTen(Nearest(cur.first_tick)) : cur.first_tick;
+    auto next = [&](float u) { return decades ? u * factor : u + cur.step; };
+
+    auto text = RefreshTextCopy();
+    std::string number(kNumberText, ' ');
+    std::int32_t first = 1;
+    float length = 0.0f;
+
+    // Numbers running along the axis that would not fit between the ticks are turned.
+    bool turned = false;
+    if (std::fabs(text[4]) < 0.05f) {
+        float last_value = 0.0f;
+        if (decades) {
+            last_value = first_value;
+            for (std::int32_t i = 1; i < cur.tick_count; ++i) last_value *= factor;
+        } else {
+            last_value = cur.first_tick + static_cast<float>(cur.tick_count - 1) * cur.step;
+        }
+        AXNUMT(first_value, type, width, decimals, first, number, length);
+        float longest = length;
+        AXNUMT(last_value, type, width, decimals, first, number, length);
+        longest = std::max(longest, length);
+        turned = longest + text[0] >= std::fabs(cur.tick_spacing);
+    }
+
+    BGNTRN();
+    MODTRN(0);
+    COMP(cur.matrix.data());
+
+    const float saved_angle = text[7];
+    if (turned) {
+        float e = 0.0f;
+        if (cur.origin) {
+            e = static_cast<float>(3 - 2 * cur.axis) * kTurn;
+        } else if (cur.axis == 3) {
+            float x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+            USRWIN(cur.first_tick_offset, 0.0f, 0.0f, x1, y1, z1);
+            USRWIN(cur.first_tick_offset, text[1] * cur.outward, 0.0f, x2, y2, z2);
+            e = x2 > x1 ? kQuarterTurn : -kQuarterTurn;
+        } else {
+            float x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+            USRWIN(cur.first_tick_offset, 0.0f, 0.0f, x1, y1, z1);
+            USRWIN(cur.first_tick_offset + cur.tick_spacing, 0.0f, 0.0f, x2, y2, z2);
+            e = (x2 - x1) * (y2 - y1) >= 0.0f ? -kTurn : kTurn;
+        }
+        CROTA(saved_angle + e);
+        text = RefreshTextCopy();
+    }
+
+    const float d = text[1] * cur.outward;
+    cur.running_offset += 0.25f * d;
+    const float f = text[3];
+    const float sine = text[4], cosine = text[5];
+    enum class Placement { kAlong, kAcross, kTurned };
+    const Placement placement = std::fabs(sine) < 0.05f     ? Placement::kAlong
+                                : std::fabs(cosine) < 0.05f ? Placement::kAcross
+                                                            : Placement::kTurned;
+    float jx = 0.5f;
+    float extent = 0.0f;
+    if (placement == Placement::kAlong) extent = d * f;
+    if (placement == Placement::kAcross) jx = cur.outward * sine > 0.0f ? 0.0f : 1.0f;
+    CJUST(jx, f / 2.0f);
+
+    float u = first_value;
+    for (std::int32_t i = 1; i <= cur.tick_count; ++i) {
+        const bool skipped = (i == 1 && !write_first) || (i == cur.tick_count && !write_last);
+        if (!skipped) {
+            AXNUMT(u, type, width, decimals, first, number, length);
+            float across = cur.running_offset;
+            switch (placement) {
+            case Placement::kAlong: across += f * d / 2.0f; break;
+            case Placement::kAcross:
+                if (std::fabs(length) > std::fabs(extent)) extent = length * cur.outward;
+                break;
+            case Placement::kTurned: {
+                const float p = length * std::fabs(sine) + f * text[1] * std::fabs(cosine);
+                across += 0.5f * cur.outward * p;
+                if (p > std::fabs(extent)) extent = p * cur.outward;
+                break;
+            }
+            }
+            LINE3(t, across, 0.0f, 0);
+            CHARC(std::string_view(number).substr(static_cast<std::size_t>(first - 1)));
+        }
+        u = next(u);
+        t += cur.tick_spacing;
+    }
+
+    cur.running_offset += 0.5f * d + extent;
+    ENDTRN();
+    if (turned) CROTA(saved_angle);
+    CJUST(text[8], text[9]);
+    CHREXT();
+}
+
+// AXALAB and AXXLAB: the fewest digits that show every number of the current axis, found by
+// format (NICFMT or NIGFMT), then the numbering.
+void NumberAxisInItsFormat(std::int32_t routine, bool decades) {
+    CHRENT(routine);
+    if (NoCurrentAxis()) {
+        ChrSignal(633, 0);
+        CHREXT();
+        return;
+    }
+    const auto& cur = Chart().current;
+    const float a = cur.first_tick;
+    const float b = cur.first_tick + static_cast<float>(cur.tick_count) * cur.step;
+    std::int32_t type = 0, width = 0, decimals = 0;
+    if (decades) {
+        NIGFMT(a, b, type, width, decimals);
+        AXGLAB(type, width, decimals);
+    } else {
+        NICFMT(a, b, cur.step, type, width, decimals);
+        AXLAB(type, width, decimals);
+    }
+    CHREXT();
+}
+
+}  // namespace
+
+void AXANOT(std::string_view name, std::int32_t k) {
+    CHRENT(605);
+    if (!ChrInRange(2, k, 1, 3)) {
+        CHREXT();
+        return;
+    }
+    static constexpr std::string_view kNames = "BOTLASFIRNONCEN";
+    static constexpr std::string_view kTable[5] = {kNames.substr(0, 3), kNames.substr(3, 3),
+                                                   kNames.substr(6, 3), kNames.substr(9, 3),
+                                                   kNames.substr(12, 3)};
+    const std::int32_t which = OPTMAT(kTable, 5, name);
+    if (which == 0) {
+        ChrSignal(682, -1, 1);
+    } else {
+        Chart().numbers.annotation[static_cast<std::size_t>(k)] = which - 1;
+    }
+    CHREXT();
+}
+
+void AXNUMT(float value, std::int32_t type, std::int32_t width, std::int32_t decimals,
+            std::int32_t& first, std::string& text, float& length) {
+    text.assign(kNumberText, ' ');
+    std::int32_t blanks = 0;
+    if (type == 1) {
+        // Rounded half away from zero in single precision; beyond the integer range the writer's
+        // asterisks, never a wrapped number.
+        const double whole = std::trunc(static_cast<double>(value + (value < 0.0f ? -0.5f : 0.5f)));
+        if (whole >= -2147483648.0 && whole <= 2147483647.0) {
+            blanks = INTTXB(static_cast<std::int32_t>(whole), 10, text);
+        } else {
+            text.assign(kNumberText, '*');
+            blanks = -1;
+        }
+    } else {
+        blanks = REALTX(value, type == 2 ? 'F' : 'E', decimals, text);
+    }
+    first = std::max(blanks + 1, 1);
+    if (type == 2 && blanks >= 0) {
+        const auto zero = static_cast<std::size_t>(first - 1);
+        if (width - decimals == 1 && value > 0.0f && value < 1.0f && text[zero] == '0') {
+            first += 1;   // .25
+        } else if (width - decimals == 2 && value < 0.0f && value > -1.0f &&
+                   zero + 1 < text.size() && text[zero + 1] == '0') {
+            text[zero + 1] = '-';   // -.25
+            first += 1;
+        }
+    }
+    std::int32_t lines = 0;
+    length = 0.0f;
+    DATCXC(std::string_view(text).substr(static_cast<std::size_t>(first - 1)), length, lines);
+}
+
+void AXLAB(std::int32_t type, std::int32_t width, std::int32_t decimals) {
+    NumberAxis(611, type, width, decimals, false);
+}
+
+void AXGLAB(std::int32_t type, std::int32_t width, std::int32_t decimals) {
+    NumberAxis(613, type, width, decimals, true);
+}
+
+void AXALAB() { NumberAxisInItsFormat(672, false); }
+
+void AXXLAB() { NumberAxisInItsFormat(673, true); }
+
+void NICFMT(float a, float b, float step, std::int32_t& type, std::int32_t& width,
+            std::int32_t& decimals) {
+    CHRENT(644);
+    std::int32_t most_digits = 0, most_decimals = 0, most_places = 0;
+    bool counted = false;
+    bool have_reference = false;
+    std::int32_t reference = 0;
+    const float values[3] = {step, b, a};
+    for (int i = 0; i < 3; ++i) {
+        const float v = values[i];
+        const float magnitude = std::fabs(v);
+        if (magnitude < 1.0e-30f) continue;
+        const std::int32_t e = Exponent(magnitude);
+        if (i == 0) {
+            reference = e;
+            have_reference = true;
+        } else if (have_reference && e < reference) {
+            continue;
+        }
+        const std::int32_t k = SignificantDigits(magnitude, e);
+        // A multiple of ten needs no decimals, not a negative number of them.
+        const std::int32_t needed = std::max(k - (e + 1), 0);
+        const std::int32_t places = std::max(e + 1, 1) + (v < 0.0f ? 1 : 0);
+        most_digits = std::max(most_digits, k);
+        most_decimals = std::max(most_decimals, needed);
+        most_places = std::max(most_places, places);
+        counted = true;
+    }
+    if (!counted && a < 0.0f) most_places = 1;
+    const std::int32_t limit = most_digits + 5;
+    if (most_places <= limit && most_decimals == 0) {
+        type = 1;
+        width = most_places;
+        decimals = 0;
+    } else if (most_places <= limit && most_places + most_decimals + 1 <= limit) {
+        type = 2;
+        width = most_places + most_decimals + 1;
+        decimals = most_decimals;
+    } else {
+        type = 3;
+        width = (most_digits == 1 ? 7 : most_digits + 5) + (a < 0.0f ? 1 : 0);
+        decimals = most_digits == 1 ? 1 : most_digits - 1;
+    }
+    CHREXT();
+}
+
+void NIGFMT(float a, float b, std::int32_t& type, std::int32_t& width, std::int32_t& decimals) {
+    CHRENT(645);
+    const float p = PowerOfTen(Truncate(a));
+    const float q = PowerOfTen(Truncate(b));
+    NICFMT(p, q, p, type, width, decimals);
+    CHREXT();
+}
+
+}  // namespace quillane
