@@ -152,6 +152,8 @@ TEST_F(ViewTest, ViewSettingsGiveTheirProjectionViewVectorAndFit) {
          {1 / std::sqrt(6.0f), -1 / std::sqrt(6.0f), 1 / std::sqrt(6.0f)}, kNaN},
         {"a flat box does not limit its height", [] { VUANG(0, 0, 0); }, {0, 1, 0, 1, 2, 2}, 4,
          {0, -1, 0}, 0.7f},
+        {"a box without width: its page width does not limit", [] { VUANG(0, 0, 0); },
+         {0, 0, 0, 1, 0, 2}, 4, {0, -1, 0}, 0.35f},
         {"a reversed axis", [] { VUAND(30, 20, 0.1f); }, {3, 1, 0, 1, 1, 0}, 3,
          {2 + 10 * std::sin(Radians(30)) * std::cos(Radians(20)),
           0.5f - 10 * std::cos(Radians(30)) * std::cos(Radians(20)),
@@ -198,6 +200,20 @@ TEST_F(ViewTest, ThePerspectiveImageOfTheBoxCentreIsOffCentre) {
     ENDTRN();
     // The near half of the box is drawn larger than the far half.
     EXPECT_GT(std::fabs(x - 0.5f) + std::fabs(y - 0.5f), 1e-3f);
+}
+
+TEST_F(ViewTest, ABoxWithoutExtentIsFittedByAtMost1E30) {
+    Open();
+    SetBox({0, 0, 0, 0, 0, 0});
+    BGNTRN();
+    M3TRN();
+    float x = 0, y = 0, z = 0;
+    USRWIN(0, 0, 0, x, y, z);
+    ENDTRN();
+    EXPECT_EQ(Chart().surface.fit, 1.0e30f);
+    EXPECT_FLOAT_EQ(x, 0.5f);
+    EXPECT_FLOAT_EQ(y, 0.5f);
+    EXPECT_FLOAT_EQ(z, 0.5f);
 }
 
 TEST_F(ViewTest, ThePlotBoxChangesAtTheNextViewSetUp) {
