@@ -1,0 +1,91 @@
+// graphics/charts/surface/surface.h: the surface package of the graphics library: surfaces given
+// as heights over an equidistant x-y grid, seen through a 3D view fitted into the plot box. This
+// header holds the package frame (its entry and first-entry defaults), the view settings and the
+// view set-up, and the gridding of scattered points and irregular grids into height matrices.
+//
+// The package shares the 2D chart package's chart state and frame: every public routine runs as
+// M3ENTR(number) ... CHREXT() on the same routine stack, and its errors are reported with the
+// same traceback. The surface box is the axis definitions of directions 1, 2, 3 (x, y, z); the
+// plot box is the page ranges of the same directions.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/charts/chart2d/chart2d.h"
+
+namespace quillane {
+
+// Routine numbers of the package's public routines.
+enum SurfaceRoutine : std::int32_t {
+    kPLOMA3 = 700, kM3TRN = 706, kM3LIN = 708, kAXIS3 = 710, kM3GRID = 713, kVUANG = 723,
+    kVUAND = 724, kVUSCA = 725, kPTSMAT = 730, kIRRMAT = 731, kPLOCON = 740
+};
+
+// ---------------------------------------------------------------- frame
+
+// Entry of every public surface routine. The first one (the chart state's owner marker is not 1)
+// runs M3DFLT and makes the surface package the owner; then as CHRENT: the call is counted and
+// number pushed on the routine stack (a sixth level is error 016, severity 3).
+void M3ENTR(std::int32_t number);
+// The surface package's defaults, set once: the chart state's own initialisation (CHRINI) first
+// when no chart routine has run; no view built, no projection chosen, no axis scaled; hidden
+// lines removed from both sides, the whole surface matrix and every mesh line; gridding window
+// half-widths 2 by 2 cells and weighting power 2; the contour label settings.
+void M3DFLT();
+
+// ---------------------------------------------------------------- view
+
+// Routine 723: the view from azimuth alpha (radians, from the surface's -y axis towards +x) and
+// elevation beta (radians, up from the x-y plane) at the reciprocal distance rdist: a
+// perspective view with the eye 1/rdist from the box centre in the scaled surface frame, or a
+// parallel view when rdist is 0. A negative rdist is warning 011 (severity 2, argument 3) and
+// gives the parallel view. The view is built anew by the next routine that needs it.
+void VUANG(float alpha, float beta, float rdist);
+// Routine 724: VUANG with the angles in degrees.
+void VUAND(float alpha, float beta, float rdist);
+// Routine 725: scales surface axis iaxis (1 x, 2 y, 3 z; argument 2, outside 1..3 error 011
+// through the core's range check, which ends the program) by scale before the view is fitted.
+// The scale is taken as given; nothing clears it again.
+void VUSCA(float scale, std::int32_t iaxis);
+// Builds the view transformation from the view settings, the surface box and the plot box:
+// scaled surface coordinates turned so that z is up, centred on the box centre, projected, and
+// fitted by one uniform factor so that the projected box lies inside the plot box (touching it in
+// at least one page direction; a direction in which the projected box has no extent does not
+// limit the factor, which never exceeds 1.0E30) with the middle of its extent at the plot box
+// centre. Also the view vector (w, x, y, z) in surface coordinates: w 0 and the direction towards
+// the viewer for a parallel view, the eye point (x, y, z)/w for a perspective view. A singular
+// transformation is error 075 (severity 4: the program ends). The caller's transformation is
+// left as it was.
+void M3VSET();
+// Routine 706 (both names): builds the view when a view setting has changed since it was last
+// built, then composes the view transformation onto the core's current transformation, so that
+// the caller (inside BGNTRN ... ENDTRN) draws in surface coordinates with the core's 3D routines.
+void M3TRN();
+void M3TRNE();
+
+// ---------------------------------------------------------------- gridding
+
+// Both routines write the m1 x m2 heights zm, column by column (node (i, j) at (j - 1) m1 + i,
+// from 1), of the nodes x = xmin + (i - 1)(xmax - xmin)/(m1 - 1), y = ymin + (j - 1)(ymax -
+// ymin)/(m2 - 1). m1 or m2 below 2, or xmin equal to xmax or ymin equal to ymax, is warning 011
+// (severity 2, on that argument) and sets every node undefined (1.0E30).
+
+// Routine 730: the heights from n scattered points (x, y, z) by inverse-distance weighting over
+// the 4 x 4 nodes around each point's cell (weight 1/r^2, r in cell units; 1.0E6 when r is below
+// 0.005); points outside the rectangle count for the nodes of their window inside it. Points
+// whose height is not below the undefined value are skipped; a node that no point reaches is
+// undefined. w (m1 x m2) receives the weight sums.
+void PTSMAT(const float* x, const float* y, const float* z, std::int32_t n, float* zm,
+            std::int32_t m1, std::int32_t m2, float* w, float xmin, float xmax, float ymin,
+            float ymax);
+// Routine 731: the heights from the nx x ny grid z (column by column, leading dimension nx) over
+// the increasing x (nx) and y (ny) values, by bilinear interpolation in the interval that holds
+// each node (extrapolated from the first or last interval outside the grid; an interval of no
+// width counts from its start). nx or ny below 2 is warning 011 (arguments 2 and 4). A node is
+// undefined when an undefined height enters its interpolation with a non-zero factor. iw (at least
+// m1 + m2) receives the x intervals of the nodes (1..m1) and their y intervals (m1 + 1..m1 + m2).
+void IRRMAT(const float* x, std::int32_t nx, const float* y, std::int32_t ny, const float* z,
+            float* zm, std::int32_t m1, std::int32_t m2, std::int32_t* iw, float xmin, float xmax,
+            float ymin, float ymax);
+
+}  // namespace quillane

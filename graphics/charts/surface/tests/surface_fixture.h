@@ -1,0 +1,24 @@
+// graphics/charts/surface/tests/surface_fixture.h: the surface tests' fixture: the chart tests'
+// capture device and error reports, with golden files of this folder.
+#pragma once
+
+#include <string>
+
+#include "graphics/charts/chart2d/tests/chart_fixture.h"
+#include "graphics/charts/surface/surface.h"
+
+namespace quillane::surfacetest {
+
+inline void ExpectGolden(const std::string& name, const std::string& actual) {
+    coretest::ExpectGoldenIn("graphics/charts/surface/tests/data", name, actual);
+}
+
+class SurfaceTest : public charttest::ChartTest {
+protected:
+    // The error reports written since the report had size before, after a line "== what".
+    std::string ReportSince(const std::string& what, std::size_t before) const {
+        return "== " + what + "\n" + Report().substr(before);
+    }
+};
+
+}  // namespace quillane::surfacetest
