@@ -55,7 +55,8 @@ void Control(std::int32_t word) {
     PRNDRV(op);
 }
 
-void Open(const char* form) {
+// A fresh program with the printer set up for FORM.
+void Start(const char* form) {
     VxResetForTests();
     win::ResetForTests();
     WsResetForTests();
@@ -65,6 +66,10 @@ void Open(const char* form) {
     win::SetProfilePath((Folder() / "profile.ini").string());
     std::string error;
     win::WriteProfileString("windows", "device", std::string("bench,") + form + "," + (Folder() / "out").string(), error);
+}
+
+// Opens the device (control code 0) and starts a picture.
+void Open() {
     fs::create_directories(Folder() / "out");
     VxControl().param.fill(0);
     VxControl().param[2] = 6 * 256 + 2;
@@ -102,8 +107,9 @@ void Release() {
 }
 
 void BM_Print(benchmark::State& state, const char* form) {
+    Start(form);
     for (auto _ : state) {
-        Open(form);
+        Open();
         DrawPage();
         Release();
     }
@@ -112,7 +118,8 @@ void BM_Print(benchmark::State& state, const char* form) {
 // The finished page as 8-bit RGB, drawn once outside the timing.
 const std::vector<unsigned char>& PageBytes() {
     static const std::vector<unsigned char> bytes = [] {
-        Open("PNG");
+        Start("PNG");
+        Open();
         DrawPage();
         const win::Raster& r = *WpPageRaster();
         std::vector<unsigned char> b;

@@ -51,25 +51,44 @@ void Warn(const std::string& text) {
     WdMsgOut(kWdMsgWarning);
 }
 
+// The raster of the last printout, kept for the next one of the same size: a page is tens of
+// megabytes, and making it anew costs more than writing it.
+win::BitmapId kept = 0;
+
 // The raster and its context, made once a printer is known.
 void MakeRaster() {
     if (page.dc) return;
-    page.bitmap = win::CreateBitmap(page.paper.width, page.paper.height, 0xffffff);
+    int w = 0, h = 0;
+    if (kept && win::BitmapSize(kept, w, h) && w == page.paper.width && h == page.paper.height) {
+        page.bitmap = kept;
+        kept = 0;
+    } else {
+        if (kept) win::DeleteBitmap(kept);
+        kept = 0;
+        page.bitmap = win::CreateBitmap(page.paper.width, page.paper.height, 0xffffff);
+    }
     page.dc = win::CreateMemoryDc();
     win::SelectBitmap(page.dc, page.bitmap);
+    win::FillRect(page.dc, {0, 0, page.paper.width, page.paper.height}, 0xffffff);
     page.ws.target.window_dc = page.dc;
 }
 
-void DropRaster() {
+// Forgets the page's context; KEEP holds its raster for the next printout.
+void DropRaster(bool keep) {
     if (page.dc) win::DeleteDc(page.dc);
-    if (page.bitmap) win::DeleteBitmap(page.bitmap);
+    if (page.bitmap && keep && !kept) {
+        kept = page.bitmap;
+    } else if (page.bitmap) {
+        win::DeleteBitmap(page.bitmap);
+    }
     page.dc = 0;
     page.bitmap = 0;
     page.ws.target.window_dc = 0;
 }
 
 // Writes the page's document and hands it on; a failure is a warning, and the next page goes on.
-void EndPage() {
+// NEXT: a page follows on the same raster, which is made white again.
+void EndPage(bool next) {
     if (!page.active) return;
     page.active = false;
     const win::Raster* raster = page.dc ? win::DcRaster(page.dc) : nullptr;
@@ -82,7 +101,7 @@ void EndPage() {
     } else {
         Warn(std::string("Printing \"") + kPrnDocumentName + "\" on " + page.setting.name + " failed: " + error);
     }
-    win::FillRect(page.dc, {0, 0, raster->width, raster->height}, 0xffffff);
+    if (next) win::FillRect(page.dc, {0, 0, raster->width, raster->height}, 0xffffff);
 }
 
 }  // namespace
@@ -151,7 +170,7 @@ void WPOPEN(std::int32_t palette, std::int32_t wish, std::int32_t description[5]
 
 void WPPAGE() {
     if (!page.open) return;
-    EndPage();
+    EndPage(true);
     if (!page.printer) {
         page.printer = win::ReadPrinterSetting(page.setting, page.reason);
         if (page.printer) MakeRaster();
@@ -164,8 +183,8 @@ void WPENDD() {
         OnPage use;
         WSDFNT();
     }
-    EndPage();
-    DropRaster();
+    EndPage(false);
+    DropRaster(true);
     page.open = false;
 }
 
@@ -226,7 +245,9 @@ WpPageFacts WpFacts() {
 const win::Raster* WpPageRaster() { return page.dc ? win::DcRaster(page.dc) : nullptr; }
 
 void WpLayerResetForTests() {
-    DropRaster();
+    DropRaster(false);
+    if (kept) win::DeleteBitmap(kept);
+    kept = 0;
     page = PageLayer{};
 }
 
