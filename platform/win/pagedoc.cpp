@@ -88,8 +88,9 @@ std::string Points(int pixels, int dpi) {
     return buf;
 }
 
-// A text as a literal string of both PostScript and PDF.
-std::string Literal(std::string_view text) {
+}  // namespace
+
+std::string PrintLiteral(std::string_view text) {
     std::string r = "(";
     for (unsigned char c : text) {
         if (c == '(' || c == ')' || c == '\\') r += '\\';
@@ -103,6 +104,8 @@ std::string Literal(std::string_view text) {
     }
     return r + ")";
 }
+
+namespace {
 
 std::string Pdf(const Raster& raster, int dpi, std::string_view title) {
     const std::string w = Points(raster.width, dpi), h = Points(raster.height, dpi);
@@ -122,7 +125,7 @@ std::string Pdf(const Raster& raster, int dpi, std::string_view title) {
            std::to_string(raster.height) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode /Length " +
            std::to_string(image.size()) + " >>\nstream\n" + image + "\nendstream");
     object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
-    object("<< /Title " + Literal(title) + " /Producer (quillane) >>");
+    object("<< /Title " + PrintLiteral(title) + " /Producer (quillane) >>");
     const std::size_t xref = pdf.size();
     pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
     for (std::size_t o : offsets) {
@@ -169,7 +172,7 @@ std::string PostScript(const Raster& raster, int dpi, std::string_view title) {
     const std::string w = Points(raster.width, dpi), h = Points(raster.height, dpi);
     const std::string W = std::to_string(raster.width), H = std::to_string(raster.height);
     const std::string image = DeflateRows(raster, -1);
-    std::string ps = "%!PS-Adobe-3.0\n%%Creator: quillane\n%%Title: " + Literal(title) +
+    std::string ps = "%!PS-Adobe-3.0\n%%Creator: quillane\n%%Title: " + PrintLiteral(title) +
                      "\n%%LanguageLevel: 3\n%%Pages: 1\n%%BoundingBox: 0 0 " +
                      std::to_string(dpi > 0 ? (raster.width * 72 + dpi - 1) / dpi : 0) + " " +
                      std::to_string(dpi > 0 ? (raster.height * 72 + dpi - 1) / dpi : 0) +

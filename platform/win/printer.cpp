@@ -250,22 +250,6 @@ bool ToQueue(std::string_view queue, std::string_view document, std::string_view
 
 // ----- PostScript -----
 
-std::string PsString(std::string_view text) {
-    std::string r = "(";
-    for (unsigned char c : text) {
-        if (c == '(' || c == ')' || c == '\\') {
-            r += '\\';
-            r += static_cast<char>(c);
-        } else if (c < 32 || c > 126) {
-            char oct[8];
-            std::snprintf(oct, sizeof oct, "\\%03o", c);
-            r += oct;
-        } else {
-            r += static_cast<char>(c);
-        }
-    }
-    return r + ")";
-}
 
 std::string Points(int pixels, int dpi) {
     char buf[32];
@@ -492,7 +476,7 @@ bool PrinterTextOut(PrinterDc dc, int x, int y, std::string_view text) {
     PrinterContext* c = Find(dc);
     if (!c || !c->doc.page_open) return false;
     const TextMetrics m = MetricsFor(c->page);
-    c->doc.current += PsString(text) + " " + std::to_string(x) + " " + std::to_string(c->page.height - y - m.ascent) + " T\n";
+    c->doc.current += PrintLiteral(text) + " " + std::to_string(x) + " " + std::to_string(c->page.height - y - m.ascent) + " T\n";
     return true;
 }
 

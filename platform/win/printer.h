@@ -111,6 +111,9 @@ PageForm PageFormOf(std::string_view driver);
 const char* PageFormExtension(PageForm form);   // "ps", "pdf", "png"
 struct Raster;
 std::string EncodePage(const Raster& raster, int dpi, PageForm form, std::string_view title);
+// TEXT as a literal string of both PostScript and PDF: "(", the bytes with "(", ")" and "\\"
+// escaped and those outside 32-126 as octal escapes, ")".
+std::string PrintLiteral(std::string_view text);
 
 // The writer every document file goes through (write(2) by default); tests put one in place that
 // fails to show what a full disk does. Returns the previous one.

@@ -97,6 +97,14 @@ protected:
         ENDPIC();
     }
 
+    // A picture start and a line, then a page break: one drawn page.
+    void LinePage() {
+        h.Command(10, 1, 0);
+        h.Move(0.1f, 0.1f);
+        h.Draw(0.5f, 0.5f);
+        h.Command(8, 4, 0);
+    }
+
     fs::path dir;
     WdMsgDisplay previous_display = nullptr;
     vdtest::Harness h{PRNDRV};
@@ -301,12 +309,8 @@ TEST_F(PrnDrvTest, TheQueueGetsEachPageAsItsOwnJobWithOneArgumentPerWord) {
     win::SetPrinterPage({200, 280, 25});
     SetDevice("my queue;rm -rf x,PDF,lp");
     ASSERT_EQ(h.Open({}), 0);
-    for (int page = 0; page < 2; ++page) {
-        h.Command(10, 1, 0);
-        h.Move(0.1f, 0.1f);
-        h.Draw(0.5f, 0.5f);
-        h.Command(8, 4, 0);
-    }
+    LinePage();
+    LinePage();
     h.Release();
     std::ifstream in(dir / "lp.args");
     std::vector<std::string> args;
@@ -370,13 +374,9 @@ TEST_F(PrnDrvTest, ADocumentThatCannotBeWrittenWarnsAndLeavesNoFile) {
     SetDevice("office,PostScript," + Folder());
     const win::DocumentWriter previous = win::SetDocumentWriter(&FailingWriter);
     ASSERT_EQ(h.Open({}), 0);
-    for (int page = 0; page < 2; ++page) {
-        h.Command(10, 1, 0);
-        h.Move(0.1f, 0.1f);
-        h.Draw(0.5f, 0.5f);
-        h.Command(8, 4, 0);
-        if (page == 0) win::SetDocumentWriter(previous);
-    }
+    LinePage();
+    win::SetDocumentWriter(previous);
+    LinePage();
     h.Release();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("\"VOXA Printer\" on office failed"), std::string::npos) << warnings[0];
