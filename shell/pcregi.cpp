@@ -13,6 +13,7 @@
 #include "shell/shell.h"
 #include "eflib/eflib.h"
 #include "graphics/devices/hpgl/hpgl.h"
+#include "graphics/devices/windows/prndrv.h"
 #include "graphics/devices/windows/windrv.h"
 #include "graphics/vecdrv/cgm/cgmdrv.h"
 #include "graphics/vecdrv/postscript/psdrv.h"
@@ -71,6 +72,9 @@ void PCREGI() {
     // The screen driver only where it can show something (a display, or the snapshot folder);
     // elsewhere device code 72 stays a placeholder and the display list offers "DUMMY".
     if (WsScreenDriverWanted()) WsInstallScreenDriver();
+    // The printer always: without a printer set up it opens with a warning and reads the profile
+    // again at each page, so one set up later needs no restart.
+    WpInstallPrinterDriver();
     // The settings store's defaults and the start-up ask the display manager which devices the
     // drivers installed above serve.
     DaSetDeviceService(&GRDVCE);

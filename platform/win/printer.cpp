@@ -42,6 +42,7 @@ struct PrinterContext {
 };
 
 struct PrinterState {
+    DocumentWriter writer = nullptr;   // nullptr: write(2)
     std::string profile_path;   // "" = the usual place
     PrintQueueCommands commands;
     PrinterPage page;
@@ -172,7 +173,8 @@ std::string FilePart(std::string_view name) {
 bool WriteAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = state.writer ? state.writer(fd, bytes.data() + done, bytes.size() - done)
+                                       : write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -248,22 +250,6 @@ bool ToQueue(std::string_view queue, std::string_view document, std::string_view
 
 // ----- PostScript -----
 
-std::string PsString(std::string_view text) {
-    std::string r = "(";
-    for (unsigned char c : text) {
-        if (c == '(' || c == ')' || c == '\\') {
-            r += '\\';
-            r += static_cast<char>(c);
-        } else if (c < 32 || c > 126) {
-            char oct[8];
-            std::snprintf(oct, sizeof oct, "\\%03o", c);
-            r += oct;
-        } else {
-            r += static_cast<char>(c);
-        }
-    }
-    return r + ")";
-}
 
 std::string Points(int pixels, int dpi) {
     char buf[32];
@@ -490,7 +476,7 @@ bool PrinterTextOut(PrinterDc dc, int x, int y, std::string_view text) {
     PrinterContext* c = Find(dc);
     if (!c || !c->doc.page_open) return false;
     const TextMetrics m = MetricsFor(c->page);
-    c->doc.current += PsString(text) + " " + std::to_string(x) + " " + std::to_string(c->page.height - y - m.ascent) + " T\n";
+    c->doc.current += PrintLiteral(text) + " " + std::to_string(x) + " " + std::to_string(c->page.height - y - m.ascent) + " T\n";
     return true;
 }
 
@@ -530,6 +516,44 @@ const std::string& PrinterError(PrinterDc dc) {
 std::string PrinterPostScript(PrinterDc dc) {
     PrinterContext* c = Find(dc);
     return c ? Document(*c) : std::string();
+}
+
+PrinterPage CurrentPrinterPage() { return state.page; }
+
+int PageMillimetres(int pixels, int dpi) {
+    return dpi > 0 ? static_cast<int>((static_cast<long long>(pixels) * 254 + dpi * 5) / (dpi * 10)) : 0;
+}
+
+DocumentWriter SetDocumentWriter(DocumentWriter writer) {
+    DocumentWriter old = state.writer;
+    state.writer = writer;
+    return old;
+}
+
+bool ReadPrinterSetting(PrinterSetting& setting, std::string& reason) {
+    setting = PrinterSetting{};
+    const std::string value = GetProfileString("windows", "device", ",,,");
+    if (value.size() > kPrinterSettingRoom) {
+        reason = "the printer setting is longer than " + std::to_string(kPrinterSettingRoom) + " characters";
+        return false;
+    }
+    const std::size_t c1 = value.find(',');
+    const std::size_t c2 = c1 == std::string::npos ? std::string::npos : value.find(',', c1 + 1);
+    if (c2 != std::string::npos) {
+        setting.name = value.substr(0, c1);
+        setting.driver = value.substr(c1 + 1, c2 - c1 - 1);
+        setting.port = value.substr(c2 + 1);
+    }
+    if (setting.name.empty() || setting.driver.empty() || setting.port.empty()) {
+        reason = "no printer is set up (the setting needs a name, a driver and a port)";
+        return false;
+    }
+    std::error_code ec;
+    if (setting.port != "lp" && (setting.port[0] != '/' || !fs::is_directory(setting.port, ec))) {
+        reason = "the printer port \"" + setting.port + "\" is neither lp nor an existing folder";
+        return false;
+    }
+    return true;
 }
 
 void ResetPrinterForTests() { state = PrinterState{}; }

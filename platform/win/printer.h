@@ -3,6 +3,7 @@
 // shell) or a folder that keeps each document, and a printer device context that keeps the text
 // drawn on each page and writes the document as PostScript when it ends.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -84,6 +85,44 @@ int AbortDoc(PrinterDc dc);
 const std::string& PrinterError(PrinterDc dc);
 // The document of a context as it would be written now (pages ended so far).
 std::string PrinterPostScript(PrinterDc dc);
+
+// ---------------------------------------------------------------------------------------------
+// The printer setting: the "device" value of the "windows" section, "name,driver,port" (the port is
+// the rest of the value, so a folder may hold commas or blanks). A value longer than
+// kPrinterSettingRoom characters is refused whole, never cut (a cut value names another queue or
+// folder); a missing or damaged profile reads as ",,,".
+// ---------------------------------------------------------------------------------------------
+constexpr std::size_t kPrinterSettingRoom = 80;
+struct PrinterSetting {
+    std::string name, driver, port;
+};
+// True when the profile names a printer: name, driver and port all there, the port "lp" or an
+// existing folder. Otherwise REASON says what is wrong (in words a user can act on).
+bool ReadPrinterSetting(PrinterSetting& setting, std::string& reason);
+
+// ---------------------------------------------------------------------------------------------
+// Graphics pages as documents: one raster a document, in the form the driver word names: "PDF"
+// (one page, the raster one Flate-compressed image), "PNG" (the raster itself), anything else
+// PostScript (level 3: one page, the raster one Flate-compressed, ASCII85 image). Letter case
+// does not count. DPI sets the page's size in points and the PNG's resolution.
+// ---------------------------------------------------------------------------------------------
+enum class PageForm { kPostScript, kPdf, kPng };
+PageForm PageFormOf(std::string_view driver);
+const char* PageFormExtension(PageForm form);   // "ps", "pdf", "png"
+struct Raster;
+std::string EncodePage(const Raster& raster, int dpi, PageForm form, std::string_view title);
+// TEXT as a literal string of both PostScript and PDF: "(", the bytes with "(", ")" and "\\"
+// escaped and those outside 32-126 as octal escapes, ")".
+std::string PrintLiteral(std::string_view text);
+
+// The writer every document file goes through (write(2) by default); tests put one in place that
+// fails to show what a full disk does. Returns the previous one.
+using DocumentWriter = long (*)(int fd, const void* bytes, unsigned long count);
+DocumentWriter SetDocumentWriter(DocumentWriter writer);
+// The page the printer contexts are made with (SetPrinterPage), and its size in millimetres
+// (rounded to the nearest).
+PrinterPage CurrentPrinterPage();
+int PageMillimetres(int pixels, int dpi);
 
 // Back to the start: the usual profile place, the real commands, A4 at 300 dots per inch, no contexts.
 void ResetPrinterForTests();

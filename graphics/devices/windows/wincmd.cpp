@@ -66,6 +66,7 @@ void Restart(std::int32_t x, std::int32_t y) {
 
 void Draw(float fx, float fy) {
     DriverState& s = Drv();
+    s.page_empty = false;
     const std::int32_t x = Pixel(fx), y = Pixel(fy);
     if (s.fill != 0) {
         s.ax.push_back(x);
@@ -242,23 +243,27 @@ void WindowCommand(const std::int32_t* b, std::int32_t words, std::int32_t sub, 
     }
 }
 
+// Half the marker size in pixels for a size of SIZE normalised units; below 0.5 mm it is 2.5 mm.
+std::int32_t MarkerHalf(float size) {
+    DriverState& s = Drv();
+    const WindowRecord* w = Open(s.prepared ? s.prepared : s.current);
+    const float f = static_cast<float>(w ? w->scale : 1);
+    const float mm_per_pixel = static_cast<float>(s.screen_mm) / static_cast<float>(s.screen_width1 + 1);
+    const float mm_per_unit = mm_per_pixel * f;
+    float mm = size * mm_per_unit;
+    if (mm < 0.5f) mm = 2.5f;
+    return Pixel(mm / mm_per_unit * f) / 2;
+}
+
 void Transformation(const std::int32_t* b, std::int32_t words, std::int32_t sub) {
     DriverState& s = Drv();
     switch (sub) {
     case 4:
         if (words >= 2) s.alignment = Real(b, 2);
         return;
-    case 6: {
-        if (words < 2) return;
-        const WindowRecord* w = Open(s.prepared ? s.prepared : s.current);
-        const float f = static_cast<float>(w ? w->scale : 1);
-        const float mm_per_pixel = static_cast<float>(s.screen_mm) / static_cast<float>(s.screen_width1 + 1);
-        const float mm_per_unit = mm_per_pixel * f;
-        float size = Real(b, 2) * mm_per_unit;
-        if (size < 0.5f) size = 2.5f;
-        s.marker = Pixel(size / mm_per_unit * f) / 2;
+    case 6:
+        if (words >= 2) s.marker = MarkerHalf(Real(b, 2));
         return;
-    }
     case 7:
         if (words < 3) return;
         s.spacing_factor = Real(b, 2);
@@ -300,7 +305,8 @@ void Point(const std::int32_t* b, std::int32_t words, std::int32_t sub) {
 void FillCommand(std::int32_t v) {
     DriverState& s = Drv();
     if (s.fill != 0) {
-        WSFILL(s.ax.data(), s.ay.data(), static_cast<std::int32_t>(s.ax.size()), s.colour, s.fill == 1 ? 1 : 0);
+        s.page_empty = false;
+        s.ops->fill(s.ax.data(), s.ay.data(), static_cast<std::int32_t>(s.ax.size()), s.colour, s.fill == 1 ? 1 : 0);
         s.ax.clear();
         s.ay.clear();
         s.fill = 0;
@@ -319,6 +325,7 @@ void FillCommand(std::int32_t v) {
     }
     FlushPoints();
     if (style > 0) {
+        s.page_empty = false;
         s.fill = style;
         s.ax.clear();
         s.ay.clear();
@@ -330,7 +337,9 @@ void Attribute(std::int32_t sub, std::int32_t v) {
     switch (sub) {
     case 0:
         FlushPoints();
-        WINMRK(v, Pixel(s.x), Pixel(s.y), s.marker);
+        s.page_empty = false;
+        // After a printer's page break the size is unset (-1) until the next size command.
+        WINMRK(v, Pixel(s.x), Pixel(s.y), s.marker >= 0 ? s.marker : MarkerHalf(0));
         s.pen_up = 2;
         return;
     case 1: s.style = v <= 10 ? v : 1; return;
@@ -340,7 +349,9 @@ void Attribute(std::int32_t sub, std::int32_t v) {
         return;
     }
     case 4:
-        if (v < 255) {
+        if (s.printer) {
+            s.ops->new_page(v);
+        } else if (v < 255) {
             ClearWindows();
         } else {
             CloseAll();
@@ -372,7 +383,7 @@ void Colour(const std::int32_t* b, std::int32_t words, std::int32_t sub) {
         if (first < 0 || first > s.max_colour || s.max_colour == 1 || n <= 0) return;
         FlushPoints();
         const std::int32_t last = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{first} + n - 1, s.max_colour));
-        WSCOLR(first, b + 3, last - first + 1);
+        s.ops->colours(first, b + 3, last - first + 1);
         return;
     }
     case 6: {
@@ -385,7 +396,7 @@ void Colour(const std::int32_t* b, std::int32_t words, std::int32_t sub) {
             const std::int32_t xs[2] = {x, static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{x} + n - 1, 1000000000))};
             const std::int32_t ys[2] = {y, y};
             const std::int32_t attr[3] = {w ? w->background : 0, 1, 0};
-            WSPLIN(xs, ys, 2, attr);
+            s.ops->polyline(xs, ys, 2, attr);
             return;
         }
         std::int32_t run[kBufferPoints];
@@ -395,7 +406,7 @@ void Colour(const std::int32_t* b, std::int32_t words, std::int32_t sub) {
                 const std::int32_t c = b[4 + done + i];
                 run[i] = c > s.max_colour ? 1 : c;
             }
-            WSPATT(static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{x} + done, 1000000000)), y, run, count);
+            s.ops->pixels(static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{x} + done, 1000000000)), y, run, count);
         }
         return;
     }
@@ -409,6 +420,10 @@ void PictureStart() {
     s.style = 1;
     s.width = 0;
     const WindowRecord* w = Open(s.prepared);
+    if (s.printer) {
+        s.colour = s.drawing_mode != 0 ? 0 : 1;   // the paper's colour, or black
+        return;
+    }
     s.colour = s.drawing_mode == 1 && w ? w->background : 1;
     if (s.drawing_mode == 2) WSFCOL(2, s.forced);
 }
@@ -416,9 +431,16 @@ void PictureStart() {
 void Opcode13(const std::int32_t* b, std::int32_t words, std::int32_t sub, std::int32_t v) {
     DriverState& s = Drv();
     switch (sub) {
-    case 0: ClearWindows(); return;
+    case 0:
+        if (s.printer) {
+            s.ops->new_page(0);
+        } else {
+            ClearWindows();
+        }
+        return;
     case 1:
         FlushPoints();
+        s.page_empty = false;
         PictureStart();
         s.pen_up = 2;
         return;
@@ -428,6 +450,7 @@ void Opcode13(const std::int32_t* b, std::int32_t words, std::int32_t sub, std::
             return;
         }
         FlushPoints();
+        s.page_empty = false;
         s.x = s.saved.x;
         s.y = s.saved.y;
         s.height_factor = s.saved.height_factor;
@@ -445,6 +468,7 @@ void Opcode13(const std::int32_t* b, std::int32_t words, std::int32_t sub, std::
         FlushPoints();
         return;
     case 4:
+        if (s.printer) return;   // no forced colour on paper
         if (v == 1) {
             if (words < 2) return;
             s.drawing_mode = 2;
@@ -462,7 +486,7 @@ void Opcode13(const std::int32_t* b, std::int32_t words, std::int32_t sub, std::
 
 }  // namespace
 
-void WINCMD() {
+void windrv_detail::ExecuteCommand() {
     DriverState& s = Drv();
     const std::int32_t* b = VxBuffer();
     const std::int32_t words = std::min(b[0], kVxBufferWords - 1);
@@ -470,7 +494,9 @@ void WINCMD() {
     const std::int32_t w = b[1];
     const std::int32_t opcode = w & 15, sub = (w >> 4) & 15, v = w >> 8;
     switch (opcode) {
-    case 2: WindowCommand(b, words, sub, v); return;
+    case 2:
+        if (!s.printer) WindowCommand(b, words, sub, v);
+        return;
     case 4: Transformation(b, words, sub); return;
     case 5: Point(b, words, sub); return;
     case 7: {
@@ -505,7 +531,7 @@ void WINCMD() {
 void WINFLS() {
     DriverState& s = Drv();
     if (s.bx.size() >= 2)
-        WSPLIN(s.bx.data(), s.by.data(), static_cast<std::int32_t>(s.bx.size()), s.battr.data());
+        s.ops->polyline(s.bx.data(), s.by.data(), static_cast<std::int32_t>(s.bx.size()), s.battr.data());
     s.bx.clear();
     s.by.clear();
     s.pen_up = 2;
@@ -571,10 +597,11 @@ void WINTXT(const std::int32_t* text, std::int32_t count, std::int32_t draw, flo
                         break;
                     }
         const std::int32_t record[7] = {Pixel(ax), Pixel(ay), s.colour, s.font, Pixel(height), slant, 0};
-        WSTEXT(chars.data(), count, record, static_cast<std::int32_t>(angle) * 10, draw, measured);
+        s.ops->text(chars.data(), count, record, static_cast<std::int32_t>(angle) * 10, draw, measured);
         width = static_cast<float>(measured);
     }
     if (draw != 1) return;
+    s.page_empty = false;
     if (s.alignment == 0) {
         const float r = angle * 3.14159265f / 180.0f;
         s.pen_up = 1;
@@ -594,7 +621,7 @@ void WINMRK(std::int32_t number, std::int32_t x, std::int32_t y, std::int32_t si
     auto strokes = [&](const std::vector<std::int32_t>& table) {
         std::vector<std::int32_t> px, py;
         auto out = [&] {
-            if (px.size() >= 2) WSPLIN(px.data(), py.data(), static_cast<std::int32_t>(px.size()), attr);
+            if (px.size() >= 2) s.ops->polyline(px.data(), py.data(), static_cast<std::int32_t>(px.size()), attr);
             px.clear();
             py.clear();
         };

@@ -23,10 +23,15 @@ namespace quillane {
 namespace windrv_detail {
 
 namespace {
-DriverState drv;
+DriverState screen;
+DriverState* running = &screen;
 }
 
-DriverState& Drv() { return drv; }
+const DrawingOps kScreenOps = {&WSPLIN, &WSFILL, &WSPATT, &WSCOLR, &WSTEXT, nullptr};
+
+DriverState& Drv() { return *running; }
+void UseDriver(DriverState& state) { running = &state; }
+DriverState& ScreenDriver() { return screen; }
 
 std::int32_t Pixel(float v) {
     if (!(v > -1.0e9f)) return v != v ? 0 : -1000000000;
@@ -35,7 +40,7 @@ std::int32_t Pixel(float v) {
 }
 
 bool PrepareCurrent(bool clear) {
-    DriverState& s = drv;
+    DriverState& s = Drv();
     const std::int32_t n = s.current;
     if (n < 1 || n > kWindows || s.windows[static_cast<std::size_t>(n)].mode == 0) return false;
     WindowRecord& w = s.windows[static_cast<std::size_t>(n)];
@@ -72,10 +77,10 @@ constexpr std::int32_t kDefaultColours[18][3] = {
 };
 
 // Option words of the window being opened (1-based).
-std::int32_t WindowOption(int k) { return drv.window_options[static_cast<std::size_t>(k - 1)]; }
+std::int32_t WindowOption(int k) { return ScreenDriver().window_options[static_cast<std::size_t>(k - 1)]; }
 
 void Open() {
-    DriverState& s = drv;
+    DriverState& s = ScreenDriver();
     VxControlArea& c = VxControl();
     // 1. The national set from the third description word; the device description.
     const std::int32_t charset = c.param[2] & 255;
@@ -125,7 +130,7 @@ void Open() {
 }
 
 void Describe() {
-    DriverState& s = drv;
+    DriverState& s = ScreenDriver();
     VxControlArea& c = VxControl();
     std::int32_t table[27] = {0, 1, 10, 0, 1, 0, 12, 4, 1, 1, 0, 1, 33, 16, 1, 2, 0, 0, 0, 2, 0, 0, 1, 4095, 0, 0, 0};
     table[16] = s.max_colour == 1 ? 1 : 0;
@@ -141,9 +146,11 @@ void Describe() {
     for (std::int32_t i = 0; i < reals; ++i) b[kVxRealAnswer + i] = VxRealWord(s.reals[static_cast<std::size_t>(i)]);
 }
 
+}  // namespace
+
 // The width of the characters in the control buffer along the vectors of the request.
-void TextWidth() {
-    DriverState& s = drv;
+void windrv_detail::TextWidth() {
+    DriverState& s = Drv();
     VxControlArea& c = VxControl();
     std::int32_t* b = VxBuffer();
     // The count comes as minus the number of characters; a status of 0 leaves it in word 0.
@@ -181,9 +188,21 @@ void TextWidth() {
     c.param[2] = 0;
 }
 
-}  // namespace
+void windrv_detail::FlushControl() {
+    DriverState& s = Drv();
+    if (s.fill != 0) {
+        s.ops->fill(s.ax.data(), s.ay.data(), static_cast<std::int32_t>(s.ax.size()), s.colour, s.fill == 1 ? 1 : 0);
+        s.ax.clear();
+        s.ay.clear();
+        s.fill = 0;
+    } else {
+        WINFLS();
+    }
+    s.pen_up = 2;
+}
 
 void WINDRV(std::int32_t& operation) {
+    UseDriver(screen);
     if (operation == 2) {
         WINCMD();
     } else if (operation == 4) {
@@ -191,7 +210,14 @@ void WINDRV(std::int32_t& operation) {
     }
 }
 
+void WINCMD() {
+    UseDriver(screen);
+    ExecuteCommand();
+}
+
 void WINCTL() {
+    UseDriver(screen);
+    DriverState& drv = screen;
     VxControlArea& c = VxControl();
     switch (c.control_word & 63) {
     case 0: Open(); return;
@@ -200,25 +226,14 @@ void WINCTL() {
         c.driver_status = drv.error;
         drv.error = 0;
         return;
-    case 7:
-        if (drv.fill != 0) {
-            WSFILL(drv.ax.data(), drv.ay.data(), static_cast<std::int32_t>(drv.ax.size()), drv.colour,
-                   drv.fill == 1 ? 1 : 0);
-            drv.ax.clear();
-            drv.ay.clear();
-            drv.fill = 0;
-        } else {
-            WINFLS();
-        }
-        drv.pen_up = 2;
-        return;
+    case 7: FlushControl(); return;
     case 10: TextWidth(); return;
     default: return;   // 6, 8 and 9 are the input requests' (not served yet), the rest nobody's
     }
 }
 
 void WINOPW(std::int32_t n, std::int32_t mode, std::int32_t parent) {
-    DriverState& s = drv;
+    DriverState& s = Drv();
     if (n < 1 || n > kWindows) return;
     if (mode < 1 || mode > 4) mode = 1;
     std::int32_t params[12] = {};
@@ -303,7 +318,7 @@ void WINOPW(std::int32_t n, std::int32_t mode, std::int32_t parent) {
 
 void WINEXT(std::int32_t window, std::int32_t refresh, std::int32_t& width1, std::int32_t& height1,
             std::int32_t& x, std::int32_t& y) {
-    DriverState& s = drv;
+    DriverState& s = Drv();
     x = 0;
     y = 0;
     std::int32_t z1 = 0, z2 = 0;
@@ -338,6 +353,9 @@ bool WsScreenDriverWanted() {
     return (folder && *folder) || !win::Headless();
 }
 
-void WinDriverResetForTests() { drv = DriverState{}; }
+void WinDriverResetForTests() {
+    screen = DriverState{};
+    running = &screen;
+}
 
 }  // namespace quillane

@@ -28,7 +28,24 @@ struct SavedDrawing {
     std::int32_t style = 1, width = 0, colour = 1, marker = 0, font = 0, charset = 2;
 };
 
+// The drawing primitives a driver's command execution draws with: the screen's (wslayer) or the
+// printer's page (its WP twins), with the same arguments. NEW_PAGE is the printer's page break
+// (nullptr on the screen, whose page ends clear or close windows instead).
+struct DrawingOps {
+    void (*polyline)(const std::int32_t* x, const std::int32_t* y, std::int32_t count, const std::int32_t attributes[3]);
+    void (*fill)(const std::int32_t* x, const std::int32_t* y, std::int32_t count, std::int32_t colour, std::int32_t outline);
+    void (*pixels)(std::int32_t x, std::int32_t y, const std::int32_t* colours, std::int32_t count);
+    void (*colours)(std::int32_t first, const std::int32_t* rgb, std::int32_t count);
+    void (*text)(const std::int32_t* text, std::int32_t length, const std::int32_t record[7], std::int32_t angle,
+                 std::int32_t draw, std::int32_t& width);
+    void (*new_page)(std::int32_t value);
+};
+extern const DrawingOps kScreenOps;
+
 struct DriverState {
+    const DrawingOps* ops = &kScreenOps;
+    bool printer = false;      // the printer: window 1 is the page, always prepared; no window commands
+    bool page_empty = true;    // nothing drawn since the page was started (the printer's page breaks)
     std::int32_t error = 0;
     // screen, from the opening
     std::int32_t max_colour = 1, screen_width1 = 0, screen_height1 = 0, screen_mm = 0, magic = 235;
@@ -69,7 +86,17 @@ struct DriverState {
     std::string title;
 };
 
+// The state of the driver running now: the screen's, or the printer's while PRNDRV runs. The
+// entries (WINDRV, WINCTL, WINCMD; PRNDRV) make their own state the running one.
 DriverState& Drv();
+void UseDriver(DriverState& state);
+DriverState& ScreenDriver();
+// Executes the command in the control buffer on the running driver (WINCMD's and PRNCMD's work).
+void ExecuteCommand();
+// Control code 7: ends a pending area or flushes the point buffer; pen up.
+void FlushControl();
+// Control code 10: the width of the text in the control buffer along the request's vectors.
+void TextWidth();
 // Makes the current window the drawing target when it is not the prepared one or is unprepared:
 // its extent (read again when unprepared), F, the description reals, the transformation, then
 // WSSELW. CLEAR takes its unprepared mark off. Returns whether it prepared anything.

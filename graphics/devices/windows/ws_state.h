@@ -68,7 +68,11 @@ struct State {
     int snapshot_seq = 0;
 };
 
+// The state the primitives draw with: the screen's, or another one put in place with UseState (the
+// printer's page, whose target is its raster's context). UseState(nullptr) goes back to the
+// screen's; it returns the state it replaces (nullptr for the screen's).
 State& Ws();
+State* UseState(State* other);
 // The slot of window number N (1 to 30) when it holds a window, else nullptr.
 Slot* SlotOf(std::int32_t n);
 // The 1-based number of the window with this handle, 0 when it is none of the table's.

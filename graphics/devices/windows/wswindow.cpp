@@ -19,9 +19,16 @@ namespace ws_detail {
 
 namespace {
 State state;
+State* in_use = &state;
 }
 
-State& Ws() { return state; }
+State& Ws() { return *in_use; }
+
+State* UseState(State* other) {
+    State* previous = in_use;
+    in_use = other ? other : &state;
+    return previous == &state ? nullptr : previous;
+}
 
 Slot* SlotOf(std::int32_t n) {
     if (n < 1 || n > kWindows) return nullptr;
@@ -39,7 +46,7 @@ int NumberOf(win::Handle window) {
 std::uint32_t Colour(std::int32_t index) {
     static constexpr std::uint32_t kFixed[3] = {0x000000, 0xffffff, 0xc0c0c0};
     if (index < 0) return kFixed[std::min<std::int32_t>(-index, 3) - 1];
-    return state.colour_table[static_cast<std::size_t>(std::min<std::int32_t>(index, 256))];
+    return Ws().colour_table[static_cast<std::size_t>(std::min<std::int32_t>(index, 256))];
 }
 
 bool IsRecording(WsContext context) { return state.recordings.count(context) != 0; }
@@ -50,6 +57,7 @@ void Record(WsContext context, const std::string& line) {
 }
 
 void MarkDrawn() {
+    if (in_use != &state) return;   // a page, not a window
     Slot* s = SlotOf(state.target.slot + 1);
     if (s && s->handle == state.target.window) s->drawn = true;
 }
@@ -487,6 +495,9 @@ const WsRecording* WsRecordingOf(WsContext context) {
     return it == state.recordings.end() ? nullptr : &it->second;
 }
 
-void WsResetForTests() { state = State{}; }
+void WsResetForTests() {
+    state = State{};
+    in_use = &state;
+}
 
 }  // namespace quillane
