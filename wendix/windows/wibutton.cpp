@@ -148,7 +148,7 @@ int push_create(WdMenuItem* item) {
     if (pictures) style |= win::kOwnerDraw;
     // 4. the button and its bindings
     win::Handle w = widialog::make_control(item, "button", style, {at.x, at.y, at.x + width, at.y + height},
-                                           pictures ? std::string_view() : std::string_view(text));
+                                           text);
     if (!w) return 0;
     WiSetVarFont(w, 'V');
     item->window = static_cast<std::intptr_t>(w);
