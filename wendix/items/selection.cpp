@@ -189,14 +189,15 @@ WdMenuItem* find_button(WdMenuItem* sel, const char* name) {
     return nullptr;
 }
 
-void show_list() {
+bool show_list(std::intptr_t owner) {
     const WdProtocolState& st = WdProtocol();
-    if (st.show_these.empty() || st.show_these.size() != st.show_select.size()) return;
+    if (st.show_these.empty() || st.show_these.size() != st.show_select.size()) return false;
     std::vector<int> marks(st.show_select.begin(), st.show_select.end());
     WdMsgQueue("Available values (selected values are shown ");
     WdMsgQueue("in parentheses):\n");
     WdTtyPrintList(WdTtyAltList(std::nullopt, st.show_these, marks, true), std::nullopt);
-    WdMsgFlush(kWdMsgInfo, 0);
+    WdMsgFlush(kWdMsgInfo, owner);
+    return true;
 }
 
 const WdItemTypeModule* module_of(WdMenuItem* item) { return item ? WdItemTypeFind(item->type) : nullptr; }
@@ -423,7 +424,7 @@ int WdSelectionPerform(WdMenuItem* selection) {
         }
     }
     if (result == 0) {
-        if (op && op->code == WD_SO_LIST) show_list();
+        if (op && op->code == WD_SO_LIST) show_list(0);
         if (d->current == WD_SO_ONLY || d->current == WD_SO_CLEAR) d->current = WD_SO_INCLUDE;
     }
     d->pending = 0;
@@ -441,6 +442,12 @@ bool WdSelectionComplete(WdMenuItem* selection) {
 void WdSelectionPressed(WdMenuItem* button) {
     if (!button || !button->parent || !button->Label()) return;
     if (auto* d = sel_data(button->parent)) d->pressed = WdSelOperationCode(*button->Label());
+}
+
+bool WdSelectionShowList(std::intptr_t owner) { return show_list(owner); }
+
+void WdSelectionSetModified(WdMenuItem* selection, bool modified) {
+    if (auto* d = sel_data(selection)) d->modified = modified ? 1 : 0;
 }
 
 bool WdSelectionNothingModified(WdMenuItem* selection) {

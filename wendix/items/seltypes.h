@@ -142,6 +142,10 @@ bool WdSelectionComplete(WdMenuItem* selection);
 // Stores the code of an operation button's operation as its Selection's pressed operation
 // (window front end).
 void WdSelectionPressed(WdMenuItem* button);
+// The values of the last callback's show list as information owned by OWNER, after the heading
+// "Available values (selected values are shown in parentheses):"; false when there are none.
+bool WdSelectionShowList(std::intptr_t owner);
+void WdSelectionSetModified(WdMenuItem* selection, bool modified);
 // True while no operation has modified the selection.
 bool WdSelectionNothingModified(WdMenuItem* selection);
 

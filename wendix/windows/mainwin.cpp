@@ -29,6 +29,7 @@
 #include "wendix/services/cmdline.h"
 #include "wendix/services/pageview.h"
 #include "wendix/services/sysserv.h"
+#include "wendix/windows/wibutton.h"
 #include "wendix/windows/widialog.h"
 #include "wendix/windows/witextw.h"
 
@@ -453,6 +454,7 @@ void WiBuildContents() {
     WiSetFixedFont(state.pane, 'C');
     if (state.pane) watch_presses(state.pane);
     state.built = true;
+    if (!state.host16) WiBuildMenus();   // the menu bar and the tool bars' push buttons (lays out)
     WiLayout();
 }
 
@@ -620,9 +622,14 @@ std::intptr_t WiMainWinProc(win::Handle window, int code, std::uintptr_t wp, std
         case kWiCutButton:
         case kWiCopyButton:
         case kWiPasteButton: clipboard_command(id); return 0;
-        default: return 0;   // the command panel and the menu commands
+        default:
+            if (lp == 0) WiMenuCommand(id);   // a command without a control: a menu entry
+            return 0;
         }
     }
+    case win::kInitMenuPopup:
+        WiPullDownOpening(static_cast<win::MenuId>(wp));
+        return 0;
     case kWiGraphicsAnnounce:
         announce_graphics(wp);
         return 0;

@@ -20,6 +20,7 @@
 #include "wendix/model/conditions.h"
 #include "wendix/model/protocol.h"
 #include "wendix/windows/mainwin.h"
+#include "wendix/windows/wibutton.h"
 #include "wendix/windows/widialog_int.h"
 
 namespace quillane {
@@ -269,6 +270,7 @@ bool queue_help_text(WdMenuItem* item) {
         return fn && fn(item->parent);
     }
     if (!fn && item->type == WD_IT_INPUTFIELD) fn = &WiInputFieldHelpText;
+    if (!fn && item->type == WD_IT_SELECTION) fn = &WiSelectionHelpText;
     return fn && fn(item);
 }
 
@@ -316,12 +318,9 @@ void WiItemWindowOps(WdMenuItem* item) {
         o.show_value = &textedit_show_value;
         o.read_value = &textedit_read_value;
         break;
-    case WD_IT_PUSHBUTTON:
-        o.create = &button_create;
-        o.refresh = &button_refresh;
-        o.hide = &button_hide;
-        break;
     default:
+        button_ops(item);
+        menu_ops(item);
         break;
     }
 }
@@ -606,6 +605,7 @@ void hide_window(std::intptr_t window) {
 void WiDialogResetForTests() {
     state = DialogState{};
     widialog::forget_fields();
+    widialog::forget_buttons();
 }
 
 }  // namespace quillane

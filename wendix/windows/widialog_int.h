@@ -2,6 +2,9 @@
 // the window operations of each shown type, for the item window hook.
 #pragma once
 
+#include <string_view>
+
+#include "platform/win/win.h"
 #include "wendix/model/items.h"
 
 namespace quillane::widialog {
@@ -21,11 +24,18 @@ int textedit_refresh(WdMenuItem* item);
 int textedit_hide(WdMenuItem* item);
 int textedit_show_value(WdMenuItem* item);
 int textedit_read_value(WdMenuItem* item);
-// The plain push button that stands in until the buttons have their window side (wibutton.cpp).
-int button_create(WdMenuItem* item);
-int button_refresh(WdMenuItem* item);
-int button_hide(WdMenuItem* item);
-void button_pushed(WdMenuItem* item);
+// Buttons and choices (wibutton.cpp): the window operations of PushButton, ToggleButton,
+// RadioBox, RadioButton, OptionMenu, OptionButton and Selection.
+void button_ops(WdMenuItem* item);
+void forget_buttons();
+// Menus (wimenu.cpp): the window operations of MenuBar, PullDown, MenuButton, Separator and
+// ToolBar, and the menu entries of items outside dialogs: insertion at the item's place with the
+// next control number (a check mark for a ToggleButton that is on), removal, refresh.
+void menu_ops(WdMenuItem* item);
+void menu_entry_insert(WdMenuItem* item, std::string_view text);
+int menu_entry_remove(WdMenuItem* item);
+int menu_entry_refresh(WdMenuItem* item);
+void menu_entry_check(WdMenuItem* item, bool checked);
 
 // Creates a child control of the item's dialog window with the next control number; 0 on failure.
 win::Handle make_control(WdMenuItem* item, const char* class_name, std::uint32_t style, const win::Rect& rect,
