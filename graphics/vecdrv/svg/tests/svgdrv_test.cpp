@@ -424,6 +424,7 @@ TEST_F(SvgTest, OpenElementsAreEndedAtPageBreaksAndTheEnd) {
         {"arc", [](Harness& h) { h.Point(9, 2000, 2000); h.Point(5, 2000, 3000); h.Move(3000, 2000); h.Command(8, 8, 0); }},
         {"filled area", [](Harness& h) { h.Command(8, 11, 1); h.Move(100, 100); h.Draw(100, 100); h.Draw(500, 100); h.Draw(500, 500); }},
         {"filled area without vertices", [](Harness& h) { h.Command(8, 11, 1); }},
+        {"text", [](Harness& h) { h.Command(4, 7, 0, {0.7f, 1.0f}); h.Text(100, 100, 100, 200, 600, 100, "a<b&"); }},
     };
     for (const Case& c : cases) {
         for (bool page_break : {false, true}) {
