@@ -3,8 +3,8 @@
 // by a group transform so that each string fills the character box of its three points.
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
+#include "graphics/vecdrv/postscript/vdnational.h"
 #include "graphics/vecdrv/svg/svg_state.h"
 #include "graphics/vecdrv/svg/svgdrv.h"
 
@@ -43,23 +43,6 @@ constexpr Font kFonts[20] = {
     {"Wingdings", 1.33486f, 1.15f, false, false, 1.5f, false},
 };
 
-// The characters a national set may replace, and each set's replacements (0: kept).
-constexpr std::string_view kNational = "#$@[\\]^`{|}~";
-constexpr std::int32_t kReplacement[12][12] = {
-    {},
-    {},
-    {0, 0, 0, 198, 216, 197, 0, 0, 230, 248, 229, 175},
-    {0, 164, 0, 196, 214, 197, 0, 0, 228, 246, 229, 175},
-    {0, 0, 167, 196, 214, 220, 0, 0, 228, 246, 252, 223},
-    {163, 0, 224, 176, 231, 167, 0, 0, 233, 249, 232, 168},
-    {163, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 175},
-    {163, 0, 167, 176, 231, 233, 0, 249, 224, 242, 232, 236},
-    {163, 0, 167, 161, 209, 191, 0, 0, 176, 241, 231, 0},
-    {0, 0, 167, 195, 199, 213, 0, 0, 227, 231, 245, 176},
-    {167, 0, 0, 198, 216, 197, 0, 0, 230, 248, 229, 0},
-    {0, 164, 201, 196, 214, 197, 220, 233, 228, 246, 229, 252},
-};
-
 constexpr float kDegrees = 57.29578f;
 
 void Reference(std::int32_t code) {
@@ -78,12 +61,9 @@ void WriteCharacter(std::int32_t charset, std::int32_t code) {
         Reference(code);
         return;
     }
-    if (charset >= 2 && charset <= 11) {
-        const auto at = kNational.find(static_cast<char>(code));
-        if (at != std::string_view::npos && kReplacement[charset][at] > 0) {
-            Reference(kReplacement[charset][at]);
-            return;
-        }
+    if (const std::int32_t national = VdNationalCode(charset, code); national > 0) {
+        Reference(national);
+        return;
     }
     if (code == '"' || code == '&' || code == '<' || code == '>')
         Reference(code);
