@@ -1,7 +1,9 @@
 // graphics/vecdrv/svg/svgdrv.h: the SVG driver. It turns the graphics core's command stream
 // into SVG 1.1 documents, one per page. Given a descriptor (option word 1) it writes every
 // document there; given none, it opens the file named by option name 1 with ".svg" appended
-// and writes every later page into a file of its own (plot1.svg, plot2.svg, ...).
+// and writes every later page into a file of its own (plot1.svg, plot2.svg, ...). Pictures are
+// groups; lines, arcs and markers paths; filled areas paths with a solid, hatch-pattern or
+// gradient fill (defined once a page); texts transformed text elements.
 //
 // The driver is reached only through the core's driver switch. VdInstallSvg installs its entry
 // under driver number 23; the program calls it once at start-up.
