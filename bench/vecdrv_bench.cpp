@@ -1,6 +1,7 @@
 // vecdrv_bench: through the PostScript driver into a file, against writing the same bytes
 // through SYWRBY in the same run: a 1,000,000-point random-walk polyline and 10,000 filled
-// areas; a 1024 by 1024 colour image of random cells and one of constant cells; 10,000 texts.
+// areas; a 1024 by 1024 colour image of random cells and one of constant cells; 10,000 texts;
+// the same through the CGM driver in its three encodings, and the texts through the SVG driver.
 // Prints each ratio driver/raw (goal: at most 3) and the file's bytes per item.
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "graphics/core/voxa.h"
 #include "graphics/vecdrv/cgm/cgmdrv.h"
 #include "graphics/vecdrv/postscript/psdrv.h"
+#include "graphics/vecdrv/svg/svgdrv.h"
 #include "platform/recio/recio.h"
 #include "wendix/services/sysserv.h"
 
@@ -31,11 +33,14 @@ namespace fs = std::filesystem;
 constexpr int kPoints = 1000000;
 constexpr int kAreas = 10000;
 
-// The driver under test: PostScript, or CGM in encoding 2, 3 or 4 (0 for PostScript).
+// The driver under test: PostScript, or CGM in encoding 2, 3 or 4 (0 for PostScript); SVG
+// when g_svg is set.
 int g_cgm = 0;
+bool g_svg = false;
 
 void Drive(std::int32_t& op) {
-    if (g_cgm != 0) CGMDRV(op);
+    if (g_svg) SVGDRV(op);
+    else if (g_cgm != 0) CGMDRV(op);
     else PSDRV(op);
 }
 
@@ -122,6 +127,13 @@ double ThroughDriver(const fs::path& path, Scene scene) {
     c.param[8] = scene == Scene::Lines ? 0 : 1;   // colour output for the images and texts
     c.param[9] = 1;   // A4 portrait
     c.control_word = 16 * 256;
+    if (g_svg) {   // SVG: option word 1 the descriptor, no background, a 150 mm page
+        c.param.fill(0);
+        c.param[2] = 2;
+        c.param[6] = fd;
+        c.param[7] = -1;
+        c.control_word = 64;
+    }
     if (g_cgm != 0) {   // CGM: the display manager's option words for a 270 x 190 mm page
         c.param.fill(0);
         c.param[2] = 2;
@@ -209,11 +221,13 @@ int main() {
         {Scene::ConstantImage, "1024x1024 image, constant cells", "cell", 1024.0 * 1024.0},
         {Scene::Texts, "10,000 texts", "text", 10000.0},
     };
-    const char* drivers[] = {"PostScript", "CGM character", "CGM binary", "CGM clear text"};
-    for (int driver = 0; driver < 4; ++driver)
+    const char* drivers[] = {"PostScript", "CGM character", "CGM binary", "CGM clear text", "SVG"};
+    for (int driver = 0; driver < 5; ++driver)
     for (const Case& c : cases) {
-        g_cgm = driver == 0 ? 0 : driver + 1;
+        g_svg = driver == 4;
+        g_cgm = driver == 0 || g_svg ? 0 : driver + 1;
         if (g_cgm != 0 && c.scene == Scene::Texts) continue;
+        if (g_svg && c.scene != Scene::Texts) continue;
         double best_driver = 1e30, best_raw = 1e30;
         std::vector<std::int32_t> words;
         for (int run = 0; run < 3; ++run) {

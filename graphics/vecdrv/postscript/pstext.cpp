@@ -7,6 +7,7 @@
 
 #include "graphics/vecdrv/postscript/ps_state.h"
 #include "graphics/vecdrv/postscript/psdrv.h"
+#include "graphics/vecdrv/postscript/vdnational.h"
 
 namespace quillane::ps_detail {
 
@@ -42,23 +43,6 @@ constexpr Font kFonts[20] = {
     {"/ZapfChancery-MediumItalic /GfR ", FontKind::Reencoded, 0, 1.70358f, 0.63f},
     {"/Symbol", FontKind::Symbolic, 0, 1.48588f, 0.71f},
     {"/ZapfDingbats", FontKind::Symbolic, 0, 1.33511f, 1.15f},
-};
-
-// The characters a national set may replace, and each set's replacements (0: kept).
-constexpr std::string_view kNational = "#$@[\\]^`{|}~";
-constexpr std::int32_t kReplacement[12][12] = {
-    {},
-    {},
-    {0, 0, 0, 0306, 0330, 0305, 0, 0, 0346, 0370, 0345, 0257},
-    {0, 0244, 0, 0304, 0326, 0305, 0, 0, 0344, 0366, 0345, 0257},
-    {0, 0, 0247, 0304, 0326, 0334, 0, 0, 0344, 0366, 0374, 0337},
-    {0243, 0, 0340, 0260, 0347, 0247, 0, 0, 0351, 0371, 0350, 0250},
-    {0243, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0257},
-    {0243, 0, 0247, 0260, 0347, 0351, 0, 0371, 0340, 0362, 0350, 0354},
-    {0243, 0, 0247, 0241, 0321, 0277, 0, 0, 0260, 0361, 0347, 0},
-    {0, 0, 0247, 0303, 0307, 0325, 0, 0, 0343, 0347, 0365, 0260},
-    {0247, 0, 0, 0306, 0330, 0305, 0, 0, 0346, 0370, 0345, 0},
-    {0, 0244, 0311, 0304, 0326, 0305, 0334, 0351, 0344, 0366, 0345, 0374},
 };
 
 void Octal(std::int32_t code) {
@@ -105,12 +89,7 @@ void String(std::string_view text, std::int32_t font) {
             Put('\\');
             Put('\n');
         }
-        std::int32_t replacement = 0;
-        if (national) {
-            const std::size_t at = kNational.find(ch);
-            if (at != std::string_view::npos)
-                replacement = kReplacement[s.charset][at];
-        }
+        const std::int32_t replacement = national ? VdNationalCode(s.charset, c) : 0;
         if (c > 128) {
             Octal(c);
         } else if (replacement != 0) {

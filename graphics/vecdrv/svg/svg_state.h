@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,14 @@ struct State {
     bool arc_flag = false, text_flag = false, new_page = true;
     std::int32_t page = 0;
     std::array<std::array<std::int32_t, 3>, 256> table{};
+    // The open text element (text flag set): what a following string must share to join it.
+    struct OpenText {
+        float angle = 0, slant = 0, scale = 1, size = 0, width_factor = 0;
+        std::int32_t font = 0;
+        bool scaled = false;
+    } text;
+    // Fill numbers whose definitions the current page holds.
+    std::set<std::int32_t> defined;
 };
 
 State& S();
@@ -67,5 +76,17 @@ void CollectDraw(float x, float y);
 void CollectVertex(float x, float y);
 void Arc(std::int32_t direction);
 void Marker(std::int32_t type);
+
+// Text (svgtext.cpp).
+float FontWidthFactor(std::int32_t font);
+// Writes one character code of a text or title: XML-special characters and codes above 127 as
+// character references, codes below 32 other than tab, line feed and carriage return left out
+// (XML 1.0 has no place for them), national replacements for character sets 2-11.
+void WriteCharacter(std::int32_t charset, std::int32_t code);
+// Command 7/1: `words` control-buffer words after word 0 (the command word and the characters).
+void Text(const std::int32_t* buffer, std::int32_t words);
+
+// Fills (svgfill.cpp): the definition the fill number needs, then the filled path's head.
+void FillHead(std::int32_t number);
 
 }  // namespace quillane::svg_detail

@@ -33,11 +33,6 @@ constexpr std::int32_t kDefaultColours[16][3] = {
 constexpr std::int32_t kDescription[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0,
                                            33, 20, 1, 4, 0, 255, 1, 2, 0, 0, 0, 0};
 
-// Width factors of the twenty fonts (answered to the text-width query).
-constexpr float kWidthFactor[20] = {0.99f,  0.791f, 0.782f, 0.782f, 0.791f, 0.78f,  0.782f,
-                                    0.791f, 0.882f, 0.816f, 0.757f, 0.78f,  0.993f, 0.921f,
-                                    0.757f, 0.921f, 0.782f, 0.993f, 0.791f, 1.15f};
-
 // STAND-IN for the graphics text's TXTLEN until it lands in graphics/core: the length of a
 // text without its trailing blanks.
 std::int32_t TxtLen(std::string_view text) {
@@ -160,27 +155,22 @@ void Escape() {
 
 void TextWidth() {
     VxControlArea& c = VxControl();
-    const float f = kWidthFactor[std::clamp(S().font, 0, 19)];
+    const float f = FontWidthFactor(S().font);
     c.param[1] = VxRealWord(VxWordReal(c.param[1]) * f);
     c.param[2] = VxRealWord(VxWordReal(c.param[2]) * f);
 }
 
-// Writes the title: XML-special characters and codes above 127 as character references,
-// control characters other than tab, line feed and carriage return left out.
+// Writes the title: its characters as in texts, without national replacements; a '^' is a
+// conditional line end.
 void Title() {
     State& s = S();
     const std::int32_t n = TxtLen(s.title);
     for (std::int32_t i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(s.title[static_cast<std::size_t>(i)]);
-        if (c == '^') {
+        if (c == '^')
             SvgLit("^");
-        } else if (c == '"' || c == '&' || c == '<' || c == '>' || c > 127) {
-            SvgLit("&#");
-            SvgInt(c);
-            Put(';');
-        } else if (c >= 32 || c == '\t' || c == '\n' || c == '\r') {
-            Put(static_cast<char>(c));
-        }
+        else
+            WriteCharacter(0, c);
     }
 }
 
@@ -225,6 +215,7 @@ void DocumentHead() {
     s.estate = 0;
     s.in_element = 0;
     s.arc_flag = s.text_flag = false;
+    s.defined.clear();
 }
 
 // Ends the document: whatever element or group is still open is ended first, so that the
@@ -354,17 +345,13 @@ void FillStyle(std::int32_t v) {
     }
     std::int32_t style = 0;
     if (v == 1) style = 1;
-    else if (v >= 128) style = 128 * s.fill_high + v;
-    if (style <= 0) return;
+    else if (v >= 128 && 128 * s.fill_high + v >= 128) style = 128 * s.fill_high + v;
+    if (style == 0) return;   // 0, 2-127, or below 128 through a negative high part: no fill
     s.fill_style = style;
     EndElement();
     s.estate = 10;
     s.count = 0;
-    // Solid head for every style until hatches and gradients are written.
-    SvgLit("<path fill=");
-    SvgColour(s.colour_cur < 0 ? 1 : s.colour_cur);
-    SvgLit(" stroke=");
-    SvgColour(s.colour_cur < 0 ? 1 : s.colour_cur);
+    FillHead(style);
 }
 
 void PointCommand(std::int32_t sub, float wx, float wy) {
@@ -429,14 +416,7 @@ void Command() {
             if (Has(b, 2)) PointCommand(sub, Real(b, 2), Real(b, 3));
             return;
         case 7:
-            // Text elements come with the text part of the driver; until then a text ends
-            // the open element and moves the last point to the baseline end.
-            if (sub == 1) {
-                EndElement();
-                s.lx = s.x2;
-                s.ly = s.y2;
-                s.pen = 2;
-            }
+            if (sub == 1) Text(b, words);
             return;
         case 8: {
             const std::int32_t value = w >> 8;

@@ -1,7 +1,9 @@
 // graphics/vecdrv/svg/svgdrv.h: the SVG driver. It turns the graphics core's command stream
 // into SVG 1.1 documents, one per page. Given a descriptor (option word 1) it writes every
 // document there; given none, it opens the file named by option name 1 with ".svg" appended
-// and writes every later page into a file of its own (plot1.svg, plot2.svg, ...).
+// and writes every later page into a file of its own (plot1.svg, plot2.svg, ...). Pictures are
+// groups; lines, arcs and markers paths; filled areas paths with a solid, hatch-pattern or
+// gradient fill (defined once a page); texts transformed text elements.
 //
 // The driver is reached only through the core's driver switch. VdInstallSvg installs its entry
 // under driver number 23; the program calls it once at start-up.
@@ -30,8 +32,25 @@ void SvgInt(std::int32_t value);
 void SvgReal(float value, std::int32_t decimals);
 void SvgColour(std::int32_t index);
 void SvgLit(std::string_view text);   // '^' ends the line unless it is empty
+// One character code of a text in character set `charset` (0-11).
+void SvgCharacter(std::int32_t charset, std::int32_t code);
 std::string SvgPendingForTests();
 void SvgClearPendingForTests();
+
+// A fill style number decoded: solid (1); a hatch pattern (128-1023) with its style 1-12, its
+// foreground and background colours; a gradient (1024 on) with its direction 0-4 (linear) or
+// 5-7 (radial), its start colour (bits 4-7), its middle or end colour (bits 0-3) and the
+// three-colour flag (bit 8), which runs it back to the start colour. Anything else is no fill.
+enum class SvgFillKind { None, Solid, Pattern, Linear, Radial };
+struct SvgFill {
+    SvgFillKind kind = SvgFillKind::None;
+    std::int32_t style = 0;    // hatch style, or gradient direction
+    std::int32_t first = 0;    // pattern: foreground; gradient: start colour
+    std::int32_t second = 0;   // pattern: background; gradient: the other colour
+    bool three = false;
+    std::string id;            // "p", "lg" or "rg" followed by the number; "" for solid or none
+};
+SvgFill SvgDecodeFill(std::int32_t number);
 
 // The name of the file after `name` (which ends in ".svg").
 std::string SvgNextFileName(std::string_view name);
