@@ -56,16 +56,15 @@ bool InputMessage(win::Handle window, int n, int message, std::uintptr_t wp, std
         return true;
     case win::kLButtonDown:
     case win::kLButtonUp:
-        mouse(message == win::kLButtonDown ? 3 : 4);
-        s.left_button = message == win::kLButtonDown ? 1 : 0;
-        s.event_value = 1;
-        return true;
     case win::kRButtonDown:
-    case win::kRButtonUp:
-        mouse(message == win::kRButtonDown ? 3 : 4);
-        s.right_button = message == win::kRButtonDown ? 1 : 0;
-        s.event_value = 2;
+    case win::kRButtonUp: {
+        const bool left = message == win::kLButtonDown || message == win::kLButtonUp;
+        const bool down = message == win::kLButtonDown || message == win::kRButtonDown;
+        mouse(down ? 3 : 4);
+        (left ? s.left_button : s.right_button) = down ? 1 : 0;
+        s.event_value = left ? 1 : 2;
         return true;
+    }
     case kWsCloseAsked:
     case kWsDestroyed:
         s.event_kind = static_cast<std::int32_t>(wp);
