@@ -227,8 +227,11 @@ void WINCTL() {
         drv.error = 0;
         return;
     case 7: FlushControl(); return;
+    case 6: WaitInput(); return;
+    case 8: WININP(); return;
+    case 9: SetUpRequest(); return;
     case 10: TextWidth(); return;
-    default: return;   // 6, 8 and 9 are the input requests' (not served yet), the rest nobody's
+    default: return;
     }
 }
 

@@ -33,12 +33,17 @@ enum WinError : std::int32_t {
 // (WINCTL); 1 prepare, 3 release and anything else do nothing.
 void WINDRV(std::int32_t& operation);
 // Control codes (control word mod 64): 0 open (device and window 1), 1 describe, 3 report the
-// error code once, 7 flush, 10 width of a text; the others are ignored here.
+// error code once, 6 wait for graphic input, 7 flush, 8 input answers (WININP), 9 set-up
+// requests, 10 width of a text; the others are ignored.
 void WINCTL();
 // Executes the command in the control buffer. A command whose word count does not cover its
 // operands is ignored.
 void WINCMD();
 
+// Control code 8: the answers to an input request (locator 3, stroke 201 and 211, choice 401 to
+// 405) and the inquiries 811 (handle) and 812 (geometry) of the inquiry window; the request code
+// stands in the driver status word as high byte x 256 + low byte (201 = 2 x 256 + 1).
+void WININP();
 // Opens window N with creation MODE (1 top-level, 2 child of graphics window PARENT, 3 child of
 // the foreign window whose handle is PARENT, 4 adopts the handle PARENT; any other mode: 1),
 // its geometry, title and back buffer from the device-option block.

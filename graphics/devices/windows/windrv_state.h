@@ -80,6 +80,19 @@ struct DriverState {
     bool follow_current = true, sample = false, motion = false, start_flag = false, armed_echo = false;
     std::int32_t echo_type = -1, echo_parameter = 0, list_position = 1, after_input = 0;
     float norm_x = 0.5f, norm_y = 0.5f, stroke_x = 0.5f, stroke_y = 0.5f, stroke2_x = 0.5f, stroke2_y = 0.5f;
+    // locator: start point, button-down option, motion position and window, the echo polyline
+    bool button_down = false;
+    float start_x = 0, start_y = 0, motion_x = 0, motion_y = 0;
+    std::int32_t motion_window = 0;
+    std::vector<std::int32_t> echo_x, echo_y;
+    // stroke: rubber band (0 none, 7 line, 8 rectangle), anchored at the start point, options
+    std::int32_t stroke_echo = 0;
+    bool stroke_anchored = false, stroke_button_down = false, stroke_motion = false, stroke_motion_only = false;
+    float stroke_motion_x = 0, stroke_motion_y = 0, stroke_motion2_x = 0, stroke_motion2_y = 0;
+    // the last input: pixels, result record (value, kind, modifiers, extra), answering window
+    std::int32_t in_x = 0, in_y = 0, in_x0 = 0, in_y0 = 0;
+    std::array<std::int32_t, 4> record{};
+    std::int32_t answer_window = 0, hit = 0, button = 0, inquiry = 0;
     // options
     std::array<std::int32_t, 16> open_options{};
     std::array<std::int32_t, 13> window_options{};
@@ -104,6 +117,11 @@ bool PrepareCurrent(bool clear);
 // Flushes before a command that changes what the point buffer means: the buffer is drawn when it
 // holds 2 points or more, and the pen goes up.
 void FlushPoints();
+// Control codes 6 (wait for input), 8 (input and inquiry answers) and 9 (set-up requests).
+void WaitInput();
+void SetUpRequest();
+// Reads window N's extent again when it is unprepared (storing it and its scale F).
+void Refresh(std::int32_t n);
 // Pixel of a transformed coordinate: truncated, and kept inside the 32-bit range.
 std::int32_t Pixel(float v);
 

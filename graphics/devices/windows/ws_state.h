@@ -57,6 +57,9 @@ struct State {
     win::Handle mouse_window = 0;
     std::int32_t mouse_slot = 0, left_button = 0, right_button = 0;
     std::vector<std::int32_t> echo_x, echo_y;
+    // a rubber band in progress (the input loop's)
+    bool band = false;
+    std::int32_t band_echo = 0, band_window = 0, anchor_x = 0, anchor_y = 0, band_x = 0, band_y = 0;
     // text font cache
     std::int32_t font_index = -1, font_height = -1, font_slant = -1, font_angle = -1;
     bool have_font = false;
@@ -87,5 +90,8 @@ void MarkDrawn();
 // Saves window N's picture when the snapshot folder is set and it was drawn on since.
 void Snapshot(int n);
 std::string Hex(std::uint32_t colour);
+// The window procedure's input messages (keys, characters, mouse, 1122 and 1123): records the
+// event and returns true when MESSAGE is one of them.
+bool InputMessage(win::Handle window, int n, int message, std::uintptr_t wp, std::intptr_t lp);
 
 }  // namespace quillane::ws_detail

@@ -70,6 +70,28 @@ void WSSCRL(std::int32_t request, const std::int32_t values[2], std::int32_t unu
 // Starts a recording (description "VOXA", FILE "" for none) of the window whose handle is given,
 // its frame the client area in 0.01 mm; METAFILE receives its context.
 void WSMETA(std::int32_t window, std::int32_t& metafile, std::string_view file);
+// ----- graphic input -----
+
+// Empties the message queue (translating and dispatching every message); then X and Y receive the
+// last mouse position (client pixels), WINDOW the number of the window of the last mouse message
+// (0: none of the table's) and, for MODE 1 the left button, for MODE 2 the right button (1 down,
+// 0 up); other modes leave BUTTON alone.
+void WSPOLL(std::int32_t& x, std::int32_t& y, std::int32_t& window, std::int32_t mode, std::int32_t& button);
+// The graphic input loop over the windows LIST[0 .. COUNT - 1]. ECHO: 0 a plain locator, negative
+// a locator that ends at the release, 7 a rubber line, 8 a rubber rectangle (both inverted on the
+// window and its back buffer while the button is held). OPTIONS: start-point flag (the band starts
+// at START, normalised), report-motion flag, button-down flag. RESULT: value, kind (1 locator,
+// 2 character, 3 function key, 4 cursor key, 5 motion, 11 resized, 12 to be redrawn, 13 to be
+// closed; 0 when nothing can come), modifier bits (1 Shift, 2 Caps Lock, 4 Ctrl, 8 Alt), extra.
+// X, Y: the position (client pixels); X0, Y0: a band's anchor. POSITION: the answering window's
+// place in the list (1-based), the window number for kinds 11 to 13, 0 when nothing came.
+// Headless with nothing queued and no script left it returns at once with kind 0.
+void WSINPT(std::int32_t echo, const std::int32_t options[3], const float start[2], const std::int32_t* list,
+            std::int32_t count, std::int32_t& x, std::int32_t& y, std::int32_t& x0, std::int32_t& y0,
+            std::int32_t result[4], std::int32_t& position);
+// Keeps a copy of COUNT points (Y negated) for the input loop; nothing draws them.
+void WSECHO(const std::int32_t* x, const std::int32_t* y, std::int32_t count);
+
 // The window procedure of the graphics windows' classes.
 std::intptr_t WSWPRC(win::Handle window, int message, std::uintptr_t wp, std::intptr_t lp);
 

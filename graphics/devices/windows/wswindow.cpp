@@ -485,6 +485,7 @@ std::intptr_t WSWPRC(win::Handle window, int message, std::uintptr_t wp, std::in
     case win::kHotKey:
         return 0;
     default:
+        if (InputMessage(window, n, message, wp, lp)) return 0;
         break;
     }
     return win::DefProc(window, message, wp, lp);
