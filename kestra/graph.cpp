@@ -246,6 +246,7 @@ void DWDGRA(std::int32_t& status) {
         DWSCHS("ABSOLUTE", size);
     }
 
+    s.plot_area = {xl, xh, yl, yt};
     float lx = 0, ly = 0;
     if (kind != Kind::kPie) {
         if (side != LegendSide::kNone) {

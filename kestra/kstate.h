@@ -227,6 +227,7 @@ struct KestraState {
     std::int32_t fill_histogram = -1, fill_bar = -1, fill_pie = -1;
     char escape = '@';
     std::array<float, 2> legend_origin{0, 0};
+    std::array<float, 4> plot_area{0, 0, 0, 0};   // x-lo, x-hi, y-lo, y-hi of the last graph laid out
 
     // Colour table, entries [1..256].
     std::array<ColourEntry, kColourRoom + 1> colours{};
