@@ -34,13 +34,13 @@ bool ReadCopy(std::int32_t id, std::int32_t n, bool logarithmic, std::vector<flo
     return true;
 }
 
-// The points first .. first + n - 1 in calls of at most kPointsPerCall points; a polyline piece
+// The points first .. first + n - 1 in calls of at most kPointsPerCall points; a polyline batch
 // starts at the last point of the one before so that the line is not broken.
-void MarkInPieces(const float* x, const float* y, std::int32_t n, std::int32_t marker) {
+void MarkInBatches(const float* x, const float* y, std::int32_t n, std::int32_t marker) {
     for (std::int32_t first = 0; first < n; first += kPointsPerCall)
         PLOMAR(x + first, y + first, std::min(kPointsPerCall, n - first), marker);
 }
-void LineInPieces(const float* x, const float* y, std::int32_t n, std::int32_t line) {
+void LineInBatches(const float* x, const float* y, std::int32_t n, std::int32_t line) {
     for (std::int32_t first = 0; first < n - 1; first += kPointsPerCall - 1)
         PLOTAB(x + first, y + first, std::min(kPointsPerCall, n - first), line);
 }
@@ -183,10 +183,10 @@ void DWDCUR(std::int32_t curve_id, std::int32_t& status) {
                     PLOMAR(&x[static_cast<std::size_t>(i)], &y[static_cast<std::size_t>(i)], 1, marker);
                 }
             } else {
-                MarkInPieces(x.data(), y.data(), nx, marker);
+                MarkInBatches(x.data(), y.data(), nx, marker);
             }
         }
-        if (line > 0 && nx > 1) LineInPieces(x.data(), y.data(), nx, line);
+        if (line > 0 && nx > 1) LineInBatches(x.data(), y.data(), nx, line);
         if (legend_line) {
             LINE(legend_x, legend_y, 0);
             TABLEG(line, marker, legend);

@@ -295,7 +295,7 @@ TEST_F(MarkerTest, LongCurvesWithLinesAreMarkedAtFivePoints) {
     EXPECT_GT(MarkerLines(25000, 0), MarkerLines(25000, 1));
 }
 
-TEST_F(GraphDrawTest, ACurveLongerThanOneCallIsDrawnInPieces) {
+TEST_F(GraphDrawTest, ACurveLongerThanOneCallIsDrawnInBatches) {
     const std::int32_t n = 25000;
     Add(Ramp(n), Ramp(n), "LONG");
     Plot().grid = 0;
@@ -304,7 +304,7 @@ TEST_F(GraphDrawTest, ACurveLongerThanOneCallIsDrawnInPieces) {
     const std::size_t draws = Count(capture::Log(), "execute 5/3/");
     Plot().slots[0].line_type = 0;
     ASSERT_EQ(Draw(), 0);
-    // Every point after the first is reached by a drawn segment: the pieces join.
+    // Every point after the first is reached by a drawn segment: the batches join.
     EXPECT_GE(draws - Count(capture::Log(), "execute 5/3/"), static_cast<std::size_t>(n - 1));
     EXPECT_EQ(Said(), Msg(0, {"Online printer connected"}));
 }
