@@ -307,6 +307,30 @@ void DWDLIN(std::int32_t key, const float* x, const float* y, const float* z,
 // device coordinates, lines of the given length along the user axes, labelled "X", "Y" and, for
 // level 3, "Z".
 void DWWAXC(std::int32_t level, float x, float y, float length);
+
+// ---------------------------------------------------------------- graphs and curves
+
+// Draws the graph display being drawn: the data check (refused curve slots are named and stay
+// undrawable until DWIDIS), axis limits, page layout with the legend below or right of the plot
+// area (the character size shrinks by 0.8 up to ten times when the display is too small),
+// titles, legend title, text box, axes with numbers, grids and titles, every drawable curve and
+// the legend frame. status 0 drawn; 1 not drawn (no curve left, no axis limits, the layout does
+// not fit, a surface with equal bounds); 3 no graph is being drawn (reported).
+void DWDGRA(std::int32_t& status);
+// Draws one curve of the graph being drawn by its slot's curve type (Points, Histogram, Surface,
+// Contour; other types draw nothing), with the colour, marker and line type its ordinal among
+// the drawable slots chooses when the slot leaves them DEFAULT, and its legend line. status 0;
+// 1 not drawn (a refused curve is named and its slot made undrawable); 2 the curve is not a
+// drawable curve of the graph; 3 no graph is being drawn (reported).
+void DWDCUR(std::int32_t curve_id, std::int32_t& status);
+// The default marker type (1, 3, 5, 2, 4, 6, 7 by ordinal) and line type (1 with colour output,
+// else 1, 4, 3, 5 by ordinal), replacing only a negative (DEFAULT) value.
+void DWWDMK(std::int32_t ordinal, std::int32_t& marker_type);
+void DWWDLT(std::int32_t ordinal, std::int32_t& line_type);
+// Draws the pie of a Pie2D curve in the pie area (x-lo, x-hi, y-hi, y-lo) shared by the graph's
+// pies. status 0 drawn; 1 not drawn; 2 not a drawable pie of the graph; 3 no graph is being drawn.
+void DWWPIE(std::int32_t curve_id, float xlo, float xhi, float yhi, float ylo, std::int32_t& status);
+
 // The centring box: the extent of what is drawn in a display. "RESET" empties it; "SET" makes
 // it the box of count points; "ADD" enlarges it by count points (after "SET" or "RESET");
 // "CENTER" gives count 1 and the centre of the points inside the current window; "FRAME" gives

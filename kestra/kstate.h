@@ -227,6 +227,7 @@ struct KestraState {
     std::int32_t fill_histogram = -1, fill_bar = -1, fill_pie = -1;
     char escape = '@';
     std::array<float, 2> legend_origin{0, 0};
+    std::array<float, 4> plot_area{0, 0, 0, 0};   // x-lo, x-hi, y-lo, y-hi of the last graph laid out
 
     // Colour table, entries [1..256].
     std::array<ColourEntry, kColourRoom + 1> colours{};
@@ -298,6 +299,21 @@ float Distance(const Point& a, const Point& b);
 // True when the graphics core has a working driver for the device code; otherwise reports
 // "Kestra error: No driver for device:" with the code (severity 2).
 bool DriverPresent(std::int32_t code);
+
+// The not-drawn lines of a refused curve: the word ("Curve number", "Graph number") with the
+// slot number, "with legend:" and the legend when it is not blank, "will not be drawn."; the
+// message (with the lines composed before) is issued with severity 2.
+void NotDrawn(std::string_view word, std::int32_t slot, std::string_view legend);
+
+// The surface package's part of a graph (kestra/dwstand.cpp until it lands). SurfaceCurve draws
+// a Surface (11) or Contour (12) curve from its copies (X and Y spanning a range), false when
+// not drawn; SurfaceView sets the 3D view from the extents of the X, Y and Z limits; SurfaceAxis
+// draws box axis k (1..3), false when not drawn.
+bool SurfaceCurve(std::int32_t curve_type, const std::vector<float>& x, const std::vector<float>& y,
+                  const std::vector<float>& z, std::int32_t marker, std::int32_t line,
+                  const std::array<float, 3>& contour);
+void SurfaceView(float dx, float dy, float dz);
+bool SurfaceAxis(std::int32_t k);
 
 // The guard of a public routine: asks DWWCHK, with a report under the routine's name, about each
 // state condition the routine needs (one table in kestra.cpp); true when the routine must return.

@@ -1,0 +1,413 @@
+// Tests of graphs and curves: whole graphs on a captured hardcopy device against golden logs, the
+// page layout by legend, text lines, titles and adjust mode, the character-size loop, long curves,
+// the defaults by curve ordinal, and curves of bad data that are refused without stopping.
+#include <array>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+#include "graphics/charts/chart2d/chart2d.h"
+#include "graphics/core/tests/golden.h"
+#include "kestra/tests/kfixture.h"
+
+namespace quillane::ktest {
+namespace {
+
+using kestra_detail::Fixed;
+using kestra_detail::Kes;
+
+constexpr std::int32_t kPrinter = 6;
+
+std::size_t Count(const std::vector<std::string>& log, std::string_view what) {
+    std::size_t n = 0;
+    for (const std::string& line : log) n += line.rfind(what, 0) == 0 || line.find(what) != std::string::npos;
+    return n;
+}
+
+class GraphDrawTest : public KestraTest {
+protected:
+    void SetUp() override {
+        KestraTest::SetUp();
+        VxInstallDriver(VxDriverNumber(kPrinter), capture::CAPDRV);
+        capture::For(VxDriverNumber(kPrinter)).describe_reals = {1.4142f, 1.0f, 1.0f, 0.2f, 0.0005f};
+        std::int32_t status = -9;
+        DWINIT("QUILLANE", "6.1-07", "", 18, status);
+        ASSERT_EQ(status, 0);
+        DWSDEV(kPrinter, status);
+        ASSERT_EQ(status, 0);
+        ASSERT_EQ(Create("GRAPH", "PLOT"), 0);
+        ASSERT_EQ(Select("GRAPH", "PLOT"), 0);
+        issued.clear();
+    }
+    static kestra_detail::Graph& Plot() { return Kes().graphs[2]; }
+
+    // A curve of the vectors in the selected graph (an empty vector: none); its curve id.
+    static std::int32_t Add(const std::vector<float>& x, const std::vector<float>& y,
+                            std::string_view legend, std::string_view type = "Points") {
+        std::int32_t ids[2] = {-1, -1}, id = 0, status = 9;
+        for (int k = 0; k < 2; ++k) {
+            const std::vector<float>& v = k == 0 ? x : y;
+            if (v.empty()) continue;
+            DWNVEC(ids[k], static_cast<std::int32_t>(v.size()), v.data(), status);
+            EXPECT_EQ(status, 0);
+        }
+        DWNCUR(ids[0], ids[1], -1, -1, legend, id, status);
+        EXPECT_EQ(status, 0);
+        DWOCUR("ADD", id, type, status);
+        EXPECT_EQ(status, 0);
+        return id;
+    }
+    // One whole cycle around DWDGRA on the captured printer, calling `during` right after it;
+    // DWDGRA's status.
+    template <typename F = void (*)()>
+    static std::int32_t Draw(F during = [] {}) {
+        capture::Reset();
+        std::int32_t status = 9, graph = 9;
+        DWBDRW(status);
+        EXPECT_EQ(status, 0);
+        DWBDIS("GRAPH", "PLOT", status);
+        EXPECT_EQ(status, 0);
+        DWDGRA(graph);
+        during();
+        DWEDIS(status);
+        EXPECT_EQ(status, 0);
+        DWEDRW(status);
+        EXPECT_EQ(status, 0);
+        return graph;
+    }
+    static std::vector<float> Ramp(std::int32_t n, float from = 1.0f) {
+        std::vector<float> v(static_cast<std::size_t>(n));
+        std::iota(v.begin(), v.end(), from);
+        return v;
+    }
+    static void SetAdjust(std::string_view mode) {
+        std::string m(mode);
+        DWOGAD("PUT", m);
+    }
+};
+
+// ---------------------------------------------------------------- whole graphs
+
+TEST_F(GraphDrawTest, WholeGraphsMatchTheirGoldenLogs) {
+    struct Case {
+        const char* mode;
+        const char* golden;
+    };
+    for (const Case& c : {Case{"Adjust", "graph_adjust.log"}, Case{"Fixed", "graph_fixed.log"}}) {
+        SCOPED_TRACE(c.mode);
+        TearDown();
+        SetUp();
+        SetAdjust(c.mode);
+        std::string title = "RESPONSE";
+        DWOTIT("PUT", 1, title);
+        const std::vector<float> x25 = Ramp(25), y25(25, 2.0f);
+        Add(x25, y25, "LONG");
+        Add({1, 2, 3}, {3, 1, 2}, "SHORT");
+        Add({2, 3, 5, 9}, {1, 4, 2, 3}, "HISTOGRAM", "Histogram");
+        Add({}, {}, "EMPTY");
+        Said();
+        EXPECT_EQ(Draw(), 0);
+        EXPECT_EQ(Said(), Msg(0, {"Online printer connected"}) +
+                              Msg(2, {"The length of the X vector is 0", "Graph number 4 with legend: EMPTY will not be drawn."}));
+        EXPECT_FALSE(Plot().slots[3].drawable);
+        coretest::ExpectGoldenIn("kestra/tests/data", c.golden, capture::Text());
+    }
+}
+
+TEST_F(GraphDrawTest, AGraphWithoutLegalDataIsNotDrawn) {
+    Add({}, {}, "");
+    Add({1, 2}, {1}, "BAD");
+    Said();
+    EXPECT_EQ(Draw(), 1);
+    const std::string said = Said();
+    EXPECT_NE(said.find("The length of the X vector is 0\n      Graph number 1 will not be drawn."), std::string::npos) << said;
+    EXPECT_NE(said.find("The length of the X and Y vector is not the same\n      Graph number 2 with legend: BAD will not be drawn."),
+              std::string::npos) << said;
+    EXPECT_NE(said.find("There is no graph with legal data.\n      No display has been performed."), std::string::npos);
+}
+
+// ---------------------------------------------------------------- layout
+
+TEST_F(GraphDrawTest, TheLegendGoesBelowOrRightByItsLinesAndTheMarginsByTheMode) {
+    struct Case {
+        const char* name;
+        int legends;
+        bool legend_title;
+        int text_lines;
+        int titles;
+        const char* mode;
+        bool right;
+    };
+    const Case cases[] = {
+        {"nothing", 0, false, 0, 0, "Adjust", false},
+        {"seven legends", 7, false, 0, 0, "Adjust", false},
+        {"nine legends", 9, false, 0, 0, "Adjust", true},
+        {"seven legends and a title", 7, true, 0, 0, "Adjust", true},
+        {"nine text lines", 0, false, 9, 2, "Adjust", true},
+        {"fixed, right", 9, false, 0, 1, "Fixed", true},
+        {"fixed, below", 2, false, 3, 0, "Fixed", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        SetAdjust(c.mode);
+        const bool adjust = c.mode[0] == 'A';
+        if (c.legend_title) {
+            std::string t = "CURVES";
+            DWOLTI("PUT", t);
+        }
+        for (int i = 0; i < std::max(c.legends, 1); ++i)
+            Add({0, 1}, {0, 1}, i < c.legends ? "CURVE " + std::to_string(i + 1) : "");
+        std::vector<std::string> lines(static_cast<std::size_t>(c.text_lines), "LINE OF TEXT");
+        std::int32_t n = c.text_lines;
+        DWOPTX("PUT", n, lines.data(), 26);
+        for (int t = 1; t <= c.titles; ++t) {
+            std::string title = "TITLE " + std::to_string(t);
+            DWOTIT("PUT", t, title);
+        }
+        Said();
+        float cw = 0, ch = 0;
+        std::array<float, 6> win{};
+        std::array<float, 2> origin{};
+        ASSERT_EQ(Draw([&] {
+                      cw = Kes().character_width;
+                      ch = Kes().character_height;
+                      win = Kes().current_window;
+                      origin = Kes().legend_origin;
+                  }),
+                  0);
+        const auto area = Kes().plot_area;
+        const int nl = c.legends + (c.legend_title ? 1 : 0);
+        const int rows = std::max(nl, c.text_lines);
+        const float lw = c.legends > 0 ? 11 * cw : c.legend_title ? 6 * cw : 0;   // "CURVE n" + 4
+        const float m = std::max(lw, c.text_lines > 0 ? 12 * cw : 0.0f);
+        // The default axis titles are not blank.
+        EXPECT_NEAR(area[0], win[0] + 4 * ch, 1e-5f);
+        const float xh = win[1] - (!c.right ? 5 * cw : adjust ? 9 * cw + m : 26 * cw);
+        EXPECT_NEAR(area[1], xh, 1e-5f);
+        const bool below = !c.right && rows > 0;
+        const float yl = win[2] + 3 * ch + (below ? (adjust ? (rows + 2) * ch : 9 * ch) : 0);
+        EXPECT_NEAR(area[2], yl, 1e-5f);
+        const float yt = win[3] - 2 * ch - (c.titles > 0 ? 1.25f * (c.titles + 1.5f) * ch : 0);
+        EXPECT_NEAR(area[3], yt, 1e-5f);
+        if (c.right) {
+            EXPECT_NEAR(origin[0], xh + 3 * cw, 1e-5f);
+            EXPECT_NEAR(origin[1], yt - ch, 1e-5f);
+        } else if (below) {
+            EXPECT_NEAR(origin[0], win[0] + 3 * cw, 1e-5f);
+            EXPECT_NEAR(origin[1], yl - 3.5f * ch - ch, 1e-5f);
+        }
+    }
+}
+
+TEST_F(GraphDrawTest, BlankAxisTitlesNarrowTheAdjustedMargins) {
+    std::string blank(60, ' ');
+    DWOATI("PUT", "X", blank);
+    DWOATI("PUT", "Y", blank);
+    Add({0, 1}, {0, 1}, "");
+    float ch = 0;
+    std::array<float, 6> win{};
+    ASSERT_EQ(Draw([&] {
+                  ch = Kes().character_height;
+                  win = Kes().current_window;
+              }),
+              0);
+    EXPECT_NEAR(Kes().plot_area[0], win[0] + 2 * ch, 1e-5f);
+    EXPECT_NEAR(Kes().plot_area[2], win[2] + 2 * ch, 1e-5f);
+}
+
+TEST_F(GraphDrawTest, ADisplayTooSmallForItsLayoutGivesUpAfterTenReductions) {
+    const float viewport[4] = {0.0f, 0.003f, 0.0f, 0.003f};
+    std::int32_t status = 0;
+    DWSVPT("GRAPH", "PLOT", viewport, status);
+    ASSERT_EQ(status, 0);
+    Add({0, 1}, {0, 1}, "A");
+    const float start = Kes().displays[1][2].character_size;
+    Said();
+    EXPECT_EQ(Draw(), 1);
+    EXPECT_EQ(Said(), Msg(0, {"Online printer connected"}) +
+                          Msg(1, {"Viewport is too small - adjusting character size."}) +
+                          Msg(2, {"Viewport is too small - adjustment of character size failed."}));
+    EXPECT_FLOAT_EQ(Kes().displays[1][2].character_size, start);
+}
+
+TEST_F(GraphDrawTest, ASmallDisplayKeepsTheReducedCharacterSize) {
+    const float viewport[4] = {0.0f, 0.03f, 0.0f, 0.03f};
+    std::int32_t status = 0;
+    DWSVPT("GRAPH", "PLOT", viewport, status);
+    ASSERT_EQ(status, 0);
+    Add({0, 1}, {0, 1}, "A");
+    Said();
+    EXPECT_EQ(Draw(), 0);
+    EXPECT_EQ(Said(), Msg(0, {"Online printer connected"}) + Msg(1, {"Viewport is too small - adjusting character size."}));
+    const float size = Kes().displays[1][2].character_size;
+    EXPECT_LT(size, 1.0f);
+    EXPECT_NEAR(std::log(size) / std::log(0.8f), std::round(std::log(size) / std::log(0.8f)), 1e-3);
+}
+
+// ---------------------------------------------------------------- curves
+
+TEST_F(GraphDrawTest, DefaultsFollowTheCurveOrdinal) {
+    const std::int32_t markers[] = {1, 3, 5, 2, 4, 6, 7, 1};
+    const std::int32_t lines[] = {1, 4, 3, 5, 1};
+    for (std::int32_t ordinal = 1; ordinal <= 8; ++ordinal) {
+        std::int32_t m = -1;
+        DWWDMK(ordinal, m);
+        EXPECT_EQ(m, markers[ordinal - 1]) << ordinal;
+        m = 6;
+        DWWDMK(ordinal, m);
+        EXPECT_EQ(m, 6);
+    }
+    Kes().colour_output = false;
+    for (std::int32_t ordinal = 1; ordinal <= 5; ++ordinal) {
+        std::int32_t l = -1;
+        DWWDLT(ordinal, l);
+        EXPECT_EQ(l, lines[ordinal - 1]) << ordinal;
+    }
+    Kes().colour_output = true;
+    std::int32_t l = -1;
+    DWWDLT(2, l);
+    EXPECT_EQ(l, 1);
+}
+
+class MarkerTest : public GraphDrawTest {
+protected:
+    std::size_t MarkerLines(std::int32_t n, std::int32_t line_type) {
+        TearDown();
+        SetUp();
+        Add(Ramp(n), Ramp(n), "");
+        Plot().slots[0].line_type = line_type;
+        Plot().slots[0].marker_type = 1;
+        Plot().grid = 0;
+        EXPECT_EQ(Draw(), 0);
+        const std::size_t with = capture::Log().size();
+        Plot().lines_with_markers = false;
+        EXPECT_EQ(Draw(), 0);
+        return with - capture::Log().size();
+    }
+};
+
+TEST_F(MarkerTest, LongCurvesWithLinesAreMarkedAtFivePoints) {
+    const std::size_t twenty = MarkerLines(20, -1), long_line = MarkerLines(21, -1);
+    EXPECT_LT(long_line, twenty);   // five markers in place of twenty-one
+    EXPECT_GT(MarkerLines(30, 0), twenty);   // no line: every point
+    EXPECT_GT(MarkerLines(25000, 0), MarkerLines(25000, 1));
+}
+
+TEST_F(GraphDrawTest, ACurveLongerThanOneCallIsDrawnInBatches) {
+    const std::int32_t n = 25000;
+    Add(Ramp(n), Ramp(n), "LONG");
+    Plot().grid = 0;
+    Said();
+    ASSERT_EQ(Draw(), 0);
+    const std::size_t draws = Count(capture::Log(), "execute 5/3/");
+    Plot().slots[0].line_type = 0;
+    ASSERT_EQ(Draw(), 0);
+    // Every point after the first is reached by a drawn segment: the batches join.
+    EXPECT_GE(draws - Count(capture::Log(), "execute 5/3/"), static_cast<std::size_t>(n - 1));
+    EXPECT_EQ(Said(), Msg(0, {"Online printer connected"}));
+}
+
+TEST_F(GraphDrawTest, FiftyCurvesMayShareOnePairOfLongVectors) {
+    const std::vector<float> x = Ramp(10001), y = Ramp(10001, -5000);
+    std::int32_t xid = -1, yid = -1, status = 9;
+    DWNVEC(xid, 10001, x.data(), status);
+    ASSERT_EQ(status, 0);
+    DWNVEC(yid, 10001, y.data(), status);
+    ASSERT_EQ(status, 0);
+    for (int k = 0; k < 50; ++k) {
+        std::int32_t id = 0;
+        DWNCUR(xid, yid, -1, -1, "", id, status);
+        ASSERT_EQ(status, 0);
+        DWOCUR("ADD", id, "Points", status);
+        ASSERT_EQ(status, 0);
+    }
+    Plot().grid = 0;
+    EXPECT_EQ(Draw(), 0);
+}
+
+TEST_F(GraphDrawTest, LogarithmicAxesDrawLogarithmsOfCopies) {
+    Add({1, 10, 100}, {10, 100, 1000}, "");
+    Plot().axes[1].logarithmic = true;
+    ASSERT_EQ(Draw(), 0);
+    std::int32_t count = 3, status = 9;
+    float y[3] = {};
+    DWWGVR(2, 1, count, y, status);
+    EXPECT_EQ(std::vector<float>(y, y + 3), (std::vector<float>{10, 100, 1000}));
+}
+
+TEST_F(GraphDrawTest, BadCurvesAreRefusedAndTheRestIsDrawn) {
+    struct Case {
+        const char* name;
+        const char* type;
+        std::vector<float> x, y, z, widths;
+        std::int32_t status;
+        std::string message;   // the lines before "Curve number 1 ..."; empty: none expected
+    };
+    const Case cases[] = {
+        {"one-point histogram", "Histogram", {3}, {2}, {}, {}, 0, ""},
+        {"short width vector", "Histogram", {1, 2, 3}, {1, 1, 1}, {}, {1, 1}, 1,
+         "The length of the X and width vector is not the same"},
+        {"surface of equal X", "Surface", {2, 2, 2}, {1, 2, 3}, {1, 2, 3}, {}, 1,
+         "The X values of the surface are all equal."},
+        {"contour of equal Y", "Contour", {1, 2, 3}, {4, 4, 4}, {1, 2, 3}, {}, 1,
+         "The Y values of the surface are all equal."},
+        {"surface counts", "Surface", {1, 2, 3}, {1, 2}, {1, 2, 3}, {}, 1,
+         "The number of points specified on the X Y and Z axis do not match each\n      other."},
+        {"bar2d", "Bar2D", {1, 2}, {1, 2}, {}, {}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const std::int32_t id = Add(c.x, c.y, "BAD", c.type);
+        for (const auto& [which, values] : {std::pair{"Z", &c.z}, std::pair{"A", &c.widths}}) {
+            if (values->empty()) continue;
+            std::int32_t vid = -1, status = 9, cur = id;
+            DWNVEC(vid, static_cast<std::int32_t>(values->size()), values->data(), status);
+            DWWNCU(cur, status);
+            DWOARR("PUT", which, vid);
+        }
+        Add({0, 1}, {0, 1}, "GOOD");
+        // Each curve drawn by itself on a page of known axes.
+        capture::Reset();
+        std::int32_t status = 9;
+        DWBDRW(status);
+        DWBDIS("GRAPH", "PLOT", status);
+        float limits[2] = {0, 10};
+        DEFPAG(0.1f, 0.9f, 1);
+        DEFPAG(0.1f, 0.9f, 2);
+        DEFAXA(limits, 2, 1);
+        DEFAXA(limits, 2, 2);
+        Said();
+        std::int32_t first = 9, second = 9;
+        DWDCUR(id, first);
+        DWDCUR(id + 1, second);
+        EXPECT_EQ(first, c.status);
+        EXPECT_EQ(second, 0);
+        const std::string said = Said();
+        if (c.message.empty()) {
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(said, Msg(2, {c.message, "Curve number 1 with legend: BAD will not be drawn."}));
+            EXPECT_FALSE(Plot().slots[0].drawable);
+        }
+        DWEDIS(status);
+        DWEDRW(status);
+    }
+}
+
+TEST_F(GraphDrawTest, ACurveNotInTheGraphIsStatusTwo) {
+    Add({0, 1}, {0, 1}, "");
+    std::int32_t status = 9;
+    DWBDRW(status);
+    DWBDIS("GRAPH", "PLOT", status);
+    DWDCUR(7, status);
+    EXPECT_EQ(status, 2);
+    DWEDIS(status);
+    DWEDRW(status);
+}
+
+}  // namespace
+}  // namespace quillane::ktest
