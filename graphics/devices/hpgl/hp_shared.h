@@ -12,7 +12,9 @@ namespace quillane::hp_shared {
 // Truncation to plotter units that never overflows (at most eight digits); NaN gives 0.
 inline std::int32_t Units(float value) {
     if (std::isnan(value)) return 0;
-    return static_cast<std::int32_t>(std::clamp(value, -99999999.0f, 99999999.0f));
+    // 99999999 is not a float: clamp to 1e8 first, then the integer.
+    const auto v = static_cast<std::int32_t>(std::clamp(value, -1.0e8f, 1.0e8f));
+    return std::clamp(v, -99999999, 99999999);
 }
 
 // Decimal integer: a "-" for a negative value, then at most its eight lowest digits, most
