@@ -15,8 +15,9 @@ namespace {
 
 using hp_shared::Units;
 
-// The eleven special characters and their codes in each national row (a second code 0: none).
-constexpr std::int32_t kSpecial[11] = {39, 64, 91, 92, 93, 94, 96, 123, 124, 125, 126};
+// The eleven characters a national row replaces, and their codes in each row (a second code 0:
+// none).
+constexpr std::int32_t kReplaced[11] = {39, 64, 91, 92, 93, 94, 96, 123, 124, 125, 126};
 constexpr std::int32_t kNational[8][11][2] = {
     {{39, 0}, {64, 0}, {92, 0}, {91, 0}, {65, 124}, {32, 0}, {96, 0}, {94, 0}, {93, 0},
      {97, 126}, {32, 0}},
@@ -67,7 +68,7 @@ void Character(std::int32_t c, bool translate, std::int32_t index) {
     }
     const std::int32_t row = kRow[index];
     for (int k = 0; k < 11 && row > 0; ++k) {
-        if (kSpecial[k] != c) continue;
+        if (kReplaced[k] != c) continue;
         const auto& codes = kNational[row - 1][k];
         if (codes[1] == 0) Emit(codes[0]);
         else Emit2(codes[0], codes[1]);
