@@ -280,7 +280,8 @@ TEST_F(PlotFileTest, AnSvgFileIsWellFormed) {
 }
 
 TEST_F(PlotFileTest, DeviceLists) {
-    // Installed here: 21, 35 (capture), 90, 95, 93; the neutral file and the dummy are internal.
+    // Installed here: 21, 35 (capture), 90, 95, 93 and the pen plotters (80 is listed); the
+    // neutral file and the dummy are internal.
     std::vector<std::string> names(8, std::string(20, ' '));
     std::array<std::int32_t, 8> codes{};
     std::int32_t count = 0, status = 0;
@@ -290,10 +291,11 @@ TEST_F(PlotFileTest, DeviceLists) {
     EXPECT_EQ(codes[0], 1);
     EXPECT_EQ(status, 1);
     GRDVCE("HARDCOPY-LIST", names.data(), codes.data(), 8, count, status);
-    ASSERT_EQ(count, 5);
-    EXPECT_EQ((std::vector<std::int32_t>(codes.begin(), codes.begin() + 5)),
-              (std::vector<std::int32_t>{13, 90, 93, 335, 95}));
-    EXPECT_EQ(names[4], Fixed("SVG", 20));
+    ASSERT_EQ(count, 6);
+    EXPECT_EQ((std::vector<std::int32_t>(codes.begin(), codes.begin() + 6)),
+              (std::vector<std::int32_t>{13, 90, 80, 93, 335, 95}));
+    EXPECT_EQ(names[2], Fixed("HPGL-7550", 20));
+    EXPECT_EQ(names[5], Fixed("SVG", 20));
     EXPECT_EQ(status, 1);
     GRDVCE("HARDCOPY-LIST", names.data(), codes.data(), 2, count, status);
     EXPECT_EQ(count, 2);
@@ -311,8 +313,8 @@ TEST_F(PlotFileTest, DeviceLists) {
         {"DEVICE-NAME", 1, "DUMMY", 1, 1},
         {"DISPLAY-DEFAULT", 0, "DUMMY", 1, 0},
         {"HARDCOPY-DEFAULT", 93, "HPGL-2", 93, 0},
-        {"HARDCOPY-LIST", 0, nullptr, 0, 3},   // the default is now third
-        {"HARDCOPY-DEFAULT", 80, "UNKNOWN", 80, -2},
+        {"HARDCOPY-LIST", 0, nullptr, 0, 4},   // the default is now fourth
+        {"HARDCOPY-DEFAULT", 6, "UNKNOWN", 6, -2},   // no printer driver here
         {"display-list", 0, nullptr, 0, -99},
     };
     for (const auto& c : cases) {

@@ -13,23 +13,11 @@
 #include "graphics/core/voxa.h"
 #include "graphics/devices/hpgl/h2_state.h"
 #include "graphics/devices/hpgl/hpgl.h"
+#include "graphics/devices/hpgl/hp_shared.h"
 
 namespace quillane::h2_detail {
 
 namespace {
-
-// Marker strokes on a 5 x 5 grid: 64 x pen-down + 8 x grid x + grid y; type k runs from
-// kMarkerStart[k] up to the next start (1-based, 41 ends the table).
-constexpr std::int32_t kStrokes[40] = {
-    9,  75, 91, 89, 73,                    // 0 small square
-    0,  96, 84, 64,                        // 1 triangle, apex up
-    16, 100, 68, 80,                       // 2 triangle, apex down
-    16, 84, 2,  98,                        // 3 plus
-    0,  100, 4, 96,                        // 4 diagonal cross
-    0,  96, 100, 68, 64,                   // 5 square
-    16, 98, 84, 66, 80,                    // 6 diamond
-    8,  88, 97, 99, 92, 76, 67, 65, 72};   // 7 octagon
-constexpr std::int32_t kMarkerStart[9] = {1, 6, 10, 14, 18, 22, 27, 32, 41};
 
 constexpr std::int32_t kShades[7] = {2, 5, 15, 30, 40, 60, 90};
 
@@ -65,10 +53,9 @@ void WriteLineType() {
 
 void H2MARK(std::int32_t type, std::int32_t x, std::int32_t y, std::int32_t h) {
     const std::int32_t step = h / 2;
-    for (std::int32_t i = kMarkerStart[type]; i < kMarkerStart[type + 1]; ++i) {
-        const std::int32_t code = kStrokes[i - 1];
-        H2PAIR(x - h + step * (code / 8 % 8), y - h + step * (code % 8), code >= 64);
-    }
+    hp_shared::MarkerStrokes(type, [&](std::int32_t gx, std::int32_t gy, bool down) {
+        H2PAIR(x - h + step * gx, y - h + step * gy, down);
+    });
 }
 
 void Marker(std::int32_t value) {

@@ -14,6 +14,7 @@
 
 #include "graphics/core/voxa.h"
 #include "graphics/devices/hpgl/h2_state.h"
+#include "graphics/devices/hpgl/hp_shared.h"
 #include "wendix/services/sysserv.h"
 
 namespace quillane {
@@ -215,10 +216,7 @@ void ClosePe() {
     s.pe_open = false;
 }
 
-std::int32_t Units(float value) {
-    if (std::isnan(value)) return 0;
-    return static_cast<std::int32_t>(std::clamp(value, -99999999.0f, 99999999.0f));
-}
+std::int32_t Units(float value) { return hp_shared::Units(value); }
 
 void H2ATTR(std::int32_t first, const std::int32_t* triples, std::int32_t count) {
     State& s = S();
@@ -254,37 +252,11 @@ void H2ATTR(std::int32_t first, const std::int32_t* triples, std::int32_t count)
 using namespace h2_detail;
 
 void H2INT(std::int32_t value) {
-    std::int64_t v = value;
-    if (v < 0) {
-        Emit("-");
-        v = -v;
-    }
-    char digits[8];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v > 0 && n < 8);
-    while (n > 0) Emit(digits[--n]);
+    hp_shared::DecimalInt(value, [](std::int32_t code) { Emit(code); });
 }
 
 void H2REAL(float value) {
-    float x = std::isnan(value) ? 0.0f : std::clamp(value, -99999999.0f, 99999999.0f);
-    if (x < 0) {
-        Emit("-");
-        x = -x;
-    }
-    x = x + 0.0005f;
-    const float whole = std::trunc(x);
-    const auto n = static_cast<std::int32_t>(whole);
-    const auto f = std::clamp(static_cast<std::int32_t>((x - whole) * 1000.0f), 0, 999);
-    if (n > 0) H2INT(n);
-    Emit(".");
-    Emit('0' + f / 100);
-    if (f % 100 != 0) {
-        Emit('0' + f % 100 / 10);
-        if (f % 10 != 0) Emit('0' + f % 10);
-    }
+    hp_shared::DecimalReal(value, [](std::int32_t code) { Emit(code); });
 }
 
 namespace {
@@ -375,6 +347,9 @@ void H2DRV(std::int32_t& operation) {
     }
 }
 
-void HpInstallDrivers() { VxInstallDriver(kH2DriverNumber, H2DRV); }
+void HpInstallDrivers() {
+    VxInstallDriver(kH2DriverNumber, H2DRV);
+    for (std::int32_t number : kHpDriverNumbers) VxInstallDriver(number, HPDRV);
+}
 
 }  // namespace quillane
