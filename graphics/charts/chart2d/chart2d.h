@@ -4,7 +4,8 @@
 // plot and page coordinates, millimetre lengths, the chart pen, polyline and rectangle, arcs as
 // polygons and the blanked-area store; hatching and fill of areas, markers, lines through data
 // points, arrows, bars and legend entries; axis definitions with nice scales, the current axis,
-// axis lines and ticks, axis numbers with their formats, axis titles and grids.
+// axis lines and ticks, axis numbers with their formats, axis titles and grids; pies: their
+// definition, options and the placement of segment labels.
 //
 // Every public routine runs as CHRENT(number) ... CHREXT(); errors go through the core's ERRSIG
 // with the public routine's number in the error block, and the report carries a traceback of the

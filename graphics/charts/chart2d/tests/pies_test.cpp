@@ -48,6 +48,7 @@ TEST_F(PiesTest, PieDefinitionGivesBoundariesAndRoundedPercentages) {
         {"1 1 2", {1, 1, 2}, 1, 0, {kPi / 2, kPi}, {25.0f, 25.0f, 50.0f}},
         {"-3 1", {-3, 1}, 1, 0, {1.5f * kPi}, {75.0f, 25.0f}},
         {"one value", {4}, 1, 1, {}, {100.0f}},
+        {"0 1", {0, 1}, 1, 0, {0}, {0.0f, 100.0f}},
         {"1 1 1", {1, 1, 1}, 1, 0, {2 * kPi / 3, 4 * kPi / 3}, {33.3f, 33.3f, 33.3f}},
         {"1 1 1 summed: segment 1 gains", {1, 1, 1}, 1, 1, {2 * kPi / 3, 4 * kPi / 3},
          {33.4f, 33.3f, 33.3f}},
