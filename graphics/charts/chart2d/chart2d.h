@@ -4,13 +4,15 @@
 // plot and page coordinates, millimetre lengths, the chart pen, polyline and rectangle, arcs as
 // polygons and the blanked-area store; hatching and fill of areas, markers, lines through data
 // points, arrows, bars and legend entries; axis definitions with nice scales, the current axis,
-// axis lines and ticks, axis numbers with their formats, axis titles and grids.
+// axis lines and ticks, axis numbers with their formats, axis titles and grids; pies: their
+// definition, options and the placement of segment labels.
 //
 // Every public routine runs as CHRENT(number) ... CHREXT(); errors go through the core's ERRSIG
 // with the public routine's number in the error block, and the report carries a traceback of the
 // package routines that were running. Severity 3 ends the program (the core's rule).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -313,6 +315,63 @@ void FILLEG(float size, std::int32_t ifill, std::string_view text);
 void TABLEG(std::int32_t lkind, std::int32_t mtype, std::string_view text);
 // Moves the pen to (x, y) and writes text there with CHARC.
 void LEGWRT(float x, float y, std::string_view text);
+
+// ---------------------------------------------------------------- pies
+
+// Routine 660: the pie's centre (xc, yc) and radius r in page coordinates; no checks.
+void DEFPIE(float xc, float yc, float r);
+// The pie options back to their defaults; from the state "never set" it also forgets the pie
+// (no segments). The pie routines call it first while the options were never set.
+void PIEINI();
+// Routine 665: the pie of the n (1..30, argument 2) values, taken by their absolute values:
+// segment boundaries from 0 to exactly 2 pi, the number format of the values ("DFORM", or the
+// widest NICFMT gives over the values) and the percentages rounded to the decimals of the
+// percentage format ("SUM" on: corrected to add up to 100). Values whose absolute sum is below
+// the tolerance are error 011 (severity 2, argument 1) and leave no pie.
+void PIEDEF(const float* values, std::int32_t n);
+// Routine 666: sets the pie option that name selects (OPTMAT over the 28 keys "INS" .. "BOXPOS",
+// case ignored in a second pass) from ival and rval; integer values out of range are error 011
+// on argument 2 (the program ends). "DAT", "PER" and "PRE" take their text from what follows
+// the first blank of name (trailing blanks count, at most 20 characters; no text leaves the
+// old one). A name that selects no key is error 068 (severity 2) and changes nothing. ival
+// holds 3 values for "DFORM" and "PFORM", rval 2 for "ARRLEN"; other keys read the first.
+void PIESET(std::string_view name, const std::int32_t* ival, const float* rval);
+
+}  // namespace quillane
+
+namespace quillane::chart {
+
+// A segment label's placement, in page coordinates: its box (corners 1..4: top right, top left,
+// bottom left, bottom right; for a box along the radius the outer and inner end on the
+// counter-clockwise side, then the inner and outer end on the other), the anchor of its first
+// line, and the leader: an arrow from start to tip, after a line from start to knee when
+// knee_line is set (the arrow then starts at the knee).
+struct PieLabel {
+    bool shown = false;                            // false: no label ("INS" 2 that did not fit)
+    bool inside = false;
+    bool turned = false;                           // the box lies along the radius
+    float bw = 0.0f, bh = 0.0f;
+    std::array<float, 4> x{}, y{};
+    float anchor_x = 0.0f, anchor_y = 0.0f;
+    bool arrow = false;
+    bool knee_line = false;
+    float start_x = 0.0f, start_y = 0.0f;
+    float knee_x = 0.0f, knee_y = 0.0f;
+    float tip_x = 0.0f, tip_y = 0.0f;
+};
+
+// Places the label of the segment with centre (scx, scy), mid angle am and half angle half
+// (radians) by the pie's radius, centre and options: text width w of lines lines, character
+// height h and glyph-height factor r3. Inside the segment when "INS" asks for it and the box
+// keeps the inner distance from the arc and both sides, else outside: along the radius ("ROT")
+// or beside the pie at the end of a radial and a horizontal leg ("ARRLEN", "JUS", "BOXPOS").
+// "BOXWI" mode 1 takes w as the minimum box width and turns into mode 2.
+PieLabel PiePlaceLabel(float scx, float scy, float am, float half, float w, std::int32_t lines,
+                       float h, float r3);
+
+}  // namespace quillane::chart
+
+namespace quillane {
 
 // ---------------------------------------------------------------- tests
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "graphics/charts/chart2d/chart2d.h"
 
@@ -127,42 +128,57 @@ struct Bars {
     std::int32_t pen = 1;
 };
 
-// Pies: the pie record and its options (the options get their values from the pie
-// initialisation the first time a pie routine runs; option_state 0 until then).
-struct Pie {
-    float xc = 0.5f, yc = 0.5f, r = 0.35f;
-    std::int32_t nseg = 0;
-    float h = 0.0f;
-    std::array<float, kPieSegments + 1> a{};       // [0..30]
-    std::array<float, kPieSegments + 1> pct{};     // [1..30]
-    std::int32_t option_state = 0;                 // 0 never set, 1 set, 2 reset asked
-    std::int32_t inside = 1, rotate = 0, explode = 0;
-    float explode_distance = 0.0f;
-    float box_distance = 0.5f;
-    std::int32_t arrow = 1, angle_mode = 1;
-    float angle = 0.0f;
-    std::int32_t justify = 0;
+// A text of a pie option: at most 20 characters.
+struct PieText {
+    std::array<char, 20> chars{};
+    std::int32_t length = 0;
+    std::string_view View() const { return {chars.data(), static_cast<std::size_t>(length)}; }
+};
+
+// The pie options (PIESET), at the values PIEINI gives them.
+struct PieOptions {
+    std::int32_t inside = 1;                       // 0 outside, 1 inside or outside, 2 inside or none
+    std::int32_t rotate = 0;                       // 1 labels along the radius
+    std::int32_t explode = 0;
+    float explode_distance = 0.0f;                 // page units
+    float box_distance = 0.5f;                     // margin text to box, character heights
+    std::int32_t arrow = 1;                        // 0 none, 1 filled head, 2 outlined head
+    std::int32_t angle_mode = 1;                   // 0, 1 start, 2 centre, 3 end of segment 1
+    float angle = 0.0f;                            // start angle, radians
+    std::int32_t justify = 0;                      // 1 outside labels in two columns
     float justify_distance = 0.0f;
     std::int32_t show_data = 0, show_percent = 1;
-    std::array<char, 20> data_unit{' '};
-    std::int32_t data_unit_length = 1;
-    std::array<char, 20> percent_unit{'%'};
-    std::int32_t percent_unit_length = 1;
-    std::array<char, 20> prefix{' '};
-    std::int32_t prefix_length = 1;
+    PieText data_text{{' '}, 1};
+    PieText percent_text{{'%'}, 1};
+    PieText prefix{{' '}, 1};
     std::int32_t text_colour = -1, box_colour = 0, frame_colour = -1;
     std::int32_t text_box = 1, frame_box = 1, sum = 0, outline_colour = -1;
-    float inner_distance = 1.0f, outer_distance = 1.0f;
+    float inner_distance = 1.0f, outer_distance = 1.0f;   // character heights
     std::int32_t arrow_colour = -1, segment_blank = 1;
-    std::array<std::int32_t, 3> data_format{0, 0, 0};
+    std::array<std::int32_t, 3> data_format{0, 0, 0};     // kind (0 automatic), width, decimals
     std::array<std::int32_t, 3> percent_format{2, 3, 1};
     std::int32_t text_justification = 2;
-    std::int32_t leader_mode = 0;
+    std::int32_t leader_mode = 0;                  // "ARRLEN" mode and its two legs
     float leader1 = 0.0f, leader2 = 0.0f;
-    std::int32_t box_width_mode = 0;
+    std::int32_t box_width_mode = 0;               // 0 none, 1 next label's width, 2 box_width
     float box_width = 0.0f;
-    float arrow_size = 0.3f;
-    std::int32_t box_position = 0;
+    float arrow_size = 0.3f;                       // character heights
+    std::int32_t box_position = 0;                 // 0 left/right, 1 above/below, 2 by direction
+    // The number format of segment values PIEDEF chose (kind 0: none, as after "DEF"; each value
+    // then gets the format NICFMT gives it).
+    std::array<std::int32_t, 3> value_format{0, 0, 0};
+};
+
+// Pies: the pie record (DEFPIE, PIEDEF) and its options; the options get their values from
+// PIEINI the first time a pie routine runs (option_state 0 until then).
+struct Pie {
+    float xc = 0.5f, yc = 0.5f, r = 0.35f;
+    std::int32_t nseg = 0;                         // 0: no pie defined
+    float h = 0.0f;                                // value per radian
+    std::array<float, kPieSegments + 1> a{};       // boundaries [0..30], radians
+    std::array<float, kPieSegments + 1> pct{};     // rounded percentages [1..30]
+    std::int32_t option_state = 0;                 // 0 never set, 1 set, 2 reset asked
+    PieOptions options;
 };
 
 // The surface package: view, gridding, current surface, 3D pen and contour settings (the values
