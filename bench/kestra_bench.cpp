@@ -247,11 +247,11 @@ BENCHMARK(BM_Memmove)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK(BM_DeleteFirstVector)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK(BM_MinMaxLoop)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK(BM_ValueRange)->Unit(benchmark::kMicrosecond)->Iterations(2000);
-BENCHMARK(BM_LinesDropped)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_GraphDropped)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LinesDropped)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_GraphDropped)->Unit(benchmark::kMillisecond)->Iterations(100);
 #if QUILLANE_BENCH_HPGL
-BENCHMARK(BM_LinesHpgl)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_GraphHpgl)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LinesHpgl)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_GraphHpgl)->Unit(benchmark::kMillisecond)->Iterations(100);
 #endif
 
 }  // namespace
@@ -276,8 +276,8 @@ int main(int argc, char** argv) {
             const char* baseline;
         } graphs[] = {{"BM_GraphDropped", "BM_LinesDropped"}, {"BM_GraphHpgl", "BM_LinesHpgl"}};
         for (const auto& p : graphs) {
-            const double base = times.time(std::string(p.baseline) + "/iterations:20");
-            const double graph = times.time(std::string(p.name) + "/iterations:20");
+            const double base = times.time(std::string(p.baseline) + "/iterations:100");
+            const double graph = times.time(std::string(p.name) + "/iterations:100");
             if (base <= 0 || graph <= 0) continue;
             std::printf("%-22s / %-14s: %.2f (goal: at most 3); %.1f ns against %.1f ns a curve point\n",
                         p.name, p.baseline, graph / base, graph * 1e6 / kCurvePoints, base * 1e6 / kCurvePoints);
