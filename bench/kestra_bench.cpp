@@ -261,26 +261,26 @@ int main(int argc, char** argv) {
     char folder[] = "/tmp/kestra_bench.XXXXXX";
     const bool scratch = ::mkdtemp(folder) != nullptr && ::chdir(folder) == 0;
     const int result = quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& times) {
+        // Each pair with its iterations and goal; a graph pair also gets its time a curve point.
         const struct {
             const char* name;
             const char* baseline;
-        } pairs[] = {{"BM_DeleteFirstVector", "BM_Memmove"}, {"BM_ValueRange", "BM_MinMaxLoop"}};
+            const char* iterations;
+            int goal;
+            bool per_point;
+        } pairs[] = {{"BM_DeleteFirstVector", "BM_Memmove", "/iterations:2000", 2, false},
+                     {"BM_ValueRange", "BM_MinMaxLoop", "/iterations:2000", 2, false},
+                     {"BM_GraphDropped", "BM_LinesDropped", "/iterations:100", 3, true},
+                     {"BM_GraphHpgl", "BM_LinesHpgl", "/iterations:100", 3, true}};
         for (const auto& p : pairs) {
-            const double base = times.time(std::string(p.baseline) + "/iterations:2000");
-            if (base <= 0) continue;
-            std::printf("%-22s / %-14s: %.2f (goal: at most 2)\n", p.name, p.baseline,
-                        times.time(std::string(p.name) + "/iterations:2000") / base);
-        }
-        const struct {
-            const char* name;
-            const char* baseline;
-        } graphs[] = {{"BM_GraphDropped", "BM_LinesDropped"}, {"BM_GraphHpgl", "BM_LinesHpgl"}};
-        for (const auto& p : graphs) {
-            const double base = times.time(std::string(p.baseline) + "/iterations:100");
-            const double graph = times.time(std::string(p.name) + "/iterations:100");
-            if (base <= 0 || graph <= 0) continue;
-            std::printf("%-22s / %-14s: %.2f (goal: at most 3); %.1f ns against %.1f ns a curve point\n",
-                        p.name, p.baseline, graph / base, graph * 1e6 / kCurvePoints, base * 1e6 / kCurvePoints);
+            const double base = times.time(std::string(p.baseline) + p.iterations);
+            const double time = times.time(std::string(p.name) + p.iterations);
+            if (base <= 0 || time <= 0) continue;
+            std::printf("%-22s / %-15s: %.2f (goal: at most %d)", p.name, p.baseline, time / base, p.goal);
+            if (p.per_point)
+                std::printf("; %.1f ns against %.1f ns a curve point", time * 1e6 / kCurvePoints,
+                            base * 1e6 / kCurvePoints);
+            std::printf("\n");
         }
     });
     if (scratch) {
