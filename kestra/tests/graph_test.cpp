@@ -271,9 +271,40 @@ TEST_F(GraphDrawTest, DefaultsFollowTheCurveOrdinal) {
     EXPECT_EQ(l, 1);
 }
 
+// The closed figures in a capture log: a move followed by two or more draws, the last of them
+// back at the move's point (a marker triangle is one; the rising ramp of a curve never is).
+std::size_t ClosedFigures(const std::vector<std::string>& log) {
+    std::size_t closed = 0, draws = 0;
+    std::string start, last;
+    const auto finish = [&] {
+        if (draws >= 2 && last == start) ++closed;
+        draws = 0;
+        start.clear();
+    };
+    for (const std::string& line : log) {
+        const std::size_t at = line.find("execute 5/");
+        if (at == std::string::npos) continue;
+        const std::size_t colon = line.find(" : ", at);
+        const std::string point = colon == std::string::npos ? "" : line.substr(colon + 3);
+        if (line.compare(at, 14, "execute 5/1/0 ") == 0) {
+            finish();
+            start = point;
+        } else if (line.compare(at, 14, "execute 5/3/0 ") == 0 && !start.empty()) {
+            ++draws;
+            last = point;
+        } else {
+            finish();
+        }
+    }
+    finish();
+    return closed;
+}
+
 class MarkerTest : public GraphDrawTest {
 protected:
-    std::size_t MarkerLines(std::int32_t n, std::int32_t line_type) {
+    // The markers (triangles) drawn for a ramp of n points: the closed figures of the graph
+    // with markers less those of the same graph without.
+    std::size_t Markers(std::int32_t n, std::int32_t line_type) {
         TearDown();
         SetUp();
         Add(Ramp(n), Ramp(n), "");
@@ -281,18 +312,23 @@ protected:
         Plot().slots[0].marker_type = 1;
         Plot().grid = 0;
         EXPECT_EQ(Draw(), 0);
-        const std::size_t with = capture::Log().size();
+        const std::size_t with = ClosedFigures(capture::Log());
         Plot().lines_with_markers = false;
         EXPECT_EQ(Draw(), 0);
-        return with - capture::Log().size();
+        return with - ClosedFigures(capture::Log());
     }
 };
 
 TEST_F(MarkerTest, LongCurvesWithLinesAreMarkedAtFivePoints) {
-    const std::size_t twenty = MarkerLines(20, -1), long_line = MarkerLines(21, -1);
-    EXPECT_LT(long_line, twenty);   // five markers in place of twenty-one
-    EXPECT_GT(MarkerLines(30, 0), twenty);   // no line: every point
-    EXPECT_GT(MarkerLines(25000, 0), MarkerLines(25000, 1));
+    const struct {
+        std::int32_t points, line_type;
+        std::size_t markers;
+    } cases[] = {
+        {1, -1, 1},   {20, -1, 20},    {21, -1, 5},  {30, 0, 30},
+        {25000, 1, 5}, {25000, 0, 25000},   // no line: every point, in three calls
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Markers(c.points, c.line_type), c.markers) << c.points << " points, line type " << c.line_type;
 }
 
 TEST_F(GraphDrawTest, ACurveLongerThanOneCallIsDrawnInBatches) {

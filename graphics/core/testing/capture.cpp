@@ -42,21 +42,9 @@ void Execute(std::int32_t driver, std::string& line) {
     if (auto it = a.answer_for_command.find(n); it != a.answer_for_command.end()) VxAnswer() = it->second;
 }
 
-void Control(std::int32_t driver, std::string& line) {
-    VxControlArea& c = VxControl();
+// The driver's answer to a control request, from the answers set for its number.
+void Respond(std::int32_t driver, VxControlArea& c) {
     const std::int32_t code = c.control_word & 255;
-    line += "control " + std::to_string(code) + "/" + std::to_string(c.control_word >> 8) + " status " +
-            std::to_string(c.driver_status);
-    // Parameters are shown for the requests that carry them (open, describe, picture
-    // notification, geometry); the others leave whatever the last request put there.
-    int last = code == 64 || code == 65 || code == 66 || code == 74 ? 15 : 0;
-    while (last > 0 && c.param[last] == 0) --last;
-    if (last > 0) {
-        line += " params";
-        for (int k = 1; k <= last; ++k)
-            line += " " + (code == 74 && k <= 4 ? Real(VxWordReal(c.param[k])) : std::to_string(c.param[k]));
-    }
-    if (c.address != 0) line += " address";
     const Answers& a = For(driver);
     switch (code & 63) {
     case 0:
@@ -81,6 +69,30 @@ void Control(std::int32_t driver, std::string& line) {
         break;
     }
     if (auto it = a.status_by_code.find(code); it != a.status_by_code.end()) c.driver_status = it->second;
+}
+
+void Control(std::int32_t driver, std::string& line) {
+    VxControlArea& c = VxControl();
+    const std::int32_t code = c.control_word & 255;
+    line += "control " + std::to_string(code) + "/" + std::to_string(c.control_word >> 8) + " status " +
+            std::to_string(c.driver_status);
+    // Parameters are shown for the requests that carry them (open, describe, picture
+    // notification, geometry); the others leave whatever the last request put there.
+    int last = code == 64 || code == 65 || code == 66 || code == 74 ? 15 : 0;
+    while (last > 0 && c.param[last] == 0) --last;
+    if (last > 0) {
+        line += " params";
+        for (int k = 1; k <= last; ++k)
+            line += " " + (code == 74 && k <= 4 ? Real(VxWordReal(c.param[k])) : std::to_string(c.param[k]));
+    }
+    if (c.address != 0) line += " address";
+    Respond(driver, c);
+}
+
+// The graphics error a test asked the driver to signal on release, if any.
+void SignalOnRelease(std::int32_t driver) {
+    const std::int32_t code = For(driver).error_on_release;
+    if (code != 0) ERRSIG(code, driver);
 }
 
 }  // namespace
@@ -120,10 +132,12 @@ void CAPDRV(std::int32_t& operation) {
         break;
     }
     state.log.push_back(line);
-    if (operation == 3 && For(driver).error_on_release != 0) {
-        const std::int32_t code = For(driver).error_on_release;
-        ERRSIG(code, driver);
-    }
+    if (operation == 3) SignalOnRelease(driver);
+}
+
+void DROPDRV(std::int32_t& operation) {
+    if (operation == 4) Respond(VxCurrentDriver(), VxControl());
+    else if (operation == 3) SignalOnRelease(VxCurrentDriver());
 }
 
 std::vector<std::string> Since(std::size_t& mark) {

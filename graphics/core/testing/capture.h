@@ -7,6 +7,8 @@
 //   control <code>/<value> status <s> [params p1 .. last non-zero (codes 64, 65, 66, 74)]
 //           [address]
 // It answers what the test sets for that driver number.
+// DROPDRV is the same driver without the log, for benchmarks: it answers the control requests
+// as CAPDRV does (and signals error_on_release) but throws every command away unanswered.
 #pragma once
 
 #include <array>
@@ -31,6 +33,7 @@ struct Answers {
 };
 
 void CAPDRV(std::int32_t& operation);
+void DROPDRV(std::int32_t& operation);
 // Answers for a driver number (created with the defaults on first use).
 Answers& For(std::int32_t driver_number);
 // Forgets the log, the answers and the command counts.
