@@ -194,6 +194,7 @@ WdText WdJnlDbsFilename() {
 
 void WdJnlDbsSetWindowed(bool windowed) { jd.windowed = windowed; }
 void WdJnlDbsSetRunning(bool running) { jd.running = running; }
+bool WdJnlDbsRunning() { return jd.running; }
 
 int WdJnlDbsUpperCase() { return jd.upper ? 1 : 0; }
 

@@ -34,6 +34,7 @@ WdText WdJnlDbsStatus();                      // "New" or "Old"; "New" without t
 void WdJnlDbsSetStatus(std::string_view text);
 // The dialog window runs (set by the window front end around its modal run).
 void WdJnlDbsSetRunning(bool running);
+bool WdJnlDbsRunning();
 // Runs the dialog through the line-mode start-up dialog (WdValueLineHooks::startup_dialog);
 // its result, or -1 without a dialog.
 int WdJnlDbsRun();

@@ -267,6 +267,30 @@ TEST_F(Startup, RefusedOkKeepsTheDialogOpenWithItsValues) {
     EXPECT_EQ(WdJnlDbsStatus(), "New");
 }
 
+TEST_F(Startup, BrowseSetsTheStatusFromTheChosenFile) {
+    // a file that can be read and written is "Old", one that does not exist "New", whatever
+    // was chosen before
+    std::ofstream(dir_ / "old.jnl") << "x\n";
+    const struct {
+        const char* file;
+        const char* status;
+    } cases[] = {{"old.jnl", "Old"}, {"fresh.jnl", "New"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ResetAll();
+        calls.clear();
+        Load(kWithDialog);
+        int result = 0;
+        const std::string script =
+            std::string("click */\"") + (*c.status == 'O' ? "New" : "Old") + "\"\nanswer-text " +
+            (dir_ / c.file).string() + "\nclick */\"...\"\nkey return\n";
+        EXPECT_EQ(Create(script, result), std::nullopt);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_NE(calls[0].find(std::string("Status=[") + c.status + "]"), std::string::npos) << calls[0];
+        WdJnlResetForTests();
+    }
+}
+
 TEST_F(Startup, CancelEndsTheProcessWithZero) {
     Load(kWithDialog);
     const pid_t pid = ::fork();
