@@ -21,7 +21,7 @@ struct JnlDbsState {
     int kind = 0;                 // WD_IT_TARVODBS or WD_IT_TARVOJNL
     bool upper = false;           // upper-case file patterns
     bool from_command_line = false;
-    bool running = false;         // the line-mode run is active
+    bool running = false;         // the line-mode run or the dialog window is active
     bool windowed = false;        // the window front end runs (kept across builds)
 };
 JnlDbsState jd;
@@ -193,6 +193,8 @@ WdText WdJnlDbsFilename() {
 }
 
 void WdJnlDbsSetWindowed(bool windowed) { jd.windowed = windowed; }
+void WdJnlDbsSetRunning(bool running) { jd.running = running; }
+bool WdJnlDbsRunning() { return jd.running; }
 
 int WdJnlDbsUpperCase() { return jd.upper ? 1 : 0; }
 

@@ -30,8 +30,11 @@ WdText WdJnlDbsFilename();
 // WdJnlExtension reads it), else ".jnl".
 int WdJnlDbsUpperCase();
 WdText WdJnlDbsStatus();                      // "New" or "Old"; "New" without the dialog
-// Sets the status while the line-mode run is active (ignored otherwise).
+// Sets the status while the line-mode run or the dialog window runs (ignored otherwise).
 void WdJnlDbsSetStatus(std::string_view text);
+// The dialog window runs (set by the window front end around its modal run).
+void WdJnlDbsSetRunning(bool running);
+bool WdJnlDbsRunning();
 // Runs the dialog through the line-mode start-up dialog (WdValueLineHooks::startup_dialog);
 // its result, or -1 without a dialog.
 int WdJnlDbsRun();

@@ -1233,6 +1233,9 @@ WdTtyReader WdTtySetReader(WdTtyReader reader) {
     return previous;
 }
 int WdTtyExitCode() { return drv.exit_code; }
+void WdTtyRaiseExitCode(int code) {
+    if (code > drv.exit_code) drv.exit_code = code;
+}
 void WdTtySetFillLists(WdTtyStartHook hook) { drv.fill_lists = hook; }
 void WdTtySetSelectionHooks(const WdTtySelectionHooks& hooks) { drv.selection = hooks; }
 

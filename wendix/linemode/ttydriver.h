@@ -67,6 +67,9 @@ WdTtyReader WdTtySetReader(WdTtyReader reader);   // nullptr: standard input; re
 // The exit code that a forced exit asks for (0 normal; 1 after an input-file error, too many
 // errors, end of input).
 int WdTtyExitCode();
+// Raises the exit code to CODE (never lowers it): a start that failed ends with 1 through the
+// program end, whose exit code this is.
+void WdTtyRaiseExitCode(int code);
 
 // The Selection item's module, as the start-up connects it (the driver sits below it): perform
 // presses the button of the pending operation and returns the callback result; complete tells

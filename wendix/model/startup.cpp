@@ -187,6 +187,8 @@ void WdInit(int argc, std::vector<std::string>& argv) {
         state.line_mode = true;
     }
     WdCbkSetWindowsFrontEnd(!state.line_mode);
+    // The start-up dialog's device part names the front end's display system.
+    WdJnlDbsSetWindowed(!state.line_mode);
     connect_parent();
 
     WdCbkRegistry(WdRoutine(&CBKMsgErr), "CBKMsgErr", 2);

@@ -31,6 +31,7 @@
 #include "wendix/services/sysserv.h"
 #include "wendix/windows/wibutton.h"
 #include "wendix/windows/widialog.h"
+#include "wendix/windows/wistartup.h"
 #include "wendix/windows/witextw.h"
 
 namespace quillane {
@@ -308,16 +309,11 @@ void announce_graphics(std::uintptr_t wp) {
 
 // ---------------------------------------------------------------- start-up dialog
 
-// Until the start-up dialog has its window, it takes its OK path: every field keeps its default,
-// as when the command line gives PREFIX, NAME or STATUS.
-WdText take_default(const std::string&) { return std::string(" "); }
-
+// The start-up dialog, with the start-up flag set so that no push button closes it: 1 completed
+// (the journal is open), 0 when the description defines none; a failure ends the program there.
 int run_startup_dialog() {
     state.in_startup = true;
-    WdTtyReader previous = WdTtySetReader(&take_default);
-    const WdJnlDbsAccess& dbs = WdJnlGetDbsAccess();
-    int result = dbs.run ? dbs.run() : -1;
-    WdTtySetReader(previous);
+    const int result = WdCreateJnlDbs(program_title());
     state.in_startup = false;
     return result;
 }
@@ -542,10 +538,8 @@ void WiMainLoop() {
     WiSetWindowTitle(std::nullopt);
     WiTextWinPlaceAll();
     if (state.main) win::SetShowState(state.main, win::kShowNormal);
-    // 2. the start-up dialog, modal; the journal opens when it was completed
-    int result = run_startup_dialog();
-    if (result == 0) end_program(WdTtyExitCode());
-    if (result == 1 && WdJnlOpen(nullptr) == 0) end_program(1);
+    // 2. the start-up dialog, modal; its OK opened the journal
+    run_startup_dialog();
     // 3. the command file asked for
     int status = 0;
     WdText command_file = GetArgText("COMMAND-FILE", status);

@@ -634,7 +634,7 @@ int push_action(WdMenuItem* button) {
 
 // ---------------------------------------------------------------- actions
 
-void WiPushAction(WdMenuItem* button) { push_action(button); }
+int WiPushAction(WdMenuItem* button) { return push_action(button); }
 
 void WiToggleAction(WdMenuItem* toggle) {
     auto* d = toggle ? toggle->Data<WdToggleButtonData>() : nullptr;

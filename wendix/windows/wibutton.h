@@ -16,8 +16,9 @@ namespace quillane {
 // ---------------------------------------------------------------- buttons and choices
 
 // The push action (pushed, or chosen from a menu): activation, Exit, the first child opened,
-// Delete closing the dialog (not while the start-up dialog runs), the jump target.
-void WiPushAction(WdMenuItem* button);
+// Delete closing the dialog (not while the start-up dialog runs), the jump target. Answers the
+// activation's result (non-zero: a callback refused, nothing more was done).
+int WiPushAction(WdMenuItem* button);
 // The toggle action: outside a dialog the state flips first; activation, then radio follow.
 void WiToggleAction(WdMenuItem* toggle);
 // Makes the RadioButton the selected one of its box: marks, children shown and hidden, and the

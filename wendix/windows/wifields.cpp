@@ -219,7 +219,7 @@ void browse_for(WdMenuItem* field) {
     if (!name.empty() && name.back() == '.') name.pop_back();
     set_edit_text(companion, folder);
     set_edit_text(field, name);
-    if (WiInStartup())
+    if (WdJnlDbsRunning())
         WdJnlDbsSetStatus(::access(answer.c_str(), R_OK | W_OK) == 0 ? "Old" : "New");
 }
 

@@ -59,7 +59,9 @@ protected:
     fs::path dir_;
 };
 
-constexpr const char* kCloseMain = "close \"QUILLANE  7.3-03\"\n";
+// Return presses OK of the start-up dialog; then the main window is closed.
+constexpr const char* kOk = "key return\n";
+constexpr const char* kCloseMain = "key return\nclose \"QUILLANE  7.3-03\"\n";
 
 TEST_F(WindowProgram, CommandFileWithBlankAndBangRunsTheFileAndNoCommand) {
     // unquoted, "@ dir x/run!touch hacked.cmd" would open "dir" and run "touch hacked.cmd"
@@ -83,7 +85,7 @@ TEST_F(WindowProgram, MissingCommandFileLeavesTheSessionGoingOn) {
 }
 
 TEST_F(WindowProgram, ForcedExitEndsWithCodeZero) {
-    EXPECT_EQ(run("/FORCED-EXIT=on", ""), 0);
+    EXPECT_EQ(run("/FORCED-EXIT=on", kOk), 0);
     EXPECT_NE(read_file(dir_ / "QUILLANE.jnl").find("%% Closed"), std::string::npos);
     EXPECT_EQ(read_file(dir_ / "err.txt"), "");
 }
@@ -98,7 +100,7 @@ TEST_F(WindowProgram, MenuLoadErrorIsAWindowBox) {
 }
 
 TEST_F(WindowProgram, ScriptUsedUpWithoutCloseIsAStartUpError) {
-    EXPECT_EQ(run("", ""), 1);
+    EXPECT_EQ(run("", kOk), 1);
     const std::string err = read_file(dir_ / "err.txt");
     EXPECT_NE(err.find("main loop: queue empty and script used up"), std::string::npos) << err;
     EXPECT_NE(err.find("STARTUP ERROR: The event handler did not get control."), std::string::npos) << err;

@@ -1,0 +1,2 @@
+RUN CALC 5 'a b $x$ !echo no'
+RUN PING
