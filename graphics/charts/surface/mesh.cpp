@@ -170,37 +170,32 @@ void M3MESH(const float* z, std::int32_t nx, std::int32_t* map, bool draw) {
     }
 }
 
-void M3ROWS(const float* z, std::int32_t nx, const std::int32_t* map) {
-    const auto& f = Chart().surface;
-    const std::int32_t count = f.i2 - f.i1 + 1;
-    bool forward = true;
-    for (std::int32_t j = f.j1; j <= f.j2; ++j, forward = !forward) {
-        const float y = NodeY(j);
-        MeshLine(z, nx, map, count,
-                 [&](std::int32_t k, std::int32_t& i, std::int32_t& jj, float& x, float& yy) {
-                     i = forward ? f.i1 + k : f.i2 - k;
-                     jj = j;
-                     x = NodeX(i);
-                     yy = y;
-                 });
-    }
-}
+namespace {
 
-void M3COLS(const float* z, std::int32_t nx, const std::int32_t* map) {
+// The mesh lines along x (one a row, rows true) or along y (one a column), the first from the
+// low end, the next from the high end, and so on.
+void MeshLines(const float* z, std::int32_t nx, const std::int32_t* map, bool rows) {
     const auto& f = Chart().surface;
-    const std::int32_t count = f.j2 - f.j1 + 1;
+    const std::int32_t first = rows ? f.j1 : f.i1, last = rows ? f.j2 : f.i2;
+    const std::int32_t low = rows ? f.i1 : f.j1, high = rows ? f.i2 : f.j2;
     bool forward = true;
-    for (std::int32_t i = f.i1; i <= f.i2; ++i, forward = !forward) {
-        const float x = NodeX(i);
-        MeshLine(z, nx, map, count,
-                 [&](std::int32_t k, std::int32_t& ii, std::int32_t& j, float& xx, float& y) {
-                     j = forward ? f.j1 + k : f.j2 - k;
-                     ii = i;
-                     xx = x;
+    for (std::int32_t line = first; line <= last; ++line, forward = !forward) {
+        MeshLine(z, nx, map, high - low + 1,
+                 [&](std::int32_t k, std::int32_t& i, std::int32_t& j, float& x, float& y) {
+                     const std::int32_t along = forward ? low + k : high - k;
+                     i = rows ? along : line;
+                     j = rows ? line : along;
+                     x = NodeX(i);
                      y = NodeY(j);
                  });
     }
 }
+
+}  // namespace
+
+void M3ROWS(const float* z, std::int32_t nx, const std::int32_t* map) { MeshLines(z, nx, map, true); }
+
+void M3COLS(const float* z, std::int32_t nx, const std::int32_t* map) { MeshLines(z, nx, map, false); }
 
 void PLOMA3(const float* z, std::int32_t nx, std::int32_t ny, float xmin, float xmax, float ymin,
             float ymax, std::int32_t* iwork, std::int32_t nwork) {

@@ -470,7 +470,7 @@ TEST_F(PlotTest, ErrorsEndTheProgramUnderPLOMA3) {
     std::vector<std::int32_t> work(3, 0);
     float* z = m.z.data();
     std::int32_t* w = work.data();
-    const std::pair<const char*, std::function<void()>> fatal[] = {
+    const std::string all = FatalReports({
         {"NX 1", [&] { PLOMA3(z, 1, 4, 0, 1, 0, 1, w, 3); }},
         {"NX 1001", [&] { PLOMA3(z, 1001, 4, 0, 1, 0, 1, w, 3); }},
         {"NY 0", [&] { PLOMA3(z, 5, 0, 0, 1, 0, 1, w, 3); }},
@@ -478,14 +478,7 @@ TEST_F(PlotTest, ErrorsEndTheProgramUnderPLOMA3) {
         {"XMIN above XMAX", [&] { PLOMA3(z, 5, 4, 3, 2, 0, 1, w, 3); }},
         {"YMIN above YMAX", [&] { PLOMA3(z, 5, 4, 0, 1, 1, -1, w, 3); }},
         {"NWORK one word short", [&] { PLOMA3(z, 5, 4, 0, 1, 0, 1, w, 1); }},
-    };
-    std::string all;
-    for (const auto& [what, call] : fatal) {
-        Restart();
-        Open();
-        all += FatalReport(what, call);
-        EXPECT_EQ(VxSlotDriver(1), 0) << what << ": the device is released";
-    }
+    });
     ExpectGolden("mesh_errors.txt", all);
     // Exactly the words needed draw.
     Restart();
