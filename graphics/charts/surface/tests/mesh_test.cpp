@@ -233,7 +233,7 @@ TEST_F(MeshTest, BisectionFindsTheSilhouetteOfTheRidge) {
     // From +x with a slope of 1/4: a vertical line 2 units behind the ridge's window, at y = 4,
     // is hidden from z = -2.5 (the sight line passes the front edge, x = 8, at height 0) up to
     // z = 2.5 (it passes the top, x = 4, at height 4): below, it is seen from below, above it,
-    // from above. The segment from z -5 to 6 is drawn in two pieces with a gap.
+    // from above. The segment from z -5 to 6 is drawn in two parts with a gap.
     Open();
     Matrix ridge = Ridge();
     VUANG(1.5707964f, std::atan(0.25f), 0);
