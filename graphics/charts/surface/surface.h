@@ -1,7 +1,8 @@
 // graphics/charts/surface/surface.h: the surface package of the graphics library: surfaces given
 // as heights over an equidistant x-y grid, seen through a 3D view fitted into the plot box. This
 // header holds the package frame (its entry and first-entry defaults), the view settings and the
-// view set-up, and the gridding of scattered points and irregular grids into height matrices.
+// view set-up, the surface mesh, and the gridding of scattered points and irregular grids into
+// height matrices. The hidden-line routines behind the mesh are in hidden.h.
 //
 // The package shares the 2D chart package's chart state and frame: every public routine runs as
 // M3ENTR(number) ... CHREXT() on the same routine stack, and its errors are reported with the
@@ -62,6 +63,21 @@ void M3VSET();
 // the caller (inside BGNTRN ... ENDTRN) draws in surface coordinates with the core's 3D routines.
 void M3TRN();
 void M3TRNE();
+
+// ---------------------------------------------------------------- surface mesh
+
+// Routine 700: draws the nx x ny heights z (column by column, node (i, j) at (j - 1) nx + i from
+// 1, over x = xmin + (i - 1)(xmax - xmin)/(nx - 1), y likewise) as a mesh of rows and columns with
+// the hidden parts left out, in the view fitted anew to the surface box. The box's x and y ranges
+// are the matrix's unless axes 1 or 2 were defined since the last page transformation; its z range
+// is axis 3 when that was ever defined, else the defined heights on a nice scale (a flat matrix
+// widened first, one without any defined height lies at 0). Heights not below the undefined value
+// are undefined: pits down to the box floor. iwork (nwork words, at least (nx ny + 15) div 16)
+// receives the 2-bit visibility of every node. nx or ny outside 2..1000 (arguments 2, 3), xmin not
+// below xmax (4), ymin not below ymax (6) and a too small work array (error 071, argument 9, the
+// value the words needed) end the program.
+void PLOMA3(const float* z, std::int32_t nx, std::int32_t ny, float xmin, float xmax, float ymin,
+            float ymax, std::int32_t* iwork, std::int32_t nwork);
 
 // ---------------------------------------------------------------- gridding
 

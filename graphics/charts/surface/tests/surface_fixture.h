@@ -2,7 +2,10 @@
 // capture device and error reports, with golden files of this folder.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "graphics/charts/chart2d/tests/chart_fixture.h"
 #include "graphics/charts/surface/surface.h"
@@ -18,6 +21,19 @@ protected:
     // The error reports written since the report had size before, after a line "== what".
     std::string ReportSince(const std::string& what, std::size_t before) const {
         return "== " + what + "\n" + Report().substr(before);
+    }
+    // Runs each call on a newly opened device: each must end the program and release the
+    // device. Returns the reports, each after a line "== what".
+    std::string FatalReports(
+        const std::vector<std::pair<const char*, std::function<void()>>>& calls) const {
+        std::string all;
+        for (const auto& [what, call] : calls) {
+            Restart();
+            Open();
+            all += FatalReport(what, call);
+            EXPECT_EQ(VxSlotDriver(1), 0) << what << ": the device is released";
+        }
+        return all;
     }
 };
 

@@ -282,19 +282,12 @@ TEST_F(ViewTest, DefaultViewOfTheBoxEdges) {
 // ---------------------------------------------------------------- errors
 
 TEST_F(ViewTest, ErrorsAreReportedUnderTheSurfaceRoutines) {
-    const std::pair<const char*, std::function<void()>> fatal[] = {
+    std::string all = FatalReports({
         {"VUSCA axis 4", [] { VUSCA(1, 4); }},
         {"VUSCA axis 0", [] { VUSCA(1, 0); }},
         {"M3TRN with a zero scale: singular", [] { VUSCA(0, 3); M3TRN(); }},
         {"M3TRNE with a zero scale: singular", [] { VUSCA(0, 1); M3TRNE(); }},
-    };
-    std::string all;
-    for (const auto& [what, call] : fatal) {
-        Restart();
-        Open();
-        all += FatalReport(what, call);
-        EXPECT_EQ(VxSlotDriver(1), 0) << what << ": the device is released";
-    }
+    });
     // A negative distance is a warning under VUANG, called by VUAND.
     Restart();
     Open();

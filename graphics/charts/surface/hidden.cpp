@@ -1,0 +1,314 @@
+// graphics/charts/surface/hidden.cpp: the hidden-line test against the current surface, the 3D
+// pen that draws only the visible parts of its segments, and the point-state map of 2 bits a
+// node that the mesh drawing fills before it draws.
+//
+// The test follows the sight line from a point towards the viewer across the grid lines of the
+// height matrix (the column lines x = const, then the row lines y = const) and compares the sight
+// line's height with the surface's on each crossing: passing the surface on both sides hides the
+// point. It keeps no list of what has been drawn.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "graphics/charts/chart2d/chart_state.h"
+#include "graphics/charts/surface/hidden.h"
+#include "graphics/charts/surface/surface.h"
+#include "graphics/core/voxa.h"
+
+namespace quillane {
+
+using chart_detail::Chart;
+
+namespace {
+
+struct HiddenState {
+    std::int64_t vis_calls = 0;
+};
+HiddenState hidden_state;
+
+// The bit offset of node (i, j) in the map of the current window.
+std::int64_t BitOffset(std::int32_t i, std::int32_t j) {
+    const auto& f = Chart().surface;
+    return (static_cast<std::int64_t>(j - f.j1) * (f.i2 - f.i1 + 1) + (i - f.i1)) * 2;
+}
+
+// The above and below marks of one test. Compare returns true when the sight line has now been
+// found on both sides of the surface: the point is hidden.
+struct Marks {
+    float t;
+    bool above = false;
+    bool below = false;
+
+    bool Compare(float h, float s) {
+        if (!above && h > s + t) {
+            above = true;
+            if (below) return true;
+        }
+        if (!below && h < s - t) {
+            below = true;
+            if (above) return true;
+        }
+        return false;
+    }
+};
+
+// One direction of the grid: its lines origin + (n - first) step for n = first..last.
+struct GridAxis {
+    float origin, end, step, rstep;
+    std::int32_t first, last;
+
+    float At(std::int32_t n) const { return origin + static_cast<float>(n - first) * step; }
+};
+
+// floor(v) as a line index, saturated well outside any window (v NaN gives the low end).
+std::int64_t FloorIndex(float v) {
+    if (!(v > -1.0e6f)) return -1000000;
+    if (v > 1.0e6f) return 1000000;
+    return static_cast<std::int64_t>(std::floor(v));
+}
+
+std::int64_t CeilIndex(float v) {
+    if (!(v > -1.0e6f)) return -1000000;
+    if (v > 1.0e6f) return 1000000;
+    return static_cast<std::int64_t>(std::ceil(v));
+}
+
+// The crossings of the sight line from P = (pa, pc, pz) in direction (da, dc, dz) with the lines
+// of the along axis a (the across axis c gives the cell on each line). height(n, m) is the
+// matrix height at along line n, across line m. wall: compare with zmin on the window's first and
+// last line. own: P's own position has been compared (set here; when skip_own, a crossing at P
+// is skipped once own is set). Returns true when the point is hidden.
+template <typename Height>
+bool Crossings(const GridAxis& a, const GridAxis& c, float pa, float pc, float pz, float da,
+               float dc, float dz, bool wall, const Height& height, bool skip_own, bool& own,
+               Marks& marks) {
+    if (!(std::fabs(da) >= 1.0e-6f)) return false;
+    const auto& f = Chart().surface;
+    const float undefined = Chart().frame.undefined;
+    const float t = f.height_tolerance;
+    const float ratio_c = dc / da, ratio_z = dz / da;
+    const float zstep = a.step * ratio_z;
+    const float zlimit = dz > 0.0f ? f.zmax : f.zmin;
+    const bool forward = da >= 0.0f;
+    std::int64_t first = a.first, last = a.last;
+    if (forward) {
+        if (pa > a.end + 0.01f * a.step) return false;
+        // The first line at or beyond P.
+        std::int64_t n = std::max<std::int64_t>(a.first, CeilIndex((pa - a.origin) * a.rstep) + a.first);
+        while (n > a.first && a.At(static_cast<std::int32_t>(n - 1)) >= pa) --n;
+        while (n <= a.last && a.At(static_cast<std::int32_t>(n)) < pa) ++n;
+        first = n;
+        // Where the sight line leaves the across range.
+        const float exit = std::fabs(dc) < 1.0e-6f
+                               ? a.end
+                               : std::max(pa + (c.origin - pc) / ratio_c, pa + (c.end - pc) / ratio_c);
+        if (exit < a.end) last = std::min(last, FloorIndex((exit - a.origin) * a.rstep + 0.01f) + a.first);
+        if (std::fabs(zstep) > t)
+            last = std::min<std::int64_t>(last, first + chart_detail::Truncate((zlimit - pz) / zstep) + 1);
+    } else {
+        if (pa < a.origin - 0.01f * a.step) return false;
+        // The last line at or before P.
+        std::int64_t n = std::min<std::int64_t>(a.last, FloorIndex((pa - a.origin) * a.rstep) + a.first);
+        while (n < a.last && a.At(static_cast<std::int32_t>(n + 1)) <= pa) ++n;
+        while (n >= a.first && a.At(static_cast<std::int32_t>(n)) > pa) --n;
+        last = n;
+        const float exit = std::fabs(dc) < 1.0e-6f
+                               ? a.origin
+                               : std::min(pa + (c.origin - pc) / ratio_c, pa + (c.end - pc) / ratio_c);
+        if (exit > a.origin) first = std::max(first, CeilIndex((exit - a.origin) * a.rstep - 0.01f) + a.first);
+        if (std::fabs(zstep) > t)
+            first = std::max<std::int64_t>(first, last - chart_detail::Truncate((pz - zlimit) / zstep) - 1);
+    }
+    if (first > last) return false;
+    const float slack = dc >= 0.0f ? 0.01f : -0.01f;
+    const std::int32_t step = forward ? 1 : -1;
+    // From P outwards: the nearest crossings decide most points.
+    const auto from = static_cast<std::int32_t>(forward ? first : last);
+    const auto to = static_cast<std::int32_t>(forward ? last : first);
+    for (std::int32_t b = from;; b += step) {
+        const float d = a.At(b) - pa;
+        const float along_c = pc + d * ratio_c;
+        const float h = pz + d * ratio_z;
+        const float r = (along_c - c.origin) * c.rstep + static_cast<float>(c.first);
+        std::int32_t m = chart_detail::Truncate(r + slack);
+        float frac = r - static_cast<float>(m);
+        bool counts = true;
+        if (m < c.first) {
+            counts = static_cast<std::int64_t>(m) + 1 == c.first && frac > 0.99f;
+            m = c.first;
+            frac = 0.0f;
+        } else if (m > c.last - 1) {
+            counts = m == c.last && frac < 0.01f;
+            m = c.last - 1;
+            frac = 1.0f;
+        }
+        if (counts) {
+            const float z1 = height(b, m), z2 = height(b, m + 1);
+            const bool open = z1 >= undefined || z2 >= undefined;
+            const float s = z1 + frac * (z2 - z1);
+            if (std::fabs(d) > 0.01f * a.step) {
+                if (marks.Compare(h, open ? f.floor : s)) return true;
+                if (b == a.first || b == a.last) {
+                    if (wall && marks.Compare(h, f.zmin)) return true;
+                } else if (height(b - 1, m) >= undefined || height(b - 1, m + 1) >= undefined ||
+                           height(b + 1, m) >= undefined || height(b + 1, m + 1) >= undefined) {
+                    if (marks.Compare(h, f.floor)) return true;
+                }
+            } else if (!(skip_own && own)) {
+                // P lies on this line: the pit next to it in the direction of travel counts too.
+                const std::int32_t next = b + step;
+                const bool pit = open || (next >= a.first && next <= a.last &&
+                                          (height(next, m) >= undefined || height(next, m + 1) >= undefined));
+                own = true;
+                if (marks.Compare(h, pit ? f.floor : s)) return true;
+            }
+        }
+        if (b == to) break;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::int32_t M3BITG(const std::int32_t* map, std::int32_t i, std::int32_t j) {
+    const std::int64_t k = BitOffset(i, j);
+    const auto word = static_cast<std::uint32_t>(map[k / 32]);
+    return static_cast<std::int32_t>((word >> (k % 32)) & 3u);
+}
+
+void M3BITS(std::int32_t* map, std::int32_t i, std::int32_t j, std::int32_t state) {
+    const std::int64_t k = BitOffset(i, j);
+    const auto shift = static_cast<std::uint32_t>(k % 32);
+    auto word = static_cast<std::uint32_t>(map[k / 32]);
+    word = (word & ~(3u << shift)) | ((static_cast<std::uint32_t>(state) & 3u) << shift);
+    map[k / 32] = static_cast<std::int32_t>(word);
+}
+
+std::int64_t M3VisCalls() { return hidden_state.vis_calls; }
+void M3VisCallsReset() { hidden_state.vis_calls = 0; }
+
+void M3VIS(const float* z, std::int32_t nx, float x, float y, float zp, std::int32_t& state) {
+    ++hidden_state.vis_calls;
+    const auto& f = Chart().surface;
+    const float undefined = Chart().frame.undefined;
+    const auto& v = f.view_vector;
+    // 1. Towards the viewer.
+    const float dx = v[1] - v[0] * x, dy = v[2] - v[0] * y, dz = v[3] - v[0] * zp;
+    Marks marks{f.height_tolerance};
+    bool own = false;
+    const GridAxis columns{f.x0, f.xmax, f.dx, f.rdx, f.i1, f.i2};
+    const GridAxis rows{f.y0, f.ymax, f.dy, f.rdy, f.j1, f.j2};
+    const auto column_height = [&](std::int32_t b, std::int32_t m) {
+        return z[static_cast<std::int64_t>(m - 1) * nx + (b - 1)];
+    };
+    const auto row_height = [&](std::int32_t e, std::int32_t m) {
+        return z[static_cast<std::int64_t>(e - 1) * nx + (m - 1)];
+    };
+    // 2-4. The column lines, then the row lines.
+    if (Crossings(columns, rows, x, y, zp, dx, dy, dz, f.walls[0], column_height, false, own, marks) ||
+        Crossings(rows, columns, y, x, zp, dy, dx, dz, f.walls[1], row_height, true, own, marks)) {
+        state = kHidden;
+        return;
+    }
+    // 5. P's own position inside a cell of the window.
+    if (!own && f.x0 < x && f.y0 < y) {
+        const float u = (x - f.x0) * f.rdx, w = (y - f.y0) * f.rdy;
+        const std::int64_t ic = chart_detail::Truncate(u) + static_cast<std::int64_t>(f.i1);
+        const std::int64_t jc = chart_detail::Truncate(w) + static_cast<std::int64_t>(f.j1);
+        if (ic < f.i2 && jc < f.j2) {
+            const float fx = u - static_cast<float>(ic - f.i1), fy = w - static_cast<float>(jc - f.j1);
+            const float* low = z + (jc - 1) * nx + (ic - 1);
+            const float* high = low + nx;
+            const float z11 = low[0], z21 = low[1], z12 = high[0], z22 = high[1];
+            const bool open = z11 >= undefined || z21 >= undefined || z12 >= undefined || z22 >= undefined;
+            const float s = open ? f.floor
+                                 : (1.0f - fy) * (z11 + fx * (z21 - z11)) + fy * (z12 + fx * (z22 - z12));
+            const float t = f.height_tolerance;
+            if (!marks.above && zp > s + t) {
+                if (marks.below) {
+                    state = kHidden;
+                    return;
+                }
+                marks.above = true;
+            }
+            if (marks.below) state = kSeenFromBelow;
+            else if (zp >= s - t) state = kSeenFromAbove;
+            else state = marks.above ? kHidden : kSeenFromBelow;
+            return;
+        }
+    }
+    // 6.
+    state = marks.below ? kSeenFromBelow : kSeenFromAbove;
+}
+
+void M3PEN(const float* z, std::int32_t nx, const std::int32_t* map, float x, float y, float zp,
+           std::int32_t i, std::int32_t j, std::int32_t code) {
+    auto& f = Chart().surface;
+    // 1.
+    if (!f.hidden) {
+        LINE3(x, y, zp, code);
+        return;
+    }
+    // 2. The stored state of the node when it applies to the point, else the test.
+    std::int32_t s = 0;
+    bool known = false;
+    if (i != 0) {
+        const float zn = z[static_cast<std::int64_t>(j - 1) * nx + (i - 1)];
+        const std::int32_t stored = M3BITG(map, i, j);
+        if (std::fabs(zp - zn) <= 1.0e-5f * std::fabs(zn) || (stored == kSeenFromBelow && zp < zn) ||
+            (stored == kSeenFromAbove && zp >= zn)) {
+            s = stored;
+            known = true;
+        }
+    }
+    if (!known) M3VIS(z, nx, x, y, zp, s);
+    if (code == 0) {
+        // 3. A move to a hidden point draws nothing.
+        if (s != kHidden) LINE3(x, y, zp, 0);
+    } else {
+        // 4. The action by current state, visibility kind and previous state: 3 the whole
+        // segment, 0 nothing, 1 or 2 one change of visibility (to or from that state), -1 or -2
+        // two changes.
+        static constexpr std::int32_t kAction[3][3][3] = {
+            {{0, 1, 2}, {0, 1, 0}, {0, 0, 2}},
+            {{1, 3, -2}, {1, 3, 1}, {0, 0, 2}},
+            {{2, -1, 3}, {0, 1, 0}, {2, 2, 3}},
+        };
+        const std::int32_t k = std::clamp(f.visibility, 0, 2);
+        const std::int32_t p = std::clamp(f.pen_state, 0, 2);
+        const std::int32_t a = kAction[std::clamp(s, 0, 2)][k][p];
+        if (a == 3 || a == -3) {
+            LINE3(x, y, zp, code);
+        } else if (a != 0) {
+            std::int32_t e = std::abs(a);
+            for (int pass = a > 0 ? 1 : 2; pass > 0; --pass) {
+                float q[3] = {f.pen[0], f.pen[1], f.pen[2]};
+                float r[3] = {x, y, zp};
+                float m[3] = {q[0], q[1], q[2]};
+                bool q_in_e = p == e;
+                for (int halving = 0; halving < 10; ++halving) {
+                    for (int c = 0; c < 3; ++c) m[c] = (q[c] + r[c]) * 0.5f;
+                    std::int32_t sm = 0;
+                    M3VIS(z, nx, m[0], m[1], m[2], sm);
+                    if ((sm == e) == q_in_e) {
+                        std::copy(m, m + 3, q);
+                    } else {
+                        std::copy(m, m + 3, r);
+                    }
+                }
+                if (s == e) {
+                    LINE3(m[0], m[1], m[2], 0);
+                    LINE3(x, y, zp, code);
+                } else {
+                    LINE3(m[0], m[1], m[2], code);
+                }
+                e = 3 - e;
+            }
+        }
+    }
+    // 5.
+    f.pen = {x, y, zp};
+    f.pen_state = s;
+}
+
+}  // namespace quillane
