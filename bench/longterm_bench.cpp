@@ -159,7 +159,7 @@ struct Memory {
         }
     }
     // Significant response and Tz of one sea state: every contributing direction's moments.
-    void Sea(int f, int b, int j, const float* weights, float& sig, float& tz) const {
+    void Sea(int f, int j, const float* weights, float& sig, float& tz) const {
         std::vector<float> r(kGrid), we(kGrid);
         float m0 = 0, m2 = 0;
         for (int d = 0; d < kDirs; ++d) {
@@ -188,7 +188,7 @@ struct Memory {
                 float smax = 0;
                 for (int i = 0; i < kHs; ++i)
                     for (int j = 0; j < kTz; ++j) {
-                        Sea(f, b, j, weights.data(), sig[i * kTz + j], tz[i * kTz + j]);
+                        Sea(f, j, weights.data(), sig[i * kTz + j], tz[i * kTz + j]);
                         smax = std::max(smax, sig[i * kTz + j]);
                     }
                 for (int pass = 0; pass < passes[f][b]; ++pass) {
