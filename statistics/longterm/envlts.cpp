@@ -151,7 +151,7 @@ void Write(const Plan& p, const std::vector<float>& w, std::int32_t& status) {
         const std::int32_t code = Trim(s.text[0]).substr(0, 4) == "Full" ? 3 : 5;
         wp = 6.2831853f / p.period;
         WAVESP(code, kGrid, w.data(), ord.data(), hs, period, alpha, wp, 0.0f, 0.0f, 0.0f, 0.0f, g, ierr);
-        type = s.type;
+        type = "WAV-SPC-TH";   // a spectrum, listed and deleted as one (not as a shape)
         par = {static_cast<float>(kGrid), hs, period, wp, p.period, static_cast<float>(code)};
     } else if (kind == "WAV-SHA-GAMMA") {
         type = "WAV-SPC-GAMMA";

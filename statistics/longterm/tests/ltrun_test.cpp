@@ -279,6 +279,31 @@ TEST_F(LtRun, CreateWithoutTheFit) {
     EXPECT_FALSE(AnyGenerated());
 }
 
+TEST_F(LtRun, TorsethaugenCellsHaveTheirOwnSpectraAndLoseThemAfterTheRun) {
+    std::string text[3] = {Pad("Full model", 72), Pad("", 72), Pad("", 72)};
+    MakeCurrent(1);
+    std::string type = Pad("WAV-SHA-TORS", 16);
+    std::int32_t scale[2] = {1, 1}, n = 1, st = 0;
+    float p = 0;
+    EFFUNC("PUT", "TS", type, text, scale, n, &p, st);
+    MakeCurrent(2);
+    Statistics("ST", "SCATTER", {{2, 8, 0.5f, "TS"}, {4, 8, 0.5f, "TS"}});
+    Direction(0, 1.0f, "ST");
+    EXPECT_EQ(Env({0}), 0);
+    const LtDirection& d = LTENV().dir[0];
+    EXPECT_EQ(d.pair_name[0], "HSDP    ");
+    EXPECT_EQ(d.cell_spc[1], "L_1_2   ");
+    const Result own = Common("L_1_2");
+    EXPECT_EQ(own.type, "WAV-SPC-TH");
+    ASSERT_EQ(own.par.size(), 6U);
+    EXPECT_EQ(own.par[1], 4.0f);
+    EXPECT_EQ(own.par[5], 3.0f);
+    Transfer("HEAVE", {0.0f, 90.0f}, {0.0f}, Ramp(0.1f, 2.0f, 40), Unit);
+    EXPECT_EQ(Back("Cre+LTR+Acc", "Response Variable", {0}, {"HEAVE"}), 0);
+    EXPECT_EQ(Record("HEAVE", 0, 0).status, 0);
+    EXPECT_FALSE(AnyGenerated());
+}
+
 TEST_F(LtRun, SpeedReductionStoresFroudeZero) {
     TwoDirections();
     std::int32_t one = 1, on = 1, st = 0;
