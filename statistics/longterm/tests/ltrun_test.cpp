@@ -353,6 +353,8 @@ TEST_F(LtRun, SlammingThroughTheBackEnd) {
     EXPECT_EQ(s.npar, 9);
     EXPECT_NEAR(s.par[0], 10000.0f * 9.81f, 1.0f);
     EXPECT_EQ(s.par[8], 2.0f);
+    EXPECT_GT(s.xdm[4], s.xdm[0]);
+    EXPECT_GT(s.xdm[0], 0.0f);
     EXPECT_FALSE(EFEXIS("TRC.NAM", " ", "SLAM__RM"));
     EXPECT_FALSE(EFEXIS("TRC.NAM", " ", "SLAM__RV"));
     EXPECT_FALSE(AnyGenerated());
