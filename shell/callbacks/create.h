@@ -1,7 +1,8 @@
 // shell/callbacks/create.h: what the CREATE callback hands work to besides the wave-spectrum
 // back ends (statistics/spectra) and the response-spectrum and short-term back ends
-// (statistics/response) and the response-variable back end CRERVA (statistics/derived): the
-// long-term, workability and speed-reduction back ends of the statistics subsystem. Until each
+// (statistics/response), the response-variable back end CRERVA (statistics/derived) and the
+// long-term response back end CRELTR (statistics/longterm): the long-term fatigue, workability
+// and speed-reduction back ends of the statistics subsystem. Until each
 // lands, crestand.cpp stands in for it: the stand-in records its call ("NAME arg ...") and
 // returns the status set for it (0 unless a test sets another).
 #pragma once
@@ -12,11 +13,11 @@
 #include <vector>
 
 #include "statistics/derived/derived.h"
+#include "statistics/longterm/longterm.h"   // CRELTR
 
 namespace quillane {
 
 void CRELTF(std::string_view action, std::int32_t& status);   // long-term fatigue
-void CRELTR(std::string_view action, std::int32_t& status);   // long-term response
 void CREWOR(std::string_view action, std::int32_t& status);   // workability
 void CRESPR(std::string_view name, std::string_view text, std::int32_t& status);   // speed reduction
 

@@ -33,7 +33,6 @@ void PcCreateStandInReset() { stand_ins = StandIns{}; }
         status = Record(#name " " + std::string(action), #name); \
     }
 QPC_CREATE_BY_CODE(CRELTF)
-QPC_CREATE_BY_CODE(CRELTR)
 QPC_CREATE_BY_CODE(CREWOR)
 #undef QPC_CREATE_BY_CODE
 

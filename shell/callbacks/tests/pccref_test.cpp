@@ -247,7 +247,7 @@ TEST_F(Create, WaveSpectrumTypesAndRanges) {
 }
 
 TEST_F(Create, OtherObjectsAndIllegalCodes) {
-    PcCreateStandInStatus("CRELTR", 1);
+    PcCreateStandInStatus("CREWOR", 1);
     Text("Name", "CURVE");
     Text("Descr", "Head seas");
     const struct {
@@ -256,8 +256,8 @@ TEST_F(Create, OtherObjectsAndIllegalCodes) {
         const char* call;
     } cases[] = {
         {"Cre+LTF+Acc", 0, "CRELTF Cre+LTF+Acc"},
-        {"Cha+LTR+Acc", 1, "CRELTR Cha+LTR+Acc"},
-        {"Cre+Wor+Acc", 0, "CREWOR Cre+Wor+Acc"},
+        {"Cha+LTR+Acc", 1, nullptr},   // the real back end: no dialog values, refused
+        {"Cre+Wor+Acc", 1, "CREWOR Cre+Wor+Acc"},
         {"Cre+SPR+Acc", 0, "CRESPR CURVE    Head seas"},
         {"Cre+Foo+Acc", 0, nullptr},
     };

@@ -1,0 +1,343 @@
+// bench/longterm_bench.cpp: CREATE LONG TERM RESPONSE with and without the Weibull fit on 36
+// directions x a 20 x 20 scatter diagram (JONSWAP, cos^2 spreading) over a transfer function of
+// 36 directions x 100 frequencies x 2 Froude numbers, and LTDTAB with NR 1000 and NC 36. Each
+// beside a straightforward in-memory implementation of the same sums (every sea state's
+// short-term response from its contributing directions, the exceedance sums on the same levels
+// and passes). Prints the ratios, the model-file growth and whether a generated spectrum is left.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/bench_model.h"
+#include "bench/bench_ratio.h"
+#include "statistics/longterm/longterm.h"
+#include "statistics/response/response.h"
+#include "wavespec/wavespec.h"
+#include "wavespec/wavespecdb.h"
+#include "wendix/model/bridge.h"
+
+namespace {
+
+using namespace quillane;
+
+constexpr int kDirs = 36, kFreqs = 100, kFroudes = 2, kHs = 20, kTz = 20, kGrid = 1001;
+const float kFr[kFroudes] = {0.0f, 0.1f};
+float Dir(int i) { return 10.0f * static_cast<float>(i); }
+float TfW(int k) { return 0.2f + 2.0f * static_cast<float>(k) / (kFreqs - 1); }
+float GridW(int k) { return 0.2f + 2.0f * static_cast<float>(k) / (kGrid - 1); }
+float Amp(int d, int f, float w) { return (1.0f + 0.01f * static_cast<float>(d + f)) / (1.0f + w * w); }
+float CellHs(int i) { return 0.5f * static_cast<float>(i + 1); }
+float CellTz(int j) { return 4.0f + 0.5f * static_cast<float>(j); }
+float CellP(int i, int j) { return std::exp(-0.1f * static_cast<float>((i - 5) * (i - 5) + (j - 8) * (j - 8))); }
+
+std::string Pad(const std::string& s, std::size_t n) {
+    std::string t = s.substr(0, std::min(n, s.size()));
+    t.resize(n, ' ');
+    return t;
+}
+
+struct Model {
+    bench::ScratchModel scratch{"longterm_bench"};
+    std::string path;
+    Model() {
+        std::int32_t st = 0;
+        MSGLVL("OFF", 0);
+        std::string text[3] = {Pad("", 72), Pad("", 72), Pad("", 72)};
+        std::int32_t scale[2] = {1, 1}, n = 4;
+        std::string type = Pad("WAV-SHA-JONSWAP", 16);
+        float js[4] = {0.0f, 3.3f, 0.07f, 0.09f};
+        EFFUNC("PUT", "JS", type, text, scale, n, js, st);
+        type = Pad("WAV-SPR-COS", 16);
+        float power = 2.0f;
+        n = 1;
+        EFFUNC("PUT", "COS2", type, text, scale, n, &power, st);
+        // The scatter diagram.
+        std::int32_t t = 0, nam = 0, typ = 0, fpar = 0, kind = 0, rec = -1;
+        DSFLID(Pad("WST.NAM", 16), t, nam, kind, st);
+        DSFLID(Pad("WST.TYP", 16), t, typ, kind, st);
+        DSFLID(Pad("WST.PAR", 16), t, fpar, kind, st);
+        const std::int32_t three = 3;
+        DSNEWV(t, 1, &three, &fpar, rec, st);
+        std::string nm = Pad("SC", 8), ty = Pad("SCATTER", 72);
+        std::int32_t k8 = 8, k72 = 72;
+        DSXC2(JPUT, t, rec, nam, nm, k8, typ, ty, k72);
+        std::vector<float> hs, tz, p;
+        std::vector<std::string> spc, spr;
+        double sum = 0;
+        for (int i = 0; i < kHs; ++i)
+            for (int j = 0; j < kTz; ++j) sum += CellP(i, j);
+        for (int i = 0; i < kHs; ++i)
+            for (int j = 0; j < kTz; ++j) {
+                hs.push_back(CellHs(i));
+                tz.push_back(CellTz(j));
+                p.push_back(static_cast<float>(CellP(i, j) / sum));
+                spc.push_back(Pad("JS", 8));
+                spr.push_back(Pad("COS2", 8));
+            }
+        const char* rf[3] = {"WST.HSI", "WST.TZI", "WST.PRB"};
+        std::vector<float>* rv[3] = {&hs, &tz, &p};
+        for (int i = 0; i < 3; ++i) {
+            std::int32_t f = 0, c = kHs * kTz;
+            DSFLID(Pad(rf[i], 16), t, f, kind, st);
+            DEDYAR(JPUT, t, rec, f, 1, c, rv[i]->data());
+        }
+        const char* cf[2] = {"WST.SPC", "WST.SPR"};
+        std::vector<std::string>* cv[2] = {&spc, &spr};
+        for (int i = 0; i < 2; ++i) {
+            std::int32_t f = 0, c = kHs * kTz;
+            DSFLID(Pad(cf[i], 16), t, f, kind, st);
+            DEDYAC(JPUT, t, rec, f, 1, c, cv[i]->data());
+        }
+        for (int d = 0; d < kDirs; ++d) {
+            std::string txt = Pad("", 72), stat = Pad("SC", 8);
+            float prob = 1.0f / kDirs;
+            RSFWDG("PUT", Dir(d), txt, prob, stat, st);
+        }
+        std::int32_t one = 1;
+        float lo = 0.2f, hi = 2.2f;
+        DAPURA("LOWER FREQ", one, &lo, 2, st);
+        DAPURA("UPPER FREQ", one, &hi, 2, st);
+        scratch.DataSet(2);
+        type = Pad("BODY-MOTION", 16);
+        std::int32_t cpx = 1;
+        float depth = 0.0f;
+        RSTRCC("PUT", "HEAVE", type, nullptr, cpx, depth, st);
+        std::vector<float> w(kFreqs), re(kFreqs), im(kFreqs, 0.0f);
+        for (int f = 0; f < kFroudes; ++f)
+            for (int d = 0; d < kDirs; ++d) {
+                for (int k = 0; k < kFreqs; ++k) {
+                    w[k] = TfW(k);
+                    re[k] = Amp(d, f, w[k]);
+                }
+                std::int32_t count = kFreqs;
+                RSTRDP("HEAVE", Dir(d), kFr[f], count, w.data(), re.data(), im.data(), st);
+            }
+    }
+    std::int32_t Create(const char* kind) {
+        std::int32_t st = 0, out = 0;
+        XSPTXT("LTRTyp", kind, st);
+        std::vector<float> dirs(kDirs);
+        for (int d = 0; d < kDirs; ++d) dirs[d] = Dir(d);
+        const bool nw = std::string(kind) == "No Weibull-fit";
+        XSPRVC(nw ? "WavDi1NW" : "WavDi1", dirs.data(), kDirs, out, st);
+        XSPTVC(nw ? "ResNamNW" : "ResNam", "HEAVE   ", 1, out, st, 8);
+        std::int32_t deleted = 0;
+        RSDELF("HEAVE", "RESPONSE", deleted);
+        CRELTR("Cre+LTR+Acc", st);
+        return st;
+    }
+};
+
+Model& TheModel() {
+    static Model model;
+    return model;
+}
+
+// ---------------------------------------------------------------- in-memory reference
+
+struct Memory {
+    std::vector<float> tw = std::vector<float>(kFreqs), gw = std::vector<float>(kGrid), rad = std::vector<float>(kDirs);
+    std::vector<std::vector<float>> amp, spec;   // amp[f * kDirs + d], spec[tz] (unit Hs)
+    Memory() {
+        for (int k = 0; k < kFreqs; ++k) tw[k] = TfW(k);
+        for (int k = 0; k < kGrid; ++k) gw[k] = GridW(k);
+        for (int d = 0; d < kDirs; ++d) rad[d] = Dir(d) * 0.017453292f;
+        for (int f = 0; f < kFroudes; ++f)
+            for (int d = 0; d < kDirs; ++d) {
+                std::vector<float> a(kFreqs);
+                for (int k = 0; k < kFreqs; ++k) a[k] = Amp(d, f, tw[k]);
+                amp.push_back(a);
+            }
+        for (int j = 0; j < kTz; ++j) {
+            std::vector<float> o(kGrid);
+            float hs = 1, per = CellTz(j), alpha = 0, wp = 0;
+            std::int32_t ierr = 0;
+            WAVESP(2, kGrid, gw.data(), o.data(), hs, per, alpha, wp, 0, 3.3f, 0.07f, 0.09f, 9.81f, ierr);
+            spec.push_back(o);
+        }
+    }
+    // Significant response and Tz of one sea state: every contributing direction's moments.
+    void Sea(int f, int j, const float* weights, float& sig, float& tz) const {
+        std::vector<float> r(kGrid), we(kGrid);
+        float m0 = 0, m2 = 0;
+        for (int d = 0; d < kDirs; ++d) {
+            if (weights[d] <= 0.0f) continue;
+            RESSPC(kFreqs, tw.data(), amp[f * kDirs + d].data(), kGrid, gw.data(), spec[j].data(), r.data());
+            const float u = kFr[f] * std::sqrt(9.81f), c = std::cos(rad[d]);
+            for (int k = 0; k < kGrid; ++k) we[k] = gw[k] + (u / 9.81f) * gw[k] * gw[k] * c;
+            float m[4], hs = 0, t = 0, e = 0;
+            SPCINT(kGrid, gw.data(), we.data(), r.data(), m[0], m[1], m[2], m[3], hs, t, e);
+            m0 += weights[d] * m[0];
+            m2 += weights[d] * m[2];
+        }
+        sig = 4.0f * std::sqrt(m0);
+        tz = m2 > 0 ? 6.2831853f * std::sqrt(m0 / m2) : 0.0f;
+    }
+    // The same sums as the run: passes[f][b] passes of nlev levels per direction.
+    double Run(int nlev, const std::vector<std::vector<int>>& passes) const {
+        double check = 0;
+        std::vector<float> weights(kDirs);
+        std::vector<double> q(static_cast<std::size_t>(nlev));
+        std::vector<float> sig(kHs * kTz), tz(kHs * kTz);
+        for (int f = 0; f < kFroudes; ++f)
+            for (int b = 0; b < kDirs; ++b) {
+                int ierr = 0;
+                DIRMAT(0, 2, nullptr, nullptr, kDirs, rad.data(), rad[b], 8.7e-5f, weights.data(), ierr);
+                float smax = 0;
+                for (int i = 0; i < kHs; ++i)
+                    for (int j = 0; j < kTz; ++j) {
+                        Sea(f, j, weights.data(), sig[i * kTz + j], tz[i * kTz + j]);
+                        smax = std::max(smax, sig[i * kTz + j]);
+                    }
+                for (int pass = 0; pass < passes[f][b]; ++pass) {
+                    std::fill(q.begin(), q.end(), 0.0);
+                    double total = 0;
+                    const float top = 2.0f * CellHs(kHs - 1) * smax / 2.828427f * (1.0f + 0.1f * pass);
+                    for (int i = 0; i < kHs; ++i)
+                        for (int j = 0; j < kTz; ++j) {
+                            const float a = sig[i * kTz + j] * CellHs(i) / 2.828427f, t = tz[i * kTz + j];
+                            if (t <= 0) continue;
+                            const double w = CellP(i, j) / t;
+                            for (int k = 0; k < nlev; ++k) {
+                                const float x = top * static_cast<float>(k + 1) / static_cast<float>(nlev);
+                                const float e = (x / a) * (x / a);
+                                q[k] += (e > 85.0f ? 0.0 : std::exp(-e)) * w;
+                            }
+                            total += w;
+                        }
+                    check += q[nlev - 1] / total;
+                }
+            }
+        return check;
+    }
+};
+
+std::vector<std::vector<int>> Passes() {
+    std::vector<std::vector<int>> p(kFroudes, std::vector<int>(kDirs, 1));
+    for (int f = 0; f < kFroudes; ++f)
+        for (int d = 0; d < kDirs; ++d) {
+            std::int32_t n = 10, np = 10, st = 0;
+            float l[10], v[10], par[10] = {};
+            RSLTDG("HEAVE", Dir(d), kFr[f], n, l, v, np, par, st);
+            if (st == 0) p[f][d] = static_cast<int>(par[2]);
+        }
+    return p;
+}
+
+std::uintmax_t FileSize() {
+    std::uintmax_t size = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        if (e.path().filename().string().rfind("longterm_bench_", 0) == 0) size += e.file_size();
+    return size;
+}
+
+void BM_CreateFit(benchmark::State& state) {
+    Model& m = TheModel();
+    const std::uintmax_t before = FileSize();
+    for (auto _ : state)
+        if (m.Create("Response Variable") != 0) state.SkipWithError("CRELTR failed");
+    state.counters["growth_fit"] = static_cast<double>(FileSize() - before);
+    std::int32_t st = 0;
+    PCDIRS(1, st);
+    state.counters["left_fit"] = EFEXIS("FUN.NAM", "WAV-SPC", "L_1_1") ? 1 : 0;
+    PCDIRS(2, st);
+}
+BENCHMARK(BM_CreateFit)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MemoryFit(benchmark::State& state) {
+    const auto passes = Passes();
+    const Memory mem;
+    for (auto _ : state) benchmark::DoNotOptimize(mem.Run(10, passes));
+}
+BENCHMARK(BM_MemoryFit)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CreateTable(benchmark::State& state) {
+    Model& m = TheModel();
+    const std::uintmax_t before = FileSize();
+    for (auto _ : state)
+        if (m.Create("No Weibull-fit") != 0) state.SkipWithError("CRELTR failed");
+    state.counters["growth_table"] = static_cast<double>(FileSize() - before);
+    std::int32_t st = 0;
+    PCDIRS(1, st);
+    state.counters["left_table"] = EFEXIS("FUN.NAM", "WAV-SPC", "L_1_1") ? 1 : 0;
+    PCDIRS(2, st);
+}
+BENCHMARK(BM_CreateTable)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MemoryTable(benchmark::State& state) {
+    const auto passes = Passes();
+    const Memory mem;
+    for (auto _ : state) benchmark::DoNotOptimize(mem.Run(1000, passes));
+}
+BENCHMARK(BM_MemoryTable)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// LTDTAB NR 1000, NC 36, against the plain scan of every case's table at every level.
+struct Tables {
+    static constexpr int nr = 1000, nc = 36;
+    std::vector<float> x = std::vector<float>(static_cast<std::size_t>(nr) * (nc + 1)),
+                       y = std::vector<float>(static_cast<std::size_t>(nr) * nc), per = std::vector<float>(nc, 8.0f),
+                       prb = std::vector<float>(nc, 1.0f / nc);
+    Tables() {
+        for (int i = 0; i < nc; ++i)
+            for (int j = 0; j < nr; ++j) {
+                const float v = static_cast<float>(j + 1) * (1.0f + 0.01f * i) / 100.0f;
+                x[static_cast<std::size_t>(i) * nr + j] = v;
+                y[static_cast<std::size_t>(i) * nr + j] = v * v / 2.302585f;
+            }
+    }
+};
+
+void BM_Ltdtab(benchmark::State& state) {
+    Tables t;
+    const std::int32_t ex[5] = {2, 4, 6, 8, 10};
+    const float tg[5] = {7, 8, 9, 10, 11};
+    for (auto _ : state) {
+        float out = 0;
+        LTDTAB(t.x.data(), t.y.data(), t.per.data(), t.prb.data(), t.nc, 12.0f, t.nr, ex, tg, 5, out);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_Ltdtab)->Unit(benchmark::kMillisecond);
+
+void BM_LtdtabScan(benchmark::State& state) {
+    Tables t;
+    for (auto _ : state) {
+        std::vector<double> q(t.nr, 0.0);
+        for (int i = 0; i < t.nc; ++i) {
+            const float* xi = &t.x[static_cast<std::size_t>(i) * t.nr];
+            const float* yi = &t.y[static_cast<std::size_t>(i) * t.nr];
+            for (int j = 0; j < t.nr; ++j) {
+                const float l = 12.0f * static_cast<float>(j + 1) / t.nr;
+                int b = 0;
+                for (int k = 1; k < t.nr; ++k)
+                    if (std::fabs(xi[k] - l) < std::fabs(xi[b] - l)) b = k;
+                const int a = b == t.nr - 1 ? b - 1 : b;
+                const float v = yi[a] + (yi[a + 1] - yi[a]) / (xi[a + 1] - xi[a]) * (l - xi[a]);
+                q[j] += std::exp(-2.3025851 * v) * t.prb[i] / t.per[i];
+            }
+        }
+        benchmark::DoNotOptimize(q[500]);
+    }
+}
+BENCHMARK(BM_LtdtabScan)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& r) {
+        const auto ratio = [&](const char* model, const char* memory) {
+            const double base = r.time(memory);
+            return base > 0 ? r.time(model) / base : 0.0;
+        };
+        std::printf("CREATE LONG TERM RESPONSE with fit, 36 dirs x 20x20 scatter, cos^2: %.3fx in-memory\n",
+                    ratio("BM_CreateFit/iterations:1", "BM_MemoryFit/iterations:1"));
+        std::printf("CREATE LONG TERM RESPONSE without fit (1000 levels): %.3fx in-memory\n",
+                    ratio("BM_CreateTable/iterations:1", "BM_MemoryTable/iterations:1"));
+        std::printf("LTDTAB NR 1000 x NC 36: %.3fx the plain scan\n", ratio("BM_Ltdtab", "BM_LtdtabScan"));
+        std::printf("model-file growth: %.0f bytes (fit), %.0f bytes (table); generated spectra left: %s\n",
+                    r.counter("growth_fit"), r.counter("growth_table"),
+                    r.counter("left_fit") + r.counter("left_table") > 0 ? "yes" : "none");
+    });
+}

@@ -1,0 +1,184 @@
+// statistics/longterm/creltr.cpp: CREATE and CHANGE LONG TERM RESPONSE: the dialog's values,
+// the environment of the run, the long-term response of each selected variable (or of
+// slamming at a station), and the clean-up of the spectra generated for the run.
+#include <algorithm>
+#include <vector>
+
+#include "database/dalib/dalib.h"
+#include "eflib/eflib.h"
+#include "shell/callbacks/callbacks.h"
+#include "shell/results/results.h"
+#include "statistics/derived/derived.h"
+#include "statistics/longterm/longterm.h"
+#include "statistics/longterm/ltint.h"
+#include "support/messag/messag.h"
+#include "wendix/model/bridge.h"
+
+namespace quillane {
+namespace {
+
+using lt::Padded;
+using lt::Trim;
+
+constexpr std::int32_t kMostDirections = 99999;
+
+void Say(const char* line1, std::string_view name, const char* line2) {
+    MSGPUT(line1);
+    MSGFTX(Trim(name));
+    MSGPUT(line2);
+    MSGUSE(2);
+}
+
+// Deletes the spectra the environment set-up generated: the pairs' and the per-cell spectra of
+// Torsethaugen pairs (kinds 1 and 2; kind-3 cells name the user's own spectra).
+void CleanUp() {
+    std::int32_t entered = 0, st = 0;
+    PCDIRG(entered);
+    PCDIRS(kCommonData, st);
+    const LtEnvironment& env = LTENV();
+    for (std::int32_t j = 0; j < env.count; ++j) {
+        const LtDirection& D = env.dir[static_cast<std::size_t>(j)];
+        if (D.kind != 1 && D.kind != 2) continue;
+        for (std::int32_t k = 0; k < D.pairs; ++k) {
+            const std::string& name = D.pair_name[static_cast<std::size_t>(k)];
+            if (Trim(name) == "HSDP") {
+                for (std::int32_t c : D.pair_cells[static_cast<std::size_t>(k)])
+                    if (lt::IsGenerated(D.cell_spc[static_cast<std::size_t>(c - 1)]))
+                        RSDELF(D.cell_spc[static_cast<std::size_t>(c - 1)], "WAV-SPC", st);
+                continue;
+            }
+            if (lt::IsGenerated(name)) RSDELF(name, "WAV-SPC", st);
+        }
+    }
+    if (entered > 0) PCDIRS(entered, st);
+}
+
+bool ReadDirections(std::string_view key, std::vector<float>& dirs, std::int32_t& status) {
+    std::int32_t count = 0, length = 0, st = 0;
+    XSGSIZ(key, count, length, st);
+    if (st == 1) count = 0;
+    else if (st != 0) return void(status = 1), false;
+    count = std::clamp(count, 0, kMostDirections);
+    dirs.assign(static_cast<std::size_t>(std::max(count, 1)), 0.0f);
+    if (count > 0) XSGRVC(key, dirs.data(), count, count, st);
+    if (st != 0) return void(status = 1), false;
+    if (count < 1) {
+        MSGPUT("No wave directions selected.");
+        MSGUSE(2);
+        status = 1;
+        return false;
+    }
+    dirs.resize(static_cast<std::size_t>(count));
+    return true;
+}
+
+}  // namespace
+
+void CRELTR(std::string_view action, std::int32_t& status) {
+    status = 0;
+    const bool create = action.substr(0, 3) == "Cre";
+    std::int32_t entered = 0, st = 0;
+    PCDIRG(entered);
+    std::vector<float> chars(50, 0.0f);
+    std::int32_t got = 0;
+    DAGERA("CHAR LENGTH", 50, 1, got, chars.data(), st);
+    const float length = chars[static_cast<std::size_t>(std::clamp(entered, 1, 50) - 1)];
+    float rho = 1025.0f, g = 9.81f, tol = 0.0f;
+    DAGERC("WATER DENSITY", rho);
+    DAGERC("GRAVITY", g);
+    DAGERC("TOLERANCE TZ", tol);
+    std::int32_t speed = 0, one = 0;
+    DAGEIA("SPEED_REDUCT", 1, 1, one, &speed, st);
+    std::string kind(20, ' ');
+    XSGSTR("LTRTyp", kind, st);
+    if (st != 0) return void(status = 1);
+    const std::string_view k = Trim(kind);
+    const bool fit = k == "Response Variable", table = k == "No Weibull-fit";
+    std::vector<float> dirs;
+    if (!ReadDirections(fit ? "WavDi1" : table ? "WavDi1NW" : "WavDi2", dirs, status)) return;
+    const std::int32_t ndir = static_cast<std::int32_t>(dirs.size());
+    std::vector<std::string> names(static_cast<std::size_t>(ndir), std::string(8, ' '));
+    std::vector<float> third(static_cast<std::size_t>(ndir), 0.0f);
+    ENVLTS(1, ndir, dirs.data(), tol, g, length, names.data(), third.data(), st);
+    if (st != 0) return void(status = 1);
+
+    if (fit || table) {
+        const char* key = fit ? "ResNam" : "ResNamNW";
+        std::int32_t count = 0, len = 0;
+        XSGSIZ(key, count, len, st);
+        if (st == 1) count = 0;
+        else if (st != 0) return void(status = 1);
+        if (count < 1) {
+            MSGPUT("No response variable is selected.");
+            MSGUSE(2);
+            return void(status = 1);
+        }
+        for (std::int32_t i = 1; i <= count; ++i) {
+            std::string name(8, ' ');
+            XSGTV1(key, i, name, st);
+            if (st != 0 && st != -4) continue;
+            const bool exists = EFEXIS("LTC.NAM", " ", Trim(name));
+            if (create && exists) {
+                Say("Long term response already exist for $$$$$$$$ ", name, "It can be modified by use of the CHANGE command");
+                continue;
+            }
+            if (!create) {
+                if (!exists) {
+                    Say("Long term response does not exist for $$$$$$$$ ", name, "It can be created by use of the CREATE command");
+                    continue;
+                }
+                RSDELF(name, "RESPONSE", st);
+            }
+            MSGPUT("Creating long term response for variable $$$$$$$$ ");
+            MSGFTX(Trim(name));
+            MSGUSE(0);
+            (table ? LTRSPR : LTRESP)(name, ndir, 0, speed, rho, g, length, 0.0f, dirs.data(), 0.0f, 0.0f, st);
+            if (st != 0) return void(status = 1);
+        }
+    } else {
+        std::string point(8, ' ');
+        XSGTXT("PoiNam", point, st);
+        if (st != 0) return void(status = 1);
+        const bool exists = EFEXIS("LTC.NAM", " ", Trim(point));
+        if (!create && !exists) {
+            Say("Long term slamming does not exist in $$$$$$$$ ", point, "It can be created by use of the CREATE command");
+            return void(status = 1);
+        }
+        if (create && exists) {
+            Say("Long term slamming already exist in $$$$$$$$ ", point, "It can be modified by use of the CHANGE command");
+            return void(status = 1);
+        }
+        if (!create) RSDELF(point, "SLAMMING", st);
+        float pressure = 0.0f, threshold = 0.0f;
+        XSGREA("Slam", pressure, st);
+        if (st != 0) return void(status = 1);
+        XSGREA("Thres", threshold, st);
+        if (st != 0) return void(status = 1);
+        const std::string dof[6] = {Padded("SURGE", 8), Padded("SWAY", 8), Padded("HEAVE", 8),
+                                    Padded("ROLL", 8), Padded("PITCH", 8), Padded("YAW", 8)};
+        float z = 0.0f;
+        std::int32_t ps = 0;
+        SPPMOT("SLAM__RM", Padded("Internal relative motion in point:" + std::string(Trim(point)), 72), point, dof, 6, 2,
+               2, 3, true, z, ps);
+        if (ps != 0) return void(status = 1);
+        float z2 = 0.0f;
+        SPPMOT("SLAM__RV", Padded("Internal relative velocity in point:" + std::string(Trim(point)), 72), point, dof, 6,
+               3, 2, 3, true, z2, ps);
+        if (ps != 0) return void(status = 1);
+        MSGPUT("Creating long term slamming in station $$$$$$$$ ");
+        MSGFTX(Trim(point));
+        MSGUSE(0);
+        LTRESP(point, ndir, 1, 0, rho, g, length, threshold, dirs.data(), pressure, -z / length, st);
+        if (st != 0) return void(status = 1);
+        RSDELF("SLAM__RM", "RES-VAR", st);
+        RSDELF("SLAM__RV", "RES-VAR", st);
+    }
+    CleanUp();
+}
+
+void LongtermResetForTests() {
+    LtDistResetForTests();
+    LtEnvResetForTests();
+}
+
+}  // namespace quillane

@@ -1,0 +1,477 @@
+// statistics/longterm/ltresp.cpp: the long-term response of one response variable (or of
+// slamming at a station) over the environment of the run: per Froude number and wave
+// direction the short-term statistics of every sea state, the long-term distribution of
+// exceedance, and either the Weibull fit and its levels (LTRESP) or the levels read from the
+// tabulated distribution (LTRSPR), stored in LTC/LTD.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <span>
+#include <vector>
+
+#include "database/dalib/dalib.h"
+#include "interface_file/obmcon.h"
+#include "shell/results/results.h"
+#include "statistics/derived/derived.h"
+#include "statistics/longterm/longterm.h"
+#include "statistics/longterm/ltint.h"
+#include "statistics/response/response.h"
+#include "support/messag/messag.h"
+
+namespace quillane {
+namespace {
+
+using lt::Padded;
+using lt::Trim;
+
+constexpr float kRoot8 = 2.828427f;
+constexpr float kLn10 = 2.3025851f;
+constexpr float kYear = 3.1536e7f;
+constexpr std::int32_t kSlots = kLtDirections + 1;
+
+struct Args {
+    std::string name;
+    std::int32_t ndir = 0, slamming = 0, speed = 0;
+    float rho = 0, g = 0, length = 0, threshold = 0, pressure = 0, draft = 0;
+    const float* dirs = nullptr;
+    bool table = false;
+};
+
+// A transfer function's directions and Froude numbers, type and factor K.
+struct Variable {
+    std::string name;
+    std::vector<float> dirs, froudes;
+    std::string type = std::string(16, ' ');
+    float k = 1.0f;
+};
+
+bool ReadVariable(const std::string& name, const Args& a, Variable& v) {
+    v.name = name;
+    std::vector<float> d(kResponseDirections), f(kResponseFroudes);
+    std::int32_t nd = 0, nf = 0, st = 0;
+    RSTRCL(name, nd, d, nf, f, st);
+    if (st != 0 || nd < 1) return false;
+    v.dirs.assign(d.begin(), d.begin() + nd);
+    v.froudes.assign(f.begin(), f.begin() + nf);
+    std::string text[3] = {Padded("", 72), Padded("", 72), Padded("", 72)};
+    std::int32_t cpx = 0;
+    float depth = 0;
+    RSTRCC("GET", name, v.type, text, cpx, depth, st);
+    if (st != 0) return false;
+    std::int32_t klass = 0;
+    RVCLAS(name, v.type, a.rho, a.g, a.length, klass, v.k);
+    return true;
+}
+
+// Short-term statistics of one variable over the sea states of the run for one Froude number,
+// with SEARSP memoised per (spectrum, spreading) within a direction.
+struct Weights {
+    std::string type = std::string(16, ' ');
+    std::vector<std::int32_t> rank, mirror;
+    std::vector<float> w = std::vector<float>(360, 0.0f);
+};
+
+class ShortTerm {
+public:
+    ShortTerm(const Variable& v, float theta, float froude) : v_(v), theta_(theta), froude_(froude) {}
+    // status: 0, -1 weights failed, 1 SEARSP failed.
+    const Weights* Spread(const std::string& spreading, std::int32_t& status) {
+        auto it = weights_.find(spreading);
+        if (it != weights_.end()) return &it->second;
+        Weights w;
+        const std::int32_t n = static_cast<std::int32_t>(v_.dirs.size());
+        w.rank.assign(static_cast<std::size_t>(2 * n), 0);
+        w.mirror.assign(static_cast<std::size_t>(n), 0);
+        if (Trim(spreading) != "NONE" && !Trim(spreading).empty()) {
+            std::int32_t st = 0;
+            SPRWGT(theta_, n, v_.dirs.data(), spreading, w.type, w.rank, w.mirror, w.w, st);
+            if (st != 0) {
+                status = -1;
+                return nullptr;
+            }
+        }
+        return &(weights_[spreading] = std::move(w));
+    }
+    bool Sea(const std::string& spectrum, const std::string& spreading, float& tz, float& sig, std::int32_t& status) {
+        const std::string key = spectrum + spreading;
+        auto it = memo_.find(key);
+        if (it != memo_.end()) {
+            tz = it->second.first;
+            sig = it->second.second;
+            return true;
+        }
+        const Weights* w = Spread(spreading, status);
+        if (w == nullptr) return false;
+        float par3 = 0;
+        std::int32_t st = 0;
+        const std::string spr = Trim(spreading).empty() ? Padded("NONE", 8) : spreading;
+        SEARSP(v_.name, theta_, froude_, static_cast<std::int32_t>(v_.dirs.size()), v_.dirs.data(), spectrum, spr,
+               w->type, w->w.data(), w->rank.data(), w->mirror.data(), 0, par3, tz, sig, st);
+        if (st != 0) {
+            status = 1;
+            return false;
+        }
+        memo_[key] = {tz, sig};
+        return true;
+    }
+
+private:
+    const Variable& v_;
+    float theta_, froude_;
+    std::map<std::string, Weights> weights_;
+    std::map<std::string, std::pair<float, float>> memo_;
+};
+
+// The spectrum of a sea state and whether it is the sea state's own.
+std::string SeaSpectrum(const LtDirection& D, std::int32_t c, bool& own) {
+    if (D.kind == 3) {
+        own = true;
+        return D.cell_spc[c - 1];
+    }
+    const std::string& pair = D.pair_name[D.cell_pair[c - 1] - 1];
+    own = Trim(pair) == "HSDP";
+    return own ? D.cell_spc[c - 1] : pair;
+}
+
+// Fills SEATAB for the direction; false ends the run (status set for a weights failure).
+bool FillDirection(std::int32_t j, const Variable& v, float theta, float froude, const Args& a,
+                   std::vector<float>& r, std::vector<float>& t, std::int32_t& status) {
+    const LtDirection& D = LTENV().dir[static_cast<std::size_t>(j - 1)];
+    ShortTerm st(v, theta, froude);
+    const float time = std::sqrt(a.g / a.length);
+    for (std::int32_t c = 1; c <= D.cells; ++c) {
+        const std::size_t i = static_cast<std::size_t>(j - 1) * kLtCells + static_cast<std::size_t>(c - 1);
+        r[i] = t[i] = 0.0f;
+        bool own = false;
+        const std::string spectrum = SeaSpectrum(D, c, own);
+        float tz = 0, sig = 0;
+        std::int32_t s = 0;
+        if (!st.Sea(spectrum, D.cell_spr[c - 1], tz, sig, s)) {
+            if (s == -1) status = -1;
+            return false;
+        }
+        const float hs = D.cell_hs[c - 1];
+        r[i] = v.k * sig / (own ? (hs > 0.0f ? hs : 1.0f) : 1.0f);
+        t[i] = tz * time;
+    }
+    return true;
+}
+
+struct Slot {
+    std::vector<float> x;
+    std::vector<double> q;
+    float par[4] = {0, 0, 0, 0};
+    float tbar = 0;
+    std::int32_t passes = 0, iswltd = 1;
+};
+
+void Drive(const Args& a, std::int32_t& status) {
+    status = 0;
+    const float eps = OBMCON(1);
+    SEATAB().Clear();
+    SpeedReductionNewCommand();
+    std::int32_t nl = 0, st = 0;
+    std::vector<std::int32_t> lev(10, 0);
+    DAGEIA("L_T_PROBABILITY", 10, 1, nl, lev.data(), st);
+    if (st != 0) {
+        status = -1;
+        return;
+    }
+    std::int32_t nprob = 0;
+    while (nprob < std::min(nl, 10) && lev[nprob] >= 1) ++nprob;
+    if (nprob == 0) {
+        MSGPUT("No probability level of at least 1 in L_T_PROBABILITY");
+        MSGPUT("Cannot calculate long term response");
+        MSGUSE(2);
+        status = -1;
+        return;
+    }
+    if (a.table && nprob > 5) {
+        MSGPUT("Only the first five probability levels are used for long term");
+        MSGPUT("response without Weibull fit");
+        MSGUSE(1);
+        nprob = 5;
+    }
+    const bool slam = a.slamming != 0;
+    Variable var, rv;
+    if (slam) {
+        if (!ReadVariable("SLAM__RM", a, var) || !ReadVariable("SLAM__RV", a, rv)) return;
+        var.dirs = rv.dirs;
+        var.froudes = rv.froudes;
+    } else {
+        if (!ReadVariable(a.name, a, var)) return;
+        const std::string_view ty = Trim(var.type);
+        if (ty == "DRIFT-FORCE" || ty == "MEAN-DRIFT-FORCE") {
+            MSGPUT("Cannot create long term response for drift forces");
+            MSGUSE(0);
+            return;
+        }
+    }
+    float scale = a.length / var.k;
+    if (slam) scale = 10000.0f * a.g;
+    if (var.froudes.empty()) return;
+    const bool speed = a.speed == 1;
+    const std::size_t nfro = speed ? 1 : var.froudes.size();
+    const std::int32_t nlev = a.table ? 1000 : 10;
+    const std::int32_t ndir = std::min(a.ndir, kLtDirections);
+    const float cs[1] = {a.pressure}, z0[1] = {a.draft};
+    const float pstar = slam ? 2.0f * a.pressure * a.threshold * a.threshold * a.length * a.g : 0.0f;
+    float phigh = std::pow(10.0f, -static_cast<float>(lev[nprob - 1]));
+    if (slam) phigh *= 100.0f;
+    if (phigh >= 1.0f) phigh = 0.1f;
+    const float plow = slam ? phigh / 10.0f : phigh / 100.0f;
+    LtSeaTables& tab = SEATAB();
+    std::vector<Slot> slots(kSlots);
+    const std::string lttype = Padded(slam ? "SLAMMING" : "RESPONSE", 16);
+    std::string lttext[3] = {Padded((slam ? "Long term slamming in: " : "Long term response for: ") + std::string(Trim(a.name)), 72),
+                             Padded("-Log(Q)", 72), Padded("Long term response", 72)};
+
+    for (std::size_t fi = 0; fi < nfro; ++fi) {
+        const float froude = var.froudes[fi];
+        // Short-term statistics of every sea state.
+        for (std::int32_t j = 1; j <= ndir; ++j) {
+            const float theta = a.dirs[j - 1];
+            if (!FillDirection(j, var, theta, froude, a, tab.r, tab.t, status)) return;
+            if (slam) {
+                std::vector<float> scratch(tab.t.size());
+                if (!FillDirection(j, rv, theta, froude, a, tab.v, scratch, status)) return;
+            }
+        }
+        // The long-term distribution of each direction.
+        for (std::int32_t j = 1; j <= ndir; ++j) {
+            const LtDirection& D = LTENV().dir[static_cast<std::size_t>(j - 1)];
+            const float theta = a.dirs[j - 1];
+            Slot& s = slots[static_cast<std::size_t>(j - 1)];
+            const std::int32_t iswltd = slam ? 2 : (D.iswltd == 0 ? 1 : D.iswltd);
+            const std::int32_t iswstd = slam ? 2 : (D.iswstd == 0 ? 1 : D.iswstd);
+            s.iswltd = iswltd;
+            if (speed) {
+                MSGPUT("Speed Reduction is inferred. Wave direction: $$$$F$$$");
+                MSGFRE(theta);
+            } else {
+                MSGPUT("Forward speed $$$F$$$$ and wave direction $$$$F$$$");
+                MSGFRE(froude);
+                MSGFRE(theta);
+            }
+            MSGUSE(0);
+            std::vector<float> probability(static_cast<std::size_t>(D.cells), 0.0f);
+            for (std::int32_t c = 1; c <= D.cells; ++c)
+                probability[c - 1] = D.kind == 1
+                    ? PRSEAS(j, c, D.norpa1, a.length, D.limit.data(), D.cpt.data(), D.rows, D.ptv.data(), D.h0.data(),
+                             D.hch.data(), D.gam.data(), D.nhs, D.hs_max, D.ah, D.bh, D.ntz)
+                    : D.cell_prb[c - 1];
+            // Per sea state: parameters and period (they do not change between passes).
+            struct Sea {
+                float par[3] = {0, 0, 0};
+                float t = 0;
+            };
+            std::vector<Sea> seas(static_cast<std::size_t>(D.cells));
+            ShortTerm stv(var, theta, froude);
+            for (std::int32_t c = 1; c <= D.cells; ++c) {
+                Sea& e = seas[c - 1];
+                const float hs = D.cell_hs[c - 1];
+                if (speed) {
+                    bool own = false;
+                    const std::string spectrum = SeaSpectrum(D, c, own);
+                    std::int32_t ws = 0;
+                    const Weights* w = stv.Spread(D.cell_spr[c - 1], ws);
+                    if (w == nullptr) {
+                        status = -1;
+                        return;
+                    }
+                    float tz = 0, sig = 0;
+                    const std::string spr = Trim(D.cell_spr[c - 1]).empty() ? Padded("NONE", 8) : D.cell_spr[c - 1];
+                    SPDRSP(theta, hs, var.froudes.data(), static_cast<std::int32_t>(var.froudes.size()), var.name,
+                           static_cast<std::int32_t>(var.dirs.size()), var.dirs.data(), spectrum, spr, w->type,
+                           w->w.data(), w->rank.data(), w->mirror.data(), 0, tz, sig, ws);
+                    if (ws != 0) return;   // reported by the short-term routine
+                    const float per_unit = own ? (hs > 0.0f ? sig / hs : 0.0f) : sig;
+                    e.par[0] = var.k * per_unit * hs / (kRoot8 * a.length);
+                    e.par[1] = tz;
+                    e.t = tz > eps ? tz : 0.0f;
+                } else {
+                    STDPAR(slam ? 1 : 0, 0, j, c, iswstd, a.g, a.threshold, hs, a.length, cs, z0, e.t, e.par);
+                }
+            }
+            float factor = 1.0f;
+            s.passes = 1;
+            for (;;) {
+                s.x.assign(static_cast<std::size_t>(nlev), 0.0f);
+                s.q.assign(static_cast<std::size_t>(nlev), 0.0);
+                std::fill(std::begin(s.par), std::end(s.par), 0.0f);
+                s.tbar = 0.0f;
+                std::int32_t ierr = 0;
+                INIRSP(slam ? 1 : 0, 0, j, iswstd, nlev, a.g, D.hs_max, a.length, factor, a.threshold, cs, s.x.data(), ierr);
+                if (ierr != 0) return;
+                double total = 0.0;
+                for (std::int32_t c = 1; c <= D.cells; ++c) {
+                    const Sea& e = seas[c - 1];
+                    if (e.t <= eps) continue;
+                    const double w = static_cast<double>(probability[c - 1]) / e.t;
+                    bool counted = true;
+                    for (std::int32_t k = 0; k < nlev; ++k) {
+                        const float q = CDFSTD(s.x[k], e.par, iswstd);
+                        if (q < -4.0f) return;
+                        if (q < -1.0f) {
+                            counted = false;
+                            break;
+                        }
+                        if (q < 0.0f) {
+                            if (a.table) continue;
+                            break;
+                        }
+                        s.q[k] += q * w;
+                    }
+                    if (counted) total += w;
+                }
+                if (total <= eps) break;
+                for (double& v : s.q) v /= total;
+                s.tbar = static_cast<float>(1.0 / total);
+                if (s.passes > 4) break;
+                bool retry = false;
+                CHCKPR(s.x.data(), s.q.data(), nlev, pstar, iswltd, plow, phigh, factor, retry, ierr);
+                if (ierr != 0) return;
+                if (!retry) break;
+                ++s.passes;
+            }
+            if (!a.table && s.tbar > 0.0f) FITLTD(s.x.data(), s.q.data(), nlev, pstar, iswltd, s.par);
+        }
+        float xmax = 0.0f;
+        for (std::int32_t j = 0; j < ndir; ++j) xmax = std::max(xmax, slots[j].x.empty() ? 0.0f : slots[j].x.back());
+        const bool alldir = LTENV().alldir == 1;
+        if (fi == 0) {
+            std::string t = lttype;
+            RSLTCC("PUT", a.name, t, lttext, st);
+            if (st != 0) return;
+        }
+        const float fstore = speed ? 0.0f : froude;
+        std::vector<float> qjf, xdm(10, 0.0f);
+        for (std::int32_t i = 0; i < nprob; ++i) qjf.push_back(static_cast<float>(lev[i]));
+        auto store = [&](float dir, std::int32_t count, const std::vector<float>& values, const std::vector<float>& par) {
+            std::int32_t c = count, rs = 0;
+            RSLTDP(a.name, dir, fstore, c, qjf.data(), values.data(), static_cast<std::int32_t>(par.size()), par.data(), rs);
+            if (rs != 0) status = -1;
+            return rs == 0;
+        };
+        if (!a.table) {
+            Slot& all = slots[kLtDirections];
+            all = Slot{};
+            std::int32_t nslots = ndir;
+            if (alldir) {
+                std::vector<float> dst(static_cast<std::size_t>(4 * ndir)), per(static_cast<std::size_t>(ndir)),
+                    prb(static_cast<std::size_t>(ndir));
+                for (std::int32_t j = 0; j < ndir; ++j) {
+                    std::copy(slots[j].par, slots[j].par + 4, dst.begin() + 4 * j);
+                    per[j] = slots[j].tbar;
+                    prb[j] = LTENV().dir[static_cast<std::size_t>(j)].probability;
+                }
+                const std::int32_t isw = slots[ndir - 1].iswltd;
+                all.iswltd = isw;
+                FITALL(dst.data(), per.data(), prb.data(), ndir, xmax, 10, isw, isw, all.par, all.tbar);
+                if (all.tbar <= eps) std::fill(std::begin(all.par), std::end(all.par), 0.0f);
+                // The combination takes the slot after the directions.
+                slots[static_cast<std::size_t>(ndir)].tbar = all.tbar;
+                std::copy(all.par, all.par + 4, slots[static_cast<std::size_t>(ndir)].par);
+                slots[static_cast<std::size_t>(ndir)].iswltd = isw;
+                nslots = ndir + 1;
+            }
+            std::vector<float> dst(static_cast<std::size_t>(4 * nslots)), per(static_cast<std::size_t>(nslots)),
+                levels(static_cast<std::size_t>(10 * nslots), 0.0f), values;
+            std::vector<std::int32_t> sw(static_cast<std::size_t>(nslots));
+            for (std::int32_t i = 0; i < nslots; ++i) {
+                std::copy(slots[i].par, slots[i].par + 4, dst.begin() + 4 * i);
+                per[i] = slots[i].tbar;
+                sw[i] = slots[i].iswltd;
+            }
+            for (std::int32_t i = 0; i < nprob; ++i) values.push_back(-static_cast<float>(lev[i]) * kLn10);
+            GETRSP(dst.data(), per.data(), nslots, values.data(), nprob, 1, sw.data(), scale, levels.data());
+            for (std::int32_t i = 0; i < nslots; ++i) {
+                const Slot& s = slots[i];
+                const bool combined = i == ndir;
+                std::vector<float> par = {scale, combined ? 0.0f : LTENV().dir[static_cast<std::size_t>(i)].probability,
+                                          combined ? 0.0f : static_cast<float>(s.passes), s.tbar, s.par[0] * scale,
+                                          s.par[1], s.par[2], s.iswltd == 2 ? s.par[3] : 0.0f};
+                if (!combined) par.push_back(static_cast<float>(s.iswltd));
+                std::vector<float> x(levels.begin() + 10 * i, levels.begin() + 10 * i + 10);
+                if (!store(combined ? 361.0f : a.dirs[i], nprob, x, par)) return;
+            }
+            if (alldir) slots[static_cast<std::size_t>(ndir)] = Slot{};
+            continue;
+        }
+        // Tabulated: levels read from each direction's distribution.
+        std::vector<float> rp(5, 0.0f);
+        std::int32_t nrp = 0, rst = 0;
+        DAGERA("RETURN PERIOD", 5, 1, nrp, rp.data(), rst);
+        if (rst != 0) {
+            status = -1;
+            return;
+        }
+        for (std::int32_t i = 0; i < nprob; ++i) qjf.push_back(rp[i]);
+        std::vector<float> ex(static_cast<std::size_t>(nprob));
+        for (std::int32_t i = 0; i < nprob; ++i) ex[i] = static_cast<float>(lev[i]);
+        auto targets = [&](float tbar) {
+            std::vector<float> t(static_cast<std::size_t>(nprob), 0.0f);
+            if (tbar > 0.0f)
+                for (std::int32_t i = 0; i < nprob; ++i) t[i] = -std::log10(tbar / (rp[i] * kYear));
+            return t;
+        };
+        std::vector<float> ytab(static_cast<std::size_t>(nlev) * (ndir + 1), 0.0f), vtab(static_cast<std::size_t>(nlev) * ndir, 0.0f);
+        std::vector<float> per(static_cast<std::size_t>(ndir)), prb(static_cast<std::size_t>(ndir));
+        for (std::int32_t j = 0; j < ndir; ++j) {
+            const Slot& s = slots[j];
+            float* y = &ytab[static_cast<std::size_t>(j) * nlev];
+            float* v = &vtab[static_cast<std::size_t>(j) * nlev];
+            bool any = false;
+            for (std::int32_t k = 0; k < nlev; ++k) {
+                y[k] = scale * s.x[k];
+                v[k] = s.q[k] > 0.0 ? static_cast<float>(-std::log10(s.q[k])) : 0.0f;
+                any = any || s.q[k] > 0.0;
+            }
+            per[j] = s.tbar;
+            prb[j] = LTENV().dir[static_cast<std::size_t>(j)].probability;
+            std::fill(xdm.begin(), xdm.end(), 0.0f);
+            if (any) {
+                std::int32_t is = 0;
+                INTNEA(v, y, nlev, ex.data(), xdm.data(), nprob, is);
+                const std::vector<float> tg = targets(s.tbar);
+                INTNEA(v, y, nlev, tg.data(), xdm.data() + 5, nprob, is);
+            }
+            const std::vector<float> par = {scale, prb[j], static_cast<float>(s.passes), s.tbar, 0, 0, 0, 0,
+                                            static_cast<float>(s.iswltd)};
+            if (!store(a.dirs[j], 2 * nprob, xdm, par)) return;
+        }
+        if (alldir) {
+            double sum = 0.0;
+            for (std::int32_t j = 0; j < ndir; ++j)
+                if (per[j] > eps) sum += static_cast<double>(prb[j]) / per[j];
+            const float tcomb = sum > 0.0 ? static_cast<float>(1.0 / sum) : 0.0f;
+            const std::vector<float> tg = targets(tcomb);
+            float tout = 0.0f;
+            LTDTAB(ytab.data(), vtab.data(), per.data(), prb.data(), ndir, scale * xmax, nlev, lev.data(), tg.data(),
+                   nprob, tout);
+            std::fill(xdm.begin(), xdm.end(), 0.0f);
+            if (tout > eps) {
+                const float* row = &ytab[static_cast<std::size_t>(ndir) * nlev];
+                std::copy(row, row + 10, xdm.begin());
+            }
+            const std::vector<float> par = {scale, 0, 0, tout, 0, 0, 0, 0};
+            if (!store(361.0f, 2 * nprob, xdm, par)) return;
+        }
+    }
+}
+
+}  // namespace
+
+void LTRESP(std::string_view name, std::int32_t ndir, std::int32_t slamming, std::int32_t speed,
+            float rho, float g, float length, float threshold, const float* dirs, float pressure,
+            float draft, std::int32_t& status) {
+    Drive({Padded(name, 8), ndir, slamming, speed, rho, g, length, threshold, pressure, draft, dirs, false}, status);
+}
+
+void LTRSPR(std::string_view name, std::int32_t ndir, std::int32_t slamming, std::int32_t speed,
+            float rho, float g, float length, float threshold, const float* dirs, float pressure,
+            float draft, std::int32_t& status) {
+    Drive({Padded(name, 8), ndir, slamming, speed, rho, g, length, threshold, pressure, draft, dirs, true}, status);
+}
+
+}  // namespace quillane

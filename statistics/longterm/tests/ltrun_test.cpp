@@ -1,0 +1,367 @@
+// The environment of a long-term run and CREATE / CHANGE LONG TERM RESPONSE through the back
+// end: pairs and their generated spectra, refusals, the stored LTC/LTD records with and
+// without the Weibull fit, slamming, and the clean-up of the generated spectra.
+#include <cmath>
+
+#include "database/ds/ds.h"
+#include "eflib/eflib.h"
+#include "shell/results/results.h"
+#include "statistics/longterm/longterm.h"
+#include "statistics/response/tests/response_fixture.h"
+
+namespace quillane::rsptest {
+namespace {
+
+struct Cell {
+    float hs, tz, prb;
+    const char* shape;
+    const char* spreading = "NONE";
+};
+
+struct LtdRecord {
+    std::int32_t status = -9, count = 0, npar = 0;
+    float qjf[10] = {}, xdm[10] = {}, par[10] = {};
+};
+
+class LtRun : public ResponseTest {
+protected:
+    void SetUp() override {
+        ResponseTest::SetUp();
+        LongtermResetForTests();
+        Function("JS", "WAV-SHA-JONSWAP", {0.0f, 3.3f, 0.07f, 0.09f});
+        Function("PMS", "WAV-SHA-PM", {0.0f});
+    }
+    // A wave statistics record of "Common Data" with its cells.
+    static void Statistics(const char* name, const char* type, const std::vector<Cell>& cells,
+                           std::vector<float> par = {0, 0, 1}) {
+        MakeCurrent(1);
+        std::int32_t t = 0, nam = 0, typ = 0, fpar = 0, kind = 0, st = 0, rec = -1;
+        DSFLID(Pad("WST.NAM", 16), t, nam, kind, st);
+        DSFLID(Pad("WST.TYP", 16), t, typ, kind, st);
+        DSFLID(Pad("WST.PAR", 16), t, fpar, kind, st);
+        const std::int32_t size = static_cast<std::int32_t>(par.size());
+        DSNEWV(t, 1, &size, &fpar, rec, st);
+        ASSERT_EQ(st, 0);
+        std::string n = Pad(name, 8), ty = Pad(type, 72);
+        std::int32_t k8 = 8, k72 = 72, used = size;
+        DSXC2(JPUT, t, rec, nam, n, k8, typ, ty, k72);
+        DSXRA1(JPUT, t, rec, fpar, par.data(), size, used);
+        std::vector<float> v[3];
+        std::vector<std::string> s[2];
+        for (const Cell& c : cells) {
+            v[0].push_back(c.hs);
+            v[1].push_back(c.tz);
+            v[2].push_back(c.prb);
+            s[0].push_back(Pad(c.shape, 8));
+            s[1].push_back(Pad(c.spreading, 8));
+        }
+        const char* rf[3] = {"WST.HSI", "WST.TZI", "WST.PRB"};
+        const char* cf[2] = {"WST.SPC", "WST.SPR"};
+        std::int32_t nc = static_cast<std::int32_t>(cells.size());
+        for (int i = 0; i < 3; ++i) {
+            std::int32_t f = 0, c = nc;
+            DSFLID(Pad(rf[i], 16), t, f, kind, st);
+            if (c > 0) DEDYAR(JPUT, t, rec, f, 1, c, v[i].data());
+        }
+        for (int i = 0; i < 2; ++i) {
+            std::int32_t f = 0, c = nc;
+            DSFLID(Pad(cf[i], 16), t, f, kind, st);
+            if (c > 0) DEDYAC(JPUT, t, rec, f, 1, c, s[i].data());
+        }
+        MakeCurrent(2);
+    }
+    static void Direction(float d, float p, const char* statistics) {
+        std::string text = Pad("", 72), stat = Pad(statistics, 8);
+        float prob = p;
+        std::int32_t st = 0;
+        RSFWDG("PUT", d, text, prob, stat, st);
+        ASSERT_EQ(st, 0);
+    }
+    static std::int32_t Env(const std::vector<float>& dirs, float tolerance = 0.5f, std::int32_t mode = 1) {
+        std::vector<std::string> names(dirs.size(), std::string(8, ' '));
+        std::vector<float> third(dirs.size());
+        std::int32_t st = -9;
+        ENVLTS(mode, static_cast<std::int32_t>(dirs.size()), dirs.data(), tolerance, 9.81f, 1.0f, names.data(),
+               third.data(), st);
+        return st;
+    }
+    static Result Common(const std::string& name) {
+        MakeCurrent(1);
+        Result r = Stored(name);
+        MakeCurrent(2);
+        return r;
+    }
+    static LtdRecord Record(const char* name, float dir, float froude) {
+        LtdRecord s;
+        s.count = 10;
+        s.npar = 10;
+        RSLTDG(name, dir, froude, s.count, s.qjf, s.xdm, s.npar, s.par, s.status);
+        return s;
+    }
+    // Any generated spectrum left in "Common Data".
+    static bool AnyGenerated() {
+        MakeCurrent(1);
+        std::vector<std::string> names(200, std::string(8, ' '));
+        std::int32_t count = 0;
+        EFFLNA("FUN.NAM", " ", 200, count, names.data(), 0);
+        MakeCurrent(2);
+        for (std::int32_t i = 0; i < count; ++i)
+            if (names[i].rfind("L_", 0) == 0) return true;
+        return false;
+    }
+    // Two directions with one scatter diagram of JONSWAP cells and a unit heave.
+    void TwoDirections(float p0 = 0.5f, float p90 = 0.5f) {
+        Statistics("SC1", "SCATTER", {{1, 6, 0.3f, "JS"}, {2, 8, 0.4f, "JS"}, {3, 10, 0.3f, "JS", "COS2"}});
+        CosineSpreading("COS2", 2);
+        Direction(0, p0, "SC1");
+        Direction(90, p90, "SC1");
+        std::vector<float> dirs;
+        for (int d = 0; d <= 180; d += 30) dirs.push_back(static_cast<float>(d));
+        Transfer("HEAVE", dirs, {0.0f, 0.1f}, Ramp(0.1f, 2.0f, 40), Unit);
+    }
+    static std::int32_t Back(const char* action, const char* kind, const std::vector<float>& dirs,
+                             const std::vector<std::string>& names) {
+        Text("LTRTyp", kind);
+        const bool nw = std::string_view(kind) == "No Weibull-fit";
+        Reals(nw ? "WavDi1NW" : "WavDi1", dirs);
+        Names(nw ? "ResNamNW" : "ResNam", names);
+        std::int32_t st = -9;
+        CRELTR(action, st);
+        return st;
+    }
+};
+
+TEST_F(LtRun, PairsSharePeriodsWithinTheToleranceAndTheShapeName) {
+    Statistics("SC1", "SCATTER", {{1, 8.0f, 0.25f, "JS"}, {2, 8.25f, 0.25f, "JS"}, {3, 8.0f, 0.25f, "PMS"}, {1, 8.5f, 0.25f, "JS"}});
+    Statistics("TP1", "HSTP-SCATTER", {{2, 10.0f, 0.5f, "PMS"}, {2, 10.0f, 0.5f, "JS"}});
+    Direction(0, 0.5f, "SC1");
+    Direction(90, 0.4995f, "TP1");
+    EXPECT_EQ(Env({0, 90}), 0);
+    const LtEnvironment& e = LTENV();
+    EXPECT_EQ(e.alldir, 1);
+    const LtDirection& d = e.dir[0];
+    EXPECT_EQ(d.kind, 2);
+    EXPECT_EQ(d.pairs, 3);
+    EXPECT_EQ(d.cell_pair, (std::vector<std::int32_t>{1, 1, 2, 3}));
+    EXPECT_EQ(d.pair_cells[0], (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(d.hs_max, 3.0f);
+    EXPECT_EQ(d.pair_name[2], "L_1_3   ");
+    const Result js = Common("L_1_1"), pm = Common("L_1_2");
+    EXPECT_EQ(js.type, "WAV-SPC-JONSWAP");
+    ASSERT_EQ(js.par.size(), 9U);
+    EXPECT_EQ(js.par[1], 1.0f);
+    EXPECT_EQ(js.par[2], 8.0f);
+    EXPECT_EQ(js.par[5], 3.3f);
+    EXPECT_EQ(js.w.size(), 1001U);
+    EXPECT_EQ(pm.type, "WAV-SPC-PM");
+    EXPECT_EQ(pm.par[2], 8.0f);   // a plain scatter keeps its periods
+    // Peak periods: PM divided by 1.4077158, JONSWAP from Hs and Tp (period returned as Tz).
+    const Result pmp = Common("L_2_1"), jsp = Common("L_2_2");
+    EXPECT_NEAR(pmp.par[2], 10.0f / 1.4077158f, 1e-5f);
+    EXPECT_LT(jsp.par[2], 9.5f);
+    // Unit Hs: 4 sqrt(m0) of the PM ordinates is near 1 over the grid.
+    double m0 = 0;
+    for (std::size_t i = 1; i < pmp.w.size(); ++i) m0 += 0.5 * (pmp.s[i] + pmp.s[i - 1]) * (pmp.w[i] - pmp.w[i - 1]);
+    EXPECT_GT(4.0 * std::sqrt(m0), 0.8);
+}
+
+TEST_F(LtRun, GeneratedNames) {
+    EXPECT_EQ(LtPairName(12, 345), "L_12_345");
+    EXPECT_EQ(LtPairName(3, 1), "L_3_1   ");
+    EXPECT_EQ(LtPairName(7, 1234), "L_7_1234");
+    EXPECT_EQ(LtPairName(10, 1000), "");
+}
+
+TEST_F(LtRun, ProbabilitySumAndZeroProbabilityDirections) {
+    Statistics("SC1", "SCATTER", {{1, 8.0f, 1.0f, "JS"}});
+    Direction(0, 0.5f, "SC1");
+    Direction(90, 0.498f, "SC1");
+    EXPECT_EQ(Env({0, 90}), 0);
+    EXPECT_EQ(LTENV().alldir, 0);
+    EXPECT_TRUE(ToldAny(Told(), "Sum of wave direction probabilities is"));
+    // A zero-probability direction stores zeros whatever its slot held before.
+    Direction(180, 0.0f, "SC1");
+    EXPECT_EQ(Env({0, 180}), 0);
+    EXPECT_TRUE(ToldAny(Told(), "Direction probability is set to zero. Long term"));
+    EXPECT_EQ(LTENV().dir[1].cells, 0);
+    EXPECT_EQ(LTENV().dir[1].probability, 0.0f);
+    EXPECT_EQ(LTENV().alldir, 0);
+}
+
+TEST_F(LtRun, RefusalsBeforeAnythingIsWritten) {
+    Statistics("SC1", "SCATTER", {{1, 8.0f, 1.0f, "JS"}, {1, 9.0f, 1.0f, "JS"}});
+    Direction(0, 1.0f, "SC1");
+    // A user's spectrum of a generated name is neither replaced nor deleted.
+    Function("L_1_2", "WAV-SPC-PM", {1001, 1, 9});
+    EXPECT_EQ(Env({0}), -1);
+    EXPECT_TRUE(ToldAny(Told(), "Wave spectrum L_1_2    exists and would be replaced"));
+    EXPECT_EQ(Common("L_1_2").par.size(), 3U);
+    EXPECT_TRUE(Common("L_1_1").type.empty());
+    // More than 36 directions; a direction without its record; an Ochi-Hubble shape.
+    EXPECT_EQ(Env(std::vector<float>(37, 0.0f)), -1);
+    EXPECT_EQ(Env({45}), -1);
+    EXPECT_TRUE(ToldAny(Told(), "No wave direction record for direction"));
+    Function("OH1", "WAV-SHA-OCHIHUBB", {0.0f});
+    Statistics("SC2", "SCATTER", {{1, 8.0f, 1.0f, "OH1"}});
+    Direction(30, 1.0f, "SC2");
+    EXPECT_EQ(Env({30}), -1);
+    EXPECT_TRUE(Common("L_1_1").type.empty());
+    // A Nordenstrom model too large for the cell table.
+    std::vector<float> par(16 + 5, 1.0f);
+    par[3] = 1;
+    par[4] = 30;
+    par[5] = 30;
+    Statistics("NO1", "NORDENSTROM", {{1, 1, 1, "JS"}}, par);
+    Direction(60, 1.0f, "NO1");
+    EXPECT_EQ(Env({60}), -1);
+    EXPECT_TRUE(ToldAny(Told(), "model: at most 625 cells"));
+    // A missing shape: General Gamma with L 5 and N 4.
+    Statistics("SC3", "SCATTER", {{1, 8.0f, 1.0f, "NOSHAPE"}});
+    Direction(120, 1.0f, "SC3");
+    EXPECT_EQ(Env({120}), 0);
+    EXPECT_TRUE(ToldAny(Told(), "General Gamma shape assumed"));
+    const Result g = Common("L_1_1");
+    EXPECT_EQ(g.type, "WAV-SPC-GAMMA");
+    EXPECT_EQ(g.par, (std::vector<float>{0, 1, 8, 0, 5, 4}));
+}
+
+TEST_F(LtRun, CreateWithTheWeibullFit) {
+    TwoDirections();
+    EXPECT_EQ(Back("Cre+LTR+Acc", "Response Variable", {0, 90}, {"HEAVE"}), 0);
+    for (float fr : {0.0f, 0.1f})
+        for (float d : {0.0f, 90.0f}) {
+            const LtdRecord s = Record("HEAVE", d, fr);
+            ASSERT_EQ(s.status, 0) << d << " " << fr;
+            EXPECT_EQ(s.count, 5);
+            EXPECT_EQ(std::vector<float>(s.qjf, s.qjf + 5), (std::vector<float>{2, 4, 6, 8, 10}));
+            EXPECT_EQ(s.npar, 9);
+            EXPECT_EQ(s.par[0], 1.0f);   // S = L for a heave motion
+            EXPECT_EQ(s.par[1], 0.5f);
+            EXPECT_GE(s.par[2], 1.0f);
+            EXPECT_GT(s.par[3], 0.0f);
+            EXPECT_EQ(s.par[8], 1.0f);
+            for (int k = 1; k < 5; ++k) EXPECT_GT(s.xdm[k], s.xdm[k - 1]);
+            // The level at 10^-n from the stored parameters.
+            EXPECT_NEAR(s.xdm[1], s.par[4] * std::pow(4.0f * 2.3025851f, 1.0f / s.par[5]), 1e-3f * s.xdm[1]);
+        }
+    const LtdRecord all = Record("HEAVE", 361.0f, 0.0f);
+    ASSERT_EQ(all.status, 0);
+    EXPECT_EQ(all.npar, 8);
+    EXPECT_EQ(all.par[1], 0.0f);
+    EXPECT_EQ(all.par[2], 0.0f);
+    EXPECT_GT(all.xdm[4], 0.0f);
+    EXPECT_FALSE(AnyGenerated());
+    // CREATE again: the warning, nothing else; CHANGE with one direction deletes the other.
+    Told();
+    EXPECT_EQ(Back("Cre+LTR+Acc", "Response Variable", {0, 90}, {"HEAVE"}), 0);
+    EXPECT_TRUE(ToldAny(Told(), "Long term response already exist for HEAVE"));
+    Direction(0, 1.0f, "SC1");
+    EXPECT_EQ(Back("Cha+LTR+Acc", "Response Variable", {0}, {"HEAVE"}), 0);
+    EXPECT_EQ(Record("HEAVE", 0, 0).status, 0);
+    EXPECT_NE(Record("HEAVE", 90, 0).status, 0);
+    EXPECT_EQ(Record("HEAVE", 361, 0).status, 0);
+    EXPECT_EQ(Back("Cha+LTR+Acc", "Response Variable", {0}, {"PITCH"}), 0);
+    EXPECT_TRUE(ToldAny(Told(), "Long term response does not exist for PITCH"));
+}
+
+TEST_F(LtRun, CreateWithoutTheFit) {
+    TwoDirections(0.5f, 0.4f);
+    EXPECT_EQ(Back("Cre+LTR+Acc", "No Weibull-fit", {0, 90}, {"HEAVE"}), 0);
+    const LtdRecord s = Record("HEAVE", 90, 0.1f);
+    ASSERT_EQ(s.status, 0);
+    EXPECT_EQ(s.count, 10);
+    EXPECT_EQ(std::vector<float>(s.qjf, s.qjf + 10), (std::vector<float>{2, 4, 6, 8, 10, 1, 5, 10, 50, 100}));
+    EXPECT_EQ(s.npar, 9);
+    for (int i = 4; i < 8; ++i) EXPECT_EQ(s.par[i], 0.0f);
+    for (int k = 1; k < 5; ++k) EXPECT_GT(s.xdm[k], s.xdm[k - 1]);
+    for (int k = 6; k < 10; ++k) EXPECT_GT(s.xdm[k], s.xdm[k - 1]);
+    EXPECT_NE(Record("HEAVE", 361, 0).status, 0);   // probabilities sum to 0.9
+    EXPECT_FALSE(AnyGenerated());
+}
+
+TEST_F(LtRun, TorsethaugenCellsHaveTheirOwnSpectraAndLoseThemAfterTheRun) {
+    std::string text[3] = {Pad("Full model", 72), Pad("", 72), Pad("", 72)};
+    MakeCurrent(1);
+    std::string type = Pad("WAV-SHA-TORS", 16);
+    std::int32_t scale[2] = {1, 1}, n = 1, st = 0;
+    float p = 0;
+    EFFUNC("PUT", "TS", type, text, scale, n, &p, st);
+    MakeCurrent(2);
+    Statistics("ST", "SCATTER", {{2, 8, 0.5f, "TS"}, {4, 8, 0.5f, "TS"}});
+    Direction(0, 1.0f, "ST");
+    EXPECT_EQ(Env({0}), 0);
+    const LtDirection& d = LTENV().dir[0];
+    EXPECT_EQ(d.pair_name[0], "HSDP    ");
+    EXPECT_EQ(d.cell_spc[1], "L_1_2   ");
+    const Result own = Common("L_1_2");
+    EXPECT_EQ(own.type, "WAV-SPC-TH");
+    ASSERT_EQ(own.par.size(), 6U);
+    EXPECT_EQ(own.par[1], 4.0f);
+    EXPECT_EQ(own.par[5], 3.0f);
+    Transfer("HEAVE", {0.0f, 90.0f}, {0.0f}, Ramp(0.1f, 2.0f, 40), Unit);
+    EXPECT_EQ(Back("Cre+LTR+Acc", "Response Variable", {0}, {"HEAVE"}), 0);
+    EXPECT_EQ(Record("HEAVE", 0, 0).status, 0);
+    EXPECT_FALSE(AnyGenerated());
+}
+
+TEST_F(LtRun, SpeedReductionStoresFroudeZero) {
+    TwoDirections();
+    std::int32_t one = 1, on = 1, st = 0;
+    DAPUIA("SPEED_REDUCT", one, &on, 1, st);   // the first element switches it on
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(Back("Cre+LTR+Acc", "Response Variable", {0, 90}, {"HEAVE"}), 0);
+    EXPECT_TRUE(ToldAny(Told(), "Speed Reduction is inferred. Wave direction:"));
+    EXPECT_EQ(Record("HEAVE", 0, 0).status, 0);
+    EXPECT_NE(Record("HEAVE", 0, 0.1f).status, 0);
+}
+
+TEST_F(LtRun, DriftForcesAndNoDirections) {
+    TwoDirections();
+    Transfer("DRIFT", {0.0f, 90.0f}, {0.0f}, Ramp(0.1f, 2.0f, 10), Unit, "DRIFT-FORCE");
+    EXPECT_EQ(Back("Cre+LTR+Acc", "Response Variable", {0, 90}, {"DRIFT"}), 0);
+    EXPECT_TRUE(ToldAny(Told(), "Cannot create long term response for drift forces"));
+    EXPECT_FALSE(EFEXIS("LTC.NAM", " ", "DRIFT"));
+    Told();
+    EXPECT_EQ(Back("Cre+LTR+Acc", "Response Variable", {}, {"HEAVE"}), 1);
+    EXPECT_FALSE(ToldAny(Told(), "Establishing environmental data"));
+}
+
+TEST_F(LtRun, SlammingThroughTheBackEnd) {
+    TwoDirections();
+    std::vector<float> dirs;
+    for (int d = 0; d <= 180; d += 30) dirs.push_back(static_cast<float>(d));
+    for (const char* m : {"SURGE", "SWAY", "ROLL", "PITCH", "YAW"})
+        Transfer(m, dirs, {0.0f}, Ramp(0.1f, 2.0f, 40), [](float, float, float) { return std::pair<float, float>{0.0f, 0.0f}; });
+    Transfer("HEAVE", dirs, {0.0f}, Ramp(0.1f, 2.0f, 40), [](float, float, float) { return std::pair<float, float>{0.5f, 0.0f}; });
+    const float at[3] = {0.0f, 0.0f, -0.05f};
+    std::int32_t st = 0;
+    MakeCurrent(1);
+    RSSPPC(1, "P1", Pad("bow", 72), at, st);
+    MakeCurrent(2);
+    ASSERT_EQ(st, 0);
+    Text("LTRTyp", "Slamming");
+    Reals("WavDi2", {0, 90});
+    Text("PoiNam", "P1");
+    Reals("Slam", {});
+    std::int32_t s2 = 0;
+    XSPREA("Slam", 1.0f, s2);
+    XSPREA("Thres", 0.05f, s2);
+    CRELTR("Cre+LTR+Acc", st);
+    EXPECT_EQ(st, 0) << ::testing::PrintToString(Told());
+    const LtdRecord s = Record("P1", 0, 0);
+    ASSERT_EQ(s.status, 0);
+    EXPECT_EQ(s.npar, 9);
+    EXPECT_NEAR(s.par[0], 10000.0f * 9.81f, 1.0f);
+    EXPECT_EQ(s.par[8], 2.0f);
+    EXPECT_GT(s.xdm[4], s.xdm[0]);
+    EXPECT_GT(s.xdm[0], 0.0f);
+    EXPECT_FALSE(EFEXIS("TRC.NAM", " ", "SLAM__RM"));
+    EXPECT_FALSE(EFEXIS("TRC.NAM", " ", "SLAM__RV"));
+    EXPECT_FALSE(AnyGenerated());
+    CRELTR("Cre+LTR+Acc", st);
+    EXPECT_EQ(st, 1);
+    EXPECT_TRUE(ToldAny(Told(), "Long term slamming already exist in P1"));
+}
+
+}  // namespace
+}  // namespace quillane::rsptest
