@@ -5,7 +5,7 @@
 // polygons and the blanked-area store; hatching and fill of areas, markers, lines through data
 // points, arrows, bars and legend entries; axis definitions with nice scales, the current axis,
 // axis lines and ticks, axis numbers with their formats, axis titles and grids; pies: their
-// definition, options and the placement of segment labels.
+// definition, options, the placement of segment labels and the drawing of segments.
 //
 // Every public routine runs as CHRENT(number) ... CHREXT(); errors go through the core's ERRSIG
 // with the public routine's number in the error block, and the report carries a traceback of the
@@ -336,6 +336,20 @@ void PIEDEF(const float* values, std::int32_t n);
 // old one). A name that selects no key is error 068 (severity 2) and changes nothing. ival
 // holds 3 values for "DFORM" and "PFORM", rval 2 for "ARRLEN"; other keys read the first.
 void PIESET(std::string_view name, const std::int32_t* ival, const float* rval);
+// Routine 667: segment |iseg| of the pie with its label: iseg > 0 hatches it (angle >= 0 degrees,
+// lines 2 mm apart through the arc's start point) or only outlines it (angle < 0), and draws
+// its outline and label; iseg < 0 draws the label alone (with its arrow when outside). Without a
+// pie: error 066 (severity 2), nothing drawn. iseg 0 or beyond the number of segments is error
+// 011 on argument 1 (the program ends).
+void HACSEG(std::int32_t iseg, std::string_view text, float angle);
+// Routine 668: as HACSEG, the segment filled with the core's fill code ifill (1..8191, argument
+// 3); its outline only in an "OUTLIN" colour other than the current one when ifill is 1.
+void FILSEG(std::int32_t iseg, std::string_view text, std::int32_t ifill);
+// The segment engine: code -1 hatches with area (pen code 1) at angle radians spacing apart, 0
+// only outlines, >= 1 fills with area and fill code code; then the outline, the arrow, the label
+// box's background and frame, and the text, in the colours the options ask for.
+void SEGDRW(std::int32_t iseg, std::string_view text, std::int32_t code, chart::AreaRoutine area,
+            float angle, float spacing);
 
 }  // namespace quillane
 
@@ -368,6 +382,10 @@ struct PieLabel {
 // "BOXWI" mode 1 takes w as the minimum box width and turns into mode 2.
 PieLabel PiePlaceLabel(float scx, float scy, float am, float half, float w, std::int32_t lines,
                        float h, float r3);
+// The label of segment n (1..number of segments): text without its trailing blanks, the "PRE"
+// text, with "DAT" the segment's value and the "DAT" text, with "PER" its percentage and the
+// "PER" text, cut at 120 characters, without trailing blanks.
+std::string PieLabelText(std::int32_t n, std::string_view text);
 
 }  // namespace quillane::chart
 
