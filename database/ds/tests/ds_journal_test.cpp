@@ -192,7 +192,10 @@ TEST_F(JournalTest, KilledSessionsLeaveTheLastSave) {
 
     std::mt19937 random(20261216);
     int restored = 0, in_save = 0;
-    for (int kill_number = 0; kill_number < 200; ++kill_number) {
+    // At least 200 kills; on a busy machine saves finish before more of the aimed kills land, so
+    // the series goes on (up to 1,000) until enough kills have hit a save and left a journal.
+    for (int kill_number = 0; kill_number < 200 || ((in_save <= 8 || restored <= 20) && kill_number < 1000);
+         ++kill_number) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         const unsigned seed = static_cast<unsigned>(random());
