@@ -106,6 +106,28 @@ void type_in(const std::string& text) { WiPanelSubmit(text + "\r\n", 1); }
 }  // namespace
 
 const WiPanelControls& WiPanelWindows() { return panel.controls; }
+
+std::vector<std::string> WiPanelListEntries(const std::vector<std::string>& choices, int default_index,
+                                            int& selected) {
+    std::vector<std::string> entries, exits;
+    for (const std::string& entry : choices) {
+        if (entry.size() >= 4 && WdTextEqualNoCase(std::string_view(entry).substr(0, 4), "EXIT"))
+            exits.push_back(entry);
+        else
+            entries.push_back(entry);
+    }
+    if (!exits.empty()) {
+        entries.push_back(kWiChoiceSeparator);
+        entries.insert(entries.end(), exits.begin(), exits.end());
+    }
+    // The default stays on its entry when an EXIT entry moved last.
+    selected = -1;
+    if (default_index >= 0 && default_index < static_cast<int>(choices.size())) {
+        const std::string& d = choices[static_cast<std::size_t>(default_index)];
+        selected = static_cast<int>(std::find(entries.begin(), entries.end(), d) - entries.begin());
+    }
+    return entries;
+}
 bool WiPanelShown() { return panel.shown; }
 const std::string& WiPanelDirectory() { return panel.directory; }
 
@@ -177,30 +199,8 @@ void WiPanelRefresh(std::string_view prompt) {
     panel.entries.clear();
     win::ListReset(c.choice);
     int default_index = -1;
-    WdTextList choices = WdTtyPanelChoices(default_index);
-    std::vector<std::string> others;
-    std::vector<std::string> exits;
-    for (const std::string& entry : choices) {
-        if (entry.size() >= 4 && WdTextEqualNoCase(std::string_view(entry).substr(0, 4), "EXIT"))
-            exits.push_back(entry);
-        else
-            others.push_back(entry);
-    }
-    // The default index follows its entry when an EXIT entry moves last.
-    std::string default_entry;
-    const bool has_default = default_index >= 0 && default_index < static_cast<int>(choices.size());
-    if (has_default) default_entry = choices[static_cast<std::size_t>(default_index)];
-    panel.entries = others;
-    if (!exits.empty()) {
-        panel.entries.push_back(kWiChoiceSeparator);
-        panel.entries.insert(panel.entries.end(), exits.begin(), exits.end());
-    }
-    panel.default_index = -1;
-    if (has_default) {
-        auto it = std::find(panel.entries.begin(), panel.entries.end(), default_entry);
-        panel.default_index = it == panel.entries.end() ? default_index
-                                                         : static_cast<int>(it - panel.entries.begin());
-    }
+    const WdTextList choices = WdTtyPanelChoices(default_index);
+    panel.entries = WiPanelListEntries(choices, default_index, panel.default_index);
     for (const std::string& e : panel.entries) win::ListAdd(c.choice, e);
     if (panel.default_index >= 0) win::ListSetCurrent(c.choice, panel.default_index);
     const bool open = WdTtyInputFileOpen() == 1;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "wendix/windows/wiroutines.h"
 
@@ -29,6 +30,11 @@ struct WiPanelControls {
     WiWindow buttons[kWiPanelButtons] = {};
 };
 const WiPanelControls& WiPanelWindows();
+
+// The choice list's entries for the line-mode menu's CHOICES: an entry beginning with "EXIT" (any
+// case) moves last, after the separator; SELECTED is where the default entry ends up (-1 none).
+std::vector<std::string> WiPanelListEntries(const std::vector<std::string>& choices, int default_index,
+                                            int& selected);
 
 // Executes one command line (with its line end) through the line-mode driver. OPEN 1: the panel
 // follows the driver's menu afterwards (and is shown when the driver left its main item).
