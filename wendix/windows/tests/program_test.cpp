@@ -171,4 +171,15 @@ TEST_F(WindowProgram, MoreThanThousandWrongCommandsEndTheProgramWithOne) {
     }
 }
 
+TEST_F(WindowProgram, PanelBearsLongBlankAndWrongLines) {
+    // a line of 5000 characters, a line of blanks and a wrong word leave the panel working
+    const std::string script = std::string(kPanel) + "type " + std::string(5000, 'x') + "\\n\n" +
+                               "type    \\n\n"
+                               "type NOSUCH\\n\n"
+                               "type RUN CALC 4 'z'\\n\n" + kClose;
+    EXPECT_EQ(run("", script.c_str()), 0);
+    EXPECT_EQ(commands_of(read_file(dir_ / "QUILLANE.jnl")), "RUN CALCULATE 4 'z'\n");
+    EXPECT_EQ(read_file(dir_ / "err.txt"), "");
+}
+
 }  // namespace
