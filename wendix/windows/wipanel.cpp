@@ -142,20 +142,20 @@ void WiPanelSubmit(std::string_view text, int open) {
     }
     // Text that reached the print window before this line counts; the echo below does not.
     panel.no_refocus = WiPrintWinTakeTextAdded() || panel.no_refocus;
-    // 2. the print window shows the line when it is open
+    // 2. the print window shows the line while it is open on the screen
     WiTextWin* print = WiPrintWin();
-    if (print && print->frame && win::IsWindow(print->frame)) {
+    if (print && print->frame && win::IsWindow(print->frame) && win::IsVisible(print->frame)) {
         std::string shown = line;
         while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
         WiPrintWinLine(shown);
         WiPrintWinTakeTextAdded();
     }
-    // 3. each line of the text in order; wrong commands typed here are counted, not fatal
+    // 3. each line of the text in order; wrong commands from the panel are counted, not fatal
     std::vector<std::string> lines = complete_lines(line);
     if (lines.empty()) lines.push_back(line);
     std::string prompt;
     const bool was_panel = WdTtyPanelInput();
-    WdTtySetPanelInput(true);
+    WdTtySetPanelInput(open == 1);
     for (const std::string& l : lines) prompt = WdTtyExecLine(l);
     WdTtySetPanelInput(was_panel);
     prompt = non_empty(prompt);
