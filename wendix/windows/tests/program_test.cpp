@@ -133,18 +133,30 @@ TEST_F(WindowProgram, WithoutDisplayOneLineThenLineMode) {
 constexpr const char* kPanel = "key return\nclick \"QUILLANE  7.3-03\"/#979\nfocus \"QUILLANE  7.3-03\"/#992\n";
 constexpr const char* kClose = "close \"QUILLANE  7.3-03\"\n";
 
-TEST_F(WindowProgram, PanelRunsTypedChosenAndPressedCommandsAsLineModeDoes) {
-    // a line runs only with its Return; the choice list's first entry of "Run" is CALCULATE, which
-    // the ".." button abandons: only the complete command reaches the journal, as in line mode
-    const std::string script = std::string(kPanel) +
-                               "type RUN\n"
-                               "type  CALC 5 'x y'\\n\n"
-                               "type RUN\\n\n"
-                               "select \"QUILLANE  7.3-03\"/\"Wendix ListBox\" 0\n"
-                               "click \"QUILLANE  7.3-03\"/#983\n" + kClose;
-    EXPECT_EQ(run("", script.c_str()), 0);
-    EXPECT_EQ(commands_of(read_file(dir_ / "QUILLANE.jnl")), "RUN CALCULATE 5 'x y'\n");
-    EXPECT_EQ(read_file(dir_ / "err.txt"), "");
+TEST_F(WindowProgram, PanelRunsCommandsAsLineModeDoes) {
+    const struct {
+        std::string lines;     // what the user does once the panel is shown
+        const char* journal;   // the commands line mode writes for the same input
+    } cases[] = {
+        // a line runs only with its Return; the choice list's first entry of "Run" is
+        // CALCULATE, which the ".." button abandons: only the complete command is journalled
+        {"type RUN\n"
+         "type  CALC 5 'x y'\\n\n"
+         "type RUN\\n\n"
+         "select \"QUILLANE  7.3-03\"/\"Wendix ListBox\" 0\n"
+         "click \"QUILLANE  7.3-03\"/#983\n",
+         "RUN CALCULATE 5 'x y'\n"},
+        // a line of 5000 characters, a line of blanks and a wrong word leave the panel working
+        {"type " + std::string(5000, 'x') + "\\n\ntype    \\n\ntype NOSUCH\\n\ntype RUN CALC 4 'z'\\n\n",
+         "RUN CALCULATE 4 'z'\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string script = kPanel + c.lines + kClose;
+        fs::remove(dir_ / "QUILLANE.jnl");   // each run its own journal
+        EXPECT_EQ(run("", script.c_str()), 0) << c.journal;
+        EXPECT_EQ(commands_of(read_file(dir_ / "QUILLANE.jnl")), c.journal);
+        EXPECT_EQ(read_file(dir_ / "err.txt"), "") << c.journal;
+    }
 }
 
 TEST_F(WindowProgram, OpenButtonReadsAPathWithBlankAndBangAsOneFile) {
@@ -169,17 +181,6 @@ TEST_F(WindowProgram, MoreThanThousandWrongCommandsEndTheProgramWithOne) {
         EXPECT_EQ(run("", script.c_str()), count > 1000 ? 1 : 0) << count;
         EXPECT_NE(read_file(dir_ / "QUILLANE.jnl").find("%% Closed"), std::string::npos) << count;
     }
-}
-
-TEST_F(WindowProgram, PanelBearsLongBlankAndWrongLines) {
-    // a line of 5000 characters, a line of blanks and a wrong word leave the panel working
-    const std::string script = std::string(kPanel) + "type " + std::string(5000, 'x') + "\\n\n" +
-                               "type    \\n\n"
-                               "type NOSUCH\\n\n"
-                               "type RUN CALC 4 'z'\\n\n" + kClose;
-    EXPECT_EQ(run("", script.c_str()), 0);
-    EXPECT_EQ(commands_of(read_file(dir_ / "QUILLANE.jnl")), "RUN CALCULATE 4 'z'\n");
-    EXPECT_EQ(read_file(dir_ / "err.txt"), "");
 }
 
 }  // namespace
