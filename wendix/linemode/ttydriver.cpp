@@ -420,6 +420,9 @@ void WdTtyResetStack(WdMenuItem* base) {
 WdMenuItem* WdTtyCurrentItem() { return drv.stack.empty() ? drv.base : drv.stack.back(); }
 WdMenuItem* WdTtyBaseItem() { return drv.base; }
 
+void WdTtySetPanelInput(bool on) { drv.panel = on; }
+bool WdTtyPanelInput() { return drv.panel; }
+
 int WdTtyPush(WdMenuItem* item) {
     if (!item) return 0;
     drv.stack.push_back(item);

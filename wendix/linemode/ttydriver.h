@@ -60,6 +60,10 @@ int WdTtyErrorCount();
 void WdTtyResetErrors();
 // 1 while the start-up dialog runs in line mode.
 int WdTtyInStartup();
+// Input comes from the window front end's command panel: a wrong command is counted (and ends
+// the program only after more than 1000 in a row) instead of ending it as an input-file error.
+void WdTtySetPanelInput(bool on);
+bool WdTtyPanelInput();
 
 // The console: reads one line after printing the prompt (without newline); none at end of input.
 using WdTtyReader = WdText (*)(const std::string& prompt);

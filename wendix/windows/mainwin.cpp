@@ -7,7 +7,7 @@
 // the hidden measuring combo box, the tool bar buttons (made by WiBuildContents), the output pane,
 // and the graphics window once the screen driver announced it (the first announcement only).
 // The command panel's windows (prompt, input field, choice list, panel buttons) belong to the
-// command panel; the layout reserves their room while the panel is shown.
+// command panel (wipanel.cpp); the layout places them while the panel is shown.
 #include "wendix/windows/mainwin.h"
 
 #include <algorithm>
@@ -31,6 +31,7 @@
 #include "wendix/services/sysserv.h"
 #include "wendix/windows/wibutton.h"
 #include "wendix/windows/widialog.h"
+#include "wendix/windows/wipanel.h"
 #include "wendix/windows/wistartup.h"
 #include "wendix/windows/witextw.h"
 
@@ -59,11 +60,7 @@ struct MainState {
     WiWindow measure = 0;                // the hidden combo box that measured the fonts
     WiWindow graphics = 0;
     WiWindow pane = 0;
-    // The command panel's windows (made by the command panel).
-    WiWindow prompt = 0, input = 0, choice = 0;
-    bool panel_shown = false;
     bool host16 = false;                 // a 16-bit host: never on this system
-    std::string last_directory;
     WiWindow clip_target = 0;
     WiWindow tip = 0;
     std::vector<ToolButton> buttons;     // the fixed tool bar buttons that were made
@@ -208,19 +205,26 @@ void show_main_window() {
     if (state.main) win::SetShowState(state.main, win::kShowNormal);
 }
 
+WiWindow command_input() { return WiPanelWindows().input; }
+
+}  // namespace
+
 // A left press in the output pane or the input field makes it the clipboard target; then the
 // input field takes the focus, as when the main window gets it.
-void watch_presses(WiWindow field) {
+void WiWatchClipboardPresses(WiWindow field) {
     win::Proc previous = win::ProcOf(field);
     win::SetProc(field, [previous](win::Handle h, int code, std::uintptr_t wp, std::intptr_t lp) -> std::intptr_t {
         std::intptr_t answer = win::CallProc(previous, h, code, wp, lp);
         if (code == win::kLButtonDown) {
             WiClipboardTargetSet(h);
-            if (state.input && win::IsWindow(state.input)) win::SetFocus(state.input);
+            WiWindow input = command_input();
+            if (input && win::IsWindow(input)) win::SetFocus(input);
         }
         return answer;
     });
 }
+
+namespace {
 
 void clipboard_command(int id) {
     WiWindow target = state.clip_target;
@@ -253,7 +257,7 @@ void size_for_graphics() {
     const PanelSizes p = panel_sizes();
     int b = 2 * m.h_spacing;
     double e = 3 * m.v_spacing + 4.2 * m.line_height;
-    if (state.panel_shown) {
+    if (WiPanelShown()) {
         b = 3 * m.h_spacing + p.choice_width + 2 * p.button_width;
         e += p.input_height + p.prompt_height + m.v_spacing;
     }
@@ -416,6 +420,7 @@ WiWindow WiStart(std::string_view program_name, const WdText& title) {
     hooks.open_dialog = &WiOpenDialog;
     WdSetToolBarRefreshHook(&refresh_tool_bar);
     WdSetShowMainWindowHook(&show_main_window);
+    WiPanelInstall();
 
     WdMsgStart(program_title().c_str(), 1);
     WdPageInit(state.title, static_cast<std::intptr_t>(state.main));
@@ -448,7 +453,7 @@ void WiBuildContents() {
     ci.id = WiNextControlId();
     state.pane = win::Create(ci);
     WiSetFixedFont(state.pane, 'C');
-    if (state.pane) watch_presses(state.pane);
+    if (state.pane) WiWatchClipboardPresses(state.pane);
     state.built = true;
     if (!state.host16) WiBuildMenus();   // the menu bar and the tool bars' push buttons (lays out)
     WiLayout();
@@ -464,7 +469,7 @@ void WiLayout() {
     std::vector<WiWindow> row = tool_bar_row();
     const bool any_button = std::any_of(row.begin(), row.end(), [](WiWindow w) { return w != 0; });
     const int bh = state.button_height;
-    const bool panel = state.panel_shown;
+    const bool panel = WiPanelShown();
     const PanelSizes p = panel_sizes();
     const int panel_button_width = p.button_width, input_height = p.input_height, prompt_height = p.prompt_height;
     const int panel_height = panel ? prompt_height + input_height : 0;
@@ -514,23 +519,37 @@ void WiLayout() {
     }
     place(state.pane, mh, y, out_w, out_h);
     y += out_h + v;
-    for (WiWindow w : {state.prompt, state.input}) {
-        if (!w || !win::IsWindow(w)) continue;
-        win::Show(w, panel);
-    }
-    if (panel) {
-        place(state.prompt, mh, y, out_w, prompt_height);
-        place(state.input, mh, y + prompt_height, out_w, input_height);
-    } else if (state.choice && win::IsWindow(state.choice)) {
-        win::Show(state.choice, false);
-    }
+    const WiPanelControls& c = WiPanelWindows();
+    const bool file_open = WdTtyInputFileOpen() == 1;
+    auto show = [](WiWindow w, bool shown) {
+        if (w && win::IsWindow(w)) win::Show(w, shown);
+    };
+    show(c.prompt, panel);
+    show(c.input, panel);
+    show(c.choice, panel);
+    for (int i = 0; i < kWiPanelButtons; ++i)
+        show(c.buttons[i], panel && (i < 6 || file_open));   // "@" and "@1" only while a file is read
+    if (!panel) return;
+    place(c.prompt, mh, y, out_w, prompt_height);
+    place(c.input, mh, y + prompt_height, out_w, input_height);
+    // The button block right of the graphics window (or the output pane), two columns, four rows.
+    const int x1 = (graphics ? gw : out_w) + 2 * mh;
+    const int x2 = x1 + state.button_width + mh;
+    for (int i = 0; i < kWiPanelButtons; ++i)
+        place(c.buttons[i], i % 2 == 0 ? x1 : x2, v + (i / 2) * (h + mh), panel_button_width, h);
+    // The choice list, widened by what the square graphics window left over.
+    const int xl = x2 + panel_button_width + mh;
+    const int list_w = graphics ? std::max(p.choice_width, cw - mh - xl) : p.choice_width;
+    place(c.choice, xl, v, list_w, graphics ? gh : ch - v);
 }
 
 void WiSetPanelShown(bool shown) {
-    state.panel_shown = shown;
-    WiLayout();
+    if (shown) {
+        WiPanelShow();
+    } else {
+        WiPanelHide();
+    }
 }
-bool WiPanelShown() { return state.panel_shown; }
 
 void WiMainLoop() {
     // 1. the window's contents, its title, the text windows, and the window shown
@@ -551,10 +570,8 @@ void WiMainLoop() {
     // 5. the named lists that serve as application flags
     WdFillFlagLists();
     // 6. the command file, as one literal token (a blank, "!" or "$" in its path stays the path's)
-    if (status == 0 && command_file && !is_blank(*command_file)) {
-        WdTtyExecLine("@ " + WdJnlQuote(*command_file));
-        WiLayout();
-    }
+    if (status == 0 && command_file && !is_blank(*command_file))
+        WiPanelSubmit("@ " + WdJnlQuote(*command_file) + "\r\n", 0);
     // 7. a forced exit
     WdText forced = GetArgText("FORCED-EXIT", status);
     if (status == 0 && forced && WdTextEqualNoCase(*forced, "ON")) {
@@ -607,7 +624,9 @@ std::intptr_t WiMainWinProc(win::Handle window, int code, std::uintptr_t wp, std
     case win::kCommand: {
         const int id = win::CommandIdOf(wp);
         switch (id) {
-        case kWiToggleButton: WiSetPanelShown(!state.panel_shown); return 0;
+        case kWiToggleButton: WiPanelToggle(); return 0;
+        case kWiOpenFileButton: WiPanelOpenFile(); return 0;
+        case kWiCloseFileButton: WiPanelCloseFile(); return 0;
         case kWiStatusButton: {
             std::int32_t status = 0;
             WiStatusList("+Sta+Run+Acc", status);
@@ -617,6 +636,7 @@ std::intptr_t WiMainWinProc(win::Handle window, int code, std::uintptr_t wp, std
         case kWiCopyButton:
         case kWiPasteButton: clipboard_command(id); return 0;
         default:
+            if (WiPanelCommand(id, win::NotificationOf(wp), lp)) return 0;
             if (lp == 0) WiMenuCommand(id);   // a command without a control: a menu entry
             return 0;
         }
@@ -630,7 +650,7 @@ std::intptr_t WiMainWinProc(win::Handle window, int code, std::uintptr_t wp, std
     case win::kCtlColor:
         return kLightGrey;
     case win::kSetFocus:
-        if (state.input && win::IsWindow(state.input)) win::SetFocus(state.input);
+        if (command_input() && win::IsWindow(command_input())) win::SetFocus(command_input());
         return 0;
     case win::kTipText: {
         auto* request = reinterpret_cast<win::TipRequest*>(lp);
@@ -757,6 +777,7 @@ void WiMainResetForTests() {
     if (state.tip && win::IsWindow(state.tip)) win::Destroy(state.tip);
     win::UnregisterClass(kClassName);
     state = MainState{};
+    WiPanelResetForTests();
     WdMsgSetDisplay(nullptr);
     WdMsgSetBoxHook(nullptr);
     WdMsgSetTitleHook(nullptr);

@@ -66,9 +66,10 @@ std::intptr_t WiMainWinProc(win::Handle window, int code, std::uintptr_t wp, std
 void WiBuildContents();
 // Lays the main window out again (on size changes, tool-bar and pane changes).
 void WiLayout();
-// Shows or hides the command panel, then lays out again.
+// Shows the command panel (made on first show) or hides it, then lays out again.
 void WiSetPanelShown(bool shown);
-bool WiPanelShown();
+// A left press in the field makes it the clipboard target; then the command input takes the focus.
+void WiWatchClipboardPresses(WiWindow field);
 
 // The title becomes the program title for an empty or blank text, else the program title, two
 // blanks and the text.

@@ -20,6 +20,7 @@
 #include "wendix/services/cmdline.h"
 #include "wendix/services/pageview.h"
 #include "wendix/windows/mainwin.h"
+#include "wendix/windows/wipanel.h"
 #include "wendix/windows/witextw.h"
 
 namespace quillane {

@@ -1,5 +1,6 @@
 // The program with the window front end, headless, driven by a window script: the command file
-// of the command line, a forced exit, and the line that says no display can be opened.
+// of the command line, a forced exit, the line that says no display can be opened, and the
+// command panel driven as a user would.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -125,6 +126,60 @@ TEST_F(WindowProgram, WithoutDisplayOneLineThenLineMode) {
             << c.args << ": " << err;
         // line mode: the start-up dialog's prompt on the console
         EXPECT_NE(read_file(dir_ / "out.txt").find("Journal File Prefix?"), std::string::npos) << c.args;
+    }
+}
+
+// The command panel as a user drives it: the toggle shows it, the input field takes lines.
+constexpr const char* kPanel = "key return\nclick \"QUILLANE  7.3-03\"/#979\nfocus \"QUILLANE  7.3-03\"/#992\n";
+constexpr const char* kClose = "close \"QUILLANE  7.3-03\"\n";
+
+TEST_F(WindowProgram, PanelRunsCommandsAsLineModeDoes) {
+    const struct {
+        std::string lines;     // what the user does once the panel is shown
+        const char* journal;   // the commands line mode writes for the same input
+    } cases[] = {
+        // a line runs only with its Return; the choice list's first entry of "Run" is
+        // CALCULATE, which the ".." button abandons: only the complete command is journalled
+        {"type RUN\n"
+         "type  CALC 5 'x y'\\n\n"
+         "type RUN\\n\n"
+         "select \"QUILLANE  7.3-03\"/\"Wendix ListBox\" 0\n"
+         "click \"QUILLANE  7.3-03\"/#983\n",
+         "RUN CALCULATE 5 'x y'\n"},
+        // a line of 5000 characters, a line of blanks and a wrong word leave the panel working
+        {"type " + std::string(5000, 'x') + "\\n\ntype    \\n\ntype NOSUCH\\n\ntype RUN CALC 4 'z'\\n\n",
+         "RUN CALCULATE 4 'z'\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string script = kPanel + c.lines + kClose;
+        fs::remove(dir_ / "QUILLANE.jnl");   // each run its own journal
+        EXPECT_EQ(run("", script.c_str()), 0) << c.journal;
+        EXPECT_EQ(commands_of(read_file(dir_ / "QUILLANE.jnl")), c.journal);
+        EXPECT_EQ(read_file(dir_ / "err.txt"), "") << c.journal;
+    }
+}
+
+TEST_F(WindowProgram, OpenButtonReadsAPathWithBlankAndBangAsOneFile) {
+    // unquoted, "@dir x/run!touch hacked.jnl" would open "dir" and run "touch hacked.jnl"
+    fs::create_directories(dir_ / "dir x");
+    std::ofstream(dir_ / "dir x" / "run!touch hacked.jnl") << "RUN CALC 7 'a'\n";
+    const std::string script = std::string("key return\nanswer-text dir x/run!touch hacked.jnl\n") +
+                               "click \"QUILLANE  7.3-03\"/#981\n" + kClose;
+    EXPECT_EQ(run("", script.c_str()), 0);
+    EXPECT_FALSE(fs::exists(dir_ / "hacked.jnl"));
+    EXPECT_FALSE(fs::exists(dir_ / "dir"));
+    EXPECT_EQ(commands_of(read_file(dir_ / "QUILLANE.jnl")), "RUN CALCULATE 7 'a'\n");
+    EXPECT_EQ(read_file(dir_ / "err.txt"), "");
+}
+
+TEST_F(WindowProgram, MoreThanThousandWrongCommandsEndTheProgramWithOne) {
+    // 1000 wrong lines in a row are borne; the 1001st ends the run before the window is closed
+    for (int count : {1000, 1001}) {
+        std::string script = kPanel;
+        for (int i = 0; i < count; ++i) script += "type NOSUCH\\n\n";
+        script += kClose;
+        EXPECT_EQ(run("", script.c_str()), count > 1000 ? 1 : 0) << count;
+        EXPECT_NE(read_file(dir_ / "QUILLANE.jnl").find("%% Closed"), std::string::npos) << count;
     }
 }
 
