@@ -9,7 +9,9 @@
 // at (j - 1) nx + i - 1). A height not below the chart state's undefined value is undefined.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace quillane {
 
@@ -44,6 +46,14 @@ void M3PEN(const float* z, std::int32_t nx, const std::int32_t* map, float x, fl
 // The number of M3VIS calls since the last reset (for the benchmark).
 std::int64_t M3VisCalls();
 void M3VisCallsReset();
+
+// ---------------------------------------------------------------- walls
+
+// marks[0..3] true for the walls 1..4 of the surface box whose inner face the viewer sees (back
+// walls); all false when compute is false.
+void M3WALS(bool compute, std::array<bool, 4>& marks);
+// The levels M3GRID draws lines at for axis a (1..3) of the surface box with count n.
+std::vector<float> M3GridLevels(std::int32_t a, std::int32_t n);
 
 // ---------------------------------------------------------------- surface set-up and mesh
 
