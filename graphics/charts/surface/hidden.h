@@ -55,6 +55,13 @@ void M3WALS(bool compute, std::array<bool, 4>& marks);
 // The levels M3GRID draws lines at for axis a (1..3) of the surface box with count n.
 std::vector<float> M3GridLevels(std::int32_t a, std::int32_t n);
 
+// ---------------------------------------------------------------- contours
+
+// PLOCON's set-up and tracing: the checks, the page grid written into the surface description,
+// the partition of iwork, then the levels traced and drawn. False when nothing was to be drawn.
+bool M3CSET(const float* z, std::int32_t nx, std::int32_t ny, float zlow, float zhigh, float zstep,
+            std::int32_t icode, std::int32_t* iwork, std::int32_t nwork);
+
 // ---------------------------------------------------------------- surface set-up and mesh
 
 // The surface description of an nx x ny matrix over [xmin, xmax] x [ymin, ymax]: the whole

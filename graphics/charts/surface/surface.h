@@ -106,6 +106,20 @@ void M3GRID(std::int32_t key, std::int32_t nlx, std::int32_t nly, std::int32_t n
 // ends the program, as does a value beyond 3.
 void AXIS3(std::int32_t iaxis);
 
+// ---------------------------------------------------------------- contours
+
+// Routine 740: the contour lines of the nx x ny heights z (column by column) laid over the page
+// rectangle of axes 1 and 2, at zlow, zlow + zstep, ... up to zhigh (at most 1000 levels), drawn
+// through CHPEN with pen code icode (below 1: not drawn). Heights above 0.9 times the undefined
+// value are undefined; a line ends at a cell with an undefined corner. iwork (nwork words) holds
+// the edge marks, the sign block and the point arrays. nx or ny outside 1..1000 ends the program
+// (arguments 2, 3); a negative level range or 1000 levels or more is error 015, a direction of
+// one node error 073, a work array without room for lines of 3 points error 071 (argument 9),
+// each of severity 2 with nothing drawn. A line longer than the point arrays is drawn as far as
+// it was collected, with warning 071 once a call, and the tracing goes on.
+void PLOCON(const float* z, std::int32_t nx, std::int32_t ny, float zlow, float zhigh, float zstep,
+            std::int32_t icode, std::int32_t* iwork, std::int32_t nwork);
+
 // ---------------------------------------------------------------- gridding
 
 // Both routines write the m1 x m2 heights zm, column by column (node (i, j) at (j - 1) m1 + i,
