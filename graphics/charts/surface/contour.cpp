@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "graphics/charts/chart2d/chart2d.h"
@@ -178,11 +179,143 @@ struct Tracer {
         Draw();
     }
 
+    // Labels: on, the single-level case, the text colour, character height, label gap and box
+    // height.
+    bool labels = false;
+    bool one_level = false;
+    float zstep = 0.0f;
+    std::int32_t colour = 0;
+    float h = 0.0f, gap = 0.0f, box = 0.0f;
+    float x2 = 0.0f, y2 = 0.0f;
+
+    // The height gradient's length in the cell of the lower indices of two points.
+    float Gradient(std::size_t k) const {
+        const std::size_t n = std::min(k + 1, px.size() - 1);
+        const auto index = [](float v, float origin, float step, std::int32_t last) {
+            return std::clamp(chart_detail::Truncate((v - origin) / step) + 1, 1, last - 1);
+        };
+        const std::int32_t i = std::min(index(px[k], x1, dx, nx), index(px[n], x1, dx, nx));
+        const std::int32_t j = std::min(index(py[k], y1, dy, ny), index(py[n], y1, dy, ny));
+        const auto along = [&](std::int32_t ai, std::int32_t aj, std::int32_t bi, std::int32_t bj) {
+            return std::fabs(Raw(bi, bj) - Raw(ai, aj));
+        };
+        float gx = 0.0f, gy = 0.0f;
+        if (Defined(i, j) && Defined(i + 1, j) && Defined(i, j + 1) && Defined(i + 1, j + 1)) {
+            gx = std::max(along(i, j, i + 1, j), along(i, j + 1, i + 1, j + 1)) / dx;
+            gy = std::max(along(i, j, i, j + 1), along(i + 1, j, i + 1, j + 1)) / dy;
+        }
+        return std::hypot(gx, gy);
+    }
+
+    // The label tests at point k of a line of arc lengths s: true with the label end (ex, ey),
+    // its angle and the point m after it. none: no later point is far enough.
+    bool LabelAt(std::size_t k, const std::vector<float>& s, float w, float& ex, float& ey, float& angle,
+                 std::size_t& m, bool& none) const {
+        none = false;
+        // (a) Crowded lines.
+        if (!one_level) {
+            const float g = Gradient(k);
+            if (g > 0.0f && std::fabs(zstep) / g < box) return false;
+        }
+        // (b) The first later point at least w away, and no bend.
+        m = k + 1;
+        while (m < px.size() && std::hypot(px[m] - px[k], py[m] - py[k]) < w) ++m;
+        if (m >= px.size()) {
+            none = true;
+            return false;
+        }
+        const float chord = std::hypot(px[m] - px[k], py[m] - py[k]);
+        if (chord < 0.95f * (s[m] - s[k])) return false;
+        // (c) The label end on the segment before Pm.
+        float qx = px[m], qy = py[m];
+        for (int f = 1; f <= 5; ++f) {
+            const float r = 0.2f * static_cast<float>(f);
+            const float tx = px[m - 1] + r * (px[m] - px[m - 1]), ty = py[m - 1] + r * (py[m] - py[m - 1]);
+            if (std::hypot(tx - px[k], ty - py[k]) > w) {
+                qx = tx;
+                qy = ty;
+                break;
+            }
+        }
+        const float d = std::hypot(qx - px[k], qy - py[k]);
+        ex = px[k] + (qx - px[k]) * w / d;
+        ey = py[k] + (qy - py[k]) * w / d;
+        // (d) Never upside down.
+        angle = std::atan2(ey - py[k], ex - px[k]);
+        if (ex < px[k]) angle += static_cast<float>(M_PI);
+        // (e) The label box free and, widened, inside the page rectangle.
+        const float cx = 0.5f * (px[k] + ex), cy = 0.5f * (py[k] + ey);
+        const float ca = std::cos(angle), sa = std::sin(angle);
+        std::array<float, 4> bx{}, by{};
+        for (int c = 0; c < 4; ++c) {
+            const float u = (c == 0 || c == 3) ? -0.5f : 0.5f, v = c < 2 ? -0.5f : 0.5f;
+            bx[static_cast<std::size_t>(c)] = cx + u * w * ca - v * box * sa;
+            by[static_cast<std::size_t>(c)] = cy + u * w * sa + v * box * ca;
+            const float wx = cx + (u * w + std::copysign(0.5f * h, u)) * ca - (v * box + std::copysign(0.5f * h, v)) * sa;
+            const float wy = cy + (u * w + std::copysign(0.5f * h, u)) * sa + (v * box + std::copysign(0.5f * h, v)) * ca;
+            if (wx < x1 || wx > x2 || wy < y1 || wy > y2) return false;
+        }
+        return BLACHK(bx.data(), by.data(), 4, 0) == 1;
+    }
+
     void Draw() {
-        if (px.size() < 2 || icode < 1) return;
+        const std::size_t n = px.size();
+        if (n < 2) return;
+        const bool lines = icode >= 1;
         ++lines_drawn;
-        CHPEN(px[0], py[0], 0);
-        for (std::size_t k = 1; k < px.size(); ++k) CHPEN(px[k], py[k], icode);
+        std::vector<float> s(n, 0.0f);
+        for (std::size_t k = 1; k < n; ++k) s[k] = s[k - 1] + std::hypot(px[k] - px[k - 1], py[k] - py[k - 1]);
+        const float total = s[n - 1];
+        const bool closed = px[0] == px[n - 1] && py[0] == py[n - 1];
+        // The label text and its length.
+        std::string text;
+        float w = 0.0f, d = 0.0f, r = 0.0f;
+        bool trying = labels;
+        if (trying) {
+            std::int32_t type = 0, width = 0, decimals = 0, first = 1;
+            float length = 0.0f;
+            NICFMT(0.0f, 0.0f, level, type, width, decimals);
+            AXNUMT(level, type, width, decimals, first, text, length);
+            text = text.substr(static_cast<std::size_t>(std::max(first, 1) - 1));
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            w = length + 2.0f * gap;
+            d = std::min(total, std::max(w, 0.8f - w));
+            r = closed ? d + 0.01f : d - std::max(0.2f * total - 0.5f * w, w);
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            if (k > 0) r += s[k] - s[k - 1];
+            if (trying && r >= d) {
+                if (total - s[k] > w) {
+                    float ex = 0, ey = 0, angle = 0;
+                    std::size_t m = 0;
+                    bool none = false;
+                    if (LabelAt(k, s, w, ex, ey, angle, m, none)) {
+                        if (lines) {
+                            CHPEN(ex, ey, 0);
+                            CHPEN(px[m], py[m], icode);
+                        }
+                        std::int32_t attributes[5] = {};
+                        float unused[1] = {};
+                        DATATR(attributes, 5, unused, 0);
+                        const std::int32_t current = attributes[4];
+                        if (current != colour) COTIND(colour);
+                        const float cx = 0.5f * (px[k] + ex), cy = 0.5f * (py[k] + ey);
+                        CHPEN(cx, cy, 0);
+                        CROTA(angle);
+                        CHARC(text);
+                        if (current != colour) COTIND(current);
+                        if (lines) CHPEN(px[m], py[m], 0);
+                        r = std::hypot(px[m] - cx, py[m] - cy);
+                        k = m;
+                        continue;
+                    }
+                    if (none) trying = false;
+                } else {
+                    trying = false;
+                }
+            }
+            if (lines) CHPEN(px[k], py[k], k == 0 ? 0 : icode);
+        }
     }
 };
 
@@ -245,6 +378,11 @@ bool M3CSET(const float* z, std::int32_t nx, std::int32_t ny, float zlow, float 
     t.marks = iwork;
     t.capacity = static_cast<std::size_t>(e - 1);
     t.icode = icode;
+    t.x2 = x2;
+    t.y2 = y2;
+    t.zstep = zstep;
+    t.one_level = !(zlow + zstep <= zhigh);
+    t.labels = f.labels;
     M3CTRC(t, zlow, zhigh, zstep);
     return true;
 }
@@ -288,6 +426,19 @@ void M3CTRC(Tracer& t, float zlow, float zhigh, float zstep) {
     t.nudge = (u - m) * 1.1f * 2.0e-4f;
     const float top = zhigh + 0.001f * zstep;
     const std::int64_t map_words = (static_cast<std::int64_t>(nx) * ny + 15) / 16;
+    // 4. The text colour and character settings; labels are centred on their box.
+    std::int32_t attributes[5] = {};
+    float none[1] = {};
+    DATATR(attributes, 5, none, 0);
+    t.colour = attributes[4];
+    std::int32_t unused[1] = {};
+    std::array<float, 10> chars{};
+    DATCHR(unused, 0, chars.data(), 10);
+    const float a = chars[3];
+    t.h = chars[1];
+    t.gap = t.h * Chart().surface.label_gap1;
+    t.box = a * t.h + 2.0f * Chart().surface.label_gap2 * t.h;
+    CJUST(0.5f, 0.5f * a);
     // 5. The levels.
     for (std::int32_t n = 0; n < kMaxLevels; ++n) {
         const float level = zlow + static_cast<float>(n) * zstep;
@@ -320,6 +471,8 @@ void M3CTRC(Tracer& t, float zlow, float zhigh, float zstep) {
         }
     }
     // 6.
+    CROTA(chars[7]);
+    CJUST(chars[8], chars[9]);
     if (t.icode >= 1) CHPEN(0.0f, 0.0f, -1);
 }
 

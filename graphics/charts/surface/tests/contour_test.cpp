@@ -35,8 +35,10 @@ class ContourTest : public SurfaceTest {
 protected:
     // Draws the contours of h on a newly opened device; the lines in page coordinates.
     std::vector<charttest::Polyline> Contour(Heights& h, float zlow, float zhigh, float zstep,
-                                             std::int32_t nwork = 0) {
+                                             std::int32_t nwork = 0, bool labels = false) {
         Open();
+        VUSCA(1, 1);   // the package's first-entry settings, then the labels as asked
+        Chart().surface.labels = labels;
         if (nwork == 0) nwork = h.Work(5);
         work_.assign(static_cast<std::size_t>(std::max(nwork, 1)), 0);
         PLOCON(h.z.data(), h.nx, h.ny, zlow, zhigh, zstep, 1, work_.data(), nwork);
@@ -224,6 +226,36 @@ TEST_F(ContourTest, AStepOfZeroEitherStopsOrRepeatsTheLevel) {
                               PLOCON(z, 2, 1001, 0, 1, 1, 1, w, 100);
                           }}});
     ExpectGolden("contour_errors.txt", all);
+}
+
+TEST_F(ContourTest, LabelsInterruptTheLinesAndLeaveTheTextSettings) {
+    Heights h(41, 41, [](std::int32_t i, std::int32_t j) {
+        const float x = -1.0f + 0.05f * static_cast<float>(i - 1), y = -1.0f + 0.05f * static_cast<float>(j - 1);
+        return x * x + y * y;
+    });
+    const std::size_t plain = Contour(h, 0.2f, 0.8f, 0.2f).size();
+    Restart();
+    const auto labelled = Contour(h, 0.2f, 0.8f, 0.2f, 0, true);
+    // Each closed line is cut at its labels, and the label strokes come on top.
+    EXPECT_GT(labelled.size(), plain + 4);
+    std::int32_t none[1] = {};
+    std::array<float, 10> before{}, after{};
+    // Lines not drawn (pen code 0): the labels only.
+    Restart();
+    Open();
+    VUSCA(1, 1);
+    std::vector<std::int32_t> work(static_cast<std::size_t>(h.Work(4)), 0);
+    CROTA(0.3f);
+    CJUST(0.0f, 1.0f);
+    DATCHR(none, 0, before.data(), 10);
+    PLOCON(h.z.data(), h.nx, h.ny, 0.2f, 0.8f, 0.2f, 0, work.data(), h.Work(4));
+    DATCHR(none, 0, after.data(), 10);
+    EXPECT_FLOAT_EQ(after[7], before[7]);
+    EXPECT_FLOAT_EQ(after[8], before[8]);
+    EXPECT_FLOAT_EQ(after[9], before[9]);
+    const auto strokes = Polylines();
+    EXPECT_FALSE(strokes.empty());
+    EXPECT_EQ(Chart().frame.depth, 0);
 }
 
 TEST_F(ContourTest, GoldenContourPlot) {
