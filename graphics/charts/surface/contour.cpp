@@ -352,20 +352,7 @@ bool M3CSET(const float* z, std::int32_t nx, std::int32_t ny, float zlow, float 
     // 5. The page grid replaces the grid part of the surface description.
     auto& f = s.surface;
     const float x1 = s.page.from[1], x2 = s.page.to[1], y1 = s.page.from[2], y2 = s.page.to[2];
-    f.nx = nx;
-    f.ny = ny;
-    f.i1 = 1;
-    f.i2 = nx;
-    f.j1 = 1;
-    f.j2 = ny;
-    f.x0 = x1;
-    f.xmax = x2;
-    f.y0 = y1;
-    f.ymax = y2;
-    f.dx = (x2 - x1) / static_cast<float>(nx - 1);
-    f.dy = (y2 - y1) / static_cast<float>(ny - 1);
-    f.rdx = 1.0f / f.dx;
-    f.rdy = 1.0f / f.dy;
+    M3GridSet(nx, ny, x1, x2, y1, y2);
     Tracer t;
     t.z = z;
     t.nx = nx;

@@ -64,6 +64,9 @@ bool M3CSET(const float* z, std::int32_t nx, std::int32_t ny, float zlow, float 
 
 // ---------------------------------------------------------------- surface set-up and mesh
 
+// The grid part of the surface description: the whole nx x ny matrix as the window over
+// [xmin, xmax] x [ymin, ymax], and its steps.
+void M3GridSet(std::int32_t nx, std::int32_t ny, float xmin, float xmax, float ymin, float ymax);
 // The surface description of an nx x ny matrix over [xmin, xmax] x [ymin, ymax]: the whole
 // matrix as the window, the grid steps, the surface box (x and y ranges unless those axes were
 // defined since the last page transformation; the z range from the defined heights rounded to a

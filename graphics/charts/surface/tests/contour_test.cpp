@@ -169,7 +169,7 @@ TEST_F(ContourTest, CellCasesOfUndefinedCornersAndLevelsOnNodes) {
     }
 }
 
-TEST_F(ContourTest, ALineLongerThanThePointArraysIsDrawnInPiecesWithOneWarning) {
+TEST_F(ContourTest, ALineLongerThanThePointArraysIsDrawnInSectionsWithOneWarning) {
     // Level 1.5 runs along x through all 60 columns; the point arrays hold 10 points.
     Heights h(60, 3, [](std::int32_t, std::int32_t j) { return static_cast<float>(j); });
     const std::int32_t used = (60 * 3 + 15) / 16 + 9 * 6 + 1;   // map, sign block, spare
@@ -186,7 +186,7 @@ TEST_F(ContourTest, ALineLongerThanThePointArraysIsDrawnInPiecesWithOneWarning) 
         EXPECT_LE(l.size(), 10u);
         points += l.size();
     }
-    // Both levels drawn, each in six pieces of 10 crossings (every 11th edge is lost).
+    // Both levels drawn, each in six sections of 10 crossings (every 11th edge is lost).
     EXPECT_EQ(lines.size(), 12u);
     EXPECT_EQ(points, 2u * 55u);
 }

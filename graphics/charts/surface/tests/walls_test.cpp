@@ -29,16 +29,6 @@ struct Plane {
     }
 };
 
-std::array<float, 2> PageOf(float x, float y, float z) {
-    BGNTRN();
-    MODTRN(0);
-    COMP(Chart().surface.view.data());
-    float px = 0, py = 0, pz = 0;
-    USRWIN(x, y, z, px, py, pz);
-    ENDTRN();
-    return {px, py};
-}
-
 float Distance(const charttest::Point& a, const std::array<float, 2>& b) {
     return std::hypot(a[0] - b[0], a[1] - b[1]);
 }
@@ -77,7 +67,7 @@ TEST_F(WallsTest, ALineUnderTheSurfaceShowsAsTheVisibilityKindAllows) {
     // from x = -4 to 12 is seen from above outside the box and from below under the plane.
     struct Case {
         std::int32_t kind;
-        std::vector<std::array<float, 2>> pieces;   // x ranges drawn
+        std::vector<std::array<float, 2>> runs;   // x ranges drawn
     };
     const Case cases[] = {
         {0, {{-4, 12}}},
@@ -91,17 +81,17 @@ TEST_F(WallsTest, ALineUnderTheSurfaceShowsAsTheVisibilityKindAllows) {
         auto& f = Chart().surface;
         f.view_vector = {0, 0, 0, 1};
         f.visibility = c.kind;
-        const float tolerance = 0.05f * Distance({PageOf(1, 4, 0.5f)[0], PageOf(1, 4, 0.5f)[1]}, PageOf(0, 4, 0.5f));
+        const float tolerance = 0.05f * Distance({Page(1, 4, 0.5f)[0], Page(1, 4, 0.5f)[1]}, Page(0, 4, 0.5f));
         BGNTRN();
         M3TRN();
         M3LIN(-4, 4, 0.5f, 0, p.z.data(), p.n, p.work.data());
         M3LIN(12, 4, 0.5f, 1, p.z.data(), p.n, p.work.data());
         ENDTRN();
         const auto drawn = Joined(Polylines());
-        ASSERT_EQ(drawn.size(), c.pieces.size()) << "kind " << c.kind;
+        ASSERT_EQ(drawn.size(), c.runs.size()) << "kind " << c.kind;
         for (std::size_t k = 0; k < drawn.size(); ++k) {
-            EXPECT_LT(Distance(drawn[k].front(), PageOf(c.pieces[k][0], 4, 0.5f)), tolerance) << "kind " << c.kind;
-            EXPECT_LT(Distance(drawn[k].back(), PageOf(c.pieces[k][1], 4, 0.5f)), tolerance) << "kind " << c.kind;
+            EXPECT_LT(Distance(drawn[k].front(), Page(c.runs[k][0], 4, 0.5f)), tolerance) << "kind " << c.kind;
+            EXPECT_LT(Distance(drawn[k].back(), Page(c.runs[k][1], 4, 0.5f)), tolerance) << "kind " << c.kind;
         }
     }
 }
@@ -122,9 +112,9 @@ TEST_F(WallsTest, ALineBehindARidgeIsCutWhereTheRidgeHidesIt) {
     const auto drawn = Joined(Polylines());
     ASSERT_EQ(drawn.size(), 1u);
     // z = 4 at y = 1 + 6 (4/6) = 5.
-    const float tolerance = 0.05f * Distance({PageOf(2, 5, 4)[0], PageOf(2, 5, 4)[1]}, PageOf(2, 5, 5));
-    EXPECT_LT(Distance(drawn[0].front(), PageOf(2, 5, 4)), tolerance);
-    EXPECT_LT(Distance(drawn[0].back(), PageOf(2, 7, 6)), tolerance);
+    const float tolerance = 0.05f * Distance({Page(2, 5, 4)[0], Page(2, 5, 4)[1]}, Page(2, 5, 5));
+    EXPECT_LT(Distance(drawn[0].front(), Page(2, 5, 4)), tolerance);
+    EXPECT_LT(Distance(drawn[0].back(), Page(2, 7, 6)), tolerance);
 }
 
 // ---------------------------------------------------------------- walls and levels
@@ -235,8 +225,8 @@ TEST_F(WallsTest, VerticalLinesStandOnTheWallsAndAlternate) {
     const float zlo = Chart().axes.start[3], zhi = Chart().axes.end[3];
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const bool up = k % 2 == 0;
-        EXPECT_LT(Distance(lines[k].front(), PageOf(xs[k], 0, up ? zlo : zhi)), 1e-4f) << k;
-        EXPECT_LT(Distance(lines[k].back(), PageOf(xs[k], 0, up ? zhi : zlo)), 1e-4f) << k;
+        EXPECT_LT(Distance(lines[k].front(), Page(xs[k], 0, up ? zlo : zhi)), 1e-4f) << k;
+        EXPECT_LT(Distance(lines[k].back(), Page(xs[k], 0, up ? zhi : zlo)), 1e-4f) << k;
     }
 }
 
@@ -285,8 +275,8 @@ TEST_F(WallsTest, BoxAxesLieOnBoxEdges) {
                 if (k == 2) lo = {cx ? ax.end[1] : ax.start[1], ax.start[2], lo[2]};
                 std::array<float, 3> hi = lo;
                 hi[k - 1] = ax.end[k];
-                if (Distance(line.front(), PageOf(lo[0], lo[1], lo[2])) < 1e-4f &&
-                    Distance(line[1], PageOf(hi[0], hi[1], hi[2])) < 1e-4f) {
+                if (Distance(line.front(), Page(lo[0], lo[1], lo[2])) < 1e-4f &&
+                    Distance(line[1], Page(hi[0], hi[1], hi[2])) < 1e-4f) {
                     found = true;
                     starts[n] = lo;
                 }
