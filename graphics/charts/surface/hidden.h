@@ -9,7 +9,9 @@
 // at (j - 1) nx + i - 1). A height not below the chart state's undefined value is undefined.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace quillane {
 
@@ -45,8 +47,26 @@ void M3PEN(const float* z, std::int32_t nx, const std::int32_t* map, float x, fl
 std::int64_t M3VisCalls();
 void M3VisCallsReset();
 
+// ---------------------------------------------------------------- walls
+
+// marks[0..3] true for the walls 1..4 of the surface box whose inner face the viewer sees (back
+// walls); all false when compute is false.
+void M3WALS(bool compute, std::array<bool, 4>& marks);
+// The levels M3GRID draws lines at for axis a (1..3) of the surface box with count n.
+std::vector<float> M3GridLevels(std::int32_t a, std::int32_t n);
+
+// ---------------------------------------------------------------- contours
+
+// PLOCON's set-up and tracing: the checks, the page grid written into the surface description,
+// the partition of iwork, then the levels traced and drawn. False when nothing was to be drawn.
+bool M3CSET(const float* z, std::int32_t nx, std::int32_t ny, float zlow, float zhigh, float zstep,
+            std::int32_t icode, std::int32_t* iwork, std::int32_t nwork);
+
 // ---------------------------------------------------------------- surface set-up and mesh
 
+// The grid part of the surface description: the whole nx x ny matrix as the window over
+// [xmin, xmax] x [ymin, ymax], and its steps.
+void M3GridSet(std::int32_t nx, std::int32_t ny, float xmin, float xmax, float ymin, float ymax);
 // The surface description of an nx x ny matrix over [xmin, xmax] x [ymin, ymax]: the whole
 // matrix as the window, the grid steps, the surface box (x and y ranges unless those axes were
 // defined since the last page transformation; the z range from the defined heights rounded to a

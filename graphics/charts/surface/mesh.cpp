@@ -69,6 +69,24 @@ float NodeY(std::int32_t j) {
 
 }  // namespace
 
+void M3GridSet(std::int32_t nx, std::int32_t ny, float xmin, float xmax, float ymin, float ymax) {
+    auto& f = Chart().surface;
+    f.nx = nx;
+    f.ny = ny;
+    f.i1 = 1;
+    f.i2 = nx;
+    f.j1 = 1;
+    f.j2 = ny;
+    f.x0 = xmin;
+    f.xmax = xmax;
+    f.y0 = ymin;
+    f.ymax = ymax;
+    f.dx = (xmax - xmin) / static_cast<float>(nx - 1);
+    f.dy = (ymax - ymin) / static_cast<float>(ny - 1);
+    f.rdx = 1.0f / f.dx;
+    f.rdy = 1.0f / f.dy;
+}
+
 bool M3MSET(const float* z, std::int32_t nx, std::int32_t ny, float xmin, float xmax, float ymin,
             float ymax, std::int32_t nwork) {
     auto& s = Chart();
@@ -90,20 +108,7 @@ bool M3MSET(const float* z, std::int32_t nx, std::int32_t ny, float xmin, float 
         return false;
     }
     // 4. The whole matrix is the window.
-    f.nx = nx;
-    f.ny = ny;
-    f.i1 = 1;
-    f.i2 = nx;
-    f.j1 = 1;
-    f.j2 = ny;
-    f.x0 = xmin;
-    f.xmax = xmax;
-    f.y0 = ymin;
-    f.ymax = ymax;
-    f.dx = (xmax - xmin) / static_cast<float>(f.i2 - f.i1);
-    f.dy = (ymax - ymin) / static_cast<float>(f.j2 - f.j1);
-    f.rdx = 1.0f / f.dx;
-    f.rdy = 1.0f / f.dy;
+    M3GridSet(nx, ny, xmin, xmax, ymin, ymax);
     // 5. The x and y ranges of the surface box, unless defined since the last page
     // transformation.
     const auto& changed = s.page.axis_changed;

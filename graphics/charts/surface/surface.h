@@ -79,6 +79,47 @@ void M3TRNE();
 void PLOMA3(const float* z, std::int32_t nx, std::int32_t ny, float xmin, float xmax, float ymin,
             float ymax, std::int32_t* iwork, std::int32_t nwork);
 
+// ---------------------------------------------------------------- lines, walls and axes
+
+// The three routines below draw against the surface of the last PLOMA3: z and nx are its height
+// matrix, iwork its point-state map.
+
+// Routine 708: moves (code 0) or draws to the surface point (x, y, zp) as LINE3 does, leaving out
+// what the surface hides under the visibility kind (a line passing under the surface shows only
+// where it is seen from below with kind 0). The caller composes the view (M3TRN).
+void M3LIN(float x, float y, float zp, std::int32_t code, const float* z, std::int32_t nx,
+           const std::int32_t* iwork);
+// Routine 713: grid lines on the walls of the surface box (1 x = xmin, 2 x = xmax, 3 y = ymin,
+// 4 y = ymax) at the axis steps. key (0..127): bits 0-3 pick walls 1-4 (none: all four), bits
+// 5-6 1 (32) back walls only, 2 (64) front walls only. nlx, nly, nlz (-100..100): lines a step,
+// 0 none, n > 0 n equal parts, n < 0 logarithmic parts (-9 on a decade: log10 of 1..9). kind
+// (0..2): the visibility kind while drawing; wmode (0..2): the wall flags of the hidden-line test
+// on back walls (never, when a front wall of that direction is picked too, always). Out-of-range
+// arguments (1 to 6) end the program. The visibility kind and the hidden-line switch are
+// restored on exit.
+void M3GRID(std::int32_t key, std::int32_t nlx, std::int32_t nly, std::int32_t nlz, std::int32_t kind,
+            std::int32_t wmode, const float* z, std::int32_t nx, const std::int32_t* iwork);
+// Routine 710: makes box edge iaxis (1 x, 2 y, 3 z; negative: the opposite edge, the top one for
+// x and y, the diagonally opposite vertical one for z) the chart package's current axis, with an
+// axis transformation that lays the axis plane along the edge, and draws its line and ticks
+// (CURTIC); AXNUMT, the axis titles and grids then annotate it. 0 is error 011 (argument 1) and
+// ends the program, as does a value beyond 3.
+void AXIS3(std::int32_t iaxis);
+
+// ---------------------------------------------------------------- contours
+
+// Routine 740: the contour lines of the nx x ny heights z (column by column) laid over the page
+// rectangle of axes 1 and 2, at zlow, zlow + zstep, ... up to zhigh (at most 1000 levels), drawn
+// through CHPEN with pen code icode (below 1: not drawn). Heights above 0.9 times the undefined
+// value are undefined; a line ends at a cell with an undefined corner. iwork (nwork words) holds
+// the edge marks, the sign block and the point arrays. nx or ny outside 1..1000 ends the program
+// (arguments 2, 3); a negative level range or 1000 levels or more is error 015, a direction of
+// one node error 073, a work array without room for lines of 3 points error 071 (argument 9),
+// each of severity 2 with nothing drawn. A line longer than the point arrays is drawn as far as
+// it was collected, with warning 071 once a call, and the tracing goes on.
+void PLOCON(const float* z, std::int32_t nx, std::int32_t ny, float zlow, float zhigh, float zstep,
+            std::int32_t icode, std::int32_t* iwork, std::int32_t nwork);
+
 // ---------------------------------------------------------------- gridding
 
 // Both routines write the m1 x m2 heights zm, column by column (node (i, j) at (j - 1) m1 + i,

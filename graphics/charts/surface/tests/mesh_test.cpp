@@ -218,17 +218,6 @@ TEST_F(MeshTest, ThePenFollowsTheTransitionTable) {
     }
 }
 
-// The page point of a surface point under the view of the last set-up.
-std::array<float, 2> Page(float x, float y, float z) {
-    BGNTRN();
-    MODTRN(0);
-    COMP(Chart().surface.view.data());
-    float px = 0, py = 0, pz = 0;
-    USRWIN(x, y, z, px, py, pz);
-    ENDTRN();
-    return {px, py};
-}
-
 TEST_F(MeshTest, BisectionFindsTheSilhouetteOfTheRidge) {
     // From +x with a slope of 1/4: a vertical line 2 units behind the ridge's window, at y = 4,
     // is hidden from z = -2.5 (the sight line passes the front edge, x = 8, at height 0) up to

@@ -2,18 +2,31 @@
 // capture device and error reports, with golden files of this folder.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "graphics/charts/chart2d/tests/chart_fixture.h"
+#include "graphics/charts/chart2d/chart_state.h"
 #include "graphics/charts/surface/surface.h"
 
 namespace quillane::surfacetest {
 
 inline void ExpectGolden(const std::string& name, const std::string& actual) {
     coretest::ExpectGoldenIn("graphics/charts/surface/tests/data", name, actual);
+}
+
+// The page point of a surface point under the view of the last set-up.
+inline std::array<float, 2> Page(float x, float y, float z) {
+    BGNTRN();
+    MODTRN(0);
+    COMP(chart_detail::Chart().surface.view.data());
+    float px = 0, py = 0, pz = 0;
+    USRWIN(x, y, z, px, py, pz);
+    ENDTRN();
+    return {px, py};
 }
 
 class SurfaceTest : public charttest::ChartTest {

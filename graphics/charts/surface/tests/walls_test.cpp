@@ -1,0 +1,313 @@
+// Tests of what is added to a drawn surface: 3D lines hidden by it, wall grids and box axes.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/charts/surface/hidden.h"
+#include "graphics/charts/surface/tests/surface_fixture.h"
+
+namespace quillane::surfacetest {
+namespace {
+
+using chart_detail::Chart;
+
+// A flat or sloping n x n matrix over 0..n-1 in x and y.
+struct Plane {
+    std::int32_t n;
+    std::vector<float> z;
+    std::vector<std::int32_t> work;
+    Plane(std::int32_t n_, float height, float slope = 0.0f)
+        : n(n_), z(static_cast<std::size_t>(n_ * n_)), work(static_cast<std::size_t>((n_ * n_ + 15) / 16), 0) {
+        for (std::int32_t j = 0; j < n; ++j)
+            for (std::int32_t i = 0; i < n; ++i) z[static_cast<std::size_t>(j * n + i)] = height + slope * static_cast<float>(i);
+    }
+    float Max() const { return static_cast<float>(n - 1); }
+    void Draw() {
+        PLOMA3(z.data(), n, n, 0, Max(), 0, Max(), work.data(), static_cast<std::int32_t>(work.size()));
+    }
+};
+
+float Distance(const charttest::Point& a, const std::array<float, 2>& b) {
+    return std::hypot(a[0] - b[0], a[1] - b[1]);
+}
+
+// The polylines of some length, a line that starts where the last one ended joined to it
+// (the 3D pen moves to the point where visibility changes, also when nothing between is hidden).
+std::vector<charttest::Polyline> Joined(const std::vector<charttest::Polyline>& lines) {
+    std::vector<charttest::Polyline> joined;
+    for (const auto& l : lines) {
+        if (l.size() < 2 || Distance(l.front(), {l.back()[0], l.back()[1]}) < 1e-6f) continue;
+        if (!joined.empty() && Distance(l.front(), joined.back().back()) < 1e-6f) {
+            joined.back().insert(joined.back().end(), l.begin() + 1, l.end());
+        } else {
+            joined.push_back(l);
+        }
+    }
+    return joined;
+}
+
+class WallsTest : public SurfaceTest {
+protected:
+    // Draws p on a newly opened device and starts the log afresh.
+    void DrawSurface(Plane& p) {
+        Open();
+        p.Draw();
+        ASSERT_TRUE(Chart().surface.present);
+        Polylines();
+        mark_ = capture::Log().size();
+    }
+};
+
+// ---------------------------------------------------------------- M3LIN
+
+TEST_F(WallsTest, ALineUnderTheSurfaceShowsAsTheVisibilityKindAllows) {
+    // A plane at height 1 over 0..8, seen from straight above; the line at height 0.5 along y = 4
+    // from x = -4 to 12 is seen from above outside the box and from below under the plane.
+    struct Case {
+        std::int32_t kind;
+        std::vector<std::array<float, 2>> runs;   // x ranges drawn
+    };
+    const Case cases[] = {
+        {0, {{-4, 12}}},
+        {1, {{-4, 0}, {8, 12}}},
+        {2, {{0, 8}}},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        Plane p(9, 1.0f);
+        DrawSurface(p);
+        auto& f = Chart().surface;
+        f.view_vector = {0, 0, 0, 1};
+        f.visibility = c.kind;
+        const float tolerance = 0.05f * Distance({Page(1, 4, 0.5f)[0], Page(1, 4, 0.5f)[1]}, Page(0, 4, 0.5f));
+        BGNTRN();
+        M3TRN();
+        M3LIN(-4, 4, 0.5f, 0, p.z.data(), p.n, p.work.data());
+        M3LIN(12, 4, 0.5f, 1, p.z.data(), p.n, p.work.data());
+        ENDTRN();
+        const auto drawn = Joined(Polylines());
+        ASSERT_EQ(drawn.size(), c.runs.size()) << "kind " << c.kind;
+        for (std::size_t k = 0; k < drawn.size(); ++k) {
+            EXPECT_LT(Distance(drawn[k].front(), Page(c.runs[k][0], 4, 0.5f)), tolerance) << "kind " << c.kind;
+            EXPECT_LT(Distance(drawn[k].back(), Page(c.runs[k][1], 4, 0.5f)), tolerance) << "kind " << c.kind;
+        }
+    }
+}
+
+TEST_F(WallsTest, ALineBehindARidgeIsCutWhereTheRidgeHidesIt) {
+    // A ridge along y (z = 4 - |x - 4|), seen from +x horizontally: a line at x = 2 rising from
+    // z = 0 to 6 along y is hidden up to the ridge top (4) and drawn above it.
+    Plane p(9, 0.0f);
+    for (std::int32_t j = 0; j < 9; ++j)
+        for (std::int32_t i = 0; i < 9; ++i) p.z[static_cast<std::size_t>(j * 9 + i)] = 4.0f - std::fabs(static_cast<float>(i) - 4.0f);
+    DrawSurface(p);
+    Chart().surface.view_vector = {0, 1, 0, 0};
+    BGNTRN();
+    M3TRN();
+    M3LIN(2, 1, 0, 0, p.z.data(), p.n, p.work.data());
+    M3LIN(2, 7, 6, 1, p.z.data(), p.n, p.work.data());
+    ENDTRN();
+    const auto drawn = Joined(Polylines());
+    ASSERT_EQ(drawn.size(), 1u);
+    // z = 4 at y = 1 + 6 (4/6) = 5.
+    const float tolerance = 0.05f * Distance({Page(2, 5, 4)[0], Page(2, 5, 4)[1]}, Page(2, 5, 5));
+    EXPECT_LT(Distance(drawn[0].front(), Page(2, 5, 4)), tolerance);
+    EXPECT_LT(Distance(drawn[0].back(), Page(2, 7, 6)), tolerance);
+}
+
+// ---------------------------------------------------------------- walls and levels
+
+TEST_F(WallsTest, BackWallsFollowTheViewVector) {
+    Plane p(5, 0.0f);
+    DrawSurface(p);
+    struct Case {
+        std::array<float, 4> view;   // w, x, y, z
+        std::array<bool, 4> back;
+    };
+    const Case cases[] = {
+        {{0, 1, 1, 1}, {true, false, true, false}},
+        {{0, -1, -1, 1}, {false, true, false, true}},
+        {{0, 0, 0, 1}, {false, true, false, true}},     // 0 counts as not positive
+        {{0, 1, -0.5f, -1}, {true, false, false, true}},
+        // Perspective: the eye (x, y, z)/w against the box 0..4.
+        {{0.5f, 1, 1, 5}, {true, true, true, true}},      // eye (2, 2) inside
+        {{0.5f, 4, 1, 5}, {true, false, true, true}},     // eye (8, 2)
+        {{1, -1, 4, 5}, {false, true, true, false}},      // eye (-1, 4): on ymax
+    };
+    for (const Case& c : cases) {
+        Chart().surface.view_vector = c.view;
+        std::array<bool, 4> marks{};
+        M3WALS(true, marks);
+        EXPECT_EQ(marks, c.back) << c.view[0] << " " << c.view[1] << " " << c.view[2] << " " << c.view[3];
+        M3WALS(false, marks);
+        EXPECT_EQ(marks, (std::array<bool, 4>{})) << "not computed";
+    }
+}
+
+TEST_F(WallsTest, GridLevelsFromRangeStepAndCount) {
+    Plane p(5, 0.0f);
+    DrawSurface(p);
+    struct Case {
+        float lo, hi, step;
+        std::int32_t count;
+        std::vector<float> levels;
+    };
+    const float l2 = std::log10(2.0f), l3 = std::log10(3.0f), l5 = std::log10(5.0f);
+    const Case cases[] = {
+        {0, 4, 1, 1, {0, 1, 2, 3, 4}},                 // a start on a step multiple gets a line
+        {0.5f, 4, 1, 1, {1, 2, 3, 4}},
+        {0, 2, 1, 2, {0, 0.5f, 1, 1.5f, 2}},
+        {-2, 1, 1, 1, {-2, -1, 0, 1}},
+        {-1.5f, 0.6f, 1, 1, {-1, 0}},
+        {0, 1, 1, -9, {0, l2, l3, std::log10(4.0f), l5, std::log10(6.0f), std::log10(7.0f), std::log10(8.0f),
+                       std::log10(9.0f), 1}},
+        {1, 3, 1, -3, {1, 1 + std::log10(4.0f), 1 + std::log10(7.0f), 2, 2 + std::log10(4.0f),
+                       2 + std::log10(7.0f), 3}},
+    };
+    for (const Case& c : cases) {
+        auto& ax = Chart().axes;
+        ax.start[3] = c.lo;
+        ax.end[3] = c.hi;
+        ax.step[3] = c.step;
+        const auto got = M3GridLevels(3, c.count);
+        ASSERT_EQ(got.size(), c.levels.size()) << c.lo << ".." << c.hi << " count " << c.count;
+        for (std::size_t k = 0; k < got.size(); ++k)
+            EXPECT_NEAR(got[k], c.levels[k], 1e-5f) << c.lo << ".." << c.hi << " count " << c.count << " #" << k;
+    }
+}
+
+TEST_F(WallsTest, WallSelectionAndRestoredSettings) {
+    // Hidden lines off: every selected wall gets its lines whole; z on 0..? with one line a step.
+    struct Case {
+        std::int32_t key;
+        std::array<float, 4> view;
+        std::size_t lines;   // z lines only: levels x walls
+    };
+    const Case cases[] = {
+        {0, {0, 1, 1, 1}, 4},          // all four
+        {15, {0, 1, 1, 1}, 4},
+        {1 + 8, {0, 1, 1, 1}, 2},      // walls 1 and 4
+        {32, {0, 1, 1, 1}, 2},         // back walls: 1 and 3
+        {64, {0, 1, 1, 1}, 2},         // front walls: 2 and 4
+        {32 + 2, {0, 1, 1, 1}, 0},     // wall 2 is a front wall
+        {96, {0, 1, 1, 1}, 4},         // both bits: both kinds
+    };
+    for (const Case& c : cases) {
+        Restart();
+        Plane p(5, 0.0f, 1.0f);
+        DrawSurface(p);
+        auto& f = Chart().surface;
+        f.hidden = false;
+        f.view_vector = c.view;
+        f.visibility = 2;
+        const std::size_t levels = M3GridLevels(3, 1).size();
+        ASSERT_GT(levels, 1u);
+        M3GRID(c.key, 0, 0, 1, 1, 1, p.z.data(), p.n, p.work.data());
+        EXPECT_EQ(Polylines().size(), c.lines * levels) << "key " << c.key;
+        EXPECT_EQ(f.visibility, 2) << "key " << c.key;
+        EXPECT_FALSE(f.hidden) << "key " << c.key;
+        EXPECT_EQ(f.walls, (std::array<bool, 2>{false, false}));
+        EXPECT_EQ(Chart().frame.depth, 0);
+    }
+}
+
+TEST_F(WallsTest, VerticalLinesStandOnTheWallsAndAlternate) {
+    Plane p(5, 0.0f, 1.0f);
+    DrawSurface(p);
+    Chart().surface.hidden = false;
+    // x lines on wall 3 (y = 0) only.
+    M3GRID(4, 1, 0, 0, 0, 0, p.z.data(), p.n, p.work.data());
+    const auto lines = Polylines();
+    const auto xs = M3GridLevels(1, 1);
+    ASSERT_EQ(lines.size(), xs.size());
+    const float zlo = Chart().axes.start[3], zhi = Chart().axes.end[3];
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const bool up = k % 2 == 0;
+        EXPECT_LT(Distance(lines[k].front(), Page(xs[k], 0, up ? zlo : zhi)), 1e-4f) << k;
+        EXPECT_LT(Distance(lines[k].back(), Page(xs[k], 0, up ? zhi : zlo)), 1e-4f) << k;
+    }
+}
+
+TEST_F(WallsTest, OutOfRangeGridArgumentsEndTheProgram) {
+    const std::string all = FatalReports({
+        {"key 128", [] { M3GRID(128, 1, 1, 1, 0, 0, nullptr, 2, nullptr); }},
+        {"nlz -101", [] { M3GRID(0, 1, 1, -101, 0, 0, nullptr, 2, nullptr); }},
+        {"kind 3", [] { M3GRID(0, 1, 1, 1, 3, 0, nullptr, 2, nullptr); }},
+        {"wmode -1", [] { M3GRID(0, 1, 1, 1, 0, -1, nullptr, 2, nullptr); }},
+        {"axis 0", [] { AXIS3(0); }},
+        {"axis 4", [] { AXIS3(4); }},
+    });
+    ExpectGolden("walls_errors.txt", all);
+}
+
+// ---------------------------------------------------------------- box axes
+
+TEST_F(WallsTest, BoxAxesLieOnBoxEdges) {
+    Plane p(5, 0.0f, 0.5f);
+    const std::array<std::int32_t, 6> axes = {1, -1, 2, -2, 3, -3};
+    std::array<std::array<float, 3>, 7> starts{};
+    for (std::size_t n = 0; n < axes.size(); ++n) {
+        const std::int32_t a = axes[n];
+        Restart();
+        DrawSurface(p);
+        const auto& ax = Chart().axes;
+        AXIS3(a);
+        const auto& cur = Chart().current;
+        const auto k = static_cast<std::size_t>(std::abs(a));
+        EXPECT_EQ(cur.axis, std::abs(a));
+        EXPECT_EQ(cur.first_tick, ax.start[k]);
+        EXPECT_EQ(cur.tick_count, static_cast<std::int32_t>(std::lround((ax.end[k] - ax.start[k]) / ax.step[k])) + 1);
+        EXPECT_NEAR(std::fabs(cur.length), (ax.end[k] - ax.start[k]) * Chart().surface.fit, 1e-4f) << a;
+        EXPECT_NEAR(std::fabs(cur.tick_spacing), ax.step[k] * Chart().surface.fit, 1e-4f) << a;
+        const auto lines = Polylines();
+        ASSERT_FALSE(lines.empty()) << a;
+        // The axis line runs from a box corner at the low end to the corner at the high end.
+        const auto& line = lines.front();
+        ASSERT_GE(line.size(), 2u) << a;
+        bool found = false;
+        for (int cx = 0; cx < 2; ++cx) {
+            for (int cy = 0; cy < 2; ++cy) {
+                std::array<float, 3> lo = {cx ? ax.end[1] : ax.start[1], cy ? ax.end[2] : ax.start[2], ax.start[3]};
+                if (k != 3) lo[2] = cy ? ax.end[3] : ax.start[3];
+                if (k == 1) lo = {ax.start[1], cx ? ax.end[2] : ax.start[2], lo[2]};
+                if (k == 2) lo = {cx ? ax.end[1] : ax.start[1], ax.start[2], lo[2]};
+                std::array<float, 3> hi = lo;
+                hi[k - 1] = ax.end[k];
+                if (Distance(line.front(), Page(lo[0], lo[1], lo[2])) < 1e-4f &&
+                    Distance(line[1], Page(hi[0], hi[1], hi[2])) < 1e-4f) {
+                    found = true;
+                    starts[n] = lo;
+                }
+            }
+        }
+        EXPECT_TRUE(found) << "axis " << a;
+    }
+    // x and y: the bottom edge for the positive sign, the top one for the negative.
+    const float zlo = Chart().axes.start[3], zhi = Chart().axes.end[3];
+    EXPECT_EQ(starts[0][2], zlo);
+    EXPECT_EQ(starts[1][2], zhi);
+    EXPECT_EQ(starts[2][2], zlo);
+    EXPECT_EQ(starts[3][2], zhi);
+    // z: -3 on the vertical edge diagonally opposite the one of 3.
+    EXPECT_NE(starts[4][0], starts[5][0]);
+    EXPECT_NE(starts[4][1], starts[5][1]);
+}
+
+TEST_F(WallsTest, GoldenSurfaceWithWallGridsAndNumberedAxes) {
+    Plane p(5, 0.0f, 0.5f);
+    DrawSurface(p);
+    std::size_t mark = capture::Log().size();
+    M3GRID(32, 1, 1, 1, 1, 1, p.z.data(), p.n, p.work.data());
+    M3GRID(64, 1, 1, 1, 2, 1, p.z.data(), p.n, p.work.data());
+    for (std::int32_t a = 1; a <= 3; ++a) {
+        AXIS3(a);
+        AXLAB(1, 2, 0);
+    }
+    EXPECT_EQ(Chart().frame.depth, 0);
+    ExpectGolden("walls_axes.txt", coretest::Join(capture::Since(mark)));
+}
+
+}  // namespace
+}  // namespace quillane::surfacetest
