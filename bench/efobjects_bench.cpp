@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/eflib_model.h"
 #include "database/ds/ds.h"
 #include "eflib/efhand.h"
 #include "eflib/eflib.h"
@@ -36,21 +37,8 @@ std::string Pad(std::string s, std::size_t n) {
 struct Model {
     std::string path;
     Model() {
-        path = (std::filesystem::temp_directory_path() /
-                ("efobjects_bench_" + std::to_string(::getpid()) + ".MOD"))
-                   .string();
-        std::int32_t stars = 5, highest = 2, status = 0, nd = 5;
-        MESSAG(6, stars, highest);
-        DSINIT(51, 4, 4, 8, 1, 6, 6, 0);
-        DSDBFO(kUnit, JNEW, path, nd, status);
-        std::string name(80, ' ');
-        std::int32_t mxtab = 48, mxfld = 144, msdir = 0;
-        DSDIRO(kUnit, 1, JNEWRW, 0, JCOMON, name, mxtab, mxfld, msdir, status);
-        DEDIDT(status);
-        DEDYDF(status);
-        for (auto define : {EFDFUN, EFDFWD, EFDSNC, EFDWST, EFDDWC, EFDDWF}) define(status);
-        DSDIRU(kUnit, 1, 0, " ", status);
-        DEDCID(status);
+        std::int32_t status = 0;
+        path = quillane::bench::NewEflibModel("efobjects_bench", kUnit, false, status);
         // SN curves of three library sets, in an order that is not key order.
         std::int32_t idtab = 0, nam = 0, typ = 0, kind = 0;
         DSFLID(Pad("SNC.NAM", 16), idtab, nam, kind, status);

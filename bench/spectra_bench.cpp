@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/eflib_model.h"
 #include "database/dalib/dalib.h"
 #include "database/ds/ds.h"
 #include "eflib/eflib.h"
@@ -37,23 +38,8 @@ constexpr int kFrequencies = 1001;
 struct Model {
     std::string path;
     Model() {
-        path = (std::filesystem::temp_directory_path() /
-                ("spectra_bench_" + std::to_string(::getpid()) + ".MOD"))
-                   .string();
-        std::int32_t stars = 5, highest = 2, status = 0, nd = 5;
-        MESSAG(6, stars, highest);
-        DSINIT(51, 4, 4, 8, 1, 6, 6, 0);
-        DSDBFO(kUnit, JNEW, path, nd, status);
-        std::string name(80, ' ');
-        std::int32_t mxtab = 96, mxfld = 288, msdir = 0;
-        DSDIRO(kUnit, 1, JNEWRW, 0, JCOMON, name, mxtab, mxfld, msdir, status);
-        DEDIDT(status);
-        DEDYDF(status);
-        DADADM(status);
-        DADCTB(status);
-        for (auto define : {EFDFUN, EFDFWD, EFDSNC, EFDWST, EFDDWC, EFDDWF}) define(status);
-        DSDIRU(kUnit, 1, 0, " ", status);
-        DEDCID(status);
+        std::int32_t status = 0;
+        path = quillane::bench::NewEflibModel("spectra_bench", kUnit, true, status);
         std::int32_t one = 1;
         DASDIR("INSTALL", one);
         EFDPAR(status);
