@@ -12,6 +12,7 @@
 #include "platform/win/controls.h"
 #include "platform/win/raster.h"
 #include "platform/win/testhooks.h"
+#include "wendix/windows/tests/witest.h"
 #include "wendix/linemode/wdmsg.h"
 #include "wendix/model/bridge.h"
 #include "wendix/model/conditions.h"
@@ -27,16 +28,9 @@ namespace quillane {
 namespace {
 
 namespace fs = std::filesystem;
+using witest::read_file;
+using witest::kData;
 using namespace win;
-
-const fs::path kData = fs::path(QUILLANE_SOURCE_DIR) / "wendix/windows/tests/data";
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 int quits = 0;
 void count_quit() { ++quits; }

@@ -10,18 +10,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "witest.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using quillane::witest::read_file;
 
 const fs::path kMenu = fs::path(QUILLANE_SOURCE_DIR) / "wendix/linemode/tests/data/session.men";
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The journal's command lines (without the "%%" lines).
 std::string commands_of(const std::string& journal) {

@@ -15,6 +15,7 @@
 #include "platform/win/menus.h"
 #include "platform/win/testhooks.h"
 #include "support/auxlib/auxlib.h"
+#include "wendix/windows/tests/witest.h"
 #include "wendix/items/menutypes.h"
 #include "wendix/items/seltypes.h"
 #include "wendix/items/tests/itemtests.h"
@@ -34,20 +35,10 @@ namespace quillane {
 namespace {
 
 namespace fs = std::filesystem;
+using witest::read_file;
+using witest::kData;
+using witest::Stopped;
 using namespace win;
-
-const fs::path kData = fs::path(QUILLANE_SOURCE_DIR) / "wendix/windows/tests/data";
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Stopped {
-    int code;
-};
 
 // What the callbacks saw: the action code, and the toggle's state at the call.
 std::vector<std::string> calls;

@@ -13,6 +13,7 @@
 #include "platform/win/controls.h"
 #include "platform/win/testhooks.h"
 #include "support/auxlib/auxlib.h"
+#include "wendix/windows/tests/witest.h"
 #include "wendix/items/menutypes.h"
 #include "wendix/items/tests/itemtests.h"
 #include "wendix/items/valuetypes.h"
@@ -29,20 +30,10 @@ namespace quillane {
 namespace {
 
 namespace fs = std::filesystem;
+using witest::read_file;
+using witest::kData;
+using witest::Stopped;
 using namespace win;
-
-const fs::path kData = fs::path(QUILLANE_SOURCE_DIR) / "wendix/windows/tests/data";
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Stopped {
-    int code;
-};
 
 // What the test callback saw: its action code and the values it read.
 struct Call {

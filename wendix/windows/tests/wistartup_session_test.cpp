@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/messag/messag.h"
+#include "wendix/windows/tests/witest.h"
 #include "wendix/linemode/wdmsg.h"
 #include "wendix/model/registry.h"
 #include "wendix/model/startup.h"
@@ -27,15 +28,8 @@ namespace quillane {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kData = fs::path(QUILLANE_SOURCE_DIR) / "wendix/windows/tests/data";
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using witest::read_file;
+using witest::kData;
 
 // The journal less its date stamps.
 std::string without_stamps(const std::string& journal) {

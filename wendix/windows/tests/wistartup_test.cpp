@@ -14,6 +14,7 @@
 
 #include "platform/win/controls.h"
 #include "platform/win/testhooks.h"
+#include "wendix/windows/tests/witest.h"
 #include "wendix/items/jnldbs.h"
 #include "wendix/items/tests/itemtests.h"
 #include "wendix/items/valuetypes.h"
@@ -34,16 +35,9 @@ namespace quillane {
 namespace {
 
 namespace fs = std::filesystem;
+using witest::read_file;
+using witest::kData;
 using namespace win;
-
-const fs::path kData = fs::path(QUILLANE_SOURCE_DIR) / "wendix/windows/tests/data";
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Exited {
     int code;
