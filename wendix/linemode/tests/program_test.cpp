@@ -374,8 +374,17 @@ TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
     const std::string first = commands_of(read_file(dir_ / "demo_quillane.JNL"));
     std::string commands;
     std::istringstream in(first);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("%", 0) != 0) commands += line + "\n";
+    // A command longer than the journal's line width goes on indented lines (the length of the
+    // data folder's path decides where): they are joined back to one line for the comparison.
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("%", 0) == 0) continue;
+        if (line.rfind("    ", 0) == 0 && !commands.empty()) {
+            commands.back() = ' ';
+            commands += line.substr(line.find_first_not_of(' ')) + "\n";
+        } else {
+            commands += line + "\n";
+        }
+    }
     // EXIT ends the session and is not journaled; a replay ends at the end of the journal.
     EXPECT_EQ(commands, "FILE READ-OPTIONS NO 4\n" + wamit_command + "SELECT DATA-SET COMMON\n"
                         "CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2\n"
