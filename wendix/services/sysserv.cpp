@@ -8,6 +8,7 @@
 #include <net/if.h>
 #include <netpacket/packet.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -300,9 +301,21 @@ std::int32_t SYOPNW(const std::int32_t* name, std::int32_t name_length) {
 namespace {
 
 // Writes all of size bytes, again after an interruption or a partial write; false on failure.
+// A socket (a pen plotter on the network) is written with send and MSG_NOSIGNAL, so that a peer
+// that has gone away gives a failed write instead of a SIGPIPE that ends the program.
 bool write_all(int fd, const char* bytes, std::size_t size) {
+    bool socket = true;
     while (size > 0) {
-        const ssize_t done = ::write(fd, bytes, size);
+        ssize_t done = -1;
+        if (socket) {
+            done = ::send(fd, bytes, size, MSG_NOSIGNAL);
+            if (done < 0 && errno == ENOTSOCK) {
+                socket = false;
+                continue;
+            }
+        } else {
+            done = ::write(fd, bytes, size);
+        }
         if (done < 0 && errno == EINTR) continue;
         if (done <= 0) return false;
         bytes += done;

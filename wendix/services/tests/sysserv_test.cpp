@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -176,6 +177,19 @@ TEST_F(SysServ, FailedStreamWriteIsToldOnce) {
     EXPECT_TRUE(SyWriteFailed(full));
     SYCLOS(fine);
     EXPECT_EQ(slurp(file), std::string(200, 'x'));
+}
+
+// A plotter on the network that hangs up: the write fails and is told, and the program lives on
+// (no SIGPIPE).
+TEST_F(SysServ, WriteToASocketWhosePeerHasGoneIsAFailureNotASignal) {
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    ::close(pair[1]);
+    auto bytes = words(std::string(200, 'x'));
+    const auto n = static_cast<std::int32_t>(bytes.size());
+    SYWRBY(pair[0], bytes.data(), n);
+    EXPECT_TRUE(SyWriteFailed(pair[0]));
+    ::close(pair[0]);
 }
 
 TEST_F(SysServ, OverlongStreamNameIsRefusedNotCut) {
