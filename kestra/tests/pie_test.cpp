@@ -148,8 +148,8 @@ TEST_F(PieTest, ThreePiesMatchTheirGoldenLog) {
     std::string title = "SEA STATES";
     DWOTIT("PUT", 1, title);
     // Hatched with labels and one exploded segment; solid without labels; 31 values outlined.
-    const std::int32_t first = AddPie({4, 3, 2, 1}, Labels({"WIND SEA", "SWELL", "CALM", "STORM"}), "NORTH");
-    const std::int32_t second = AddPie({1, 1, 2}, -1, "SOUTH");
+    AddPie({4, 3, 2, 1}, Labels({"WIND SEA", "SWELL", "CALM", "STORM"}), "NORTH");
+    AddPie({1, 1, 2}, -1, "SOUTH");
     AddPie(Ramp(31), -1, "MANY");
     Plot().slots[0].fill_type = 1;
     Plot().slots[1].fill_type = 2;
@@ -162,8 +162,6 @@ TEST_F(PieTest, ThreePiesMatchTheirGoldenLog) {
                                   "Only the first 30 segments will be drawn for pie: MANY"}));
     EXPECT_TRUE(Plot().slots[2].drawable);
     coretest::ExpectGoldenIn("kestra/tests/data", "pie_three.log", capture::Text());
-    static_cast<void>(first);
-    static_cast<void>(second);
 }
 
 TEST_F(PieTest, PiesSitInTheirCellsSizedByTheColumns) {
@@ -314,12 +312,14 @@ TEST_F(PieTest, TheFillTypeDefaultsByColourOutput) {
 // ---------------------------------------------------------------- refused pies
 
 TEST_F(PieTest, BadPiesAreRefusedAsTheTableSays) {
-    enum class Labelling { kNone, kTexts, kNumbers };
+    // kTexts: a label vector of the labels; kNumbers: a numeric vector as long as the labels in
+    // the label place; kValuesAreLabels: the X vector id names a label vector of two labels.
+    enum class Labelling { kNone, kTexts, kNumbers, kValuesAreLabels };
     struct Case {
         const char* name;
         std::vector<float> values;
         Labelling labelling;
-        std::vector<std::string> labels;   // kTexts: the labels; kNumbers: a numeric vector that long
+        std::vector<std::string> labels;
         std::string legend;
         std::int32_t status;
         std::string message;
@@ -333,7 +333,7 @@ TEST_F(PieTest, BadPiesAreRefusedAsTheTableSays) {
          Msg(2, {"Number of pie segment labels does not match number of values",
                  "Pie number 1 with legend: BAD will not be drawn."}),
          false},
-        {"values not readable", {}, Labelling::kNone, {}, "", 1,
+        {"values not readable", {}, Labelling::kValuesAreLabels, {}, "", 1,
          Msg(2, {"Cannot access pie segment values.", "Pie number 1 will not be drawn."}), false},
         {"labels not readable", {1, 2}, Labelling::kNumbers, {"", ""}, "BAD", 1, "", true},
         {"31 values", Ramp(31), Labelling::kNone, {}, "", 0,
@@ -344,7 +344,7 @@ TEST_F(PieTest, BadPiesAreRefusedAsTheTableSays) {
          Msg(1, {"The number of segments in a pie cannot be larger than 30",
                  "Only the first 30 segments will be drawn for pie: WIDE"}),
          true},
-        {"labels cut to 60", {1, 2}, Labelling::kTexts, {cut, cut}, "", 0, "", true},
+        {"labels cut to 60", {1, 2}, Labelling::kTexts, {cut, cut}, "", 0, "", true},   // 70 characters
         {"zero and negative values", {0, -1, 0}, Labelling::kNone, {}, "", 0, "", true},
         {"all zero", {0, 0}, Labelling::kNone, {}, "", 0, "", true},
     };
@@ -352,16 +352,14 @@ TEST_F(PieTest, BadPiesAreRefusedAsTheTableSays) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        std::int32_t label_id = -1, status = 9;
+        std::int32_t label_id = -1, status = 9, id = 0;
         if (c.labelling == Labelling::kTexts) {
-            label_id = Labels(c.labels, c.name == std::string("labels cut to 60") ? 70 : 12);
+            label_id = Labels(c.labels, 70);
         } else if (c.labelling == Labelling::kNumbers) {
             const std::vector<float> numbers(c.labels.size(), 1.0f);
             DWNVEC(label_id, static_cast<std::int32_t>(numbers.size()), numbers.data(), status);
         }
-        std::int32_t id = 0;
-        if (c.name == std::string("values not readable")) {
-            // The X vector id names a label vector.
+        if (c.labelling == Labelling::kValuesAreLabels) {
             DWNCUR(Labels({"A", "B"}), -1, -1, -1, c.legend, id, status);
             DWOCUR("ADD", id, "Pie2D", status);
         } else {
