@@ -3,7 +3,6 @@
 // the exploded segment, and pies of bad data that are refused without stopping.
 #include <array>
 #include <cmath>
-#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +19,6 @@ using kestra_detail::Fixed;
 using kestra_detail::Kes;
 using kestra_detail::PieCell;
 using kestra_detail::PieCellOf;
-
-constexpr std::int32_t kPrinter = 6;
 
 // ---------------------------------------------------------------- grid
 
@@ -65,22 +62,8 @@ TEST(PieGridTest, TheTenthOfTenPiesStandsAloneInTheMiddleColumn) {
 
 // ---------------------------------------------------------------- drawing
 
-class PieTest : public KestraTest {
+class PieTest : public PrinterGraphTest {
 protected:
-    void SetUp() override {
-        KestraTest::SetUp();
-        VxInstallDriver(VxDriverNumber(kPrinter), capture::CAPDRV);
-        capture::For(VxDriverNumber(kPrinter)).describe_reals = {1.4142f, 1.0f, 1.0f, 0.2f, 0.0005f};
-        std::int32_t status = -9;
-        DWINIT("QUILLANE", "6.1-07", "", 18, status);
-        ASSERT_EQ(status, 0);
-        DWSDEV(kPrinter, status);
-        ASSERT_EQ(status, 0);
-        ASSERT_EQ(Create("GRAPH", "PLOT"), 0);
-        ASSERT_EQ(Select("GRAPH", "PLOT"), 0);
-        issued.clear();
-    }
-    static kestra_detail::Graph& Plot() { return Kes().graphs[2]; }
     static chart_detail::PieOptions& Options() { return chart_detail::Chart().pie.options; }
 
     // A label vector of the labels, each `per_label` characters; its id.
@@ -107,21 +90,6 @@ protected:
         EXPECT_EQ(status, 0);
         return id;
     }
-    // A whole drawing cycle around DWDGRA on the captured printer; DWDGRA's status.
-    static std::int32_t Draw() {
-        capture::Reset();
-        std::int32_t status = 9, graph = 9;
-        DWBDRW(status);
-        EXPECT_EQ(status, 0);
-        DWBDIS("GRAPH", "PLOT", status);
-        EXPECT_EQ(status, 0);
-        DWDGRA(graph);
-        DWEDIS(status);
-        EXPECT_EQ(status, 0);
-        DWEDRW(status);
-        EXPECT_EQ(status, 0);
-        return graph;
-    }
     // Draws the one pie by itself in the unit square inside a drawing cycle, calling `before`
     // right before it (the cycle has set the colours by then); DWWPIE's status.
     template <typename F = void (*)()>
@@ -136,11 +104,6 @@ protected:
         DWEDIS(status);
         DWEDRW(status);
         return pie;
-    }
-    static std::vector<float> Ramp(std::int32_t n) {
-        std::vector<float> v(static_cast<std::size_t>(n));
-        std::iota(v.begin(), v.end(), 1.0f);
-        return v;
     }
 };
 
