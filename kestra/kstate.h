@@ -292,11 +292,11 @@ void Unimplemented(std::string_view routine, std::string_view option, std::int32
 // The cell of pie k (from 0) among n pies sharing the pie area x-lo .. x-hi, y-lo .. y-hi: the
 // grid's columns and rows, the pie's column and row (from the top), the cell's left edge (an
 // incomplete last row of up to 15 pies moved right to the middle), its top, width and height.
-struct PieCell {
+struct PieGridCell {
     std::int32_t columns = 1, rows = 1, column = 0, row = 0;
     float left = 0, top = 0, width = 0, height = 0;
 };
-PieCell PieCellOf(std::int32_t n, std::int32_t k, float xlo, float xhi, float yhi, float ylo);
+PieGridCell PieGridCellOf(std::int32_t n, std::int32_t k, float xlo, float xhi, float yhi, float ylo);
 
 // A point in user coordinates.
 struct Point {

@@ -32,8 +32,8 @@ void Option(std::string_view key, std::int32_t value, float real = 0.0f) { PIESE
 
 }  // namespace
 
-PieCell kestra_detail::PieCellOf(std::int32_t n, std::int32_t k, float xlo, float xhi, float yhi, float ylo) {
-    PieCell c;
+PieGridCell kestra_detail::PieGridCellOf(std::int32_t n, std::int32_t k, float xlo, float xhi, float yhi, float ylo) {
+    PieGridCell c;
     if (n <= 1) {
         c.columns = c.rows = 1;
     } else if (n == 2) {
@@ -148,7 +148,7 @@ void DWWPIE(std::int32_t curve_id, float xlo, float xhi, float yhi, float ylo, s
     CFONT(display.font);
 
     // The pie in its cell: smaller in wider grids, lifted by part of the room left below it.
-    const PieCell cell = PieCellOf(n, k, xlo, xhi, yhi, ylo);
+    const PieGridCell cell = PieGridCellOf(n, k, xlo, xhi, yhi, ylo);
     const float half = std::min(cell.width, cell.height) / 2;
     const float shrink = 0.75f - 0.1f * static_cast<float>(std::min(cell.columns - 1, 3));
     const float r = half * shrink;

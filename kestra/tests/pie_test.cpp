@@ -17,8 +17,8 @@ namespace {
 
 using kestra_detail::Fixed;
 using kestra_detail::Kes;
-using kestra_detail::PieCell;
-using kestra_detail::PieCellOf;
+using kestra_detail::PieGridCell;
+using kestra_detail::PieGridCellOf;
 
 // ---------------------------------------------------------------- grid
 
@@ -40,7 +40,7 @@ TEST(PieGridTest, CellsFollowTheGridTableAndCentreIncompleteLastRows) {
         const float g = (xhi - xlo) / static_cast<float>(c.columns), j = (yhi - ylo) / static_cast<float>(c.rows);
         for (std::int32_t k = 0; k < c.n; ++k) {
             SCOPED_TRACE(testing::Message() << "n " << c.n << " k " << k);
-            const PieCell cell = PieCellOf(c.n, k, xlo, xhi, yhi, ylo);
+            const PieGridCell cell = PieGridCellOf(c.n, k, xlo, xhi, yhi, ylo);
             EXPECT_EQ(cell.columns, c.columns);
             EXPECT_EQ(cell.rows, c.rows);
             EXPECT_EQ(cell.column, k % c.columns);
@@ -55,7 +55,7 @@ TEST(PieGridTest, CellsFollowTheGridTableAndCentreIncompleteLastRows) {
 }
 
 TEST(PieGridTest, TheTenthOfTenPiesStandsAloneInTheMiddleColumn) {
-    const PieCell cell = PieCellOf(10, 9, 0.0f, 0.9f, 1.0f, 0.0f);
+    const PieGridCell cell = PieGridCellOf(10, 9, 0.0f, 0.9f, 1.0f, 0.0f);
     EXPECT_NEAR(cell.left, 0.3f, 1e-6f);   // the middle column's left edge
     EXPECT_NEAR(cell.top, 0.25f, 1e-6f);   // the fourth row
 }
