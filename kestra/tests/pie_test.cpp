@@ -244,7 +244,7 @@ TEST_F(PieTest, TheExplodeDistanceShrinksWithTheRows) {
 }
 
 TEST_F(PieTest, HatchedSegmentsAlternateTheirRepetitions) {
-    for (std::int32_t n = 1; n <= 4; ++n) {
+    for (std::int32_t n : {1, 2, 3, 4, 30}) {   // 30: the angle turns past 360 degrees unwrapped
         SCOPED_TRACE(n);
         TearDown();
         SetUp();
