@@ -92,7 +92,9 @@ struct Graph {
     std::string legend_title = std::string(kTitleLength, ' ');
     std::int32_t text_count = 0;
     std::array<std::string, kTextLines> text;
-    bool pie_labels = true, pie_label_values = false, pie_values_as_data = true;
+    // pie_percentages: the label values shown are percentages (false: data values); no routine
+    // changes it.
+    bool pie_labels = true, pie_label_values = false, pie_percentages = true;
     std::string pie_label_prefix = std::string(kTextLineLength, ' ');
     std::int32_t pie_labels_inside = 1, pie_label_rotation = 0;
     std::string pie_exploded = std::string(kTitleLength, ' ');
@@ -286,6 +288,15 @@ inline char Letter(std::string_view text, std::size_t position) {
 }
 // Reports "<routine> called with unimplemented option:" and the option with the severity.
 void Unimplemented(std::string_view routine, std::string_view option, std::int32_t severity);
+
+// The cell of pie k (from 0) among n pies sharing the pie area x-lo .. x-hi, y-lo .. y-hi: the
+// grid's columns and rows, the pie's column and row (from the top), the cell's left edge (an
+// incomplete last row of up to 15 pies moved right to the middle), its top, width and height.
+struct PieGridCell {
+    std::int32_t columns = 1, rows = 1, column = 0, row = 0;
+    float left = 0, top = 0, width = 0, height = 0;
+};
+PieGridCell PieGridCellOf(std::int32_t n, std::int32_t k, float xlo, float xhi, float yhi, float ylo);
 
 // A point in user coordinates.
 struct Point {

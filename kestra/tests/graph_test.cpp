@@ -3,7 +3,6 @@
 // the defaults by curve ordinal, and curves of bad data that are refused without stopping.
 #include <array>
 #include <cmath>
-#include <numeric>
 #include <vector>
 
 #include "graphics/charts/chart2d/chart2d.h"
@@ -16,31 +15,14 @@ namespace {
 using kestra_detail::Fixed;
 using kestra_detail::Kes;
 
-constexpr std::int32_t kPrinter = 6;
-
 std::size_t Count(const std::vector<std::string>& log, std::string_view what) {
     std::size_t n = 0;
     for (const std::string& line : log) n += line.rfind(what, 0) == 0 || line.find(what) != std::string::npos;
     return n;
 }
 
-class GraphDrawTest : public KestraTest {
+class GraphDrawTest : public PrinterGraphTest {
 protected:
-    void SetUp() override {
-        KestraTest::SetUp();
-        VxInstallDriver(VxDriverNumber(kPrinter), capture::CAPDRV);
-        capture::For(VxDriverNumber(kPrinter)).describe_reals = {1.4142f, 1.0f, 1.0f, 0.2f, 0.0005f};
-        std::int32_t status = -9;
-        DWINIT("QUILLANE", "6.1-07", "", 18, status);
-        ASSERT_EQ(status, 0);
-        DWSDEV(kPrinter, status);
-        ASSERT_EQ(status, 0);
-        ASSERT_EQ(Create("GRAPH", "PLOT"), 0);
-        ASSERT_EQ(Select("GRAPH", "PLOT"), 0);
-        issued.clear();
-    }
-    static kestra_detail::Graph& Plot() { return Kes().graphs[2]; }
-
     // A curve of the vectors in the selected graph (an empty vector: none); its curve id.
     static std::int32_t Add(const std::vector<float>& x, const std::vector<float>& y,
                             std::string_view legend, std::string_view type = "Points") {
@@ -56,29 +38,6 @@ protected:
         DWOCUR("ADD", id, type, status);
         EXPECT_EQ(status, 0);
         return id;
-    }
-    // One whole cycle around DWDGRA on the captured printer, calling `during` right after it;
-    // DWDGRA's status.
-    template <typename F = void (*)()>
-    static std::int32_t Draw(F during = [] {}) {
-        capture::Reset();
-        std::int32_t status = 9, graph = 9;
-        DWBDRW(status);
-        EXPECT_EQ(status, 0);
-        DWBDIS("GRAPH", "PLOT", status);
-        EXPECT_EQ(status, 0);
-        DWDGRA(graph);
-        during();
-        DWEDIS(status);
-        EXPECT_EQ(status, 0);
-        DWEDRW(status);
-        EXPECT_EQ(status, 0);
-        return graph;
-    }
-    static std::vector<float> Ramp(std::int32_t n, float from = 1.0f) {
-        std::vector<float> v(static_cast<std::size_t>(n));
-        std::iota(v.begin(), v.end(), from);
-        return v;
     }
     static void SetAdjust(std::string_view mode) {
         std::string m(mode);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,51 @@ protected:
     }
     static kestra_detail::Graph& Plot() { return kestra_detail::Kes().graphs[2]; }
     static kestra_detail::Display& PlotDisplay() { return kestra_detail::Kes().displays[1][2]; }
+};
+
+// The library started with the captured hardcopy device (code 6) and a graph display "PLOT"
+// (GRAPH slot 2) selected, nothing said: whole graphs are drawn and their logs compared.
+class PrinterGraphTest : public KestraTest {
+protected:
+    static constexpr std::int32_t kPrinter = 6;
+    void SetUp() override {
+        KestraTest::SetUp();
+        VxInstallDriver(VxDriverNumber(kPrinter), capture::CAPDRV);
+        capture::For(VxDriverNumber(kPrinter)).describe_reals = {1.4142f, 1.0f, 1.0f, 0.2f, 0.0005f};
+        std::int32_t status = -9;
+        DWINIT("QUILLANE", "6.1-07", "", 18, status);
+        ASSERT_EQ(status, 0);
+        DWSDEV(kPrinter, status);
+        ASSERT_EQ(status, 0);
+        ASSERT_EQ(Create("GRAPH", "PLOT"), 0);
+        ASSERT_EQ(Select("GRAPH", "PLOT"), 0);
+        issued.clear();
+    }
+    static kestra_detail::Graph& Plot() { return kestra_detail::Kes().graphs[2]; }
+
+    // One whole cycle around DWDGRA on the captured printer, calling `during` right after it;
+    // DWDGRA's status.
+    template <typename F = void (*)()>
+    static std::int32_t Draw(F during = [] {}) {
+        capture::Reset();
+        std::int32_t status = 9, graph = 9;
+        DWBDRW(status);
+        EXPECT_EQ(status, 0);
+        DWBDIS("GRAPH", "PLOT", status);
+        EXPECT_EQ(status, 0);
+        DWDGRA(graph);
+        during();
+        DWEDIS(status);
+        EXPECT_EQ(status, 0);
+        DWEDRW(status);
+        EXPECT_EQ(status, 0);
+        return graph;
+    }
+    static std::vector<float> Ramp(std::int32_t n, float from = 1.0f) {
+        std::vector<float> v(static_cast<std::size_t>(n));
+        std::iota(v.begin(), v.end(), from);
+        return v;
+    }
 };
 
 }  // namespace quillane::ktest
