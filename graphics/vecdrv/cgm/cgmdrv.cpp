@@ -26,6 +26,11 @@ namespace {
 
 constexpr std::int32_t kWriteFailed = 232;   // error 23, severity 2: a warning
 
+// The highest colour index the driver ever writes: colour selections above it fall back to 1
+// and colour tables stop there. MAXIMUM COLOUR INDEX declares the same value; a larger one
+// (anything above 256) makes a common office suite's import refuse the whole binary file.
+constexpr std::int32_t kHighestColour = 255;
+
 constexpr std::int32_t kDescription[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
                                            33, 1, 1, 4, 0, 255, 1, 2, 8, 0, 1, 0};
 
@@ -62,7 +67,7 @@ void CGMBEG(std::int32_t white_background) {
         s.colours[0] = {255, 255, 255};
         s.colours[1] = {0, 0, 0};
     }
-    s.highest_colour = 255;
+    s.highest_colour = kHighestColour;
     s.fill = 0;
     const std::int32_t enc = s.encoding;
 
@@ -90,7 +95,7 @@ void CGMBEG(std::int32_t white_background) {
     CGMEND();
     CGMELM(1, 7); OneInteger(enc == 4 ? 255 : 8); CGMEND();
     CGMELM(1, 8); OneInteger(enc == 4 ? 32767 : 16); CGMEND();
-    CGMELM(1, 9); OneInteger(32767); CGMEND();
+    CGMELM(1, 9); OneInteger(kHighestColour); CGMEND();
     CGMELM(1, 10); CGMRGB(0, 0, 0); CGMRGB(255, 255, 255); CGMEND();
     CGMELM(1, 11);
     if (enc == 3) {

@@ -411,6 +411,38 @@ TEST_F(CgmDraw, ColourTables) {
     EXPECT_EQ(backgrounds[1], (std::vector<double>{10, 20, 30}));
 }
 
+// MAXIMUM COLOUR INDEX declares no more than the driver uses and no index written exceeds it:
+// selections above it fall back to 1, colour tables stop at it.
+TEST_F(CgmDraw, ColourIndicesStayWithinTheDeclaredMaximum) {
+    for (int encoding : {2, 3}) {
+        const std::string file = File(encoding, [](Harness& h) {
+            std::vector<vdtest::Operand> table{250};   // ten colours from 250
+            for (int i = 0; i < 30; ++i) table.push_back(i);
+            h.Command(11, 1, 0, table);
+            for (int colour : {255, 256, 32767}) {
+                h.Command(11, 0, 0, {colour});
+                h.Move(0.1f, 0.1f);
+                h.Draw(0.2f, 0.2f);
+            }
+        });
+        double declared = -1;
+        for (const Element& e : Elements(file, encoding))
+            if (e.cls == 1 && e.id == 9)
+                declared = encoding == 3 ? cgmtest::BinInt(e.params, 0)
+                                         : static_cast<double>(cgmtest::CharNumbers(e.params).at(0));
+        EXPECT_EQ(declared, 255) << encoding;
+        std::vector<double> line_colours;
+        for (const Item& i : BodyOf(file, encoding)) {
+            if (i.id == kLineColour) line_colours.push_back(i.v.at(0));
+            if (i.id == kColrTable) {
+                ASSERT_FALSE(i.v.empty());
+                EXPECT_EQ(i.v[0] + (i.v.size() - 1) / 3 - 1, declared) << encoding;
+            }
+        }
+        EXPECT_EQ(line_colours, (std::vector<double>{255, 1})) << encoding;
+    }
+}
+
 // A user pattern over two commands with a draw between them and short of cells; pattern
 // numbers outside 3 to 10 ignored; the table written again in a later picture.
 TEST_F(CgmDraw, UserPatterns) {
@@ -552,10 +584,24 @@ TEST_F(CgmDraw, DemoGoldenFilesAndEncodingsAgree) {
 }
 
 // The binary demo through an office suite's metafile import into PDF, rendered by Ghostscript.
+// That import (7.4 at least) throws on text whose CHARACTER ORIENTATION turns the baseline and
+// then drops the whole file, however minimal, so it gets the demo without those elements; the
+// orientation itself is checked by the tests' own reader above.
 TEST_F(CgmDraw, DemoImportsAndRendersNonBlank) {
     if (std::system("command -v soffice >/dev/null 2>&1 && command -v gs >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no soffice or gs";
-    const std::string file = File(3, [](Harness& h) { h.Replay(DataPath("demo.stream"), 0); });
+    const std::string demo = File(3, [](Harness& h) { h.Replay(DataPath("demo.stream"), 0); });
+    std::string file;
+    std::size_t from = 0;
+    int turned = 0;
+    for (const Element& e : Elements(demo, 3)) {
+        if (Id{e.cls, e.id} != kCharOri) continue;
+        file += demo.substr(from, e.at - from);
+        from = e.at + e.size;
+        ++turned;
+    }
+    file += demo.substr(from);
+    ASSERT_EQ(turned, 1);
     const fs::path dir = path_.string() + ".d";
     fs::create_directories(dir / "profile");
     std::ofstream(dir / "demo.cgm", std::ios::binary) << file;

@@ -37,8 +37,9 @@ std::vector<Element> ReadBinary(const std::string& bytes, std::vector<std::strin
             break;
         }
         const int h = (Byte(bytes, i) << 8) | Byte(bytes, i + 1);
-        i += 2;
         Element e;
+        e.at = i;
+        i += 2;
         e.cls = h >> 12;
         e.id = (h >> 5) & 127;
         std::size_t len = h & 31;
@@ -74,6 +75,7 @@ std::vector<Element> ReadBinary(const std::string& bytes, std::vector<std::strin
             if (i >= bytes.size() || bytes[i] != 0) problems.push_back("padding byte missing");
             ++i;
         }
+        e.size = i - e.at;
         if (e.cls == 0 && e.id == 0) {
             if (len != 0) problems.push_back("NO-OP with parameters");
             if (noops) ++*noops;

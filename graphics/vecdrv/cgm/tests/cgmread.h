@@ -13,6 +13,7 @@ struct Element {
     int id = -1;
     std::string params;               // raw parameter bytes
     std::vector<Element> nested;      // defaults replacement
+    std::size_t at = 0, size = 0;     // binary: the element's bytes, header to padding
 };
 
 // Binary encoding. NO-OPs are counted, not returned; the partitions of a partitioned element
