@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "platform/win/controls.h"
-#include "platform/win/testhooks.h"
-#include "platform/win/win.h"
+#include "platform/win/tests/wintest.h"
 #include "platform/win/x11input/x11input.h"
 
 // The X headers last: X.h defines names (CursorShape) that the layer's headers use.
@@ -27,6 +26,9 @@ std::vector<Input> Chars(std::string_view bytes, unsigned mods = 0) {
     for (unsigned char c : bytes) v.push_back({kChar, c, 1, mods});
     return v;
 }
+
+// Tests that run the layer: a fresh one each.
+using X11LayerTest = WinTest;
 
 std::string Show(const std::vector<Input>& v) {
     std::string s;
@@ -108,8 +110,7 @@ TEST(X11Keys, KeyEventsBecomeTheLayersMessages) {
 }
 
 // The translation leaves to the layer exactly the characters that its Translate types itself.
-TEST(X11Keys, LayerCharacterIsWhatTranslateTypes) {
-    ResetForTests();
+TEST_F(X11LayerTest, LayerCharacterIsWhatTranslateTypes) {
     for (int key = 0; key < 256; ++key)
         for (unsigned mods = 0; mods < 16; ++mods) {
             Message m{0, kKeyDown, static_cast<std::uintptr_t>(key), 1, mods};
@@ -120,23 +121,12 @@ TEST(X11Keys, LayerCharacterIsWhatTranslateTypes) {
             EXPECT_EQ(LayerCharacter(key, mods), ch) << "key " << key << " mods " << mods;
         }
     EXPECT_EQ(QueueLength(), 0u);
-    ResetForTests();
 }
 
 // Key events typed into an edit through the layer's own loop: every character once.
-TEST(X11Keys, TypingIntoAnEditGivesEachCharacterOnce) {
-    ResetForTests();
-    CreateInfo ci;
-    ci.class_name = "static";
-    ci.style = kOverlappedWindow | kVisible;
-    ci.rect = {0, 0, 300, 200};
-    Handle top = Create(ci);
-    CreateInfo ei;
-    ei.class_name = "edit";
-    ei.style = kChild | kVisible;
-    ei.rect = {5, 5, 200, 30};
-    ei.parent = top;
-    Handle edit = Create(ei);
+TEST_F(X11LayerTest, TypingIntoAnEditGivesEachCharacterOnce) {
+    Handle top = Top("top", {0, 0, 300, 200});
+    Handle edit = Child(top, "edit", 1, {5, 5, 200, 30});
     ASSERT_TRUE(edit);
     SetFocus(edit);
     const KeyEvent keys[] = {
@@ -148,13 +138,8 @@ TEST(X11Keys, TypingIntoAnEditGivesEachCharacterOnce) {
     };
     for (const KeyEvent& k : keys)
         for (const Input& in : TranslateKey(k)) Post(edit, in.code, in.wp, in.lp, in.mods);
-    Message m;
-    while (QueueLength() > 0 && Get(m)) {
-        Translate(m);
-        Dispatch(m);
-    }
+    Pump();
     EXPECT_EQ(Text(edit), "Hi \xc3\xa9" "1");
-    ResetForTests();
 }
 
 TEST(X11Pointer, ButtonAndMotionEventsBecomeMouseMessages) {
@@ -245,27 +230,14 @@ TEST(X11Pointer, DoubleClicksWithinTimeAndDistance) {
     EXPECT_FALSE(d.Press(2, 1, {5, 5}, 10)) << "after a reset";
 }
 
-TEST(X11Pointer, WheelScrollsTheListOrMultiLineEditUnderThePointer) {
-    ResetForTests();
-    CreateInfo ci;
-    ci.class_name = "static";
-    ci.style = kOverlappedWindow | kVisible;
-    ci.rect = {0, 0, 300, 300};
-    Handle top = Create(ci);
-    auto child = [&](const char* cls, std::uint32_t style, Rect r) {
-        CreateInfo c;
-        c.class_name = cls;
-        c.style = kChild | kVisible | style;
-        c.rect = r;
-        c.parent = top;
-        return Create(c);
-    };
-    Handle list = child("listbox", 0, {0, 0, 100, 60});
+TEST_F(X11LayerTest, WheelScrollsTheListOrMultiLineEditUnderThePointer) {
+    Handle top = Top("top", {0, 0, 300, 300});
+    Handle list = Child(top, "listbox", 1, {0, 0, 100, 60});
     for (int i = 0; i < 20; ++i) ListAdd(list, "line " + std::to_string(i));
-    Handle memo = child("edit", kMultiLine, {0, 100, 100, 160});
+    Handle memo = Child(top, "edit", 2, {0, 100, 100, 160}, kVisible | kMultiLine);
     SetText(memo, "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7");
-    Handle field = child("edit", 0, {0, 200, 100, 220});
-    Handle label = child("static", 0, {0, 250, 100, 270});
+    Handle field = Child(top, "edit", 3, {0, 200, 100, 220});
+    Handle label = Child(top, "static", 4, {0, 250, 100, 270});
 
     EXPECT_TRUE(ScrollByWheel(list, kWheelLines));
     EXPECT_EQ(ListTop(list), 3);
@@ -278,7 +250,6 @@ TEST(X11Pointer, WheelScrollsTheListOrMultiLineEditUnderThePointer) {
     EXPECT_FALSE(ScrollByWheel(field, kWheelLines)) << "a one-line edit does not scroll";
     EXPECT_FALSE(ScrollByWheel(label, kWheelLines));
     EXPECT_FALSE(ScrollByWheel(987654, kWheelLines)) << "a window that is gone";
-    ResetForTests();
 }
 
 TEST(X11Clipboard, TextToAndFromTheSelection) {
