@@ -86,7 +86,8 @@ struct BeepRecord {
 // Headless a beep is only recorded; the renderer sounds it.
 void Beep(int frequency, int milliseconds);
 const std::vector<BeepRecord>& Beeps();
-enum CursorShapeCode : int { kCursorArrow = 0, kCursorBusy = 1 };
+// The screen driver's table of shapes (0 to 16) is the one table: the arrow is its 0, busy its hourglass 5.
+enum CursorShapeCode : int { kCursorArrow = 0, kCursorBusy = 5 };
 int ShowBusyCursor();    // returns the previous shape
 int ShowArrowCursor();
 
