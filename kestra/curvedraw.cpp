@@ -261,7 +261,7 @@ void DWDCUR(std::int32_t curve_id, std::int32_t& status) {
                 return;
             }
         }
-        if (!SurfaceCurve(slot.curve_type, x, y, z, marker, line, slot.contour)) {
+        if (!SurfaceCurve(g, slot, x, y, z, marker, line)) {
             refuse();
             return;
         }

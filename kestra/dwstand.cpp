@@ -1,7 +1,5 @@
 // kestra/dwstand.cpp: stand-ins for the drawing the display manager hands to libraries that are
-// not built yet: pies (DWWPIE draws nothing) and surfaces and contours (never drawn, so their
-// curves are reported as not drawn and their 3D view and box axes are left out). Each goes when
-// its owner lands.
+// not built yet: pies (DWWPIE draws nothing). Each goes when its owner lands.
 #include "kestra/kestra.h"
 #include "kestra/kstate.h"
 
@@ -19,15 +17,5 @@ void DWWPIE(std::int32_t curve_id, float xlo, float xhi, float yhi, float ylo, s
     if (Stopped("DWWPIE")) return;
     status = 0;
 }
-
-bool kestra_detail::SurfaceCurve(std::int32_t, const std::vector<float>&, const std::vector<float>&,
-                                 const std::vector<float>&, std::int32_t, std::int32_t,
-                                 const std::array<float, 3>&) {
-    return false;
-}
-
-void kestra_detail::SurfaceView(float, float, float) {}
-
-bool kestra_detail::SurfaceAxis(std::int32_t) { return false; }
 
 }  // namespace quillane
