@@ -82,8 +82,21 @@ bool kestra_detail::SurfaceCurve(const Graph& g, const CurveSlot& slot, const st
     } catch (const std::bad_alloc&) {
         return not_obtained();
     }
-    const float xmin = *std::min_element(x.begin(), x.end()), xmax = *std::max_element(x.begin(), x.end());
-    const float ymin = *std::min_element(y.begin(), y.end()), ymax = *std::max_element(y.begin(), y.end());
+    float xmin = *std::min_element(x.begin(), x.end()), xmax = *std::max_element(x.begin(), x.end());
+    float ymin = *std::min_element(y.begin(), y.end()), ymax = *std::max_element(y.begin(), y.end());
+    if (slot.curve_type == 12) {
+        // The contour lines are laid over the whole plot area, so the matrix spans the axes
+        // rather than the data, which lie where the axes and the markers put them.
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        PAGPLO(s.plot_area[0], s.plot_area[2], x0, y0);
+        PAGPLO(s.plot_area[1], s.plot_area[3], x1, y1);
+        if (x0 < x1 && y0 < y1) {
+            xmin = x0;
+            xmax = x1;
+            ymin = y0;
+            ymax = y1;
+        }
+    }
     const double nodes = static_cast<double>(sz.m1) * sz.m2;
     if (grid) {
         if (!Obtain(work, static_cast<double>(sz.m1) + sz.m2)) return not_obtained();

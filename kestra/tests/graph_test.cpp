@@ -8,7 +8,7 @@
 
 #include "graphics/charts/chart2d/chart2d.h"
 #include "graphics/core/tests/golden.h"
-#include "kestra/tests/kfixture.h"
+#include "kestra/tests/graph_fixture.h"
 
 namespace quillane::ktest {
 namespace {
@@ -16,75 +16,11 @@ namespace {
 using kestra_detail::Fixed;
 using kestra_detail::Kes;
 
-constexpr std::int32_t kPrinter = 6;
-
 std::size_t Count(const std::vector<std::string>& log, std::string_view what) {
     std::size_t n = 0;
     for (const std::string& line : log) n += line.rfind(what, 0) == 0 || line.find(what) != std::string::npos;
     return n;
 }
-
-class GraphDrawTest : public KestraTest {
-protected:
-    void SetUp() override {
-        KestraTest::SetUp();
-        VxInstallDriver(VxDriverNumber(kPrinter), capture::CAPDRV);
-        capture::For(VxDriverNumber(kPrinter)).describe_reals = {1.4142f, 1.0f, 1.0f, 0.2f, 0.0005f};
-        std::int32_t status = -9;
-        DWINIT("QUILLANE", "6.1-07", "", 18, status);
-        ASSERT_EQ(status, 0);
-        DWSDEV(kPrinter, status);
-        ASSERT_EQ(status, 0);
-        ASSERT_EQ(Create("GRAPH", "PLOT"), 0);
-        ASSERT_EQ(Select("GRAPH", "PLOT"), 0);
-        issued.clear();
-    }
-    static kestra_detail::Graph& Plot() { return Kes().graphs[2]; }
-
-    // A curve of the vectors in the selected graph (an empty vector: none); its curve id.
-    static std::int32_t Add(const std::vector<float>& x, const std::vector<float>& y,
-                            std::string_view legend, std::string_view type = "Points") {
-        std::int32_t ids[2] = {-1, -1}, id = 0, status = 9;
-        for (int k = 0; k < 2; ++k) {
-            const std::vector<float>& v = k == 0 ? x : y;
-            if (v.empty()) continue;
-            DWNVEC(ids[k], static_cast<std::int32_t>(v.size()), v.data(), status);
-            EXPECT_EQ(status, 0);
-        }
-        DWNCUR(ids[0], ids[1], -1, -1, legend, id, status);
-        EXPECT_EQ(status, 0);
-        DWOCUR("ADD", id, type, status);
-        EXPECT_EQ(status, 0);
-        return id;
-    }
-    // One whole cycle around DWDGRA on the captured printer, calling `during` right after it;
-    // DWDGRA's status.
-    template <typename F = void (*)()>
-    static std::int32_t Draw(F during = [] {}) {
-        capture::Reset();
-        std::int32_t status = 9, graph = 9;
-        DWBDRW(status);
-        EXPECT_EQ(status, 0);
-        DWBDIS("GRAPH", "PLOT", status);
-        EXPECT_EQ(status, 0);
-        DWDGRA(graph);
-        during();
-        DWEDIS(status);
-        EXPECT_EQ(status, 0);
-        DWEDRW(status);
-        EXPECT_EQ(status, 0);
-        return graph;
-    }
-    static std::vector<float> Ramp(std::int32_t n, float from = 1.0f) {
-        std::vector<float> v(static_cast<std::size_t>(n));
-        std::iota(v.begin(), v.end(), from);
-        return v;
-    }
-    static void SetAdjust(std::string_view mode) {
-        std::string m(mode);
-        DWOGAD("PUT", m);
-    }
-};
 
 // ---------------------------------------------------------------- whole graphs
 
