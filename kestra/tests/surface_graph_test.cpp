@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/charts/chart2d/chart2d.h"
+#include "graphics/charts/chart2d/chart_state.h"
 #include "graphics/core/voxa.h"
 #include "kestra/tests/graph_fixture.h"
 
@@ -83,35 +84,145 @@ TEST_F(SurfaceGraphTest, AContourOfScatteredPointsFollowsItsLevelsBetweenTheAxes
               }),
               0);
     EXPECT_EQ(Said(), Msg(0, {"Online printer connected"}));
+    // The automatic axes run wider than the data.
+    EXPECT_EQ(plot0, (Point{0, 0}));
+    EXPECT_EQ(plot1, (Point{4, 4}));
     const auto to_plot = [&](const Point& p) {
-        return Point{plot0[0] + (p[0] - area[0]) / (area[1] - area[0]) * (plot1[0] - plot0[0]),
-                     plot0[1] + (p[1] - area[2]) / (area[3] - area[2]) * (plot1[1] - plot0[1])};
+        return Point{(p[0] - area[0]) / (area[1] - area[0]) * 4, (p[1] - area[2]) / (area[3] - area[2]) * 4};
     };
-    std::printf("plot %g %g .. %g %g\n", plot0[0], plot0[1], plot1[0], plot1[1]);
-    std::vector<Polyline> markers;
-    int contours = 0;
+    const auto to_page = [&](float u, float v) {
+        return Point{area[0] + u / 4 * (area[1] - area[0]), area[2] + v / 4 * (area[3] - area[2])};
+    };
+
+    // Markers: closed triangles, one around each data point.
+    std::vector<Polyline> markers, lines;
     for (const Polyline& l : Polylines()) {
-        if (l.size() < 2) continue;
-        if (Closed(l) && l.size() <= 5) {
-            markers.push_back(l);
-            continue;
-        }
-        bool inside = false;
-        for (const Point& p : l)
-            inside = inside || (p[0] > area[0] + 1e-4f && p[0] < area[1] - 1e-4f && p[1] > area[2] + 1e-4f && p[1] < area[3] - 1e-4f);
-        if (!inside) continue;
-        ++contours;
-        float sum = 0, lo_v = 1e9f, hi_v = -1e9f;
+        if (l.size() < 2) continue;   // text
+        const bool inside = std::any_of(l.begin(), l.end(), [&](const Point& p) {
+            return p[0] > area[0] + 1e-4f && p[0] < area[1] - 1e-4f && p[1] > area[2] + 1e-4f && p[1] < area[3] - 1e-4f;
+        });
+        if (!inside) continue;        // axes and ticks
+        (l.size() == 4 && l.front() == l.back() ? markers : lines).push_back(l);
+    }
+    ASSERT_EQ(markers.size(), 40u);
+    for (std::size_t k = 0; k < 40; ++k) {
+        const Point p = to_page(s.x[k], s.y[k]);
+        const bool marked = std::any_of(markers.begin(), markers.end(), [&](const Polyline& m) {
+            float x0 = 1, x1 = 0, y0 = 1, y1 = 0;
+            for (const Point& q : m) {
+                x0 = std::min(x0, q[0]);
+                x1 = std::max(x1, q[0]);
+                y0 = std::min(y0, q[1]);
+                y1 = std::max(y1, q[1]);
+            }
+            return p[0] >= x0 && p[0] <= x1 && p[1] >= y0 && p[1] <= y1;
+        });
+        EXPECT_TRUE(marked) << "point " << k;
+    }
+
+    // Contour lines of height x: near-vertical lines at x = 1, 2, 3, each across the whole
+    // height of the axes, nothing outside them.
+    std::array<float, 3> low{4, 4, 4}, high{0, 0, 0};
+    for (const Polyline& l : lines) {
         for (const Point& p : l) {
             const Point q = to_plot(p);
-            sum += q[0];
-            lo_v = std::min(lo_v, q[0]);
-            hi_v = std::max(hi_v, q[0]);
+            const int level = static_cast<int>(std::lround(q[0]));
+            ASSERT_TRUE(level >= 1 && level <= 3) << q[0];
+            EXPECT_NEAR(q[0], static_cast<float>(level), 0.1f);
+            EXPECT_TRUE(q[1] >= -1e-3f && q[1] <= 4.001f) << q[1];
+            low[static_cast<std::size_t>(level - 1)] = std::min(low[static_cast<std::size_t>(level - 1)], q[1]);
+            high[static_cast<std::size_t>(level - 1)] = std::max(high[static_cast<std::size_t>(level - 1)], q[1]);
         }
-        std::printf("line %zu points mean %g range %g %g\n", l.size(), sum / l.size(), lo_v, hi_v);
     }
-    std::printf("markers %zu contours %d\n", markers.size(), contours);
-    std::FILE* f = std::fopen("/tmp/contour68.log", "w"); std::fputs(capture::Text().c_str(), f); std::fclose(f);
+    for (int level = 0; level < 3; ++level) {
+        EXPECT_NEAR(low[static_cast<std::size_t>(level)], 0.0f, 1e-3f) << level + 1;
+        EXPECT_NEAR(high[static_cast<std::size_t>(level)], 4.0f, 1e-3f) << level + 1;
+    }
+}
+
+// ---------------------------------------------------------------- surface
+
+// The page point of a surface point under the view of the surface being drawn.
+Point SurfacePage(float x, float y, float z) {
+    BGNTRN();
+    MODTRN(0);
+    COMP(chart_detail::Chart().surface.view.data());
+    float px = 0, py = 0, pz = 0;
+    USRWIN(x, y, z, px, py, pz);
+    ENDTRN();
+    return {px, py};
+}
+
+// The points at which the device was asked to draw its marker of the given type.
+std::vector<Point> Markers(int type) {
+    std::vector<Point> at;
+    Point last{};
+    const std::string marker = "execute 8/0/" + std::to_string(type);
+    for (const std::string& l : capture::Log()) {
+        float x = 0, y = 0;
+        if (std::sscanf(l.c_str(), "[%*d] execute 5/1/0 : %f %f", &x, &y) == 2) last = {x, y};
+        if (l.size() >= marker.size() && l.compare(l.size() - marker.size(), marker.size(), marker) == 0) at.push_back(last);
+    }
+    return at;
+}
+
+bool Near(const Point& a, const Point& b) { return std::hypot(a[0] - b[0], a[1] - b[1]) < 1.5e-4f; }
+
+TEST_F(SurfaceGraphTest, AGridSurfaceIsMeshedWithItsPointsMarked) {
+    // A 5 x 5 grid of heights x y / 4 over 0 .. 4: bilinear, so the 10 x 10 mesh interpolated
+    // from it lies on the same surface.
+    const std::vector<float> xs{0, 1, 2, 3, 4};
+    std::vector<float> z;
+    for (float y : xs)
+        for (float x : xs) z.push_back(x * y / 4);
+    Add3(xs, xs, z, "Surface");
+    Said();
+    std::array<float, 4> area{};
+    std::vector<Point> nodes, points;
+    ASSERT_EQ(Draw([&] {
+                  area = Kes().plot_area;
+                  for (int j = 0; j < 10; ++j)
+                      for (int i = 0; i < 10; ++i) {
+                          const float x = 4.0f * static_cast<float>(i) / 9, y = 4.0f * static_cast<float>(j) / 9;
+                          nodes.push_back(SurfacePage(x, y, x * y / 4));
+                      }
+                  for (float y : xs)
+                      for (float x : xs) points.push_back(SurfacePage(x, y, x * y / 4));
+              }),
+              0);
+    EXPECT_EQ(Said(), Msg(0, {"Online printer connected"}));
+    // The view: y scaled to x's extent, z to half of it, seen in perspective from five times
+    // the box's diagonal.
+    const auto& view = chart_detail::Chart().surface;
+    EXPECT_EQ(view.projection, 3);
+    EXPECT_EQ(view.scale, (std::array<float, 3>{1.0f, 1.0f, 0.5f}));
+    EXPECT_NEAR(std::hypot(view.eye[0], view.eye[1], view.eye[2]), 5 * std::sqrt(48.0f), 1e-3f);
+    const std::vector<Polyline> drawn = Polylines();
+    const std::size_t with_grid = drawn.size();
+
+    // The view is fitted into the plot area.
+    for (const Point& p : nodes) {
+        EXPECT_TRUE(p[0] >= area[0] - 1e-4f && p[0] <= area[1] + 1e-4f) << p[0];
+        EXPECT_TRUE(p[1] >= area[2] - 1e-4f && p[1] <= area[3] + 1e-4f) << p[1];
+    }
+    // Seen from above, the whole mesh shows: every node is a point of the drawing.
+    std::size_t seen = 0;
+    for (const Point& n : nodes)
+        seen += std::any_of(drawn.begin(), drawn.end(), [&](const Polyline& l) {
+            return std::any_of(l.begin(), l.end(), [&](const Point& p) { return Near(p, n); });
+        });
+    EXPECT_EQ(seen, nodes.size());
+    // The device's marker 1 (the curve's first default) at each of the 25 data points, in order.
+    const std::vector<Point> marked = Markers(1);
+    ASSERT_EQ(marked.size(), points.size());
+    for (std::size_t k = 0; k < points.size(); ++k) EXPECT_TRUE(Near(marked[k], points[k])) << "point " << k;
+
+    // Without markers and grid the mesh is still drawn, with less around it.
+    Plot().grid = 0;
+    Plot().lines_with_markers = false;
+    ASSERT_EQ(Draw(), 0);
+    EXPECT_TRUE(Markers(1).empty());
+    EXPECT_LT(Polylines().size() + 25, with_grid);
 }
 
 }  // namespace
