@@ -325,6 +325,8 @@ TEST_F(GraphDrawTest, BadCurvesAreRefusedAndTheRestIsDrawn) {
          "The X values of the surface are all equal."},
         {"contour of equal Y", "Contour", {1, 2, 3}, {4, 4, 4}, {1, 2, 3}, {}, 1,
          "The Y values of the surface are all equal."},
+        {"surface of X not a number", "Surface", {std::nanf(""), 1, 2}, {1, 2, 3}, {1, 2, 3}, {}, 1,
+         "The X values of the surface are all equal."},
         {"surface counts", "Surface", {1, 2, 3}, {1, 2}, {1, 2, 3}, {}, 1,
          "The number of points specified on the X Y and Z axis do not match each\n      other."},
         {"bar2d", "Bar2D", {1, 2}, {1, 2}, {}, {}, 0, ""},

@@ -53,12 +53,12 @@ protected:
 
 // ---------------------------------------------------------------- contour
 
-// 40 points over 0.3 .. 3.7 on both axes (an 8 by 5 lattice taken as scattered points), of
-// height x.
+// n points over 0.3 .. 3.7 on both axes (rows of an 8-wide lattice taken as scattered points),
+// of height x.
 struct Scattered {
     std::vector<float> x, y, z;
-    Scattered() {
-        for (int k = 0; k < 40; ++k) {
+    explicit Scattered(int n = 40) {
+        for (int k = 0; k < n; ++k) {
             const float u = 0.3f + 3.4f * static_cast<float>(k % 8) / 7.0f;
             const float v = 0.3f + 3.4f * static_cast<float>(k / 8) / 4.0f;
             x.push_back(u);
@@ -223,6 +223,73 @@ TEST_F(SurfaceGraphTest, AGridSurfaceIsMeshedWithItsPointsMarked) {
     ASSERT_EQ(Draw(), 0);
     EXPECT_TRUE(Markers(1).empty());
     EXPECT_LT(Polylines().size() + 25, with_grid);
+}
+
+// ---------------------------------------------------------------- small and large
+
+// Closed stroked triangles: the chart package's markers of type 1.
+std::size_t Triangles(const std::vector<Polyline>& lines) {
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](const Polyline& l) {
+        return l.size() == 4 && l.front() == l.back();
+    }));
+}
+
+TEST_F(SurfaceGraphTest, OnlySmallCurvesMarkTheirPoints) {
+    const struct {
+        const char* type;
+        int points;
+        bool markers;
+        std::size_t device_markers, stroked_markers;
+    } cases[] = {
+        {"Surface", 40, true, 40, 0}, {"Surface", 41, true, 0, 0}, {"Surface", 40, false, 0, 0},
+        {"Contour", 40, true, 0, 40}, {"Contour", 41, true, 0, 0}, {"Contour", 40, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " of " + std::to_string(c.points) + (c.markers ? " with" : " without") + " markers");
+        TearDown();
+        SetUp();
+        const Scattered s(c.points);
+        Add3(s.x, s.y, s.z, c.type);
+        Plot().grid = 0;
+        Plot().lines_with_markers = c.markers;
+        Said();
+        ASSERT_EQ(Draw(), 0);
+        EXPECT_EQ(Said(), Msg(0, {"Online printer connected"}));
+        EXPECT_EQ(Markers(1).size(), c.device_markers);
+        EXPECT_EQ(Triangles(Polylines()), c.stroked_markers);
+    }
+}
+
+TEST_F(SurfaceGraphTest, AGridOfMoreThanFiveHundredValuesASideIsDrawnOnACoarserMatrix) {
+    // Twice 600 nodes would be more than the mesh and the contours take.
+    std::vector<float> x(600), y{0, 1}, z;
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(i);
+    for (float v : y)
+        for (float u : x) z.push_back(u + v);
+    for (const char* type : {"Surface", "Contour"}) {
+        SCOPED_TRACE(type);
+        TearDown();
+        SetUp();
+        Add3(x, y, z, type);
+        Said();
+        EXPECT_EQ(Draw(), 0);
+        EXPECT_EQ(Said(), Msg(0, {"Online printer connected"}));
+    }
+    EXPECT_EQ(chart_detail::Chart().surface.nx, 1000);
+}
+
+TEST_F(SurfaceGraphTest, AContourWhoseLevelsNeedTooMuchRoomIsRefused) {
+    const Scattered s;
+    Add3(s.x, s.y, s.z, "Contour");
+    float lo = 0, hi = 1.0e9f, step = 1.0e-3f;
+    DWOCON("PUT", lo, hi, step);
+    Add({0, 4}, {0, 4}, "GOOD");
+    Said();
+    EXPECT_EQ(Draw(), 0);
+    EXPECT_EQ(Said(), Msg(0, {"Online printer connected"}) +
+                          Msg(2, {"Not enough memory.", "Curve number 1 will not be drawn."}));
+    EXPECT_FALSE(Plot().slots[0].drawable);
+    EXPECT_TRUE(Plot().slots[1].drawable);
 }
 
 }  // namespace
