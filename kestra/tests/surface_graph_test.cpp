@@ -4,11 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <vector>
 
 #include "graphics/charts/chart2d/chart2d.h"
 #include "graphics/charts/chart2d/chart_state.h"
+#include "graphics/charts/surface/tests/surface_fixture.h"
 #include "graphics/core/voxa.h"
 #include "kestra/tests/graph_fixture.h"
 
@@ -33,7 +33,8 @@ std::vector<Polyline> Polylines() {
     return lines;
 }
 
-bool Closed(const Polyline& l) { return l.size() >= 4 && l.front() == l.back(); }
+// A closed triangle: the chart package's stroked marker of type 1.
+bool Triangle(const Polyline& l) { return l.size() == 4 && l.front() == l.back(); }
 
 class SurfaceGraphTest : public GraphDrawTest {
 protected:
@@ -102,7 +103,7 @@ TEST_F(SurfaceGraphTest, AContourOfScatteredPointsFollowsItsLevelsBetweenTheAxes
             return p[0] > area[0] + 1e-4f && p[0] < area[1] - 1e-4f && p[1] > area[2] + 1e-4f && p[1] < area[3] - 1e-4f;
         });
         if (!inside) continue;        // axes and ticks
-        (l.size() == 4 && l.front() == l.back() ? markers : lines).push_back(l);
+        (Triangle(l) ? markers : lines).push_back(l);
     }
     ASSERT_EQ(markers.size(), 40u);
     for (std::size_t k = 0; k < 40; ++k) {
@@ -142,17 +143,6 @@ TEST_F(SurfaceGraphTest, AContourOfScatteredPointsFollowsItsLevelsBetweenTheAxes
 
 // ---------------------------------------------------------------- surface
 
-// The page point of a surface point under the view of the surface being drawn.
-Point SurfacePage(float x, float y, float z) {
-    BGNTRN();
-    MODTRN(0);
-    COMP(chart_detail::Chart().surface.view.data());
-    float px = 0, py = 0, pz = 0;
-    USRWIN(x, y, z, px, py, pz);
-    ENDTRN();
-    return {px, py};
-}
-
 // The points at which the device was asked to draw its marker of the given type.
 std::vector<Point> Markers(int type) {
     std::vector<Point> at;
@@ -184,10 +174,10 @@ TEST_F(SurfaceGraphTest, AGridSurfaceIsMeshedWithItsPointsMarked) {
                   for (int j = 0; j < 10; ++j)
                       for (int i = 0; i < 10; ++i) {
                           const float x = 4.0f * static_cast<float>(i) / 9, y = 4.0f * static_cast<float>(j) / 9;
-                          nodes.push_back(SurfacePage(x, y, x * y / 4));
+                          nodes.push_back(surfacetest::Page(x, y, x * y / 4));
                       }
                   for (float y : xs)
-                      for (float x : xs) points.push_back(SurfacePage(x, y, x * y / 4));
+                      for (float x : xs) points.push_back(surfacetest::Page(x, y, x * y / 4));
               }),
               0);
     EXPECT_EQ(Said(), Msg(0, {"Online printer connected"}));
@@ -227,13 +217,6 @@ TEST_F(SurfaceGraphTest, AGridSurfaceIsMeshedWithItsPointsMarked) {
 
 // ---------------------------------------------------------------- small and large
 
-// Closed stroked triangles: the chart package's markers of type 1.
-std::size_t Triangles(const std::vector<Polyline>& lines) {
-    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](const Polyline& l) {
-        return l.size() == 4 && l.front() == l.back();
-    }));
-}
-
 TEST_F(SurfaceGraphTest, OnlySmallCurvesMarkTheirPoints) {
     const struct {
         const char* type;
@@ -256,7 +239,8 @@ TEST_F(SurfaceGraphTest, OnlySmallCurvesMarkTheirPoints) {
         ASSERT_EQ(Draw(), 0);
         EXPECT_EQ(Said(), Msg(0, {"Online printer connected"}));
         EXPECT_EQ(Markers(1).size(), c.device_markers);
-        EXPECT_EQ(Triangles(Polylines()), c.stroked_markers);
+        const std::vector<Polyline> drawn = Polylines();
+        EXPECT_EQ(static_cast<std::size_t>(std::count_if(drawn.begin(), drawn.end(), Triangle)), c.stroked_markers);
     }
 }
 
