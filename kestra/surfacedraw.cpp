@@ -103,8 +103,8 @@ bool kestra_detail::SurfaceCurve(const Graph& g, const CurveSlot& slot, const st
         IRRMAT(x.data(), nx, y.data(), ny, z.data(), matrix.data(), sz.m1, sz.m2, work.data(), xmin, xmax,
                ymin, ymax);
     } else {
-        PTSMAT(x.data(), y.data(), z.data(), nx, matrix.data(), sz.m1, sz.m2, matrix.data() + sz.matrix / 2, xmin,
-               xmax, ymin, ymax);
+        float* weights = matrix.data() + sz.matrix / 2;
+        PTSMAT(x.data(), y.data(), z.data(), nx, matrix.data(), sz.m1, sz.m2, weights, xmin, xmax, ymin, ymax);
     }
 
     // The data points, as (x, y, z) in storage order: a grid row by row of x, or the points.
@@ -112,7 +112,8 @@ bool kestra_detail::SurfaceCurve(const Graph& g, const CurveSlot& slot, const st
         if (grid) {
             std::size_t k = 0;
             for (std::int32_t j = 0; j < ny; ++j)
-                for (std::int32_t i = 0; i < nx; ++i) at(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(j)], z[k++]);
+                for (std::int32_t i = 0; i < nx; ++i)
+                    at(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(j)], z[k++]);
         } else {
             for (std::size_t k = 0; k < x.size(); ++k) at(x[k], y[k], z[k]);
         }
@@ -146,7 +147,8 @@ bool kestra_detail::SurfaceCurve(const Graph& g, const CurveSlot& slot, const st
     const auto& c = slot.contour;
     const double levels = std::round((static_cast<double>(c[1]) - c[0]) / c[2]);
     if (!Obtain(work, nodes + 300 * levels)) return not_obtained();
-    PLOCON(matrix.data(), sz.m1, sz.m2, c[0], c[1], c[2], line, work.data(), static_cast<std::int32_t>(work.size()));
+    const auto nwork = static_cast<std::int32_t>(work.size());
+    PLOCON(matrix.data(), sz.m1, sz.m2, c[0], c[1], c[2], line, work.data(), nwork);
     if (nz <= kMarkUpTo) {
         if (grid) {
             each_point([&](float px, float py, float) { PLOMAR(&px, &py, 1, marker); });
