@@ -307,8 +307,9 @@ void NotDrawn(std::string_view word, std::int32_t slot, std::string_view legend)
 
 // Draws a Surface (11) or Contour (12) curve of graph g from its copies (X and Y spanning a range;
 // Z a complete X by Y grid or one height a point) with the marker and line type chosen
-// (kestra/surfacedraw.cpp). False, with "Not enough memory." composed, when a work area cannot be
-// had; the caller then refuses the curve.
+// (kestra/surfacedraw.cpp). A surface is gridded over the data's range, a contour over the range
+// of the axes already defined (its lines fill the plot area). False, with "Not enough memory."
+// composed, when a work area cannot be had; the caller then refuses the curve.
 bool SurfaceCurve(const Graph& g, const CurveSlot& slot, const std::vector<float>& x,
                   const std::vector<float>& y, const std::vector<float>& z, std::int32_t marker,
                   std::int32_t line);
