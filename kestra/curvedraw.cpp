@@ -254,14 +254,14 @@ void DWDCUR(std::int32_t curve_id, std::int32_t& status) {
         // A range without width would reach the gridding as a division by zero.
         for (int axis = 0; axis < 2; ++axis) {
             const std::vector<float>& v = axis == 0 ? x : y;
-            if (v.empty() || Smallest(v) == Largest(v)) {
+            if (v.empty() || !(Smallest(v) < Largest(v))) {
                 MSGPUT(axis == 0 ? "The X values of the surface are all equal."
                                  : "The Y values of the surface are all equal.");
                 refuse();
                 return;
             }
         }
-        if (!SurfaceCurve(slot.curve_type, x, y, z, marker, line, slot.contour)) {
+        if (!SurfaceCurve(g, slot, x, y, z, marker, line)) {
             refuse();
             return;
         }

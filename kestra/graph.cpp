@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/charts/chart2d/chart2d.h"
+#include "graphics/charts/surface/surface.h"
 #include "kestra/kestra.h"
 #include "kestra/kstate.h"
 #include "support/messag/messag.h"
@@ -230,7 +231,9 @@ void DWDGRA(std::int32_t& status) {
                 status = 1;
                 return;
             }
-            SurfaceView(d[0], d[1], d[2]);
+            VUSCA(d[0] / d[1], 2);
+            VUSCA(0.5f * d[0] / d[2], 3);
+            VUAND(50.0f, 40.0f, 1.0f / (5.0f * std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2])));
         }
     }
 
@@ -281,7 +284,7 @@ void DWDGRA(std::int32_t& status) {
         for (int a = 0; a < axes; ++a) {
             const Axis& axis = g.axes[static_cast<std::size_t>(a)];
             if (kind == Kind::kSurface) {
-                if (!SurfaceAxis(a + 1)) continue;   // box axes come with the surface package
+                AXIS3(a + 1);
             } else {
                 DWSCHS("RELATIVE", 1.0f);
                 AXIS(1, a + 1);

@@ -316,15 +316,14 @@ bool DriverPresent(std::int32_t code);
 // message (with the lines composed before) is issued with severity 2.
 void NotDrawn(std::string_view word, std::int32_t slot, std::string_view legend);
 
-// The surface package's part of a graph (kestra/dwstand.cpp until it lands). SurfaceCurve draws
-// a Surface (11) or Contour (12) curve from its copies (X and Y spanning a range), false when
-// not drawn; SurfaceView sets the 3D view from the extents of the X, Y and Z limits; SurfaceAxis
-// draws box axis k (1..3), false when not drawn.
-bool SurfaceCurve(std::int32_t curve_type, const std::vector<float>& x, const std::vector<float>& y,
-                  const std::vector<float>& z, std::int32_t marker, std::int32_t line,
-                  const std::array<float, 3>& contour);
-void SurfaceView(float dx, float dy, float dz);
-bool SurfaceAxis(std::int32_t k);
+// Draws a Surface (11) or Contour (12) curve of graph g from its copies (X and Y spanning a range;
+// Z a complete X by Y grid or one height a point) with the marker and line type chosen
+// (kestra/surfacedraw.cpp). A surface is gridded over the data's range, a contour over the range
+// of the axes already defined (its lines fill the plot area). False, with "Not enough memory."
+// composed, when a work area cannot be had; the caller then refuses the curve.
+bool SurfaceCurve(const Graph& g, const CurveSlot& slot, const std::vector<float>& x,
+                  const std::vector<float>& y, const std::vector<float>& z, std::int32_t marker,
+                  std::int32_t line);
 
 // The guard of a public routine: asks DWWCHK, with a report under the routine's name, about each
 // state condition the routine needs (one table in kestra.cpp); true when the routine must return.

@@ -7,7 +7,7 @@
 
 #include "graphics/charts/chart2d/chart2d.h"
 #include "graphics/core/tests/golden.h"
-#include "kestra/tests/kfixture.h"
+#include "kestra/tests/graph_fixture.h"
 
 namespace quillane::ktest {
 namespace {
@@ -20,30 +20,6 @@ std::size_t Count(const std::vector<std::string>& log, std::string_view what) {
     for (const std::string& line : log) n += line.rfind(what, 0) == 0 || line.find(what) != std::string::npos;
     return n;
 }
-
-class GraphDrawTest : public PrinterGraphTest {
-protected:
-    // A curve of the vectors in the selected graph (an empty vector: none); its curve id.
-    static std::int32_t Add(const std::vector<float>& x, const std::vector<float>& y,
-                            std::string_view legend, std::string_view type = "Points") {
-        std::int32_t ids[2] = {-1, -1}, id = 0, status = 9;
-        for (int k = 0; k < 2; ++k) {
-            const std::vector<float>& v = k == 0 ? x : y;
-            if (v.empty()) continue;
-            DWNVEC(ids[k], static_cast<std::int32_t>(v.size()), v.data(), status);
-            EXPECT_EQ(status, 0);
-        }
-        DWNCUR(ids[0], ids[1], -1, -1, legend, id, status);
-        EXPECT_EQ(status, 0);
-        DWOCUR("ADD", id, type, status);
-        EXPECT_EQ(status, 0);
-        return id;
-    }
-    static void SetAdjust(std::string_view mode) {
-        std::string m(mode);
-        DWOGAD("PUT", m);
-    }
-};
 
 // ---------------------------------------------------------------- whole graphs
 
@@ -348,6 +324,8 @@ TEST_F(GraphDrawTest, BadCurvesAreRefusedAndTheRestIsDrawn) {
          "The X values of the surface are all equal."},
         {"contour of equal Y", "Contour", {1, 2, 3}, {4, 4, 4}, {1, 2, 3}, {}, 1,
          "The Y values of the surface are all equal."},
+        {"surface of X not a number", "Surface", {std::nanf(""), 1, 2}, {1, 2, 3}, {1, 2, 3}, {}, 1,
+         "The X values of the surface are all equal."},
         {"surface counts", "Surface", {1, 2, 3}, {1, 2}, {1, 2, 3}, {}, 1,
          "The number of points specified on the X Y and Z axis do not match each\n      other."},
         {"bar2d", "Bar2D", {1, 2}, {1, 2}, {}, {}, 0, ""},
