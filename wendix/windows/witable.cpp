@@ -293,10 +293,10 @@ bool read_strictly(WdMenuItem* field) {
     st.strict_reading = true;
     st.value_rejected = false;
     if (field->ops.read_value) field->ops.read_value(field);
-    if (field->ops.show_value) field->ops.show_value(field);
-    const bool refused = st.value_rejected;
+    const bool refused = st.value_rejected;   // before showing: a changed text clears the mark
     st.strict_reading = old_strict;
     st.value_rejected = old_rejected;
+    if (field->ops.show_value) field->ops.show_value(field);
     return !refused;
 }
 
