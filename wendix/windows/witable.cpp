@@ -329,12 +329,12 @@ void row_entry(WdMenuItem* field) {
 // ---------------------------------------------------------------- Matrix window operations
 
 void make_buttons(WdMenuItem* item, const WdMatrixData& d) {
-    struct Spec {
+    struct ButtonDef {
         int which;
         const char* label;
         const char* tip;
     };
-    static const Spec kSpecs[] = {
+    static const ButtonDef kButtons[] = {
         {kWiMxInclude, "Include", "Include new data"},
         {kWiMxExclude, "Exclude", "Remove selected data"},
         {kWiMxOverwrite, "Overwrite", "Overwrite selected data with new input"},
@@ -351,7 +351,7 @@ void make_buttons(WdMenuItem* item, const WdMatrixData& d) {
     const float hpb = hpb_index >= 0 ? static_cast<float>(WdMenuVarValue(hpb_index)) : 1.1F;
     MatrixWin& w = mx_win(item);
     float x = lab.x;
-    for (const Spec& s : kSpecs) {
+    for (const ButtonDef& s : kButtons) {
         const bool second_row = s.which >= kWiMxInsert;
         if (s.which == kWiMxInsert) x = lab.x;
         WdMenuItem* button = WdMenuItemNewDetached(item, WD_IT_PUSHBUTTON, 0);
@@ -641,10 +641,10 @@ std::vector<std::string> WiRowCut(std::string_view line, const std::vector<int>&
     std::size_t at = 0;
     for (std::size_t c = 0; c < widths.size(); ++c) {
         const std::size_t w = static_cast<std::size_t>(std::max(0, widths[c]));
-        std::string piece = at < line.size() ? std::string(line.substr(at, w)) : std::string();
-        const auto end = piece.find_last_not_of(' ');
-        piece.resize(end == std::string::npos ? 0 : end + 1);
-        out.push_back(piece);
+        std::string cell = at < line.size() ? std::string(line.substr(at, w)) : std::string();
+        const auto end = cell.find_last_not_of(' ');
+        cell.resize(end == std::string::npos ? 0 : end + 1);
+        out.push_back(cell);
         at += w + kColumnGap;
     }
     return out;

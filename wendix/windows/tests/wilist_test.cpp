@@ -491,6 +491,10 @@ TEST_F(Lists, MatrixOverwriteWarningsAndDoubleClick) {
     for (const Shown& s : shown) EXPECT_EQ(s.owner, matrix_->window);
     EXPECT_EQ(Lines(matrix_), (std::vector<std::string>{"1   0.5", "2   1.5"}));
     EXPECT_FALSE(WiMatrixOverwriteMark(matrix_));
+    // A single blank is no text: Include adds nothing.
+    SetText(Win(Mx()->fields[0]), " ");
+    Press(WiMatrixButtonItem(matrix_, kWiMxInclude));
+    EXPECT_EQ(Lines(matrix_).size(), 2u);
     // A double click brings the row into the column fields.
     ListSetSel(Win(matrix_), false, -1);
     InjectListSelect(Win(matrix_), 1, 0, true);
@@ -564,6 +568,11 @@ TEST_F(Lists, ParameterListEntryWrapAndReadBack) {
     EXPECT_EQ(ListCurrent(Win(params_)), 1);
     params_->ops.read_value(params_);
     EXPECT_EQ(Pf()->values, (std::vector<std::string>{"123456789", "9.81", "1000"}));
+    // a line whose value column is empty reads back as a single blank
+    Pf()->values = {"1", "", "3"};
+    params_->ops.show_value(params_);
+    params_->ops.read_value(params_);
+    EXPECT_EQ(Pf()->values, (std::vector<std::string>{"1", " ", "3"}));
     EXPECT_TRUE(calls.empty());
     // the help: the list text, then the value field's
     WiHelpKey(params_);
