@@ -273,6 +273,10 @@ int PFListBoxVecAiToItem(WdMenuItem* item) {
     return status;
 }
 
+void WdPFListBoxBuildField(WdMenuItem* item) {
+    if (auto* d = pf_data(item)) build_field(item, *d);
+}
+
 int PFListBoxAiToItem(WdMenuItem* item) {
     auto* d = pf_data(item);
     if (!d) return 0;

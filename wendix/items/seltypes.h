@@ -103,6 +103,8 @@ struct WdPFListBoxData : WdItemData {
     WdPFListBoxData(const WdPFListBoxData& other);   // without names, values and field
     std::unique_ptr<WdItemData> Clone() const override;
 };
+// Makes the value field once (the window front end, before it creates the field's control).
+void WdPFListBoxBuildField(WdMenuItem* item);
 int PFListBoxItemToAi(WdMenuItem* item);
 int PFListBoxAiToItem(WdMenuItem* item);
 int PFListBoxVecAiToItem(WdMenuItem* item);

@@ -22,6 +22,7 @@
 #include "wendix/windows/mainwin.h"
 #include "wendix/windows/wibutton.h"
 #include "wendix/windows/widialog_int.h"
+#include "wendix/windows/wilist_int.h"
 
 namespace quillane {
 namespace {
@@ -318,6 +319,12 @@ void WiItemWindowOps(WdMenuItem* item) {
         o.show_value = &textedit_show_value;
         o.read_value = &textedit_read_value;
         break;
+    case WD_IT_LISTBOX:
+    case WD_IT_MLISTBOX:
+    case WD_IT_MATRIX:
+    case WD_IT_PFLISTBOX:
+        list_ops(item);
+        break;
     default:
         button_ops(item);
         menu_ops(item);
@@ -606,6 +613,7 @@ void WiDialogResetForTests() {
     state = DialogState{};
     widialog::forget_fields();
     widialog::forget_buttons();
+    widialog::forget_tables();
 }
 
 }  // namespace quillane
