@@ -316,23 +316,29 @@ private:
         if (detail::ReadImage(display_, t.pixmap, t.width, t.height, img))
             SavePng(img, snapshot_ + "/window-" + std::to_string(h) + ".png");
         std::ofstream out(snapshot_ + "/windows.txt.new");
+        auto top_of = [](Handle k) { return TopLevelOf(k); };
         std::function<void(Handle, int)> controls = [&](Handle p, int depth) {
             for (Handle k : Children(p)) {
                 const WindowRec* kr = Find(k);
                 if (!kr || !(kr->style & kVisible)) continue;
                 const Rect wr = WindowRect(k);
                 const FontSpec f = FontSpecOf(kr->font);
-                out << "control " << k << ' ' << depth << ' ' << kr->class_key << ' ' << kr->id << ' ' << kr->style << ' '
-                    << wr.left << ' ' << wr.top << ' ' << wr.Width() << ' ' << wr.Height() << ' ' << f.height << ' '
-                    << f.weight << ' ' << (f.fixed_pitch ? 1 : 0) << " \"" << f.face << "\" \"" << kr->text << "\"\n";
+                // tab-separated; the text last, its line breaks and tabs as blanks
+                std::string text = kr->text;
+                for (char& ch : text)
+                    if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
+                out << "control\t" << k << '\t' << top_of(k) << '\t' << kr->class_key << '\t' << kr->id << '\t'
+                    << kr->style << '\t' << wr.left << '\t' << wr.top << '\t' << wr.Width() << '\t' << wr.Height()
+                    << '\t' << f.face << '\t' << f.height << '\t' << f.weight << '\t' << (f.fixed_pitch ? 1 : 0) << '\t'
+                    << kr->check << '\t' << (S().focus == k ? 1 : 0) << '\t' << depth << '\t' << text << '\n';
                 controls(k, depth + 1);
             }
         };
         for (const auto& [top, tw] : tops_) {
             const WindowRec* w = Find(top);
             if (!w || !tw.painted) continue;
-            out << "window " << top << ' ' << tw.xwin << ' ' << w->rect.left << ' ' << w->rect.top << ' '
-                << w->rect.Width() << ' ' << w->rect.Height() << " \"" << w->text << "\"\n";
+            out << "window\t" << top << '\t' << tw.xwin << '\t' << w->rect.left << '\t' << w->rect.top << '\t'
+                << w->rect.Width() << '\t' << w->rect.Height() << '\t' << w->text << '\n';
             controls(top, 1);
         }
         out.close();

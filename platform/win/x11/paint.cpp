@@ -29,11 +29,8 @@ bool IsBuiltin(const std::string& key) {
            key == "scrollbar" || key == "#dialog" || key == "tooltips";
 }
 
-bool Enabled(const WindowRec& w) {
-    for (const WindowRec* p = &w; p; p = Find(p->parent))
-        if (p->style & kDisabled) return false;
-    return true;
-}
+// A control draws itself disabled by its own state (a modal dialog disables only top-level windows).
+bool Enabled(const WindowRec& w) { return !(w.style & kDisabled); }
 
 // A text split at line breaks (CR LF, LF or CR alone), with the byte offset of each line.
 struct TextLine {
