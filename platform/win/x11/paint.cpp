@@ -36,17 +36,27 @@ bool Enabled(const WindowRec& w) { return !(w.style & kDisabled); }
 struct TextLine {
     std::size_t start, length;
 };
-std::vector<TextLine> SplitLines(const std::string& text) {
+// Lines FIRST to FIRST + COUNT - 1 (fewer at the end); TOTAL gets the number of lines.
+std::vector<TextLine> SplitLines(const std::string& text, int first, int count, int& total) {
     std::vector<TextLine> lines;
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
-        lines.push_back({start, i - start});
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    int index = 0;
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (p[i] != '\r' && p[i] != '\n') continue;
+        if (index >= first && index < first + count) lines.push_back({start, i - start});
+        ++index;
+        if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
         start = i + 1;
     }
-    lines.push_back({start, text.size() - start});
+    if (index >= first && index < first + count) lines.push_back({start, n - start});
+    total = index + 1;
     return lines;
+}
+std::vector<TextLine> SplitLines(const std::string& text) {
+    int total = 0;
+    return SplitLines(text, 0, 1 << 30, total);
 }
 
 std::string WithoutMnemonic(std::string_view text) {
@@ -138,13 +148,11 @@ void Painter::Text(XftFont* font, int x, int baseline, const std::string& utf8, 
     XRenderColor rc{static_cast<unsigned short>(((rgb >> 16) & 0xff) * 257),
                     static_cast<unsigned short>(((rgb >> 8) & 0xff) * 257), static_cast<unsigned short>((rgb & 0xff) * 257),
                     0xffff};
-    XftColor colour;
-    const int screen = DefaultScreen(display_);
-    if (!XftColorAllocValue(display_, DefaultVisual(display_, screen), DefaultColormap(display_, screen), &rc, &colour))
-        return;
+    XftColor colour;   // the 24-bit TrueColor visual: the pixel is the colour itself
+    colour.pixel = PixelOf(rgb);
+    colour.color = rc;
     XftDrawStringUtf8(draw_, &colour, font, x, baseline, reinterpret_cast<const FcChar8*>(utf8.data()),
                       static_cast<int>(utf8.size()));
-    XftColorFree(display_, DefaultVisual(display_, screen), DefaultColormap(display_, screen), &colour);
 }
 
 void Painter::TextIn(const WindowRec& w, int x, int y, int width, int height, std::string_view text,
@@ -344,20 +352,28 @@ void Painter::PaintControl(const WindowRec& w, int x, int y, int cw, int ch) {
                    std::min(saved.bottom, cy + chei)};
         int rows = std::max(1, chei / line_h), total = 0, first = 0;
         if (key == "edit") {
-            auto lines = SplitLines(w.text);
-            total = static_cast<int>(lines.size());
             const bool multi = (w.style & kMultiLine) != 0;
-            first = multi ? std::clamp(w.first_line, 0, std::max(0, total - 1)) : 0;
+            // only the visible lines are split out and drawn
+            first = multi ? std::max(0, w.first_line) : 0;
+            auto lines = SplitLines(w.text, first, multi ? rows + 1 : 1, total);
+            if (first >= total) {
+                first = std::max(0, total - 1);
+                lines = SplitLines(w.text, first, rows + 1, total);
+            }
             const int s0 = std::min(w.sel_start, w.sel_end), s1 = std::max(w.sel_start, w.sel_end);
             SetClip(inner);
             int ly = multi ? cy + 1 : cy + (chei - line_h) / 2;
             // only the visible lines are drawn
-            for (int i = first; i < total && ly < cy + chei && font; ++i, ly += line_h) {
-                const TextLine& l = lines[static_cast<std::size_t>(i)];
+            for (std::size_t i = 0; i < lines.size() && ly < cy + chei && font; ++i, ly += line_h) {
+                const TextLine& l = lines[i];
                 std::string_view line = std::string_view(w.text).substr(l.start, l.length);
                 const int lo = std::clamp(s0 - static_cast<int>(l.start), 0, static_cast<int>(l.length));
                 const int hi = std::clamp(s1 - static_cast<int>(l.start), 0, static_cast<int>(l.length));
                 int tx = cx + 2;
+                if (lo == hi && !focused) {   // no selection shown, no caret: the line in one piece
+                    Text(font, tx, ly + font->ascent, DisplayText(line), text_rgb);
+                    continue;
+                }
                 std::string before = DisplayText(line.substr(0, static_cast<std::size_t>(lo)));
                 std::string sel = DisplayText(line.substr(static_cast<std::size_t>(lo), static_cast<std::size_t>(hi - lo)));
                 std::string after = DisplayText(line.substr(static_cast<std::size_t>(hi)));
