@@ -370,7 +370,7 @@ void Painter::PaintControl(const WindowRec& w, int x, int y, int cw, int ch) {
                 const int lo = std::clamp(s0 - static_cast<int>(l.start), 0, static_cast<int>(l.length));
                 const int hi = std::clamp(s1 - static_cast<int>(l.start), 0, static_cast<int>(l.length));
                 int tx = cx + 2;
-                if (lo == hi && !focused) {   // no selection shown, no caret: the line in one piece
+                if (lo == hi && !focused) {   // no selection shown, no caret: the whole line at once
                     Text(font, tx, ly + font->ascent, DisplayText(line), text_rgb);
                     continue;
                 }

@@ -27,7 +27,7 @@ private:
     Display* display_;
     std::map<std::tuple<std::string, int, bool, bool>, XftFont*> cache_;
 };
-// The family and pixel size a font spec maps to (server-free).
+// The family and pixel size a FontSpec maps to (server-free).
 std::string FamilyOf(const FontSpec& spec);
 int PixelSizeOf(const FontSpec& spec);
 
