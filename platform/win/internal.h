@@ -107,6 +107,8 @@ struct State {
     Screen screen;
     EventSource* events = nullptr;
     FontProvider* fonts_provider = nullptr;
+    bool frames_outside = false;               // top-level frames drawn by the window manager
+    bool line_mode_display_asked = false;
     std::string last_error;
     std::vector<std::string> loop_reports;
 };
@@ -149,5 +151,7 @@ void ResetGraphics();
 DcRec* DrawDc(DcId dc, Raster*& raster);
 void FinishDrawing(const DcRec& dc);
 void ResetDrawing();
+// The raster of a window that was drawn on (nullptr when none was ever made): the renderer shows it.
+const Raster* DrawnRaster(Handle window);
 
 }  // namespace quillane::win::detail

@@ -54,6 +54,7 @@ namespace detail {
 // The loop's next message; LOOP names the loop in a report.
 bool GetNext(Message& msg, const std::string& loop) {
     State& s = S();
+    if (s.events) s.events->Poll();
     for (;;) {
         if (!s.queue.empty()) {
             msg = s.queue.front();
@@ -102,6 +103,7 @@ void PostQuit(int exit_code) {
 bool Get(Message& msg) { return GetNext(msg, "main loop"); }
 
 bool Peek(Message& msg, Handle window, int first, int last, bool remove) {
+    if (EventSource* events = S().events) events->Poll();
     auto& q = S().queue;
     bool any_code = first == 0 && last == 0;
     for (auto it = q.begin(); it != q.end(); ++it) {
@@ -157,6 +159,7 @@ std::intptr_t Dispatch(const Message& msg) {
 
 bool WaitMessage() {
     State& s = S();
+    if (s.events) s.events->Poll();
     for (;;) {
         if (!s.queue.empty() || s.quit_posted || FirstInvalid(s.top_levels)) return true;
         if (ScriptStep()) continue;

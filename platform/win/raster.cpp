@@ -191,6 +191,13 @@ BitmapId SelectBitmap(DcId dc, BitmapId bitmap) {
 
 bool DeleteDc(DcId dc) { return ReleaseDc(dc); }
 
+namespace detail {
+const Raster* DrawnRaster(Handle window) {
+    auto it = G().windows.find(window);
+    return it == G().windows.end() || !Find(window) ? nullptr : &it->second;
+}
+}  // namespace detail
+
 Raster* DcRaster(DcId dc) {
     auto it = S().dcs.find(dc);
     if (it == S().dcs.end()) return nullptr;

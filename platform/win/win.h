@@ -450,9 +450,25 @@ public:
     virtual ~EventSource() = default;
     // Blocks until at least one event was posted into the queue (or returns false when none can come).
     virtual bool WaitForEvents() = 0;
+    // Reads what is waiting without blocking (every Get, Peek and WaitMessage calls it first).
+    virtual void Poll() {}
 };
 EventSource* SetEventSource(EventSource* source);   // nullptr: headless (the default); returns the previous
 bool Headless();
+
+// The display: a renderer library installs an opener, the front end (or, in line mode, the first
+// top-level window shown) asks for it. The opener answers true when the display is up; it has then
+// installed its event source and font provider. ON_LOST runs when the display goes away later
+// (the layer is headless again by then).
+enum class DisplayUse : int { kWindowFrontEnd = 0, kLineMode = 1 };
+using DisplayOpener = bool (*)(DisplayUse use, void (*on_lost)());
+DisplayOpener SetDisplayOpener(DisplayOpener opener);   // nullptr: no display (the default)
+// False without an opener, or when it found no display. Asked at most once a run in line mode.
+bool OpenDisplay(DisplayUse use, void (*on_lost)() = nullptr);
+// With a window manager drawing frames and captions, a top-level window's rectangle holds only its
+// menu bar and client area. Off by default (and after ResetForTests).
+void SetFramesOutside(bool outside);
+bool FramesOutside();
 
 // Resets the whole layer (windows, classes back to the built-ins, queue, fonts, screen, hooks,
 // script, records). Handles keep counting upwards across resets.

@@ -62,6 +62,11 @@ int FontTextHeight(FontId font) { return CurrentFontProvider().Metrics(FontSpecO
 
 // Frame widths: left/right border, and the top part (border, caption, menu bar).
 void FrameOf(std::uint32_t style, bool menu_bar, bool child, int& border, int& top) {
+    if (!child && S().frames_outside) {
+        border = 0;
+        top = menu_bar ? kMenuBarHeight : 0;
+        return;
+    }
     if (style & (kCaption | kSizeFrame)) {
         border = kFrameBorder;
     } else if (style & kBorder) {
@@ -316,6 +321,11 @@ bool Show(Handle window, bool shown) {
     if (shown) {
         w->invalid = true;
         if (!w->parent && ChainEnabled(window)) SetActive(window);
+        // line mode: the first top-level window shown opens the display, if there is one
+        if (!w->parent && Headless() && !s.line_mode_display_asked && !ScriptActive()) {
+            s.line_mode_display_asked = true;
+            OpenDisplay(DisplayUse::kLineMode);
+        }
     } else {
         if (s.focus && (s.focus == window || IsDescendant(window, s.focus))) SetFocus(0);
         if (s.capture && (s.capture == window || IsDescendant(window, s.capture))) ReleaseCapture();
@@ -840,6 +850,24 @@ EventSource* SetEventSource(EventSource* source) {
     return old;
 }
 bool Headless() { return S().events == nullptr; }
+
+namespace {
+DisplayOpener g_display_opener = nullptr;   // outlives resets: the program installs it once
+}  // namespace
+
+DisplayOpener SetDisplayOpener(DisplayOpener opener) {
+    DisplayOpener old = g_display_opener;
+    g_display_opener = opener;
+    return old;
+}
+
+bool OpenDisplay(DisplayUse use, void (*on_lost)()) {
+    if (use == DisplayUse::kLineMode) S().line_mode_display_asked = true;
+    return g_display_opener && g_display_opener(use, on_lost);
+}
+
+void SetFramesOutside(bool outside) { S().frames_outside = outside; }
+bool FramesOutside() { return S().frames_outside; }
 
 void ResetForTests() {
     State& s = S();

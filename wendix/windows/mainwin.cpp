@@ -343,11 +343,24 @@ int WiPickKind(std::uintptr_t mouse_keys) {
     return 1;
 }
 
+namespace {
+// The display went away: the layer is headless again; the program ends as on a close request
+// (the exit item, the journal closed), with exit code 1.
+void display_lost() {
+    WdTtyRaiseExitCode(1);
+    if (win::IsWindow(state.main)) win::Post(state.main, win::kClose);
+}
+}  // namespace
+
 bool WiOpenDisplay() {
-    // No renderer: only a test run that names a script runs the front end (headless).
+    // A test run that names a script runs the front end headless; otherwise the renderer must find
+    // a display.
     const char* script = std::getenv(win::kScriptEnvironment);
-    if (!script || !*script) return false;
-    if (!win::LoadScriptFromEnvironment()) return false;
+    if (script && *script) {
+        if (!win::LoadScriptFromEnvironment()) return false;
+    } else if (!win::OpenDisplay(win::DisplayUse::kWindowFrontEnd, &display_lost)) {
+        return false;
+    }
     WdMsgSetBoxHook(&WiShowBox);
     WdSetItemWindowHook(&WiItemWindowOps);   // the menu description's items get their windows
     return true;

@@ -1,0 +1,541 @@
+// platform/win/x11/paint.cpp: painting the layer's windows into pixmaps: light grey faces, plain
+// raised and sunken frames, the built-in controls drawn from their state in the layer, and the
+// rasters of owner-drawn buttons and self-painting windows.
+
+#include <algorithm>
+
+#include "platform/win/x11/x11internal.h"
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+namespace quillane::win::x11::detail {
+
+using quillane::win::detail::ClientInWindow;
+using quillane::win::detail::DrawnRaster;
+using quillane::win::detail::Find;
+using quillane::win::detail::S;
+using quillane::win::detail::WindowRec;
+
+namespace {
+
+constexpr std::uint32_t kFace = 0xc0c0c0, kShadow = 0x808080, kLight = 0xffffff, kDark = 0x000000;
+constexpr std::uint32_t kWhite = 0xffffff, kSelection = 0x000080, kGreyText = 0x808080, kTipFace = 0xffffe1;
+constexpr std::uint32_t kTrack = 0xe0e0e0;
+
+unsigned long PixelOf(std::uint32_t rgb) { return rgb & 0xffffff; }   // 24-bit TrueColor
+
+bool IsBuiltin(const std::string& key) {
+    return key == "static" || key == "button" || key == "edit" || key == "listbox" || key == "combobox" ||
+           key == "scrollbar" || key == "#dialog" || key == "tooltips";
+}
+
+// A control draws itself disabled by its own state (a modal dialog disables only top-level windows).
+bool Enabled(const WindowRec& w) { return !(w.style & kDisabled); }
+
+// A text split at line breaks (CR LF, LF or CR alone), with the byte offset of each line.
+struct TextLine {
+    std::size_t start, length;
+};
+// Lines FIRST to FIRST + COUNT - 1 (fewer at the end); TOTAL gets the number of lines.
+std::vector<TextLine> SplitLines(const std::string& text, int first, int count, int& total) {
+    std::vector<TextLine> lines;
+    std::size_t start = 0;
+    int index = 0;
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (p[i] != '\r' && p[i] != '\n') continue;
+        if (index >= first && index < first + count) lines.push_back({start, i - start});
+        ++index;
+        if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (index >= first && index < first + count) lines.push_back({start, n - start});
+    total = index + 1;
+    return lines;
+}
+std::vector<TextLine> SplitLines(const std::string& text) {
+    int total = 0;
+    return SplitLines(text, 0, 1 << 30, total);
+}
+
+std::string WithoutMnemonic(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+bool ReadImage(Display* display, Drawable d, int width, int height, quillane::win::Raster& out) {
+    if (width <= 0 || height <= 0) return false;
+    XImage* img = XGetImage(display, d, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
+                            ZPixmap);
+    if (!img) return false;
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out.pixels[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint32_t>(XGetPixel(img, x, y)) & 0xffffff;
+    XDestroyImage(img);
+    return true;
+}
+
+Painter::Painter(Display* display, XftFonts& fonts) : display_(display), fonts_(fonts) {}
+Painter::~Painter() { Release(); }
+
+void Painter::Release() {
+    if (draw_) XftDrawDestroy(draw_);
+    if (gc_) XFreeGC(display_, gc_);
+    draw_ = nullptr;
+    gc_ = nullptr;
+}
+
+void Painter::SetClip(const Clip& c) {
+    clip_ = c;
+    XRectangle r{static_cast<short>(c.left), static_cast<short>(c.top),
+                 static_cast<unsigned short>(std::max(0, c.right - c.left)),
+                 static_cast<unsigned short>(std::max(0, c.bottom - c.top))};
+    XSetClipRectangles(display_, gc_, 0, 0, &r, 1, Unsorted);
+    XftDrawSetClipRectangles(draw_, 0, 0, &r, 1);
+}
+
+void Painter::Fill(int x, int y, int w, int h, std::uint32_t rgb) {
+    if (w <= 0 || h <= 0) return;
+    XSetForeground(display_, gc_, PixelOf(rgb));
+    XFillRectangle(display_, target_, gc_, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+}
+
+void Painter::Line(int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+    XSetForeground(display_, gc_, PixelOf(rgb));
+    XDrawLine(display_, target_, gc_, x0, y0, x1, y1);
+}
+
+// A raised frame: light top and left, dark bottom and right; DEEP adds the inner shadow line.
+// Sunken: the other way round.
+void Painter::Frame3d(int x, int y, int w, int h, bool raised, bool deep) {
+    if (w < 2 || h < 2) return;
+    const int r = x + w - 1, b = y + h - 1;
+    if (raised) {
+        Line(x, y, r - 1, y, kLight);
+        Line(x, y, x, b - 1, kLight);
+        Line(x, b, r, b, kDark);
+        Line(r, y, r, b, kDark);
+        if (deep && w > 4 && h > 4) {
+            Line(x + 1, b - 1, r - 1, b - 1, kShadow);
+            Line(r - 1, y + 1, r - 1, b - 1, kShadow);
+        }
+    } else {
+        Line(x, y, r - 1, y, kShadow);
+        Line(x, y, x, b - 1, kShadow);
+        Line(x, b, r, b, kLight);
+        Line(r, y, r, b, kLight);
+        if (deep && w > 4 && h > 4) {
+            Line(x + 1, y + 1, r - 2, y + 1, kDark);
+            Line(x + 1, y + 1, x + 1, b - 2, kDark);
+            Line(x + 1, b - 1, r - 1, b - 1, kFace);
+            Line(r - 1, y + 1, r - 1, b - 1, kFace);
+        }
+    }
+}
+
+void Painter::Text(XftFont* font, int x, int baseline, const std::string& utf8, std::uint32_t rgb) {
+    if (!font || utf8.empty()) return;
+    XRenderColor rc{static_cast<unsigned short>(((rgb >> 16) & 0xff) * 257),
+                    static_cast<unsigned short>(((rgb >> 8) & 0xff) * 257), static_cast<unsigned short>((rgb & 0xff) * 257),
+                    0xffff};
+    XftColor colour;   // the 24-bit TrueColor visual: the pixel is the colour itself
+    colour.pixel = PixelOf(rgb);
+    colour.color = rc;
+    XftDrawStringUtf8(draw_, &colour, font, x, baseline, reinterpret_cast<const FcChar8*>(utf8.data()),
+                      static_cast<int>(utf8.size()));
+}
+
+void Painter::TextIn(const WindowRec& w, int x, int y, int width, int height, std::string_view text,
+                     std::uint32_t rgb, int align) {
+    XftFont* font = fonts_.Open(FontSpecOf(w.font));
+    if (!font) return;
+    std::string utf8 = DisplayText(text);
+    int tx = x;
+    if (align == 1) tx = x + (width - fonts_.Utf8Width(font, utf8)) / 2;
+    const int base = y + (height - (font->ascent + font->descent)) / 2 + font->ascent;
+    Text(font, tx, base, utf8, rgb);
+}
+
+void Painter::Arrow(int cx, int cy, int dir, std::uint32_t rgb) {
+    for (int i = 0; i < 4; ++i) {
+        switch (dir) {
+        case 0: Line(cx - i, cy - 2 + i, cx + i + 1, cy - 2 + i, rgb); break;
+        case 1: Line(cx - 3 + i, cy - 1 + i, cx + 4 - i, cy - 1 + i, rgb); break;
+        case 2: Line(cx - 2 + i, cy - i, cx - 2 + i, cy + i + 1, rgb); break;
+        default: Line(cx - 1 + i, cy - 3 + i, cx - 1 + i, cy + 4 - i, rgb); break;
+        }
+    }
+}
+
+void Painter::ScrollBar(int x, int y, int w, int h, bool vertical, int pos, int range, int page) {
+    Fill(x, y, w, h, kTrack);
+    const int a = kScrollBarSize;
+    if (vertical) {
+        Fill(x, y, w, a, kFace);
+        Frame3d(x, y, w, a, true, true);
+        Arrow(x + w / 2, y + a / 2, 0, kDark);
+        Fill(x, y + h - a, w, a, kFace);
+        Frame3d(x, y + h - a, w, a, true, true);
+        Arrow(x + w / 2, y + h - a / 2 - 1, 1, kDark);
+    } else {
+        Fill(x, y, a, h, kFace);
+        Frame3d(x, y, a, h, true, true);
+        Arrow(x + a / 2, y + h / 2, 2, kDark);
+        Fill(x + w - a, y, a, h, kFace);
+        Frame3d(x + w - a, y, a, h, true, true);
+        Arrow(x + w - a / 2 - 1, y + h / 2, 3, kDark);
+    }
+    const int track = (vertical ? h : w) - 2 * a;
+    if (range <= page || track < 8) return;
+    int thumb = std::max(8, track * page / range);
+    int at = (track - thumb) * std::clamp(pos, 0, range - page) / std::max(1, range - page);
+    if (vertical) {
+        Fill(x, y + a + at, w, thumb, kFace);
+        Frame3d(x, y + a + at, w, thumb, true, true);
+    } else {
+        Fill(x + a + at, y, thumb, h, kFace);
+        Frame3d(x + a + at, y, thumb, h, true, true);
+    }
+}
+
+// The dotted focus frame: every other pixel of the outline.
+void Painter::Focus(int x, int y, int w, int h) {
+    if (w < 2 || h < 2) return;
+    XSetForeground(display_, gc_, PixelOf(kDark));
+    std::vector<XPoint> pts;
+    for (int i = x; i < x + w; ++i) {
+        if (((i + y) & 1) == 0) pts.push_back({static_cast<short>(i), static_cast<short>(y)});
+        if (((i + y + h - 1) & 1) == 0) pts.push_back({static_cast<short>(i), static_cast<short>(y + h - 1)});
+    }
+    for (int j = y + 1; j < y + h - 1; ++j) {
+        if (((x + j) & 1) == 0) pts.push_back({static_cast<short>(x), static_cast<short>(j)});
+        if (((x + w - 1 + j) & 1) == 0) pts.push_back({static_cast<short>(x + w - 1), static_cast<short>(j)});
+    }
+    if (!pts.empty()) XDrawPoints(display_, target_, gc_, pts.data(), static_cast<int>(pts.size()), CoordModeOrigin);
+}
+
+// A raster at (x, y), clipped to W by H and to the clip rectangle.
+void Painter::Raster(const quillane::win::Raster& r, int x, int y, int w, int h) {
+    const int cw = std::min(w, r.width), chh = std::min(h, r.height);
+    if (cw <= 0 || chh <= 0) return;
+    const int x0 = std::max(x, clip_.left), y0 = std::max(y, clip_.top);
+    const int x1 = std::min(x + cw, clip_.right), y1 = std::min(y + chh, clip_.bottom);
+    if (x1 <= x0 || y1 <= y0) return;
+    const int screen = DefaultScreen(display_);
+    XImage* img = XCreateImage(display_, DefaultVisual(display_, screen), static_cast<unsigned>(DefaultDepth(display_, screen)),
+                               ZPixmap, 0, nullptr, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0), 32, 0);
+    if (!img) return;
+    img->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(img->bytes_per_line) * img->height));
+    if (!img->data) {
+        XDestroyImage(img);
+        return;
+    }
+    for (int yy = y0; yy < y1; ++yy)
+        for (int xx = x0; xx < x1; ++xx) XPutPixel(img, xx - x0, yy - y0, PixelOf(r.At(xx - x, yy - y)));
+    XPutImage(display_, target_, gc_, img, 0, 0, x0, y0, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0));
+    XDestroyImage(img);   // frees the data too
+}
+
+void Painter::MenuBar(const WindowRec& w, int x, int y, int width) {
+    Fill(x, y, width, kMenuBarHeight, kFace);
+    MenuId bar = MenuOf(w.handle);
+    if (!bar) return;
+    XftFont* font = fonts_.Open(FontSpecOf(kAnsiVarFont));
+    if (!font) return;
+    int at = x + 6;
+    const int n = MenuEntryCount(bar);
+    for (int i = 0; i < n; ++i) {
+        const unsigned flags = MenuEntryFlags(bar, i);
+        if (flags & kMenuSeparator) continue;
+        std::string text = DisplayText(WithoutMnemonic(MenuEntryText(bar, i)));
+        const int tw = fonts_.Utf8Width(font, text);
+        const int base = y + (kMenuBarHeight - (font->ascent + font->descent)) / 2 + font->ascent;
+        Text(font, at + 6, base, text, (flags & kMenuGrayed) ? kGreyText : kDark);
+        at += tw + 12;
+    }
+}
+
+void Painter::PaintControl(const WindowRec& w, int x, int y, int cw, int ch) {
+    const std::string& key = w.class_key;
+    const bool enabled = Enabled(w);
+    const bool focused = S().focus == w.handle;
+    const std::uint32_t text_rgb = enabled ? kDark : kGreyText;
+    XftFont* font = fonts_.Open(FontSpecOf(w.font));
+    const int line_h = font ? std::max(1, font->ascent + font->descent) : 13;
+
+    if (key == "button") {
+        if (w.style & (kCheckBox | kRadioButton)) {
+            const int box = 13, by = y + (ch - box) / 2;
+            if (w.style & kRadioButton) {
+                XSetForeground(display_, gc_, PixelOf(kWhite));
+                XFillArc(display_, target_, gc_, x, by, box - 1, box - 1, 0, 360 * 64);
+                XSetForeground(display_, gc_, PixelOf(kShadow));
+                XDrawArc(display_, target_, gc_, x, by, box - 1, box - 1, 45 * 64, 180 * 64);
+                XSetForeground(display_, gc_, PixelOf(kLight));
+                XDrawArc(display_, target_, gc_, x, by, box - 1, box - 1, 225 * 64, 180 * 64);
+                if (w.check) {
+                    XSetForeground(display_, gc_, PixelOf(text_rgb));
+                    XFillArc(display_, target_, gc_, x + 4, by + 4, 5, 5, 0, 360 * 64);
+                }
+            } else {
+                Fill(x, by, box, box, enabled ? kWhite : kFace);
+                Frame3d(x, by, box, box, false, true);
+                if (w.check)
+                    for (int i = 0; i < 3; ++i) {
+                        Line(x + 3, by + 5 + i, x + 5, by + 7 + i, text_rgb);
+                        Line(x + 5, by + 7 + i, x + 10, by + 2 + i, text_rgb);
+                    }
+            }
+            TextIn(w, x + box + 4, y, cw - box - 4, ch, w.text, text_rgb, 0);
+            if (focused && font) {
+                const int tw = fonts_.Utf8Width(font, DisplayText(w.text));
+                Focus(x + box + 3, y + (ch - line_h) / 2 - 1, tw + 2, line_h + 2);
+            }
+            return;
+        }
+        // a push button; the dialog's default button has a dark outer line
+        Fill(x, y, cw, ch, kFace);
+        int fx = x, fy = y, fw = cw, fh = ch;
+        const bool is_default = (w.style & kDefPushButton) != 0;
+        if (is_default) {
+            XSetForeground(display_, gc_, PixelOf(kDark));
+            XDrawRectangle(display_, target_, gc_, x, y, static_cast<unsigned>(std::max(0, cw - 1)),
+                           static_cast<unsigned>(std::max(0, ch - 1)));
+            fx += 1, fy += 1, fw -= 2, fh -= 2;
+        }
+        if (w.pressed) {
+            XSetForeground(display_, gc_, PixelOf(kShadow));
+            XDrawRectangle(display_, target_, gc_, fx, fy, static_cast<unsigned>(std::max(0, fw - 1)),
+                           static_cast<unsigned>(std::max(0, fh - 1)));
+        } else {
+            Frame3d(fx, fy, fw, fh, true, true);
+        }
+        const int shift = w.pressed ? 1 : 0;
+        TextIn(w, fx + shift, fy + shift, fw, fh, WithoutMnemonic(w.text), text_rgb, 1);
+        if (focused) Focus(fx + 3, fy + 3, fw - 6, fh - 6);
+        return;
+    }
+    if (key == "static") {
+        if (!w.text.empty() && font) {
+            // lines from the top, as many as fit
+            auto lines = SplitLines(w.text);
+            int ly = y;
+            for (const TextLine& l : lines) {
+                if (ly >= y + ch) break;
+                Text(font, x, ly + font->ascent, DisplayText(std::string_view(w.text).substr(l.start, l.length)),
+                     text_rgb);
+                ly += line_h;
+            }
+        }
+        return;
+    }
+    if (key == "#dialog" || key == "tooltips") return;   // the face or tip colour is the background
+
+    // Controls with a sunken white field: edit, list box, combo box.
+    const Rect client = ClientInWindow(w);   // inside the frame, less the scroll bars
+    if (key == "edit" || key == "listbox") {
+        Fill(x, y, cw, ch, enabled || key == "listbox" ? kWhite : kFace);
+        if (w.style & (kBorder | kCaption)) Frame3d(x, y, cw, ch, false, true);
+        const int cx = x + client.left, cy = y + client.top, cwid = client.Width(), chei = client.Height();
+        Clip saved = clip_;
+        Clip inner{std::max(saved.left, cx), std::max(saved.top, cy), std::min(saved.right, cx + cwid),
+                   std::min(saved.bottom, cy + chei)};
+        int rows = std::max(1, chei / line_h), total = 0, first = 0;
+        if (key == "edit") {
+            const bool multi = (w.style & kMultiLine) != 0;
+            // only the visible lines are split out and drawn
+            first = multi ? std::max(0, w.first_line) : 0;
+            auto lines = SplitLines(w.text, first, multi ? rows + 1 : 1, total);
+            if (first >= total) {
+                first = std::max(0, total - 1);
+                lines = SplitLines(w.text, first, rows + 1, total);
+            }
+            const int s0 = std::min(w.sel_start, w.sel_end), s1 = std::max(w.sel_start, w.sel_end);
+            SetClip(inner);
+            int ly = multi ? cy + 1 : cy + (chei - line_h) / 2;
+            // only the visible lines are drawn
+            for (std::size_t i = 0; i < lines.size() && ly < cy + chei && font; ++i, ly += line_h) {
+                const TextLine& l = lines[i];
+                std::string_view line = std::string_view(w.text).substr(l.start, l.length);
+                const int lo = std::clamp(s0 - static_cast<int>(l.start), 0, static_cast<int>(l.length));
+                const int hi = std::clamp(s1 - static_cast<int>(l.start), 0, static_cast<int>(l.length));
+                int tx = cx + 2;
+                if (lo == hi && !focused) {   // no selection shown, no caret: the whole line at once
+                    Text(font, tx, ly + font->ascent, DisplayText(line), text_rgb);
+                    continue;
+                }
+                std::string before = DisplayText(line.substr(0, static_cast<std::size_t>(lo)));
+                std::string sel = DisplayText(line.substr(static_cast<std::size_t>(lo), static_cast<std::size_t>(hi - lo)));
+                std::string after = DisplayText(line.substr(static_cast<std::size_t>(hi)));
+                Text(font, tx, ly + font->ascent, before, text_rgb);
+                tx += fonts_.Utf8Width(font, before);
+                if (!sel.empty() && focused) {
+                    const int sw = fonts_.Utf8Width(font, sel);
+                    Fill(tx, ly, sw, line_h, kSelection);
+                    Text(font, tx, ly + font->ascent, sel, kWhite);
+                    tx += sw;
+                } else {
+                    Text(font, tx, ly + font->ascent, sel, text_rgb);
+                    tx += fonts_.Utf8Width(font, sel);
+                }
+                Text(font, tx, ly + font->ascent, after, text_rgb);
+                // the caret, in the focus edit without a selection
+                const int caret = w.sel_end - static_cast<int>(l.start);
+                if (focused && s0 == s1 && caret >= 0 && caret <= static_cast<int>(l.length)) {
+                    const int at = cx + 2 + fonts_.Utf8Width(font, DisplayText(line.substr(0, static_cast<std::size_t>(caret))));
+                    Line(at, ly, at, ly + line_h - 1, kDark);
+                }
+            }
+        } else {
+            const ListState& list = w.list;
+            total = static_cast<int>(list.lines.size());
+            first = std::clamp(list.top, 0, std::max(0, total - 1));
+            SetClip(inner);
+            int ly = cy;
+            for (int i = first; i < total && ly < cy + chei && font; ++i, ly += line_h) {
+                const bool selected = static_cast<std::size_t>(i) < list.selected.size() && list.selected[static_cast<std::size_t>(i)];
+                if (selected) Fill(cx, ly, cwid, line_h, kSelection);
+                Text(font, cx + 2, ly + font->ascent, DisplayText(list.lines[static_cast<std::size_t>(i)]),
+                     selected ? kWhite : text_rgb);
+                if (focused && i == list.current) Focus(cx, ly, cwid, line_h);
+            }
+        }
+        SetClip(saved);
+        if (w.style & kVScroll)
+            ScrollBar(x + client.right, y + client.top, kScrollBarSize, client.Height(), true, first, total, rows);
+        if (w.style & kHScroll) ScrollBar(x + client.left, y + client.bottom, client.Width(), kScrollBarSize, false, 0, 0, 0);
+        return;
+    }
+    if (key == "combobox") {
+        const ListState& list = w.list;
+        Fill(x, y, cw, ch, enabled ? kWhite : kFace);
+        Frame3d(x, y, cw, ch, false, true);
+        const int bw = kScrollBarSize, bx = x + cw - 2 - bw;
+        Fill(bx, y + 2, bw, ch - 4, kFace);
+        Frame3d(bx, y + 2, bw, ch - 4, true, true);
+        Arrow(bx + bw / 2, y + ch / 2, 1, enabled ? kDark : kGreyText);
+        std::string current = list.current >= 0 && static_cast<std::size_t>(list.current) < list.lines.size()
+                                  ? list.lines[static_cast<std::size_t>(list.current)]
+                                  : w.text;
+        const int fx = x + 3, fy = y + 3, fw = bx - x - 4, fh = ch - 6;
+        if (focused) {
+            Fill(fx, fy, fw, fh, kSelection);
+            TextIn(w, fx + 1, fy, fw - 1, fh, current, kWhite, 0);
+            Focus(fx, fy, fw, fh);
+        } else {
+            TextIn(w, fx + 1, fy, fw - 1, fh, current, text_rgb, 0);
+        }
+        if (w.dropped && font) {
+            // the open list below the box, inside the window
+            const int n = std::min<int>(8, static_cast<int>(list.lines.size()));
+            const int ly0 = y + ch, lh = n * line_h + 2;
+            Fill(x, ly0, cw, lh, kWhite);
+            XSetForeground(display_, gc_, PixelOf(kDark));
+            XDrawRectangle(display_, target_, gc_, x, ly0, static_cast<unsigned>(cw - 1), static_cast<unsigned>(lh - 1));
+            const int top = std::clamp(list.top, 0, std::max(0, static_cast<int>(list.lines.size()) - n));
+            for (int i = 0; i < n; ++i) {
+                const int idx = top + i, ly = ly0 + 1 + i * line_h;
+                const bool hot = idx == list.current;
+                if (hot) Fill(x + 1, ly, cw - 2, line_h, kSelection);
+                Text(font, x + 3, ly + font->ascent, DisplayText(list.lines[static_cast<std::size_t>(idx)]),
+                     hot ? kWhite : kDark);
+            }
+        }
+        return;
+    }
+    if (key == "scrollbar") {
+        const bool vertical = ch >= cw;
+        ScrollBar(x, y, cw, ch, vertical, 0, 0, 0);
+        return;
+    }
+}
+
+void Painter::PaintWindow(const WindowRec& w, int x, int y, Clip clip) {
+    const int ww = w.rect.Width(), wh = w.rect.Height();
+    Clip own{std::max(clip.left, x), std::max(clip.top, y), std::min(clip.right, x + ww), std::min(clip.bottom, y + wh)};
+    if (own.right <= own.left || own.bottom <= own.top) return;
+    SetClip(own);
+    const Rect c = ClientInWindow(w);
+    const bool owner_draw = w.class_key == "button" && (w.style & kOwnerDraw);
+    if (!w.parent) {
+        std::uint32_t bg = kFace;
+        auto cls = S().classes.find(w.class_key);
+        if (w.class_key == "tooltips") {
+            bg = kTipFace;
+        } else if (cls != S().classes.end() && cls->second.info.background != kNoBackground &&
+                   !IsBuiltin(w.class_key)) {
+            bg = cls->second.info.background;
+        }
+        Fill(x, y, ww, wh, bg);
+        if (w.menu_bar) MenuBar(w, x, y, ww);
+        if (w.class_key == "tooltips") {
+            XSetForeground(display_, gc_, PixelOf(kDark));
+            XDrawRectangle(display_, target_, gc_, x, y, static_cast<unsigned>(std::max(0, ww - 1)),
+                           static_cast<unsigned>(std::max(0, wh - 1)));
+            std::string tip = w.text;
+            for (const auto& t : w.tools)
+                if (!t.text.empty() && tip.empty()) tip = t.text;
+            TextIn(w, x + 3, y, ww - 4, wh, tip, kDark, 0);
+        }
+    }
+    if (owner_draw || !IsBuiltin(w.class_key)) {
+        if (const quillane::win::Raster* r = DrawnRaster(w.handle)) {
+            Clip inner{std::max(own.left, x + c.left), std::max(own.top, y + c.top),
+                       std::min(own.right, x + c.right), std::min(own.bottom, y + c.bottom)};
+            SetClip(inner);
+            Raster(*r, x + c.left, y + c.top, c.Width(), c.Height());
+            SetClip(own);
+        }
+    } else if (w.parent) {
+        PaintControl(w, x, y, ww, wh);
+    }
+    // children, lowest first, clipped to the client area
+    std::vector<const WindowRec*> kids;
+    for (Handle k : w.children)
+        if (const WindowRec* kr = Find(k); kr && (kr->style & kVisible)) kids.push_back(kr);
+    std::stable_sort(kids.begin(), kids.end(), [](const WindowRec* a, const WindowRec* b) { return a->z < b->z; });
+    Clip inner{std::max(own.left, x + c.left), std::max(own.top, y + c.top), std::min(own.right, x + c.right),
+               std::min(own.bottom, y + c.bottom)};
+    for (const WindowRec* k : kids) PaintWindow(*k, x + c.left + k->rect.left, y + c.top + k->rect.top, inner);
+}
+
+namespace {
+void Prepare(Display* d, Drawable target, GC& gc, XftDraw*& draw) {
+    const int screen = DefaultScreen(d);
+    if (draw) XftDrawDestroy(draw);
+    if (!gc) gc = XCreateGC(d, target, 0, nullptr);
+    draw = XftDrawCreate(d, target, DefaultVisual(d, screen), DefaultColormap(d, screen));
+}
+}  // namespace
+
+void Painter::PaintTop(Handle top, Pixmap pixmap) {
+    const WindowRec* w = Find(top);
+    if (!w) return;
+    target_ = pixmap;
+    Prepare(display_, pixmap, gc_, draw_);
+    PaintWindow(*w, 0, 0, Clip{0, 0, w->rect.Width(), w->rect.Height()});
+}
+
+void Painter::PaintAlone(Handle control, Pixmap pixmap) {
+    const WindowRec* w = Find(control);
+    if (!w) return;
+    target_ = pixmap;
+    Prepare(display_, pixmap, gc_, draw_);
+    const Clip all{0, 0, w->rect.Width(), w->rect.Height()};
+    SetClip(all);
+    // what lies behind a control: its parent's face
+    Fill(0, 0, all.right, all.bottom, w->class_key == "tooltips" ? kTipFace : kFace);
+    PaintWindow(*w, 0, 0, all);
+}
+
+}  // namespace quillane::win::x11::detail

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The program on a virtual X server: started without "-L" under xvfb-run, it must show its main
+# window and the start-up dialog, titled and placed as the layer has them, painted exactly as the
+# renderer's own images of them, with each label and push button as that control painted alone.
+# Usage: smoke.sh <quillane> <winx11_paintalone>. Skips (exit 0 with a note) without xvfb-run,
+# xwd, xwininfo, convert or compare.
+set -u
+program=$(readlink -f "$1")
+paintalone=$(readlink -f "$2")
+for tool in xvfb-run xwd xwininfo convert compare python3; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "smoke test skipped: $tool is not installed"
+    exit 0
+  fi
+done
+work=$(mktemp -d)
+[ -n "${SMOKE_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/snap" "$work/home"
+export SMOKE_WORK=$work SMOKE_PROGRAM=$program SMOKE_PAINTALONE=$paintalone
+# the inner part runs on the server; the program is ended by the process id it started
+cat > "$work/inner.sh" <<'INNER'
+set -u
+cd "$SMOKE_WORK/home"
+HOME="$SMOKE_WORK/home" QUILLANE_X11_SNAPSHOT="$SMOKE_WORK/snap" "$SMOKE_PROGRAM" \
+  > "$SMOKE_WORK/program.out" 2> "$SMOKE_WORK/program.err" < /dev/null &
+pid=$!
+ready=0
+for i in $(seq 1 200); do   # at most 20 s
+  if [ -f "$SMOKE_WORK/snap/windows.txt" ] &&
+     [ "$(grep -c "^window" "$SMOKE_WORK/snap/windows.txt")" -ge 2 ] &&
+     [ "$(xwininfo -root -tree 2>/dev/null | grep -c '"quillane" "Quillane"')" -ge 2 ]; then
+    ready=1
+    break
+  fi
+  if ! kill -0 "$pid" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+sleep 0.5   # the last repaint reaches the screen
+xwininfo -root -tree > "$SMOKE_WORK/tree.txt" 2>&1
+xwd -root -silent > "$SMOKE_WORK/shot.xwd"
+"$SMOKE_PAINTALONE" "$SMOKE_WORK/snap" > "$SMOKE_WORK/alone.out" 2>&1
+alone=$?
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+echo "ready=$ready alone=$alone" > "$SMOKE_WORK/inner.result"
+INNER
+timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
+if ! grep -q "ready=1" "$work/inner.result" 2>/dev/null; then
+  echo "smoke: the start-up dialog was not mapped within 20 s"
+  cat "$work/program.err" "$work/tree.txt" 2>/dev/null | head -20
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+convert "$work/shot.xwd" "$work/shot.png" || { echo "smoke: convert failed"; exit 1; }
+python3 "$(dirname "$0")/smoke_check.py" "$work"

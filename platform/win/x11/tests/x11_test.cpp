@@ -1,0 +1,379 @@
+// Tests of the X11 renderer: the text and font rules without a server; painting, metrics, rasters
+// and a lost connection on the server named by DISPLAY (skipped without one, unless
+// QUILLANE_X11_REQUIRE is set, as it is for the run under xvfb-run).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/win/controls.h"
+#include "platform/win/testhooks.h"
+#include "platform/win/x11/x11.h"
+#include "platform/win/x11/x11internal.h"
+#include <X11/Xutil.h>
+
+namespace quillane::win::x11 {
+namespace {
+
+TEST(DisplayText, ValidUtf8StaysOtherBytesAreLatin1ControlsAreBlanks) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"plain", "plain"},
+        {"\xc3\xa6\xc3\xb8\xc3\xa5", "\xc3\xa6\xc3\xb8\xc3\xa5"},       // valid UTF-8
+        {"\xe6\xf8\xe5", "\xc3\xa6\xc3\xb8\xc3\xa5"},                   // Latin-1
+        {"a\tb\r\nc\x01", "a b  c "},                                   // control characters
+        {"\xc3", "\xc3\x83"},                                           // a cut sequence: Latin-1
+        {"\xed\xa0\x80", "\xc3\xad\xc2\xa0 "},                           // a surrogate is not UTF-8 (0x80 a C1 blank)
+        {"\xc0\xaf", "\xc3\x80\xc2\xaf"},                               // an overlong form neither
+        {"\x85x", " x"},                                                // a C1 byte as Latin-1
+        {"\xc2\x85x", " x"},                                            // a C1 code point in UTF-8
+        {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},                       // four bytes
+        {std::string("a\0b", 3), "a b"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DisplayText(c.in), c.out) << c.in;
+}
+
+TEST(Fonts, FacesMapToOneFamilyAndHeightsToPixelSizes) {
+    using detail::FamilyOf;
+    using detail::PixelSizeOf;
+    EXPECT_EQ(FamilyOf({"MS Sans Serif", -11}), "Liberation Sans");
+    EXPECT_EQ(FamilyOf({"System", 16, 700}), "Liberation Sans");
+    EXPECT_EQ(FamilyOf({"Ansi Variable", 13}), "Liberation Sans");
+    EXPECT_EQ(FamilyOf({"Courier New", -11, 400, false, true}), "Liberation Mono");
+    EXPECT_EQ(FamilyOf({"System Fixed", 16, 400, false, true}), "Liberation Mono");
+    EXPECT_EQ(FamilyOf({"Nothing Like It", 12}), "Liberation Sans");
+    EXPECT_EQ(PixelSizeOf({"x", -11}), 11);
+    EXPECT_EQ(PixelSizeOf({"x", 23}), 20);
+    EXPECT_EQ(PixelSizeOf({"x", 0}), 13);
+}
+
+TEST(Connection, WithoutDisplayNothingOpensAndTheLayerStaysHeadless) {
+    ResetForTests();
+    const char* saved = std::getenv("DISPLAY");
+    std::string keep = saved ? saved : "";
+    unsetenv("DISPLAY");
+    EXPECT_FALSE(Open(DisplayUse::kWindowFrontEnd, nullptr));
+    EXPECT_TRUE(Headless());
+    EXPECT_FALSE(FramesOutside());
+    EXPECT_EQ(Descriptor(), -1);
+    // the opener installed in the layer answers the same
+    Install();
+    EXPECT_FALSE(OpenDisplay(DisplayUse::kWindowFrontEnd));
+    SetDisplayOpener(nullptr);
+    if (saved) setenv("DISPLAY", keep.c_str(), 1);
+}
+
+// ------------------------------------------------------------------ on a server
+
+class OnServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetForTests();
+        if (!Open(DisplayUse::kWindowFrontEnd, nullptr)) {
+            if (std::getenv("QUILLANE_X11_REQUIRE")) FAIL() << "no X server answers at DISPLAY";
+            GTEST_SKIP() << "no X server";
+        }
+        if (std::getenv("DEBUGSYNC")) XSynchronize(Connection(), True);
+    }
+    void TearDown() override {
+        Close();
+        ResetForTests();
+    }
+    static void Expect(const Raster& img, int x, int y, std::uint32_t rgb, const char* what) {
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < img.width && y < img.height) << what;
+        EXPECT_EQ(img.At(x, y), rgb) << what << " at " << x << "," << y;
+    }
+    // Whether any pixel of the rectangle differs from RGB.
+    static bool AnyOther(const Raster& img, const Rect& r, std::uint32_t rgb) {
+        for (int y = std::max(0, r.top); y < std::min(img.height, r.bottom); ++y)
+            for (int x = std::max(0, r.left); x < std::min(img.width, r.right); ++x)
+                if (img.At(x, y) != rgb) return true;
+        return false;
+    }
+};
+
+Handle Control(Handle parent, const char* cls, const char* text, std::uint32_t style, Rect r, int id) {
+    CreateInfo ci;
+    ci.class_name = cls;
+    ci.text = text;
+    ci.style = kChild | kVisible | style;
+    ci.rect = r;
+    ci.parent = parent;
+    ci.id = id;
+    return Create(ci);
+}
+
+constexpr std::uint32_t kGrey = 0xc0c0c0;
+
+TEST_F(OnServer, ADialogOfEachControlKindIsPaintedAtItsRectangles) {
+    DialogInfo info;
+    info.title = "Every control";
+    info.rect = {40, 40, 440, 320};
+    Handle dlg = CreateDialog(0, info, [](Handle, int, std::uintptr_t, std::intptr_t) -> std::intptr_t { return 0; });
+    ASSERT_NE(dlg, 0u);
+    FontId font = CreateFont({"MS Sans Serif", -11});
+    Handle label = Control(dlg, "static", "Label text", 0, {10, 10, 150, 26}, 10);
+    Handle ok = Control(dlg, "button", "OK", kDefPushButton | kTabStop, {10, 230, 90, 253}, 1);
+    Handle cancel = Control(dlg, "button", "Cancel", kTabStop, {100, 230, 180, 253}, 2);
+    Handle check = Control(dlg, "button", "Check", kCheckBox, {10, 40, 150, 56}, 11);
+    Handle radio = Control(dlg, "button", "Radio", kRadioButton, {10, 60, 150, 76}, 12);
+    Handle edit = Control(dlg, "edit", "Edit text", kBorder, {160, 10, 380, 32}, 13);
+    Handle list = Control(dlg, "listbox", "", kBorder | kVScroll, {160, 40, 380, 140}, 14);
+    Handle combo = Control(dlg, "combobox", "", kDropDownList, {160, 150, 380, 300}, 15);
+    for (Handle h : {label, ok, cancel, check, radio, edit, list, combo}) {
+        ASSERT_NE(h, 0u);
+        SetFont(h, font);
+    }
+    SetCheck(check, 1);
+    for (const char* line : {"first", "second", "third"}) {
+        ListAdd(list, line);
+        ListAdd(combo, line);
+    }
+    ListSetCurrent(list, 1);
+    ListSetCurrent(combo, 0);
+    Show(dlg, true);
+
+    Raster img;
+    ASSERT_TRUE(PaintWindowImage(dlg, img));
+    const Point o = ClientToScreen(dlg, {0, 0});
+    const Rect wr = WindowRect(dlg);
+    auto at = [&](Handle h) {   // a control's rectangle in the image
+        Rect r = WindowRect(h);
+        const int dx = wr.left, dy = wr.top;
+        return Rect{r.left - dx, r.top - dy, r.right - dx, r.bottom - dy};
+    };
+    EXPECT_EQ(o.x, wr.left);   // the window manager's frame lies outside
+    EXPECT_EQ(img.width, wr.Width());
+    // between controls only the face
+    Expect(img, 5, 5, kGrey, "background");
+    Expect(img, 200, 215, kGrey, "background between controls");
+    // OK and Cancel raised: light top and left, dark bottom and right; the default one framed
+    for (Handle b : {ok, cancel}) {
+        Rect r = at(b);
+        const int in = b == ok ? 1 : 0;
+        Expect(img, r.left + in, r.top + in + 5, 0xffffff, "button left edge");
+        Expect(img, r.left + 10, r.top + in, 0xffffff, "button top edge");
+        Expect(img, r.right - 1 - in, r.top + 5, 0x000000, "button right edge");
+        Expect(img, r.left + 10, r.bottom - 1 - in, 0x000000, "button bottom edge");
+        EXPECT_TRUE(AnyOther(img, {r.left + 4, r.top + 4, r.right - 4, r.bottom - 4}, kGrey)) << "button text";
+    }
+    Expect(img, at(ok).left, at(ok).top + 5, 0x000000, "default button's outer line");
+    // the edit white inside, sunken, its text drawn
+    Rect e = at(edit);
+    Expect(img, e.left, e.top + 5, 0x808080, "sunken edit's left edge");
+    Expect(img, e.right - 5, e.top + 5, 0xffffff, "edit inside");
+    EXPECT_TRUE(AnyOther(img, {e.left + 2, e.top + 2, e.right - 2, e.bottom - 2}, 0xffffff)) << "edit text";
+    // the list: white, the current line selected (only with the focus no), a scroll bar at the right
+    Rect l = at(list);
+    Expect(img, l.left + 100, l.top + 80, 0xffffff, "list inside");
+    Expect(img, l.right - 9, l.top + 50, 0xe0e0e0, "scroll bar track");
+    // the label's text on the face, and nothing below it
+    Rect t = at(label);
+    EXPECT_TRUE(AnyOther(img, t, kGrey)) << "label text";
+    // the check box's mark
+    Rect c = at(check);
+    EXPECT_TRUE(AnyOther(img, {c.left + 3, c.top + 4, c.left + 10, c.top + 12}, 0xffffff)) << "check mark";
+    // the closed combo box: the height of its text + 7 + frame, the drop button raised
+    Rect cb = at(combo);
+    EXPECT_LT(cb.Height(), 40);
+    Expect(img, cb.left + 60, cb.top + 4, 0xffffff, "combo field");
+    // a control painted alone equals its crop of the window's image
+    for (Handle h : {label, ok, cancel, check, edit, list}) {
+        Raster alone;
+        ASSERT_TRUE(PaintControlImage(h, alone));
+        Rect r = at(h);
+        ASSERT_EQ(alone.width, r.Width());
+        int differ = 0;
+        for (int y = 0; y < alone.height; ++y)
+            for (int x = 0; x < alone.width; ++x)
+                if (alone.At(x, y) != img.At(r.left + x, r.top + y)) ++differ;
+        EXPECT_EQ(differ, 0) << ClassName(h) << " \"" << Text(h) << "\"";
+    }
+}
+
+TEST_F(OnServer, MeasuresComeFromXft) {
+    FontSpec spec{"MS Sans Serif", -11};
+    Display* d = Connection();
+    XftFont* font = XftFontOpen(d, DefaultScreen(d), XFT_FAMILY, XftTypeString, "Liberation Sans", XFT_PIXEL_SIZE,
+                                XftTypeDouble, 11.0, XFT_WEIGHT, XftTypeInteger, XFT_WEIGHT_MEDIUM, XFT_SLANT,
+                                XftTypeInteger, XFT_SLANT_ROMAN, nullptr);
+    ASSERT_NE(font, nullptr);
+    XGlyphInfo ext{};
+    const char* sample = "abcdefghIJKLMNOP";
+    XftTextExtentsUtf8(d, font, reinterpret_cast<const FcChar8*>(sample), 16, &ext);
+    const int height = font->ascent + font->descent;
+    XftFontClose(d, font);
+
+    Handle top = Create({"#dialog", "m", kPopup | kCaption, {0, 0, 300, 200}});
+    Handle combo = Control(top, "combobox", "", kDropDownList, {0, 0, 100, 100}, 1);
+    SetFont(combo, CreateFont(spec));
+    DcId dc = GetDc(combo);
+    Size s = TextExtent(dc, sample);
+    ReleaseDc(dc);
+    EXPECT_EQ(s.cx / 16, ext.xOff / 16);
+    EXPECT_EQ(s.cy, height);
+    EXPECT_EQ(ClientRect(combo).Height() + 1, height + kComboExtra + 1);
+    EXPECT_NE(s.cx, 7 * 16);   // not the fixed metrics
+    // the screen is the server's
+    Screen sc = ScreenMetrics();
+    EXPECT_EQ(sc.width, DisplayWidth(d, DefaultScreen(d)));
+    EXPECT_EQ(sc.bits_per_pixel, DefaultDepth(d, DefaultScreen(d)));
+}
+
+// Waits until the X window shows a pixel colour at (x, y) (the server paints asynchronously).
+bool WaitForPixel(Display* d, Window w, int x, int y, std::uint32_t rgb) {
+    for (int i = 0; i < 200; ++i) {
+        XSync(d, False);
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) {
+            Raster img;
+            if (detail::ReadImage(d, w, x + 1, y + 1, img) && img.At(x, y) == rgb) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+}
+
+TEST_F(OnServer, ASelfPaintingWindowShowsItsRasterAndIsRepaintedWhenMarkedChanged) {
+    ClassInfo ci;
+    ci.name = "selfpaint";
+    ci.proc = [](Handle h, int code, std::uintptr_t wp, std::intptr_t lp) { return DefProc(h, code, wp, lp); };
+    ci.background = 0xc0c0c0;
+    ASSERT_TRUE(RegisterClass(ci));
+    Handle top = Create({"selfpaint", "Raster window", kOverlappedWindow | kVisible, {100, 100, 300, 250}});
+    ASSERT_NE(top, 0u);
+    DcId dc = GetDc(top);
+    FillRect(dc, {0, 0, 10, 10}, 0xff0000);
+    FillRect(dc, {10, 0, 20, 10}, 0x00ff00);
+    ReleaseDc(dc);
+    Refresh();
+    Display* d = Connection();
+    Window xw = XWindowOf(top);
+    ASSERT_NE(xw, 0u);
+    EXPECT_TRUE(WaitForPixel(d, xw, 0, 0, 0xff0000));
+    EXPECT_TRUE(WaitForPixel(d, xw, 15, 5, 0x00ff00));
+    dc = GetDc(top);
+    FillRect(dc, {0, 0, 10, 10}, 0x0000ff);
+    ReleaseDc(dc);
+    MarkRasterChanged(top);
+    Refresh();
+    EXPECT_TRUE(WaitForPixel(d, xw, 0, 0, 0x0000ff));
+    // a raster larger than its window is clipped to it
+    Raster img;
+    ASSERT_TRUE(PaintWindowImage(top, img));
+    EXPECT_EQ(img.width, 200);
+}
+
+TEST_F(OnServer, TopLevelWindowsGetTitlesOwnersAndTheCloseRequest) {
+    Handle main = Create({"#dialog", "Main \xc3\xa6", kOverlappedWindow | kVisible, {10, 10, 400, 300}});
+    DialogInfo info;
+    info.title = "Owned";
+    info.rect = {50, 50, 250, 150};
+    Handle dlg = CreateDialog(main, info, [](Handle, int, std::uintptr_t, std::intptr_t) -> std::intptr_t { return 0; });
+    Show(dlg, true);
+    Refresh();
+    Display* d = Connection();
+    Window xm = XWindowOf(main), xd = XWindowOf(dlg);
+    ASSERT_NE(xm, 0u);
+    ASSERT_NE(xd, 0u);
+    Window owner = 0;
+    ASSERT_TRUE(XGetTransientForHint(d, xd, &owner));
+    EXPECT_EQ(owner, xm);
+    XTextProperty prop{};
+    ASSERT_TRUE(XGetWMName(d, xm, &prop));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(prop.value), prop.nitems), "Main \xc3\xa6");
+    XFree(prop.value);
+    // WM_DELETE_WINDOW becomes the close message
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = xd;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    XSendEvent(d, xd, False, NoEventMask, &e);
+    XSync(d, False);
+    Message msg;
+    bool closed = false;
+    for (int i = 0; i < 100 && !closed; ++i) {
+        while (Peek(msg, 0, 0, 0, true))
+            if (msg.window == dlg && msg.code == kClose) closed = true;
+        if (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(closed);
+    // a configure event moves the window in the layer
+    XMoveResizeWindow(d, xm, 30, 40, 420, 310);
+    XSync(d, False);
+    for (int i = 0; i < 100 && WindowRect(main).right != 450; ++i) {
+        Peek(msg, 0, 0, 0, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(WindowRect(main), (Rect{30, 40, 450, 350}));
+    EXPECT_EQ(ClientRect(main), (Rect{0, 0, 420, 310}));
+}
+
+// ------------------------------------------------------------------ a server that goes away
+
+TEST(LostConnection, InLineModeTheWindowsTurnHeadlessAndTheProcessGoesOn) {
+    if (system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+    ResetForTests();
+    const std::string display = ":" + std::to_string(180 + getpid() % 600);
+    pid_t server = fork();
+    if (server == 0) {
+        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(server, 0);
+    const char* saved = std::getenv("DISPLAY");
+    std::string keep = saved ? saved : "";
+    setenv("DISPLAY", display.c_str(), 1);
+    bool opened = false;
+    for (int i = 0; i < 200 && !opened; ++i) {
+        Install();
+        Handle top = Create({"#dialog", "Graphics", kPopup | kCaption, {0, 0, 200, 100}});
+        Show(top, true);   // the first window shown in line mode opens the display
+        opened = !Headless();
+        if (!opened) {
+            Destroy(top);
+            ResetForTests();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    SetDisplayOpener(nullptr);
+    if (saved) {
+        setenv("DISPLAY", keep.c_str(), 1);
+    } else {
+        unsetenv("DISPLAY");
+    }
+    if (!opened) {
+        kill(server, SIGKILL);
+        waitpid(server, nullptr, 0);
+        GTEST_SKIP() << "the test's own Xvfb did not answer";
+    }
+    Refresh();
+    ASSERT_TRUE(IsOpen());
+    kill(server, SIGKILL);
+    waitpid(server, nullptr, 0);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 100 && !Headless(); ++i) {
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Headless());
+    EXPECT_FALSE(IsOpen());
+    EXPECT_NE(err.find("The display is gone"), std::string::npos) << err;
+    // the layer goes on, headless
+    Handle more = Create({"#dialog", "After", kPopup | kCaption | kVisible, {0, 0, 50, 50}});
+    EXPECT_NE(more, 0u);
+    Close();
+    ResetForTests();
+}
+
+}  // namespace
+}  // namespace quillane::win::x11
