@@ -323,7 +323,9 @@ TEST_F(LtRun, DriftForcesAndNoDirections) {
     EXPECT_FALSE(EFEXIS("LTC.NAM", " ", "DRIFT"));
     Told();
     EXPECT_EQ(Back("Cre+LTR+Acc", "Response Variable", {}, {"HEAVE"}), 1);
-    EXPECT_FALSE(ToldAny(Told(), "Establishing environmental data"));
+    const Lines told = Told();
+    EXPECT_TRUE(ToldAny(told, "No wave directions selected."));
+    EXPECT_FALSE(ToldAny(told, "Establishing environmental data"));
 }
 
 TEST_F(LtRun, SlammingThroughTheBackEnd) {
