@@ -68,9 +68,12 @@ void LTFATG(std::string_view text, std::string_view name, std::string_view curve
     // The curve's kind depends on its options alone: an unusable pair refuses the variable before
     // anything is stored, rather than leaving every cell without a damage.
     if (SnCurveKind(options) == kSnUnsupported) {
-        MSGPUT("SN-curve $$$$$$$$$$$$$$$$ has segment options that the fatigue damage cannot");
-        MSGFTX(Trim(curve));
-        MSGPUT("use. Long term fatigue is not calculated for $$$$$$$$");
+        std::string_view shown = Trim(curve);
+        while (!shown.empty() && shown.front() == ' ') shown.remove_prefix(1);
+        MSGPUT("SN-curve");
+        MSGATX(1, shown);
+        MSGATX(1, "has segment options that the fatigue damage cannot use.");
+        MSGPUT("Long term fatigue is not calculated for $$$$$$$$");
         MSGFTX(Trim(var));
         MSGUSE(2);
         status = 1;
