@@ -113,11 +113,13 @@ protected:
         CRELTF(action, st);
         return st;
     }
-    static std::vector<float> Totals(const char* name, std::int32_t& status) {
-        std::string text(72, ' '), curve(16, ' ');
+    static std::vector<float> Totals(const char* name, std::int32_t& status, std::string* curve_out = nullptr) {
+        std::string text(72, '?'), curve(16, ' ');
         std::vector<float> t(10, -1.0f);
         std::int32_t n = 10;
         RSFACC("GET", name, text, curve, n, t.data(), status);
+        EXPECT_EQ(text, std::string(72, ' '));
+        if (curve_out) *curve_out = curve;
         t.resize(static_cast<std::size_t>(std::max(n, 0)));
         return t;
     }
@@ -152,8 +154,10 @@ TEST_F(Fatigue, OneTotalPerFroudeNumberFromTheDamageOfEveryCell) {
              [](float d, float fr, float w) { return std::pair<float, float>{1.0f + d / 180.0f + fr, 0.2f * w}; });
     ASSERT_EQ(Back("Cre+LTF+Acc", {0, 90}, {"HEAVE"}), 0);
     std::int32_t st = -9;
-    const std::vector<float> totals = Totals("HEAVE", st);
+    std::string curve;
+    const std::vector<float> totals = Totals("HEAVE", st, &curve);
     ASSERT_EQ(st, 0);
+    EXPECT_EQ(curve, Pad("SN1", 16));
     ASSERT_EQ(totals.size(), 3U);
     const float hs[3] = {1, 2, 3}, prb[3] = {0.3f, 0.4f, 0.3f};
     const char* pair[2][3] = {{"L_1_1", "L_1_2", "L_1_1"}, {"L_2_1", "L_2_2", "L_2_1"}};
