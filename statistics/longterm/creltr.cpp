@@ -66,6 +66,28 @@ RunSettings ReadRunSettings() {
     return r;
 }
 
+bool CountNames(std::string_view key, std::int32_t& count, std::int32_t& status) {
+    std::int32_t longest = 0, st = 0;
+    XSGSIZ(key, count, longest, st);
+    if (st == 1) count = 0;
+    else if (st != 0) return void(status = 1), false;
+    if (count < 1) {
+        MSGPUT("No response variable is selected.");
+        MSGUSE(2);
+        return void(status = 1), false;
+    }
+    return true;
+}
+
+bool DriftForce(const std::string& name, bool& drift) {
+    std::string type(16, ' '), text[3] = {Padded("", 72), Padded("", 72), Padded("", 72)};
+    std::int32_t cpx = 0, st = 0;
+    float depth = 0.0f;
+    RSTRCC("GET", name, type, text, cpx, depth, st);
+    drift = Trim(type) == "DRIFT-FORCE" || Trim(type) == "MEAN-DRIFT-FORCE";
+    return st == 0;
+}
+
 void Say(const char* line1, std::string_view name, const char* line2) {
     MSGPUT(line1);
     MSGFTX(Trim(name));
@@ -116,15 +138,8 @@ void CRELTR(std::string_view action, std::int32_t& status) {
 
     if (fit || table) {
         const char* key = fit ? "ResNam" : "ResNamNW";
-        std::int32_t count = 0, len = 0;
-        XSGSIZ(key, count, len, st);
-        if (st == 1) count = 0;
-        else if (st != 0) return void(status = 1);
-        if (count < 1) {
-            MSGPUT("No response variable is selected.");
-            MSGUSE(2);
-            return void(status = 1);
-        }
+        std::int32_t count = 0;
+        if (!lt::CountNames(key, count, status)) return;
         for (std::int32_t i = 1; i <= count; ++i) {
             std::string name(8, ' ');
             XSGTV1(key, i, name, st);

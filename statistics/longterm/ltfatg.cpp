@@ -93,12 +93,10 @@ void LTFATG(std::string_view text, std::string_view name, std::string_view curve
     for (std::int32_t i = 0; i < passes; ++i) {
         const float froude = froudes[static_cast<std::size_t>(i)];
         double sum = 0.0;
-        std::string type(16, ' '), tftext[3] = {Padded("", 72), Padded("", 72), Padded("", 72)};
-        std::int32_t cpx = 0, st = 0;
-        float depth = 0.0f;
-        RSTRCC("GET", var, type, tftext, cpx, depth, st);
-        if (st != 0) return void(status = -1);
-        if (Trim(type) == "DRIFT-FORCE" || Trim(type) == "MEAN-DRIFT-FORCE") {
+        std::int32_t st = 0;
+        bool drift = false;
+        if (!lt::DriftForce(var, drift)) return void(status = -1);
+        if (drift) {
             MSGPUT("Cannot include drift forces in a fatigue analysis");
             MSGUSE(0);
             return void(status = -1);
@@ -181,15 +179,8 @@ void CRELTF(std::string_view action, std::int32_t& status) {
     std::int32_t st = 0;
     ENVLTS(2, ndir, dirs.data(), run.tolerance, run.g, run.length, statistics.data(), third.data(), st);
     if (st != 0) return void(status = 1);
-    std::int32_t count = 0, longest = 0;
-    XSGSIZ("ResNam", count, longest, st);
-    if (st == 1) count = 0;
-    else if (st != 0) return void(status = 1);
-    if (count < 1) {
-        MSGPUT("No response variable is selected.");
-        MSGUSE(2);
-        return void(status = 1);
-    }
+    std::int32_t count = 0;
+    if (!lt::CountNames("ResNam", count, status)) return;
     for (std::int32_t i = 1; i <= count; ++i) {
         std::string name(8, ' ');
         XSGTV1("ResNam", i, name, st);

@@ -30,6 +30,13 @@ struct RunSettings {
 };
 RunSettings ReadRunSettings();
 
+// The number of names of the dialog item: false with status 1 when it cannot be read or holds
+// none ("No response variable is selected.").
+bool CountNames(std::string_view key, std::int32_t& count, std::int32_t& status);
+// Whether the response variable is a drift force (by its control record); false when the
+// record cannot be read (reported there).
+bool DriftForce(const std::string& name, bool& drift);
+
 // The lines line1 (whose value field takes the name) and line2 at severity 2.
 void Say(const char* line1, std::string_view name, const char* line2);
 // The real list of the dialog item (at most 99999): false with status 1 when it cannot be

@@ -33,17 +33,22 @@ bool ReadLists(const std::string& var, std::vector<float>& dirs, std::vector<flo
     return true;
 }
 
+// The number of values of the dialog item (at most 99999); false when unreadable.
+bool Size(std::string_view key, std::int32_t& size) {
+    std::int32_t longest = 0, st = 0;
+    XSGSIZ(key, size, longest, st);
+    if (st == 1) size = st = 0;
+    size = std::clamp(size, 0, kMostNames);
+    return st == 0;
+}
+
 // The texts of the dialog item (each blank-padded to length); false when unreadable.
 bool TextList(std::string_view key, std::size_t length, std::vector<std::string>& out) {
     out.clear();
-    std::int32_t size = 0, longest = 0, st = 0;
-    XSGSIZ(key, size, longest, st);
-    if (st == 1) return true;
-    if (st != 0) return false;
-    size = std::clamp(size, 0, kMostNames);
+    std::int32_t size = 0, count = 0, st = 0;
+    if (!Size(key, size)) return false;
     if (size == 0) return true;
     std::string area(static_cast<std::size_t>(size) * length, ' ');
-    std::int32_t count = 0;
     XSGTVC(key, area, size, count, st, static_cast<std::int32_t>(length));
     if (st < 0 && st != -4 && st != -5) return false;
     for (std::int32_t i = 0; i < std::clamp(count, 0, size); ++i)
@@ -53,19 +58,13 @@ bool TextList(std::string_view key, std::size_t length, std::vector<std::string>
 
 // The reals of the dialog item; false when unreadable.
 bool RealList(std::string_view key, std::vector<float>& out) {
-    out.clear();
-    std::int32_t size = 0, longest = 0, st = 0;
-    XSGSIZ(key, size, longest, st);
-    if (st == 1) return true;
-    if (st != 0) return false;
-    size = std::clamp(size, 0, kMostNames);
-    if (size == 0) return true;
+    std::int32_t size = 0, count = 0, st = 0;
+    if (!Size(key, size)) return false;
     out.assign(static_cast<std::size_t>(size), 0.0f);
-    std::int32_t count = 0;
+    if (size == 0) return true;
     XSGRVC(key, out.data(), size, count, st);
-    if (st != 0) return false;
     out.resize(static_cast<std::size_t>(std::clamp(count, 0, size)));
-    return true;
+    return st == 0;
 }
 
 }  // namespace
@@ -89,12 +88,9 @@ void WORKAB(std::string_view name, std::string_view text, std::int32_t nrv, cons
     std::int32_t st = 0;
     for (std::int32_t j = 0; j < nrv; ++j) {
         const std::string var = variable(j);
-        std::string type(16, ' '), tftext[3] = {Padded("", 72), Padded("", 72), Padded("", 72)};
-        std::int32_t cpx = 0;
-        float depth = 0.0f;
-        RSTRCC("GET", var, type, tftext, cpx, depth, st);
-        if (st != 0) return void(status = -1);
-        if (Trim(type) == "DRIFT-FORCE" || Trim(type) == "MEAN-DRIFT-FORCE") {
+        bool drift = false;
+        if (!lt::DriftForce(var, drift)) return void(status = -1);
+        if (drift) {
             MSGPUT("Cannot included drift forces in a workability analysis");
             MSGUSE(0);
             return void(status = -1);

@@ -271,13 +271,7 @@ TEST_F(Fatigue, CellsWithTheirOwnSpectraAreNotScaledByTheirHs) {
     // A cell's own JONSWAP spectrum (Hs 2, period 7) and a Torsethaugen scatter's cell spectra.
     Flat("OWN", 0.3f, 1.5f, 50, 0.5f, "WAV-SPC-JONSWAP", 7.0f);
     Statistics("WC", "WAVSPEC-CELL", {{0, 0, 1.0f, "OWN"}});
-    std::string text[3] = {Pad("Full model", 72), Pad("", 72), Pad("", 72)};
-    MakeCurrent(1);
-    std::string type = Pad("WAV-SHA-TORS", 16);
-    std::int32_t scale[2] = {1, 1}, n = 1, st = 0;
-    float p = 0;
-    EFFUNC("PUT", "TS", type, text, scale, n, &p, st);
-    MakeCurrent(2);
+    TorsethaugenShape("TS");
     Statistics("ST", "SCATTER", {{4, 9, 1.0f, "TS"}});
     Direction(0, 0.5f, "WC");
     Direction(90, 0.5f, "ST");
@@ -442,13 +436,7 @@ TEST_F(Workability, RefusalsAndTheirMessages) {
 }
 
 TEST_F(Workability, TorsethaugenCellSpectraStayAfterTheRun) {
-    std::string text[3] = {Pad("Full model", 72), Pad("", 72), Pad("", 72)};
-    MakeCurrent(1);
-    std::string type = Pad("WAV-SHA-TORS", 16);
-    std::int32_t scale[2] = {1, 1}, n = 1, st = 0;
-    float p = 0;
-    EFFUNC("PUT", "TS", type, text, scale, n, &p, st);
-    MakeCurrent(2);
+    TorsethaugenShape("TS");
     Statistics("ST", "SCATTER", {{2, 8, 0.5f, "TS"}, {4, 8, 0.5f, "TS"}});
     Statistics("SC1", "SCATTER", {{2, 6, 1.0f, "JS"}});
     Direction(0, 0.5f, "ST");
@@ -456,6 +444,7 @@ TEST_F(Workability, TorsethaugenCellSpectraStayAfterTheRun) {
     Transfer("HEAVE", kTfDirs, {0.0f}, Ramp(0.1f, 2.0f, 40), Unit);
     ASSERT_EQ(Back("W7", {"HEAVE"}, {100.0f}, {0, 90}), 0);
     float a = 0;
+    std::int32_t st = -9;
     EXPECT_EQ(Stored("W7", "HEAVE", a, st), (std::vector<float>{1.0f, 1.0f}));
     EXPECT_EQ(Common("L_1_1").type, "WAV-SPC-TH");
     EXPECT_EQ(Common("L_1_2").type, "WAV-SPC-TH");

@@ -98,6 +98,16 @@ protected:
             if (names[i].rfind("L_", 0) == 0) return true;
         return false;
     }
+    // A Torsethaugen spectrum shape (full model) of "Common Data".
+    static void TorsethaugenShape(const char* name) {
+        std::string text[3] = {Pad("Full model", 72), Pad("", 72), Pad("", 72)};
+        MakeCurrent(1);
+        std::string type = Pad("WAV-SHA-TORS", 16);
+        std::int32_t scale[2] = {1, 1}, n = 1, st = 0;
+        float p = 0;
+        EFFUNC("PUT", name, type, text, scale, n, &p, st);
+        MakeCurrent(2);
+    }
     // Two directions with one scatter diagram of JONSWAP cells and a unit heave.
     void TwoDirections(float p0 = 0.5f, float p90 = 0.5f) {
         Statistics("SC1", "SCATTER", {{1, 6, 0.3f, "JS"}, {2, 8, 0.4f, "JS"}, {3, 10, 0.3f, "JS", "COS2"}});

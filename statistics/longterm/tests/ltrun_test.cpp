@@ -187,13 +187,7 @@ TEST_F(LtRun, CreateWithoutTheFit) {
 }
 
 TEST_F(LtRun, TorsethaugenCellsHaveTheirOwnSpectraAndLoseThemAfterTheRun) {
-    std::string text[3] = {Pad("Full model", 72), Pad("", 72), Pad("", 72)};
-    MakeCurrent(1);
-    std::string type = Pad("WAV-SHA-TORS", 16);
-    std::int32_t scale[2] = {1, 1}, n = 1, st = 0;
-    float p = 0;
-    EFFUNC("PUT", "TS", type, text, scale, n, &p, st);
-    MakeCurrent(2);
+    TorsethaugenShape("TS");
     Statistics("ST", "SCATTER", {{2, 8, 0.5f, "TS"}, {4, 8, 0.5f, "TS"}});
     Direction(0, 1.0f, "ST");
     EXPECT_EQ(Env({0}), 0);
