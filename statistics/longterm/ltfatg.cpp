@@ -89,7 +89,6 @@ void LTFATG(std::string_view text, std::string_view name, std::string_view curve
     std::vector<float> total(static_cast<std::size_t>(std::max(passes, 1)), 0.0f);
     std::string record_text = Padded(text, 72), sn_name = Padded(curve, 16);
     SpectrumPeriods periods;
-    if (speed == 1) SpeedReductionNewCommand();
     for (std::int32_t i = 0; i < passes; ++i) {
         const float froude = froudes[static_cast<std::size_t>(i)];
         double sum = 0.0;
@@ -181,6 +180,7 @@ void CRELTF(std::string_view action, std::int32_t& status) {
     if (st != 0) return void(status = 1);
     std::int32_t count = 0;
     if (!lt::CountNames("ResNam", count, status)) return;
+    SpeedReductionNewCommand();
     for (std::int32_t i = 1; i <= count; ++i) {
         std::string name(8, ' ');
         XSGTV1("ResNam", i, name, st);

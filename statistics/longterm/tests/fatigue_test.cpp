@@ -244,6 +244,26 @@ TEST_F(Fatigue, RefusalsAndFailures) {
     EXPECT_EQ(Back("Cre+LTF+Acc", {0, 90}, {"NOSUCH"}), 1);
 }
 
+TEST_F(Fatigue, AFailedShortTermResponseEndsTheVariableAndTheCommandGoesOn) {
+    // HEAVE has no transfer function at 45 degrees; PITCH has.
+    Statistics("SC1", "SCATTER", {{1, 6, 0.5f, "JS"}, {2, 8, 0.5f, "JS"}});
+    Direction(45, 1.0f, "SC1");
+    Transfer("HEAVE", {0.0f, 90.0f}, {0.0f, 0.1f}, Ramp(0.1f, 2.0f, 40), Unit);
+    Transfer("PITCH", {0.0f, 45.0f, 90.0f}, {0.0f, 0.1f}, Ramp(0.1f, 2.0f, 40), Unit);
+    for (std::int32_t speed : {0, 1}) {
+        std::int32_t st = 0;
+        DAPUIA("SPEED_REDUCT", 1, &speed, 1, st);
+        EXPECT_EQ(Back(speed == 0 ? "Cre+LTF+Acc" : "Cha+LTF+Acc", {45}, {"HEAVE", "PITCH"}), 0) << speed;
+        EXPECT_NE(Entry("HEAVE", 45, 0).status, 0) << speed;
+        EXPECT_EQ(Entry("PITCH", 45, 0).status, 0) << speed;
+        EXPECT_EQ(Totals("PITCH", st).size(), speed == 0 ? 2U : 1U);
+        // A direction without a speed-reduction curve keeps its speed, with one warning a command.
+        std::size_t warned = 0;
+        for (const std::string& l : Told()) warned += l.find("NO SPEED REDUCTION CURVE FOR DIRECTION 45.0") != std::string::npos;
+        EXPECT_EQ(warned, speed == 0 ? 0U : 1U);
+    }
+}
+
 TEST_F(Fatigue, PeriodsBelowTheToleranceGiveNoDamage) {
     TwoDirections();
     DACHRC("TOLERANCE TZ", 100.0f);
