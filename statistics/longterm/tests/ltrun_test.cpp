@@ -205,6 +205,22 @@ TEST_F(LtRun, TorsethaugenCellsHaveTheirOwnSpectraAndLoseThemAfterTheRun) {
     EXPECT_FALSE(AnyGenerated());
 }
 
+TEST_F(LtRun, APairAndATorsethaugenSeaStateNeverShareAGeneratedName) {
+    // Cell 2 is a Torsethaugen sea state (L_1_2) and the second pair is a JONSWAP one (L_1_2).
+    TorsethaugenShape("TS");
+    Statistics("ST", "SCATTER", {{2, 8, 0.5f, "TS"}, {4, 8, 0.25f, "TS"}, {2, 6, 0.25f, "JS"}});
+    Direction(0, 1.0f, "ST");
+    EXPECT_EQ(Env({0}), -1);
+    EXPECT_TRUE(ToldAny(Told(), "spectrum L_1_2    generated for the run would serve a pair and a sea state"));
+    EXPECT_TRUE(Common("L_1_1").type.empty());
+    // Numbers that do not meet are fine: the pair takes number 1, the sea states 2 and 3.
+    Statistics("SU", "SCATTER", {{2, 6, 0.25f, "JS"}, {2, 8, 0.5f, "TS"}, {4, 8, 0.25f, "TS"}});
+    Direction(90, 1.0f, "SU");
+    EXPECT_EQ(Env({90}), 0);
+    EXPECT_EQ(Common("L_1_1").type, "WAV-SPC-JONSWAP");
+    EXPECT_EQ(Common("L_1_3").type, "WAV-SPC-TH");
+}
+
 TEST_F(LtRun, SpeedReductionStoresFroudeZero) {
     TwoDirections();
     std::int32_t one = 1, on = 1, st = 0;
