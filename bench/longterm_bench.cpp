@@ -4,6 +4,9 @@
 // beside a straightforward in-memory implementation of the same sums (every sea state's
 // short-term response from its contributing directions, the exceedance sums on the same levels
 // and passes). Prints the ratios, the model-file growth and whether a generated spectrum is left.
+// CREATE LONG-TERM-FATIGUE and CREATE WORKABILITY on the same environment with three response
+// variables, beside the same sums in memory (response spectrum per sea state, closed-form
+// damage, workable probabilities), with the largest difference between the two results.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include "bench/bench_ratio.h"
 #include "statistics/longterm/longterm.h"
 #include "statistics/response/response.h"
+#include "support/nalib/nalib.h"
 #include "wavespec/wavespec.h"
 #include "wavespec/wavespecdb.h"
 #include "wendix/model/bridge.h"
@@ -140,7 +144,10 @@ Model& TheModel() {
 struct Memory {
     std::vector<float> tw = std::vector<float>(kFreqs), gw = std::vector<float>(kGrid), rad = std::vector<float>(kDirs);
     std::vector<std::vector<float>> amp, spec;   // amp[f * kDirs + d], spec[tz] (unit Hs)
+    double psum = 0;   // the scatter's probabilities are normalised by it
     Memory() {
+        for (int i = 0; i < kHs; ++i)
+            for (int j = 0; j < kTz; ++j) psum += CellP(i, j);
         for (int k = 0; k < kFreqs; ++k) tw[k] = TfW(k);
         for (int k = 0; k < kGrid; ++k) gw[k] = GridW(k);
         for (int d = 0; d < kDirs; ++d) rad[d] = Dir(d) * 0.017453292f;
@@ -232,6 +239,193 @@ std::uintmax_t FileSize() {
         if (e.path().filename().string().rfind("longterm_bench_", 0) == 0) size += e.file_size();
     return size;
 }
+
+
+// ---------------------------------------------------------------- fatigue and workability
+
+constexpr int kVars = 3;
+const char* const kVarNames[kVars] = {"HEAVE", "PITCH", "ROLL"};
+const float kVarFactor[kVars] = {1.0f, 0.5f, 2.0f};
+const float kAllow[kVars] = {1.2f, 0.6f, 2.5f};
+// One-slope SN curve: m 3, log10 a 12.
+constexpr float kSlope = 3.0f, kLogA = 12.0f;
+
+void FatigueData(Model& m) {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    (void)m;
+    std::int32_t st = 0;
+    PCDIRS(1, st);
+    std::int32_t t = 0, nam = 0, opt = 0, fpar = 0, kind = 0, rec = -1;
+    DSFLID(Pad("SNC.NAM", 16), t, nam, kind, st);
+    DSFLID(Pad("SNC.OPT", 16), t, opt, kind, st);
+    DSFLID(Pad("SNC.PAR", 16), t, fpar, kind, st);
+    DSNEWF(t, rec, st);
+    std::string n = Pad("SN1", 16), o[2] = {Pad("Aligned with first", 72), Pad("Aligned with second", 72)};
+    std::int32_t k16 = 16, k72 = 72, used = 2, np = 10;
+    DSXC1(JPUT, t, rec, nam, n, k16);
+    DSXCA1(JPUT, t, rec, opt, o, 2, used, k72);
+    float par[10] = {kSlope, 0, 0, kLogA, 0, 0, 0, 0, 0, 0};
+    DSXRA1(JPUT, t, rec, fpar, par, 10, np);
+    PCDIRS(2, st);
+    for (int v = 1; v < kVars; ++v) {
+        std::string type = Pad("BODY-MOTION", 16);
+        std::int32_t cpx = 1;
+        float depth = 0.0f;
+        RSTRCC("PUT", kVarNames[v], type, nullptr, cpx, depth, st);
+        std::vector<float> w(kFreqs), re(kFreqs), im(kFreqs, 0.0f);
+        for (int f = 0; f < kFroudes; ++f)
+            for (int d = 0; d < kDirs; ++d) {
+                for (int k = 0; k < kFreqs; ++k) {
+                    w[k] = TfW(k);
+                    re[k] = kVarFactor[v] * Amp(d, f, w[k]);
+                }
+                std::int32_t count = kFreqs;
+                RSTRDP(kVarNames[v], Dir(d), kFr[f], count, w.data(), re.data(), im.data(), st);
+            }
+    }
+}
+
+std::int32_t CreateFatigue() {
+    std::int32_t st = 0, out = 0;
+    std::vector<float> dirs(kDirs);
+    for (int d = 0; d < kDirs; ++d) dirs[d] = Dir(d);
+    XSPRVC("WavDi1", dirs.data(), kDirs, out, st);
+    std::string names;
+    for (const char* v : kVarNames) names += Pad(v, 8);
+    XSPTVC("ResNam", names, kVars, out, st, 8);
+    XSPTXT("SncD", "SN1", st);
+    for (const char* v : kVarNames) RSDELF(v, "FAT-CALC", st);
+    CRELTF("Cre+LTF+Acc", st);
+    return st;
+}
+
+std::int32_t CreateWorkability() {
+    std::int32_t st = 0, out = 0;
+    std::vector<float> dirs(kDirs);
+    for (int d = 0; d < kDirs; ++d) dirs[d] = Dir(d);
+    XSPTXT("Name", "W1", st);
+    XSPTXT("Descr", "Three motions", st);
+    std::string names;
+    for (const char* v : kVarNames) names += Pad(v, 72);
+    XSPTVC("Resp", names, kVars, out, st, 72);
+    XSPRVC("Allow", kAllow, kVars, out, st);
+    XSPRVC("WavDir", dirs.data(), kDirs, out, st);
+    std::int32_t del = 0;
+    RSDELF("W1", "WORK-ANALY", del);
+    CREWOR("Cre+Wor+Acc", st);
+    std::int32_t back = 0;
+    PCDIRS(2, back);
+    return st;
+}
+
+// The same sums in memory: per variable, direction and cell the response spectrum of the cell's
+// unit-Hs spectrum under cos^2 spreading, then the closed-form damage or the workable sums.
+struct Sums {
+    std::vector<double> total = std::vector<double>(kVars * kFroudes, 0.0);   // damage per unit time
+    std::vector<double> work = std::vector<double>((kVars + 1) * kDirs, 0.0);  // + the combination
+};
+
+Sums MemorySums(const Memory& mem, bool fatigue, bool workability) {
+    Sums out;
+    std::vector<float> weights(kDirs);
+    const double gamma = DGAMMA(1.0 + kSlope / 2.0);
+    std::vector<char> flags(static_cast<std::size_t>(kDirs) * kHs * kTz, 1);
+    for (int v = 0; v < kVars; ++v)
+        for (int f = 0; f < kFroudes; ++f) {
+            if (!fatigue && f > 0) continue;
+            for (int b = 0; b < kDirs; ++b) {
+                int ierr = 0;
+                DIRMAT(0, 2, nullptr, nullptr, kDirs, mem.rad.data(), mem.rad[b], 8.7e-5f, weights.data(), ierr);
+                double dir_damage = 0.0, workable = 0.0;
+                for (int i = 0; i < kHs; ++i)
+                    for (int j = 0; j < kTz; ++j) {
+                        float sig = 0, tz = 0;
+                        mem.Sea(f, j, weights.data(), sig, tz);
+                        sig *= kVarFactor[v];
+                        const double p = static_cast<float>(CellP(i, j) / mem.psum);
+                        if (fatigue) {
+                            const double a = sig * 0.70710677 * CellHs(i);
+                            const double rate = tz > 0 ? 1.0 / tz : 0.0;
+                            dir_damage += p * rate * std::pow(a, kSlope) * std::pow(10.0, -kLogA) * gamma;
+                        }
+                        if (workability && f == 0) {
+                            if (CellHs(i) * sig <= kAllow[v]) workable += p;
+                            else flags[(static_cast<std::size_t>(b) * kHs + i) * kTz + j] = 0;
+                        }
+                    }
+                out.total[v * kFroudes + f] += dir_damage / kDirs;
+                if (workability && f == 0) out.work[v * kDirs + b] = workable;
+            }
+        }
+    if (workability)
+        for (int b = 0; b < kDirs; ++b)
+            for (int i = 0; i < kHs; ++i)
+                for (int j = 0; j < kTz; ++j)
+                    if (flags[(static_cast<std::size_t>(b) * kHs + i) * kTz + j])
+                        out.work[kVars * kDirs + b] += static_cast<float>(CellP(i, j) / mem.psum);
+    return out;
+}
+
+// The largest relative difference of the stored totals and the largest absolute difference of
+// the stored workabilities from the sums in memory.
+double FatigueDifference(const Sums& mem) {
+    double worst = 0;
+    for (int v = 0; v < kVars; ++v) {
+        std::string text(72, ' '), curve(16, ' ');
+        float t[kFroudes] = {};
+        std::int32_t n = kFroudes, st = 0;
+        RSFACC("GET", kVarNames[v], text, curve, n, t, st);
+        for (int f = 0; f < kFroudes; ++f) {
+            const double m = mem.total[v * kFroudes + f];
+            worst = std::max(worst, std::fabs(t[f] - m) / std::max(m, 1e-300));
+        }
+    }
+    return worst;
+}
+double WorkabilityDifference(const Sums& mem) {
+    double worst = 0;
+    for (int v = 0; v <= kVars; ++v) {
+        float a = 0, w[kDirs] = {};
+        std::int32_t n = kDirs, st = 0;
+        RSWADG("W1", v < kVars ? kVarNames[v] : "WAA_COMB", a, n, w, st);
+        for (int b = 0; b < kDirs; ++b) worst = std::max(worst, std::fabs(w[b] - mem.work[v * kDirs + b]));
+    }
+    return worst;
+}
+
+void BM_CreateFatigue(benchmark::State& state) {
+    Model& m = TheModel();
+    FatigueData(m);
+    for (auto _ : state)
+        if (CreateFatigue() != 0) state.SkipWithError("CRELTF failed");
+}
+BENCHMARK(BM_CreateFatigue)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MemoryFatigue(benchmark::State& state) {
+    const Memory mem;
+    Sums sums;
+    for (auto _ : state) sums = MemorySums(mem, true, false);
+    state.counters["fatigue_difference"] = FatigueDifference(sums);
+}
+BENCHMARK(BM_MemoryFatigue)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CreateWorkability(benchmark::State& state) {
+    Model& m = TheModel();
+    FatigueData(m);
+    for (auto _ : state)
+        if (CreateWorkability() != 0) state.SkipWithError("CREWOR failed");
+}
+BENCHMARK(BM_CreateWorkability)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MemoryWorkability(benchmark::State& state) {
+    const Memory mem;
+    Sums sums;
+    for (auto _ : state) sums = MemorySums(mem, false, true);
+    state.counters["workability_difference"] = WorkabilityDifference(sums);
+}
+BENCHMARK(BM_MemoryWorkability)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CreateFit(benchmark::State& state) {
     Model& m = TheModel();
@@ -336,6 +530,11 @@ int main(int argc, char** argv) {
         std::printf("CREATE LONG TERM RESPONSE without fit (1000 levels): %.3fx in-memory\n",
                     ratio("BM_CreateTable/iterations:1", "BM_MemoryTable/iterations:1"));
         std::printf("LTDTAB NR 1000 x NC 36: %.3fx the plain scan\n", ratio("BM_Ltdtab", "BM_LtdtabScan"));
+        std::printf("CREATE LONG-TERM-FATIGUE, 3 variables: %.3fx in-memory (largest relative difference %.2e)\n",
+                    ratio("BM_CreateFatigue/iterations:1", "BM_MemoryFatigue/iterations:1"), r.counter("fatigue_difference"));
+        std::printf("CREATE WORKABILITY, 3 variables: %.3fx in-memory (largest difference %.2e)\n",
+                    ratio("BM_CreateWorkability/iterations:1", "BM_MemoryWorkability/iterations:1"),
+                    r.counter("workability_difference"));
         std::printf("model-file growth: %.0f bytes (fit), %.0f bytes (table); generated spectra left: %s\n",
                     r.counter("growth_fit"), r.counter("growth_table"),
                     r.counter("left_fit") + r.counter("left_table") > 0 ? "yes" : "none");

@@ -18,16 +18,11 @@ namespace quillane {
 namespace {
 
 using lt::Padded;
+using lt::Say;
+using lt::ReadDirections;
 using lt::Trim;
 
 constexpr std::int32_t kMostDirections = 99999;
-
-void Say(const char* line1, std::string_view name, const char* line2) {
-    MSGPUT(line1);
-    MSGFTX(Trim(name));
-    MSGPUT(line2);
-    MSGUSE(2);
-}
 
 // Deletes the spectra the environment set-up generated: the pairs' and the per-cell spectra of
 // Torsethaugen pairs (kinds 1 and 2; kind-3 cells name the user's own spectra).
@@ -53,10 +48,57 @@ void CleanUp() {
     if (entered > 0) PCDIRS(entered, st);
 }
 
+}  // namespace
+
+namespace lt {
+
+RunSettings ReadRunSettings() {
+    RunSettings r;
+    std::int32_t st = 0, got = 0;
+    PCDIRG(r.entered);
+    std::vector<float> chars(50, 0.0f);
+    DAGERA("CHAR LENGTH", 50, 1, got, chars.data(), st);
+    r.length = chars[static_cast<std::size_t>(std::clamp(r.entered, 1, 50) - 1)];
+    DAGERC("WATER DENSITY", r.rho);
+    DAGERC("GRAVITY", r.g);
+    DAGERC("TOLERANCE TZ", r.tolerance);
+    DAGEIA("SPEED_REDUCT", 1, 1, got, &r.speed, st);
+    return r;
+}
+
+bool CountNames(std::string_view key, std::int32_t& count, std::int32_t& status) {
+    std::int32_t longest = 0, st = 0;
+    XSGSIZ(key, count, longest, st);
+    if (st == 1) count = 0;
+    else if (st != 0) return void(status = 1), false;
+    if (count < 1) {
+        MSGPUT("No response variable is selected.");
+        MSGUSE(2);
+        return void(status = 1), false;
+    }
+    return true;
+}
+
+bool DriftForce(const std::string& name, bool& drift) {
+    std::string type(16, ' '), text[3] = {Padded("", 72), Padded("", 72), Padded("", 72)};
+    std::int32_t cpx = 0, st = 0;
+    float depth = 0.0f;
+    RSTRCC("GET", name, type, text, cpx, depth, st);
+    drift = Trim(type) == "DRIFT-FORCE" || Trim(type) == "MEAN-DRIFT-FORCE";
+    return st == 0;
+}
+
+void Say(const char* line1, std::string_view name, const char* line2) {
+    MSGPUT(line1);
+    MSGFTX(Trim(name));
+    MSGPUT(line2);
+    MSGUSE(2);
+}
+
 bool ReadDirections(std::string_view key, std::vector<float>& dirs, std::int32_t& status) {
     std::int32_t count = 0, length = 0, st = 0;
     XSGSIZ(key, count, length, st);
-    if (st == 1) count = 0;
+    if (st == 1) count = st = 0;   // nothing selected
     else if (st != 0) return void(status = 1), false;
     count = std::clamp(count, 0, kMostDirections);
     dirs.assign(static_cast<std::size_t>(std::max(count, 1)), 0.0f);
@@ -72,23 +114,15 @@ bool ReadDirections(std::string_view key, std::vector<float>& dirs, std::int32_t
     return true;
 }
 
-}  // namespace
+}  // namespace lt
 
 void CRELTR(std::string_view action, std::int32_t& status) {
     status = 0;
     const bool create = action.substr(0, 3) == "Cre";
-    std::int32_t entered = 0, st = 0;
-    PCDIRG(entered);
-    std::vector<float> chars(50, 0.0f);
-    std::int32_t got = 0;
-    DAGERA("CHAR LENGTH", 50, 1, got, chars.data(), st);
-    const float length = chars[static_cast<std::size_t>(std::clamp(entered, 1, 50) - 1)];
-    float rho = 1025.0f, g = 9.81f, tol = 0.0f;
-    DAGERC("WATER DENSITY", rho);
-    DAGERC("GRAVITY", g);
-    DAGERC("TOLERANCE TZ", tol);
-    std::int32_t speed = 0, one = 0;
-    DAGEIA("SPEED_REDUCT", 1, 1, one, &speed, st);
+    const lt::RunSettings run = lt::ReadRunSettings();
+    const float length = run.length, rho = run.rho, g = run.g, tol = run.tolerance;
+    const std::int32_t speed = run.speed;
+    std::int32_t st = 0;
     std::string kind(20, ' ');
     XSGSTR("LTRTyp", kind, st);
     if (st != 0) return void(status = 1);
@@ -104,15 +138,8 @@ void CRELTR(std::string_view action, std::int32_t& status) {
 
     if (fit || table) {
         const char* key = fit ? "ResNam" : "ResNamNW";
-        std::int32_t count = 0, len = 0;
-        XSGSIZ(key, count, len, st);
-        if (st == 1) count = 0;
-        else if (st != 0) return void(status = 1);
-        if (count < 1) {
-            MSGPUT("No response variable is selected.");
-            MSGUSE(2);
-            return void(status = 1);
-        }
+        std::int32_t count = 0;
+        if (!lt::CountNames(key, count, status)) return;
         for (std::int32_t i = 1; i <= count; ++i) {
             std::string name(8, ' ');
             XSGTV1(key, i, name, st);

@@ -482,8 +482,19 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
             }
         }
     }
-    // Every name must fit and must not be a spectrum of the user's.
+    // Every name must fit, must not be a spectrum of the user's, and must serve one spectrum only:
+    // a pair and a Torsethaugen sea state of the same number would share it.
+    std::map<std::string, std::int32_t> planned;
     for (const Plan& p : plans) {
+        if (!p.name.empty() && ++planned[p.name] == 2) {
+            MSGPUT("Wave direction $$$ mixes Torsethaugen sea states with other shapes, and the");
+            MSGFIN(p.direction);
+            MSGPUT("spectrum $$$$$$$$ generated for the run would serve a pair and a sea state");
+            MSGFTX(Trim(p.name));
+            Failure(mode);
+            status = -1;
+            return;
+        }
         if (p.name.empty()) {
             MSGPUT("Too many pairs in wave direction $$$ for the names of the");
             MSGFIN(p.direction);

@@ -3,7 +3,8 @@
 // distributions of its sea states, the long-term Weibull distribution and its levels, the
 // tabulated long-term distribution, the sea-state probabilities of the parametric visual-wave
 // model, the per-variable drivers LTRESP (Weibull fit) and LTRSPR (tabulated), and CRELTR, the
-// back end of CREATE and CHANGE LONG TERM RESPONSE.
+// back end of CREATE and CHANGE LONG TERM RESPONSE; long-term fatigue (FATWEI, LTFATG, CRELTF)
+// and workability (WORKAB, CREWOR).
 //
 // Texts: inputs std::string_view (blank-padded names); fixed-length outputs std::string& sized
 // on entry. Indices given to the routines (directions, sea states) count from 1.
@@ -136,6 +137,37 @@ void LTRSPR(std::string_view name, std::int32_t ndir, std::int32_t slamming, std
             float draft, std::int32_t& status);
 // CREATE ("Cre+LTR") and CHANGE ("Cha+LTR") LONG TERM RESPONSE. status 0 or 1.
 void CRELTR(std::string_view action, std::int32_t& status);
+
+// ---------------------------------------------------------------- fatigue and workability
+
+// The kind of an SN curve by its two segment options (second and third segment; the first
+// three characters count, case-sensitive: "Ali" aligned, "Hor" horizontal).
+inline constexpr std::int32_t kSnUnsupported = 0, kSnOneSlope = 1, kSnHorizontalTail = 2, kSnTwoSlopes = 3;
+std::int32_t SnCurveKind(const std::string* options);
+// Fatigue damage per unit time of stress ranges Weibull-distributed with scale a and shape b at
+// rate cycles per unit time, under the SN curve's parameters (1 m1, 2 S0, 4 log10 a1, 5 m2,
+// 8 log10 a2) and its two options. status 0 (damage 0 for a <= 0); 1 for options of no kind,
+// damage untouched.
+void FATWEI(float a, float b, float rate, const float* par, const std::string* options, float& damage,
+            std::int32_t& status);
+// Long-term fatigue of the response variable with the SN curve (16) over the ndir directions
+// of the last ENVLTS (statistics: their wave-statistics names), stored in FAC/FAD: one total
+// damage per Froude number, or one with speed reduction (speed 1). status 0 (also when a
+// short-term routine stopped the run with its message), 1 an SN curve whose options give no
+// kind (reported, nothing stored), -1 refused.
+void LTFATG(std::string_view text, std::string_view name, std::string_view curve, std::int32_t ndir,
+            const float* dirs, const std::string* statistics, std::int32_t speed, std::int32_t& status);
+// CREATE ("Cre+LTF") and CHANGE ("Cha+LTF") LONG-TERM-FATIGUE. status 0 or 1.
+void CRELTF(std::string_view action, std::int32_t& status);
+
+// Workability of the nrv response variables (names of 8 or more, the first 8 count) with their
+// allowable levels over the ndir directions of the last ENVLTS, stored in WAC/WAD with the
+// combination "WAA_COMB" for two or more variables. status 0, -1 failure (reported).
+void WORKAB(std::string_view name, std::string_view text, std::int32_t nrv, const std::string* names,
+            const float* allowable, std::int32_t ndir, const float* dirs, const std::string* statistics,
+            const float* occurrences, std::int32_t& status);
+// CREATE WORKABILITY ("Cre+Wor"). status 0 or 1; ends in "Common Data" after a run.
+void CREWOR(std::string_view action, std::int32_t& status);
 
 void LongtermResetForTests();
 

@@ -2,8 +2,14 @@
 // libraries.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "statistics/longterm/longterm.h"
 
 namespace quillane::lt {
 
@@ -14,6 +20,64 @@ std::string_view Trim(std::string_view text);
 std::string Padded(std::string_view text, std::size_t length);
 // Whether the function record of "Common Data" of the name carries the generated tag.
 bool IsGenerated(std::string_view name);
+
+// What a long-term command reads at its start: the directory current on entry (the data
+// set), its element of "CHAR LENGTH", "WATER DENSITY", "GRAVITY", "TOLERANCE TZ" and the first
+// element of "SPEED_REDUCT".
+struct RunSettings {
+    std::int32_t entered = 0, speed = 0;
+    float length = 0.0f, rho = 1025.0f, g = 9.81f, tolerance = 0.0f;
+};
+RunSettings ReadRunSettings();
+
+// The number of names of the dialog item: false with status 1 when it cannot be read or holds
+// none ("No response variable is selected.").
+bool CountNames(std::string_view key, std::int32_t& count, std::int32_t& status);
+// Whether the response variable is a drift force (by its control record); false when the
+// record cannot be read (reported there).
+bool DriftForce(const std::string& name, bool& drift);
+
+// The lines line1 (whose value field takes the name) and line2 at severity 2.
+void Say(const char* line1, std::string_view name, const char* line2);
+// The real list of the dialog item (at most 99999): false with status 1 when it cannot be
+// read, or when it is empty ("No wave directions selected.").
+bool ReadDirections(std::string_view key, std::vector<float>& dirs, std::int32_t& status);
+
+// Spreading weights about one main direction (SPRWGT's outputs).
+struct Weights {
+    std::string type = std::string(16, ' ');
+    std::vector<std::int32_t> rank, mirror;
+    std::vector<float> w = std::vector<float>(360, 0.0f);
+};
+
+// The short-term response of one variable (its transfer-function directions dirs) in the sea
+// states of one main direction and Froude number: SPRWGT once per spreading function, SEARSP
+// once per (spectrum, spreading).
+class ShortTerm {
+public:
+    ShortTerm(std::string name, const std::vector<float>& dirs, float theta, float froude)
+        : name_(std::move(name)), dirs_(dirs), theta_(theta), froude_(froude) {}
+    // The weights of the spreading function (none for "NONE" or blank); nullptr and status -1
+    // when SPRWGT fails.
+    const Weights* Spread(const std::string& spreading, std::int32_t& status);
+    // Zero-upcrossing period and significant response; false with status -1 (weights) or 1
+    // (SEARSP failed, reported there).
+    bool Sea(const std::string& spectrum, const std::string& spreading, float& tz, float& sig,
+             std::int32_t& status);
+
+private:
+    std::string name_;
+    const std::vector<float>& dirs_;
+    float theta_, froude_;
+    std::map<std::string, Weights> weights_;
+    std::map<std::string, std::pair<float, float>> memo_;
+};
+
+// The spectrum of a sea state c (from 1) of the direction and whether it is the sea state's
+// own (kind 3, or a cell of an "HSDP" pair) rather than a unit-Hs pair spectrum.
+std::string SeaSpectrum(const LtDirection& direction, std::int32_t c, bool& own);
+// The spreading name SEARSP takes: "NONE" for a blank one.
+std::string SpreadingName(const std::string& spreading);
 
 }  // namespace quillane::lt
 

@@ -63,87 +63,17 @@ bool ReadVariable(const std::string& name, const Args& a, Variable& v) {
     return true;
 }
 
-// Short-term statistics of one variable over the sea states of the run for one Froude number,
-// with SEARSP memoised per (spectrum, spreading) within a direction.
-struct Weights {
-    std::string type = std::string(16, ' ');
-    std::vector<std::int32_t> rank, mirror;
-    std::vector<float> w = std::vector<float>(360, 0.0f);
-};
-
-class ShortTerm {
-public:
-    ShortTerm(const Variable& v, float theta, float froude) : v_(v), theta_(theta), froude_(froude) {}
-    // status: 0, -1 weights failed, 1 SEARSP failed.
-    const Weights* Spread(const std::string& spreading, std::int32_t& status) {
-        auto it = weights_.find(spreading);
-        if (it != weights_.end()) return &it->second;
-        Weights w;
-        const std::int32_t n = static_cast<std::int32_t>(v_.dirs.size());
-        w.rank.assign(static_cast<std::size_t>(2 * n), 0);
-        w.mirror.assign(static_cast<std::size_t>(n), 0);
-        if (Trim(spreading) != "NONE" && !Trim(spreading).empty()) {
-            std::int32_t st = 0;
-            SPRWGT(theta_, n, v_.dirs.data(), spreading, w.type, w.rank, w.mirror, w.w, st);
-            if (st != 0) {
-                status = -1;
-                return nullptr;
-            }
-        }
-        return &(weights_[spreading] = std::move(w));
-    }
-    bool Sea(const std::string& spectrum, const std::string& spreading, float& tz, float& sig, std::int32_t& status) {
-        const std::string key = spectrum + spreading;
-        auto it = memo_.find(key);
-        if (it != memo_.end()) {
-            tz = it->second.first;
-            sig = it->second.second;
-            return true;
-        }
-        const Weights* w = Spread(spreading, status);
-        if (w == nullptr) return false;
-        float par3 = 0;
-        std::int32_t st = 0;
-        const std::string spr = Trim(spreading).empty() ? Padded("NONE", 8) : spreading;
-        SEARSP(v_.name, theta_, froude_, static_cast<std::int32_t>(v_.dirs.size()), v_.dirs.data(), spectrum, spr,
-               w->type, w->w.data(), w->rank.data(), w->mirror.data(), 0, par3, tz, sig, st);
-        if (st != 0) {
-            status = 1;
-            return false;
-        }
-        memo_[key] = {tz, sig};
-        return true;
-    }
-
-private:
-    const Variable& v_;
-    float theta_, froude_;
-    std::map<std::string, Weights> weights_;
-    std::map<std::string, std::pair<float, float>> memo_;
-};
-
-// The spectrum of a sea state and whether it is the sea state's own.
-std::string SeaSpectrum(const LtDirection& D, std::int32_t c, bool& own) {
-    if (D.kind == 3) {
-        own = true;
-        return D.cell_spc[c - 1];
-    }
-    const std::string& pair = D.pair_name[D.cell_pair[c - 1] - 1];
-    own = Trim(pair) == "HSDP";
-    return own ? D.cell_spc[c - 1] : pair;
-}
-
 // Fills SEATAB for the direction; false ends the run (status set for a weights failure).
 bool FillDirection(std::int32_t j, const Variable& v, float theta, float froude, const Args& a,
                    std::vector<float>& r, std::vector<float>& t, std::int32_t& status) {
     const LtDirection& D = LTENV().dir[static_cast<std::size_t>(j - 1)];
-    ShortTerm st(v, theta, froude);
+    lt::ShortTerm st(v.name, v.dirs, theta, froude);
     const float time = std::sqrt(a.g / a.length);
     for (std::int32_t c = 1; c <= D.cells; ++c) {
         const std::size_t i = static_cast<std::size_t>(j - 1) * kLtCells + static_cast<std::size_t>(c - 1);
         r[i] = t[i] = 0.0f;
         bool own = false;
-        const std::string spectrum = SeaSpectrum(D, c, own);
+        const std::string spectrum = lt::SeaSpectrum(D, c, own);
         float tz = 0, sig = 0;
         std::int32_t s = 0;
         if (!st.Sea(spectrum, D.cell_spr[c - 1], tz, sig, s)) {
@@ -266,21 +196,21 @@ void Drive(const Args& a, std::int32_t& status) {
                 float t = 0;
             };
             std::vector<Sea> seas(static_cast<std::size_t>(D.cells));
-            ShortTerm stv(var, theta, froude);
+            lt::ShortTerm stv(var.name, var.dirs, theta, froude);
             for (std::int32_t c = 1; c <= D.cells; ++c) {
                 Sea& e = seas[c - 1];
                 const float hs = D.cell_hs[c - 1];
                 if (speed) {
                     bool own = false;
-                    const std::string spectrum = SeaSpectrum(D, c, own);
+                    const std::string spectrum = lt::SeaSpectrum(D, c, own);
                     std::int32_t ws = 0;
-                    const Weights* w = stv.Spread(D.cell_spr[c - 1], ws);
+                    const lt::Weights* w = stv.Spread(D.cell_spr[c - 1], ws);
                     if (w == nullptr) {
                         status = -1;
                         return;
                     }
                     float tz = 0, sig = 0;
-                    const std::string spr = Trim(D.cell_spr[c - 1]).empty() ? Padded("NONE", 8) : D.cell_spr[c - 1];
+                    const std::string spr = lt::SpreadingName(D.cell_spr[c - 1]);
                     SPDRSP(theta, hs, var.froudes.data(), static_cast<std::int32_t>(var.froudes.size()), var.name,
                            static_cast<std::int32_t>(var.dirs.size()), var.dirs.data(), spectrum, spr, w->type,
                            w->w.data(), w->rank.data(), w->mirror.data(), 0, tz, sig, ws);

@@ -134,6 +134,11 @@ void CRERSP(std::string_view action, std::int32_t& status);
 // CREATE SHORT-TERM-RESPONSE ("Cre+STR"). status 0 or 1 refused.
 void CRESTR(std::string_view action, std::int32_t& status);
 
+// CREATE SPEED-REDUCTION-CURVE ("Cre+SPR"): the curve of the dialog's columns "UHs" and "UFro"
+// (at most 10 points, as given; the Froude column's count is the number of points) stored
+// under the name (8), replacing a curve of that name. status 0 or 1 refused (nothing stored).
+void CRESPR(std::string_view name, std::string_view text, std::int32_t& status);
+
 // Forgets the work areas and SPDFRO's memory (tests).
 void ResponseResetForTests();
 

@@ -23,7 +23,6 @@ class Create : public ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        PcCreateStandInReset();
         NewModelWithEnvironment();
         std::int32_t st = 0;
         EFDPAR(st);
@@ -247,28 +246,27 @@ TEST_F(Create, WaveSpectrumTypesAndRanges) {
 }
 
 TEST_F(Create, OtherObjectsAndIllegalCodes) {
-    PcCreateStandInStatus("CREWOR", 1);
     Text("Name", "CURVE");
     Text("Descr", "Head seas");
+    // Each accepted dialog reaches its back end, which refuses the empty dialog in its own words.
     const struct {
         const char* code;
         std::int32_t status;
-        const char* call;
+        const char* told;
     } cases[] = {
-        {"Cre+LTF+Acc", 0, "CRELTF Cre+LTF+Acc"},
-        {"Cha+LTR+Acc", 1, nullptr},   // the real back end: no dialog values, refused
-        {"Cre+Wor+Acc", 1, "CREWOR Cre+Wor+Acc"},
-        {"Cre+SPR+Acc", 0, "CRESPR CURVE    Head seas"},
+        {"Cre+LTF+Acc", 1, "No wave directions selected."},
+        {"Cha+LTR+Acc", 1, nullptr},
+        {"Cre+Wor+Acc", 1, "No response variables specified"},
+        {"Cre+SPR+Acc", 1, "No values for a user specifed Speed-reduction"},
         {"Cre+Foo+Acc", 0, nullptr},
     };
     for (const auto& c : cases) {
-        PcCreateStandInLog().clear();
+        Told();
         EXPECT_EQ(Call(c.code), c.status) << c.code;
-        if (c.call) {
-            ASSERT_EQ(PcCreateStandInLog().size(), 1U) << c.code;
-            EXPECT_EQ(PcCreateStandInLog()[0].substr(0, std::string(c.call).size()), c.call);
-        } else {
-            EXPECT_TRUE(PcCreateStandInLog().empty());
+        const Lines told = Told();
+        if (c.told) {
+            ASSERT_FALSE(told.empty()) << c.code;
+            EXPECT_NE(told[0].find(c.told), std::string::npos) << c.code << ": " << told[0];
         }
     }
     Told();

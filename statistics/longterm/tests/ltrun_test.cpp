@@ -7,117 +7,24 @@
 #include "eflib/eflib.h"
 #include "shell/results/results.h"
 #include "statistics/longterm/longterm.h"
-#include "statistics/response/tests/response_fixture.h"
+#include "statistics/longterm/tests/lt_fixture.h"
 
 namespace quillane::rsptest {
 namespace {
-
-struct Cell {
-    float hs, tz, prb;
-    const char* shape;
-    const char* spreading = "NONE";
-};
 
 struct LtdRecord {
     std::int32_t status = -9, count = 0, npar = 0;
     float qjf[10] = {}, xdm[10] = {}, par[10] = {};
 };
 
-class LtRun : public ResponseTest {
+class LtRun : public LongTermTest {
 protected:
-    void SetUp() override {
-        ResponseTest::SetUp();
-        LongtermResetForTests();
-        Function("JS", "WAV-SHA-JONSWAP", {0.0f, 3.3f, 0.07f, 0.09f});
-        Function("PMS", "WAV-SHA-PM", {0.0f});
-    }
-    // A wave statistics record of "Common Data" with its cells.
-    static void Statistics(const char* name, const char* type, const std::vector<Cell>& cells,
-                           std::vector<float> par = {0, 0, 1}) {
-        MakeCurrent(1);
-        std::int32_t t = 0, nam = 0, typ = 0, fpar = 0, kind = 0, st = 0, rec = -1;
-        DSFLID(Pad("WST.NAM", 16), t, nam, kind, st);
-        DSFLID(Pad("WST.TYP", 16), t, typ, kind, st);
-        DSFLID(Pad("WST.PAR", 16), t, fpar, kind, st);
-        const std::int32_t size = static_cast<std::int32_t>(par.size());
-        DSNEWV(t, 1, &size, &fpar, rec, st);
-        ASSERT_EQ(st, 0);
-        std::string n = Pad(name, 8), ty = Pad(type, 72);
-        std::int32_t k8 = 8, k72 = 72, used = size;
-        DSXC2(JPUT, t, rec, nam, n, k8, typ, ty, k72);
-        DSXRA1(JPUT, t, rec, fpar, par.data(), size, used);
-        std::vector<float> v[3];
-        std::vector<std::string> s[2];
-        for (const Cell& c : cells) {
-            v[0].push_back(c.hs);
-            v[1].push_back(c.tz);
-            v[2].push_back(c.prb);
-            s[0].push_back(Pad(c.shape, 8));
-            s[1].push_back(Pad(c.spreading, 8));
-        }
-        const char* rf[3] = {"WST.HSI", "WST.TZI", "WST.PRB"};
-        const char* cf[2] = {"WST.SPC", "WST.SPR"};
-        std::int32_t nc = static_cast<std::int32_t>(cells.size());
-        for (int i = 0; i < 3; ++i) {
-            std::int32_t f = 0, c = nc;
-            DSFLID(Pad(rf[i], 16), t, f, kind, st);
-            if (c > 0) DEDYAR(JPUT, t, rec, f, 1, c, v[i].data());
-        }
-        for (int i = 0; i < 2; ++i) {
-            std::int32_t f = 0, c = nc;
-            DSFLID(Pad(cf[i], 16), t, f, kind, st);
-            if (c > 0) DEDYAC(JPUT, t, rec, f, 1, c, s[i].data());
-        }
-        MakeCurrent(2);
-    }
-    static void Direction(float d, float p, const char* statistics) {
-        std::string text = Pad("", 72), stat = Pad(statistics, 8);
-        float prob = p;
-        std::int32_t st = 0;
-        RSFWDG("PUT", d, text, prob, stat, st);
-        ASSERT_EQ(st, 0);
-    }
-    static std::int32_t Env(const std::vector<float>& dirs, float tolerance = 0.5f, std::int32_t mode = 1) {
-        std::vector<std::string> names(dirs.size(), std::string(8, ' '));
-        std::vector<float> third(dirs.size());
-        std::int32_t st = -9;
-        ENVLTS(mode, static_cast<std::int32_t>(dirs.size()), dirs.data(), tolerance, 9.81f, 1.0f, names.data(),
-               third.data(), st);
-        return st;
-    }
-    static Result Common(const std::string& name) {
-        MakeCurrent(1);
-        Result r = Stored(name);
-        MakeCurrent(2);
-        return r;
-    }
     static LtdRecord Record(const char* name, float dir, float froude) {
         LtdRecord s;
         s.count = 10;
         s.npar = 10;
         RSLTDG(name, dir, froude, s.count, s.qjf, s.xdm, s.npar, s.par, s.status);
         return s;
-    }
-    // Any generated spectrum left in "Common Data".
-    static bool AnyGenerated() {
-        MakeCurrent(1);
-        std::vector<std::string> names(200, std::string(8, ' '));
-        std::int32_t count = 0;
-        EFFLNA("FUN.NAM", " ", 200, count, names.data(), 0);
-        MakeCurrent(2);
-        for (std::int32_t i = 0; i < count; ++i)
-            if (names[i].rfind("L_", 0) == 0) return true;
-        return false;
-    }
-    // Two directions with one scatter diagram of JONSWAP cells and a unit heave.
-    void TwoDirections(float p0 = 0.5f, float p90 = 0.5f) {
-        Statistics("SC1", "SCATTER", {{1, 6, 0.3f, "JS"}, {2, 8, 0.4f, "JS"}, {3, 10, 0.3f, "JS", "COS2"}});
-        CosineSpreading("COS2", 2);
-        Direction(0, p0, "SC1");
-        Direction(90, p90, "SC1");
-        std::vector<float> dirs;
-        for (int d = 0; d <= 180; d += 30) dirs.push_back(static_cast<float>(d));
-        Transfer("HEAVE", dirs, {0.0f, 0.1f}, Ramp(0.1f, 2.0f, 40), Unit);
     }
     static std::int32_t Back(const char* action, const char* kind, const std::vector<float>& dirs,
                              const std::vector<std::string>& names) {
@@ -280,13 +187,7 @@ TEST_F(LtRun, CreateWithoutTheFit) {
 }
 
 TEST_F(LtRun, TorsethaugenCellsHaveTheirOwnSpectraAndLoseThemAfterTheRun) {
-    std::string text[3] = {Pad("Full model", 72), Pad("", 72), Pad("", 72)};
-    MakeCurrent(1);
-    std::string type = Pad("WAV-SHA-TORS", 16);
-    std::int32_t scale[2] = {1, 1}, n = 1, st = 0;
-    float p = 0;
-    EFFUNC("PUT", "TS", type, text, scale, n, &p, st);
-    MakeCurrent(2);
+    TorsethaugenShape("TS");
     Statistics("ST", "SCATTER", {{2, 8, 0.5f, "TS"}, {4, 8, 0.5f, "TS"}});
     Direction(0, 1.0f, "ST");
     EXPECT_EQ(Env({0}), 0);
@@ -302,6 +203,22 @@ TEST_F(LtRun, TorsethaugenCellsHaveTheirOwnSpectraAndLoseThemAfterTheRun) {
     EXPECT_EQ(Back("Cre+LTR+Acc", "Response Variable", {0}, {"HEAVE"}), 0);
     EXPECT_EQ(Record("HEAVE", 0, 0).status, 0);
     EXPECT_FALSE(AnyGenerated());
+}
+
+TEST_F(LtRun, APairAndATorsethaugenSeaStateNeverShareAGeneratedName) {
+    // Cell 2 is a Torsethaugen sea state (L_1_2) and the second pair is a JONSWAP one (L_1_2).
+    TorsethaugenShape("TS");
+    Statistics("ST", "SCATTER", {{2, 8, 0.5f, "TS"}, {4, 8, 0.25f, "TS"}, {2, 6, 0.25f, "JS"}});
+    Direction(0, 1.0f, "ST");
+    EXPECT_EQ(Env({0}), -1);
+    EXPECT_TRUE(ToldAny(Told(), "spectrum L_1_2    generated for the run would serve a pair and a sea state"));
+    EXPECT_TRUE(Common("L_1_1").type.empty());
+    // Numbers that do not meet are fine: the pair takes number 1, the sea states 2 and 3.
+    Statistics("SU", "SCATTER", {{2, 6, 0.25f, "JS"}, {2, 8, 0.5f, "TS"}, {4, 8, 0.25f, "TS"}});
+    Direction(90, 1.0f, "SU");
+    EXPECT_EQ(Env({90}), 0);
+    EXPECT_EQ(Common("L_1_1").type, "WAV-SPC-JONSWAP");
+    EXPECT_EQ(Common("L_1_3").type, "WAV-SPC-TH");
 }
 
 TEST_F(LtRun, SpeedReductionStoresFroudeZero) {
@@ -323,7 +240,9 @@ TEST_F(LtRun, DriftForcesAndNoDirections) {
     EXPECT_FALSE(EFEXIS("LTC.NAM", " ", "DRIFT"));
     Told();
     EXPECT_EQ(Back("Cre+LTR+Acc", "Response Variable", {}, {"HEAVE"}), 1);
-    EXPECT_FALSE(ToldAny(Told(), "Establishing environmental data"));
+    const Lines told = Told();
+    EXPECT_TRUE(ToldAny(told, "No wave directions selected."));
+    EXPECT_FALSE(ToldAny(told, "Establishing environmental data"));
 }
 
 TEST_F(LtRun, SlammingThroughTheBackEnd) {

@@ -1,0 +1,211 @@
+// statistics/longterm/ltfatg.cpp: long-term fatigue. LTFATG computes, per Froude number, the
+// expected fatigue damage per unit time of one response variable over the sea states of every
+// direction of the run (Rayleigh stress ranges per sea state, FATWEI with the SN curve) and
+// stores it in FAC/FAD; CRELTF is the back end of CREATE and CHANGE LONG-TERM-FATIGUE.
+#include <array>
+#include <map>
+#include <vector>
+
+#include "database/dalib/dalib.h"
+#include "eflib/eflib.h"
+#include "shell/callbacks/callbacks.h"
+#include "shell/results/results.h"
+#include "statistics/longterm/longterm.h"
+#include "statistics/longterm/ltint.h"
+#include "statistics/response/response.h"
+#include "support/messag/messag.h"
+#include "wendix/model/bridge.h"
+
+namespace quillane {
+namespace {
+
+using lt::Padded;
+using lt::Trim;
+
+constexpr float kRangeScale = 0.70710677f;   // stress-range scale per significant response
+
+// The parameters of a spectrum of "Common Data", read once per name in a run.
+class SpectrumPeriods {
+public:
+    // Parameter 5 (hs_dependent) or 3 of the spectrum; 0 when it cannot be read.
+    float Period(const std::string& spectrum, bool hs_dependent) {
+        auto it = par_.find(spectrum);
+        if (it == par_.end()) {
+            std::array<float, 9> p{};
+            std::string type(16, ' '), text[3] = {Padded("", 72), Padded("", 72), Padded("", 72)};
+            std::int32_t scale[2] = {0, 0}, n = 9, st = 0;
+            PcCommonData common;
+            if (EFEXIS("FUN.NAM", " ", Trim(spectrum))) EFFUNC("GET", spectrum, type, text, scale, n, p.data(), st);
+            it = par_.emplace(spectrum, p).first;
+        }
+        return it->second[hs_dependent ? 4 : 2];
+    }
+
+private:
+    std::map<std::string, std::array<float, 9>> par_;
+};
+
+struct Cells {
+    std::vector<float> hs, period, occurrence, damage;
+};
+
+}  // namespace
+
+void LTFATG(std::string_view text, std::string_view name, std::string_view curve, std::int32_t ndir,
+            const float* dirs, const std::string* statistics, std::int32_t speed, std::int32_t& status) {
+    status = 0;
+    const std::string var = Padded(name, 8);
+    float tolerance = 0.0f;
+    DAGERC("TOLERANCE TZ", tolerance);
+    std::string sn_type(16, ' '), sn_text(72, ' '), options[2] = {std::string(20, ' '), std::string(20, ' ')};
+    float par[10] = {}, thickness[3] = {};
+    {
+        std::int32_t npar = 10;
+        PcCommonData common;
+        EFGSNC(curve, sn_type, sn_text, options, par, npar, thickness, status);
+        if (status != 0) return;
+    }
+    // The curve's kind depends on its options alone: an unusable pair refuses the variable before
+    // anything is stored, rather than leaving every cell without a damage.
+    if (SnCurveKind(options) == kSnUnsupported) {
+        std::string_view shown = Trim(curve);
+        while (!shown.empty() && shown.front() == ' ') shown.remove_prefix(1);
+        MSGPUT("SN-curve");
+        MSGATX(1, shown);
+        MSGATX(1, "has segment options that the fatigue damage cannot use.");
+        MSGPUT("Long term fatigue is not calculated for $$$$$$$$");
+        MSGFTX(Trim(var));
+        MSGUSE(2);
+        status = 1;
+        return;
+    }
+    std::vector<float> tfdirs(kResponseDirections), froudes(kResponseFroudes);
+    std::int32_t nd = 0, nf = 0;
+    RSTRCL(var, nd, tfdirs, nf, froudes, status);
+    if (status != 0) return;
+    tfdirs.resize(static_cast<std::size_t>(std::max(nd, 0)));
+    froudes.resize(static_cast<std::size_t>(std::max(nf, 0)));
+    const std::int32_t passes = nf < 1 ? 0 : speed == 1 ? 1 : nf;
+    std::vector<float> total(static_cast<std::size_t>(std::max(passes, 1)), 0.0f);
+    std::string record_text = Padded(text, 72), sn_name = Padded(curve, 16);
+    SpectrumPeriods periods;
+    for (std::int32_t i = 0; i < passes; ++i) {
+        const float froude = froudes[static_cast<std::size_t>(i)];
+        double sum = 0.0;
+        std::int32_t st = 0;
+        bool drift = false;
+        if (!lt::DriftForce(var, drift)) return void(status = -1);
+        if (drift) {
+            MSGPUT("Cannot include drift forces in a fatigue analysis");
+            MSGUSE(0);
+            return void(status = -1);
+        }
+        MSGPUT("Response variable $$$$$$$$ is analysed");
+        MSGFTX(Trim(var));
+        MSGUSE(0);
+        std::int32_t none = 0;
+        RSFACC("PUT", var, record_text, sn_name, none, nullptr, st);
+        if (st != 0) return void(status = -1);
+        for (std::int32_t j = 1; j <= ndir; ++j) {
+            const LtDirection& D = LTENV().dir[static_cast<std::size_t>(j - 1)];
+            const float theta = dirs[j - 1];
+            lt::ShortTerm sea(var, tfdirs, theta, froude);
+            Cells cells;
+            double damage = 0.0;
+            for (std::int32_t c = 1; c <= D.cells; ++c) {
+                const std::size_t k = static_cast<std::size_t>(c - 1);
+                const std::string& spreading = D.cell_spr[k];
+                std::int32_t ws = 0;
+                const lt::Weights* w = sea.Spread(spreading, ws);
+                if (w == nullptr) return void(status = -1);
+                bool own = false;
+                const std::string spectrum = lt::SeaSpectrum(D, c, own);
+                // Parameter 5 holds the period of a Torsethaugen spectrum; a cell's own spectrum
+                // carries its Hs, a pair spectrum has unit Hs.
+                const bool hs_dependent = D.kind == 3 ? Trim(D.pair_name[k]) == "HSDP" : own;
+                const float hs = D.cell_hs[k];
+                float tz = 0.0f, sig = 0.0f;
+                if (speed == 1) {
+                    SPDRSP(theta, hs, froudes.data(), nf, var, nd, tfdirs.data(), spectrum,
+                           lt::SpreadingName(spreading), w->type, w->w.data(), w->rank.data(), w->mirror.data(), 0, tz,
+                           sig, st);
+                    if (st != 0) return;   // reported by the short-term routine: the next variable
+                } else if (!sea.Sea(spectrum, spreading, tz, sig, st)) {
+                    if (st == -1) status = -1;
+                    return;
+                }
+                const float scale = sig * kRangeScale * (own ? 1.0f : hs);
+                const float rate = tz >= tolerance && tz > 0.0f ? 1.0f / tz : 0.0f;
+                float rate_damage = 0.0f;
+                std::int32_t fs = 0;
+                FATWEI(scale, 2.0f, rate, par, options, rate_damage, fs);
+                if (fs != 0) return void(status = fs);
+                const double cell = static_cast<double>(rate_damage) * D.cell_prb[k];
+                damage += cell;
+                cells.hs.push_back(hs);
+                cells.period.push_back(periods.Period(spectrum, hs_dependent));
+                cells.occurrence.push_back(D.cell_prb[k]);
+                cells.damage.push_back(static_cast<float>(cell));
+            }
+            RSFADP(var, theta, froude, statistics[j - 1], D.probability, static_cast<float>(damage), D.cells,
+                   cells.hs.data(), cells.period.data(), cells.occurrence.data(), cells.damage.data(), st);
+            if (st != 0) return void(status = -1);
+            sum += static_cast<double>(D.probability) * damage;
+        }
+        total[static_cast<std::size_t>(i)] = static_cast<float>(sum);
+    }
+    std::int32_t count = passes, st = 0;
+    RSFACC("TDM", var, record_text, sn_name, count, total.data(), st);
+    if (st != 0) status = -1;
+}
+
+void CRELTF(std::string_view action, std::int32_t& status) {
+    status = 0;
+    const bool create = action.substr(0, 3) == "Cre";
+    const lt::RunSettings run = lt::ReadRunSettings();
+    struct Restore {
+        std::int32_t dir;
+        ~Restore() {
+            std::int32_t s = 0;
+            if (dir > 0) PCDIRS(dir, s);
+        }
+    } restore{run.entered};
+    std::vector<float> dirs;
+    if (!lt::ReadDirections("WavDi1", dirs, status)) return;
+    const std::int32_t ndir = static_cast<std::int32_t>(dirs.size());
+    std::vector<std::string> statistics(static_cast<std::size_t>(ndir), std::string(8, ' '));
+    std::vector<float> third(static_cast<std::size_t>(ndir), 0.0f);
+    std::int32_t st = 0;
+    ENVLTS(2, ndir, dirs.data(), run.tolerance, run.g, run.length, statistics.data(), third.data(), st);
+    if (st != 0) return void(status = 1);
+    std::int32_t count = 0;
+    if (!lt::CountNames("ResNam", count, status)) return;
+    SpeedReductionNewCommand();
+    for (std::int32_t i = 1; i <= count; ++i) {
+        std::string name(8, ' ');
+        XSGTV1("ResNam", i, name, st);
+        if (st != 0 && st != -4) continue;
+        const bool exists = EFEXIS("FAC.NAM", " ", Trim(name));
+        if (create && exists) {
+            lt::Say("Long term fatigue already exist for $$$$$$$$ ", name, "It can be modified by use of the CHANGE command");
+            continue;
+        }
+        if (!create) {
+            if (!exists) {
+                lt::Say("Long term fatigue does not exist for $$$$$$$$ ", name, "It can be created by use of the CREATE command");
+                continue;
+            }
+            RSDELF(name, "FAT-CALC", st);
+        }
+        std::string curve(16, ' ');
+        XSGTXT("SncD", curve, st);
+        if (st != 0 && st != -4) return void(status = 1);
+        MSGPUT("Creating long term fatigue for variable $$$$$$$$ ");
+        MSGFTX(Trim(name));
+        MSGUSE(0);
+        LTFATG(" ", name, curve, ndir, dirs.data(), statistics.data(), run.speed, st);
+        if (st != 0) return void(status = 1);
+    }
+}
+
+}  // namespace quillane

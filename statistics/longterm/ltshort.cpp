@@ -1,0 +1,63 @@
+// statistics/longterm/ltshort.cpp: the short-term response of the sea states of a long-term
+// run, shared by the long-term response, fatigue and workability drivers.
+#include "statistics/longterm/ltint.h"
+#include "statistics/response/response.h"
+
+namespace quillane::lt {
+
+std::string SpreadingName(const std::string& spreading) {
+    return Trim(spreading).empty() ? Padded("NONE", 8) : spreading;
+}
+
+const Weights* ShortTerm::Spread(const std::string& spreading, std::int32_t& status) {
+    auto it = weights_.find(spreading);
+    if (it != weights_.end()) return &it->second;
+    Weights w;
+    const std::int32_t n = static_cast<std::int32_t>(dirs_.size());
+    w.rank.assign(static_cast<std::size_t>(2 * n), 0);
+    w.mirror.assign(static_cast<std::size_t>(n), 0);
+    if (Trim(spreading) != "NONE" && !Trim(spreading).empty()) {
+        std::int32_t st = 0;
+        SPRWGT(theta_, n, dirs_.data(), spreading, w.type, w.rank, w.mirror, w.w, st);
+        if (st != 0) {
+            status = -1;
+            return nullptr;
+        }
+    }
+    return &(weights_[spreading] = std::move(w));
+}
+
+bool ShortTerm::Sea(const std::string& spectrum, const std::string& spreading, float& tz, float& sig,
+                    std::int32_t& status) {
+    const std::string key = spectrum + spreading;
+    auto it = memo_.find(key);
+    if (it != memo_.end()) {
+        tz = it->second.first;
+        sig = it->second.second;
+        return true;
+    }
+    const Weights* w = Spread(spreading, status);
+    if (w == nullptr) return false;
+    float par3 = 0;
+    std::int32_t st = 0;
+    SEARSP(name_, theta_, froude_, static_cast<std::int32_t>(dirs_.size()), dirs_.data(), spectrum,
+           SpreadingName(spreading), w->type, w->w.data(), w->rank.data(), w->mirror.data(), 0, par3, tz, sig, st);
+    if (st != 0) {
+        status = 1;
+        return false;
+    }
+    memo_[key] = {tz, sig};
+    return true;
+}
+
+std::string SeaSpectrum(const LtDirection& D, std::int32_t c, bool& own) {
+    if (D.kind == 3) {
+        own = true;
+        return D.cell_spc[c - 1];
+    }
+    const std::string& pair = D.pair_name[D.cell_pair[c - 1] - 1];
+    own = Trim(pair) == "HSDP";
+    return own ? D.cell_spc[c - 1] : pair;
+}
+
+}  // namespace quillane::lt
