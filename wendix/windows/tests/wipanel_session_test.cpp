@@ -177,6 +177,55 @@ TEST_F(PanelSession, ADialogUpdateDropsTheUnsubmittedLine) {
     EXPECT_EQ(Text(WiPanelWindows().prompt), "Run? ");
 }
 
+TEST_F(PanelSession, BadInputLeavesThePanelWorking) {
+    const fs::path self = dir_ / "self.jnl";
+    std::ofstream(self) << "@ " << WdJnlQuote(self.string()) << "\n";
+    const struct {
+        std::string typed;
+        std::size_t calls;   // callbacks the typed text ran
+    } cases[] = {
+        {std::string(5000, 'x') + "\n", 0},
+        {"     \n", 0},
+        {"RUN\nCALC 5 'x y'\nRUN CALC 6 'z'\n", 2},   // pasted lines run in order
+        {"@ " + WdJnlQuote((dir_ / "gone.jnl").string()) + "\n", 0},
+        {"@ " + WdJnlQuote(self.string()) + "\n", 0},   // a file that reads itself
+    };
+    WiPanelShow();
+    Handle input = WiPanelWindows().input;
+    auto type = [&](const std::string& text) {
+        SetText(input, text);
+        Send(main_, kCommand, CommandParam(kWiCommandInput, kNotifyEditChange), static_cast<std::intptr_t>(input));
+    };
+    for (const auto& c : cases) {
+        calls().clear();
+        type(c.typed);
+        EXPECT_EQ(calls().size(), c.calls) << c.typed.substr(0, 40);
+        while (WdTtyInputFileOpen() == 1) WdTtyExecLine("@..");
+        WdTtyExecLine("..");
+        // the panel goes on: the next command runs and the input is empty again
+        type("RUN CALC 4 'z'\n");
+        EXPECT_EQ(calls().size(), c.calls + 1) << c.typed.substr(0, 40);
+        EXPECT_TRUE(AtMain()) << c.typed.substr(0, 40);
+        EXPECT_EQ(Text(input), "");
+    }
+}
+
+TEST_F(PanelSession, PrintOutputKeepsTheFocusForOneSubmission) {
+    WiPanelShow();
+    Handle input = WiPanelWindows().input;
+    Handle pane = WiOutputPane();
+    SetFocus(pane);
+    WiPanelSubmit("?\r\n", 1);
+    EXPECT_EQ(Focus(), input);
+    // output that reached the print window before the next submission leaves the focus alone
+    WiPrintWinLine(std::string("report line"));
+    SetFocus(pane);
+    WiPanelSubmit("?\r\n", 1);
+    EXPECT_EQ(Focus(), pane);
+    WiPanelSubmit("?\r\n", 1);
+    EXPECT_EQ(Focus(), input);
+}
+
 // Last: the forced exit ends the session.
 TEST_F(PanelSession, MoreThanThousandWrongCommandsEndTheRunWithTheBanner) {
     WiPanelShow();
