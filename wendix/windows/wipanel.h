@@ -52,7 +52,8 @@ void WiPanelOpenFile();
 void WiPanelCloseFile();
 // A command of the main window from a panel control; false when it is none of the panel's.
 bool WiPanelCommand(int id, int notification, std::intptr_t control);
-// Installs the pick's type-in hook of line mode: a picked value goes to the panel as typed.
+// Installs the pick's type-in hook of line mode (a picked value goes to the panel as typed) and
+// the hook that a dialog's update calls: the input's unsubmitted text is dropped.
 void WiPanelInstall();
 // The directory the open button starts in next ("" until remembered).
 const std::string& WiPanelDirectory();

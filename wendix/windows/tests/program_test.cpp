@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -145,6 +146,13 @@ TEST_F(WindowProgram, PanelRunsCommandsAsLineModeDoes) {
         // a line of 5000 characters, a line of blanks and a wrong word leave the panel working
         {"type " + std::string(5000, 'x') + "\\n\ntype    \\n\ntype NOSUCH\\n\ntype RUN CALC 4 'z'\\n\n",
          "RUN CALCULATE 4 'z'\n"},
+        // hiding the panel halfway aborts the command: the next line starts a new one
+        {"type RUN CALC 5\\n\n"
+         "click \"QUILLANE  7.3-03\"/#979\n"
+         "click \"QUILLANE  7.3-03\"/#979\n"
+         "focus \"QUILLANE  7.3-03\"/#992\n"
+         "type RUN CALC 6 'q'\\n\n",
+         "RUN CALCULATE 6 'q'\n"},
     };
     for (const auto& c : cases) {
         const std::string script = kPanel + c.lines + kClose;
@@ -166,6 +174,21 @@ TEST_F(WindowProgram, OpenButtonReadsAPathWithBlankAndBangAsOneFile) {
     EXPECT_FALSE(fs::exists(dir_ / "dir"));
     EXPECT_EQ(commands_of(read_file(dir_ / "QUILLANE.jnl")), "RUN CALCULATE 7 'a'\n");
     EXPECT_EQ(read_file(dir_ / "err.txt"), "");
+}
+
+TEST_F(WindowProgram, CloseButtonEndsAHaltedFileAndGoesAway) {
+    // the file halts after its first command; 982 closes it, and a second click finds it hidden
+    fs::create_directories(dir_ / "dir x");
+    std::ofstream(dir_ / "dir x" / "halt!here.jnl") << "RUN CALC 7 'a'\n@\nRUN CALC 8 'b'\n";
+    const std::string script = std::string("key return\nanswer-text dir x/halt!here.jnl\n") +
+                               "click \"QUILLANE  7.3-03\"/#981\n" + "click \"QUILLANE  7.3-03\"/#982\n" +
+                               "click \"QUILLANE  7.3-03\"/#982\n" + kClose;
+    EXPECT_EQ(run("", script.c_str()), 0);
+    EXPECT_EQ(commands_of(read_file(dir_ / "QUILLANE.jnl")), "RUN CALCULATE 7 'a'\n");
+    const std::string err = read_file(dir_ / "err.txt");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("script.txt:5: InjectClick: window"), std::string::npos) << err;
+    EXPECT_NE(err.find("is hidden"), std::string::npos) << err;
 }
 
 TEST_F(WindowProgram, MoreThanThousandWrongCommandsEndTheProgramWithOne) {
