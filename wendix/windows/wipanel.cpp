@@ -103,13 +103,6 @@ void lay_out_if_file_state_changed() {
 
 void type_in(const std::string& text) { WiPanelSubmit(text + "\r\n", 1); }
 
-// A command given through a dialog abandons the line being typed: its text would otherwise
-// stay in the input and run with the next Return, after the dialog's command.
-void clear_pending_line() {
-    const WiWindow input = panel.controls.input;
-    if (input && win::IsWindow(input) && !win::Text(input).empty()) win::SetText(input, "");
-}
-
 }  // namespace
 
 const WiPanelControls& WiPanelWindows() { return panel.controls; }
@@ -300,7 +293,6 @@ bool WiPanelCommand(int id, int notification, std::intptr_t control) {
 void WiPanelInstall() {
     WdProtocolHooks& hooks = WdGetProtocolHooks();
     hooks.tty_type_in = &type_in;
-    hooks.jnl_clear_pending_line = &clear_pending_line;
 }
 
 void WiPanelResetForTests() { panel = PanelState{}; }

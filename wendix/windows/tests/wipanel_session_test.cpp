@@ -162,21 +162,6 @@ TEST_F(PanelSession, CloseButtonClosesTheOpenCommandFile) {
     EXPECT_EQ(calls().size(), 1u);
 }
 
-TEST_F(PanelSession, ADialogUpdateDropsTheUnsubmittedLine) {
-    WiPanelShow();
-    Handle input = WiPanelWindows().input;
-    SetText(input, "RUN CA");
-    Send(main_, kCommand, CommandParam(kWiCommandInput, kNotifyEditChange), static_cast<std::intptr_t>(input));
-    EXPECT_TRUE(AtMain());   // no line end: nothing ran
-    ASSERT_NE(WdGetProtocolHooks().jnl_clear_pending_line, nullptr);
-    WdGetProtocolHooks().jnl_clear_pending_line();
-    EXPECT_EQ(Text(input), "");
-    // the next line runs alone
-    SetText(input, "RUN\n");
-    Send(main_, kCommand, CommandParam(kWiCommandInput, kNotifyEditChange), static_cast<std::intptr_t>(input));
-    EXPECT_EQ(Text(WiPanelWindows().prompt), "Run? ");
-}
-
 TEST_F(PanelSession, BadInputLeavesThePanelWorking) {
     const fs::path self = dir_ / "self.jnl";
     std::ofstream(self) << "@ " << WdJnlQuote(self.string()) << "\n";
