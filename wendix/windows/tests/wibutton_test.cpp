@@ -15,6 +15,7 @@
 #include "platform/win/menus.h"
 #include "platform/win/testhooks.h"
 #include "support/auxlib/auxlib.h"
+#include "wendix/windows/tests/widialogtest.h"
 #include "wendix/windows/tests/witest.h"
 #include "wendix/items/menutypes.h"
 #include "wendix/items/seltypes.h"
@@ -148,23 +149,8 @@ protected:
         ResetAll();
         WdSetItemWindowHook(nullptr);
     }
-    static void ResetAll() {
-        WiDialogResetForTests();
-        WiMainResetForTests();
-        WdMsgResetForTests();
-        WdProtocolResetForTests();
-        WdItemsResetForTests();
-        WdCondResetForTests();
-        CmdLineReset();
-        ResetForTests();
-    }
-    WdMenuItem* Find(WdMenuItem* from, std::string_view label) {
-        for (WdMenuItem* c = from ? from->child : nullptr; c; c = c->next) {
-            if (c->Label() && *c->Label() == label) return c;
-            if (WdMenuItem* f = Find(c, label)) return f;
-        }
-        return nullptr;
-    }
+    static void ResetAll() { witest::reset_dialog_session(); }
+    static WdMenuItem* Find(WdMenuItem* from, std::string_view label) { return witest::find_item(from, label); }
     WdMenuItem* Item(std::string_view label) { return Find(WdMainItem(), label); }
     static Handle Win(const WdMenuItem* item) { return item ? static_cast<Handle>(item->window) : 0; }
     MenuId Bar() const { return MenuOf(main_); }

@@ -27,6 +27,7 @@
 #include "wendix/windows/mainwin.h"
 #include "wendix/windows/widialog.h"
 #include "wendix/windows/wilist.h"
+#include "wendix/windows/tests/widialogtest.h"
 #include "wendix/windows/tests/witest.h"
 
 namespace quillane {
@@ -107,23 +108,8 @@ protected:
         ResetAll();
         WdSetItemWindowHook(nullptr);
     }
-    static void ResetAll() {
-        WiDialogResetForTests();
-        WiMainResetForTests();
-        WdMsgResetForTests();
-        WdProtocolResetForTests();
-        WdItemsResetForTests();
-        WdCondResetForTests();
-        CmdLineReset();
-        ResetForTests();
-    }
-    WdMenuItem* Find(WdMenuItem* from, std::string_view label) {
-        for (WdMenuItem* c = from ? from->child : nullptr; c; c = c->next) {
-            if (c->Label() && *c->Label() == label) return c;
-            if (WdMenuItem* f = Find(c, label)) return f;
-        }
-        return nullptr;
-    }
+    static void ResetAll() { witest::reset_dialog_session(); }
+    static WdMenuItem* Find(WdMenuItem* from, std::string_view label) { return witest::find_item(from, label); }
     WdMenuItem* Item(std::string_view label) { return Find(WdMainItem(), label); }
     WdListBoxData* One() const { return one_->Data<WdListBoxData>(); }
     WdMListBoxData* Many() const { return many_->Data<WdMListBoxData>(); }
