@@ -20,6 +20,9 @@
 namespace quillane {
 namespace {
 
+using widialog::window_of;
+using widialog::has_window;
+
 // What the front end keeps of a button or a choice beside the model.
 struct ButtonWin {
     WiButtonPictures pictures;
@@ -49,8 +52,6 @@ const ButtonWin* find_record(const WdMenuItem* item) {
     return it == state.records.end() ? nullptr : &it->second;
 }
 
-WiWindow window_of(const WdMenuItem* item) { return item ? static_cast<WiWindow>(item->window) : 0; }
-bool has_control(const WdMenuItem* item) { return item && item->window > 0 && win::IsWindow(window_of(item)); }
 
 bool under_toolbar(const WdMenuItem* item) { return item && item->parent && item->parent->type == WD_IT_TOOLBAR; }
 bool in_dialog(WdMenuItem* item) { return WdItemDialog(item) != nullptr; }
@@ -246,7 +247,7 @@ int toggle_show_value(WdMenuItem* item) {
     if (!d || !item->window) return 0;
     if (is_menu_entry(item)) {
         widialog::menu_entry_check(item, d->state != 0);
-    } else if (has_control(item)) {
+    } else if (has_window(item)) {
         WiBtnSetCheck(window_of(item), d->state ? 1 : 0);
     }
     return 0;
@@ -254,7 +255,7 @@ int toggle_show_value(WdMenuItem* item) {
 
 int toggle_read_value(WdMenuItem* item) {
     auto* d = item ? item->Data<WdToggleButtonData>() : nullptr;
-    if (d && in_dialog(item) && has_control(item)) d->state = WiBtnGetCheck(window_of(item)) ? 1 : 0;
+    if (d && in_dialog(item) && has_window(item)) d->state = WiBtnGetCheck(window_of(item)) ? 1 : 0;
     return 0;
 }
 
@@ -272,7 +273,7 @@ WiWindow create_choice_label(WdMenuItem* item) {
 void mark_buttons(WdMenuItem* box) {
     WdMenuItem* selected = WdItemGetSelected(box);
     for (WdMenuItem* b = box->child; b; b = b->next)
-        if (b->type == WD_IT_RADIOBUTTON && has_control(b)) WiBtnSetCheck(window_of(b), b == selected ? 1 : 0);
+        if (b->type == WD_IT_RADIOBUTTON && has_window(b)) WiBtnSetCheck(window_of(b), b == selected ? 1 : 0);
 }
 
 bool valid_choice(WdMenuItem* choice, WdMenuItem* box) {
@@ -333,7 +334,7 @@ int radiobox_read_value(WdMenuItem* item) {
     if (!d) return 0;
     d->selected = nullptr;
     for (WdMenuItem* b = item->child; b; b = b->next) {
-        if (!has_control(b) || !win::IsVisible(window_of(b))) continue;
+        if (!has_window(b) || !win::IsVisible(window_of(b))) continue;
         if (WiBtnGetCheck(window_of(b)) == 1) {
             d->selected = b;
             break;
@@ -488,7 +489,7 @@ int optionmenu_hide(WdMenuItem* item) {
 
 int optionmenu_show_value(WdMenuItem* item) {
     auto* d = choice_data(item);
-    if (!d || !has_control(item)) return 0;
+    if (!d || !has_window(item)) return 0;
     const WiWindow combo = window_of(item);
     ButtonWin& rec = record(item);
     int index = -1;
@@ -512,7 +513,7 @@ int optionmenu_show_value(WdMenuItem* item) {
 
 int optionmenu_read_value(WdMenuItem* item) {
     auto* d = choice_data(item);
-    if (!d || !has_control(item)) return 0;
+    if (!d || !has_window(item)) return 0;
     const std::vector<WdMenuItem*>& listed = record(item).listed;
     const int index = WiCbGetCur(window_of(item));
     d->selected = index >= 0 && index < static_cast<int>(listed.size()) ? listed[static_cast<std::size_t>(index)]
@@ -667,7 +668,7 @@ void WiRadioAction(WdMenuItem* button) {
 
 void WiOptionAction(WdMenuItem* option_menu) {
     auto* d = choice_data(option_menu);
-    if (!d || !has_control(option_menu)) return;
+    if (!d || !has_window(option_menu)) return;
     const std::vector<WdMenuItem*>& listed = record(option_menu).listed;
     const int index = WiCbGetCur(window_of(option_menu));
     if (index < 0 || index >= static_cast<int>(listed.size())) return;

@@ -27,6 +27,9 @@
 namespace quillane {
 namespace {
 
+using widialog::window_of;
+using widialog::has_window;
+
 constexpr std::uint32_t kLightGrey = 0xc0c0c0;
 
 struct KeyHook {
@@ -53,11 +56,7 @@ struct DialogState {
 };
 DialogState state;
 
-WiWindow window_of(const WdMenuItem* item) { return item ? static_cast<WiWindow>(item->window) : 0; }
 
-bool has_window(const WdMenuItem* item) {
-    return item && item->window > 0 && win::IsWindow(window_of(item));
-}
 
 DialogWin& record(const WdMenuItem* dialog) { return state.dialogs[dialog]; }
 

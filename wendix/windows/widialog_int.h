@@ -2,6 +2,7 @@
 // the window operations of each shown type, for the item window hook.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/win/win.h"
@@ -42,5 +43,17 @@ win::Handle make_control(WdMenuItem* item, const char* class_name, std::uint32_t
                          std::string_view text);
 void hide_window(std::intptr_t window);
 void forget_fields();
+
+// The window of an item (0 for none), and whether that window exists.
+inline win::Handle window_of(const WdMenuItem* item) { return item ? static_cast<win::Handle>(item->window) : 0; }
+inline bool has_window(const WdMenuItem* item) { return item && item->window > 0 && win::IsWindow(window_of(item)); }
+
+// The text without leading and trailing blanks.
+inline std::string trim(std::string_view s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(' ');
+    return std::string(s.substr(first, last - first + 1));
+}
 
 }  // namespace quillane::widialog

@@ -24,15 +24,11 @@
 namespace quillane {
 namespace {
 
-WiWindow window_of(const WdMenuItem* item) { return item ? static_cast<WiWindow>(item->window) : 0; }
-bool has_window(const WdMenuItem* item) { return item && item->window > 0 && win::IsWindow(window_of(item)); }
+using widialog::window_of;
+using widialog::has_window;
+using widialog::trim;
 
-std::string trim(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(' ');
-    return std::string(s.substr(first, last - first + 1));
-}
+
 
 bool blank(const WdText& t) { return !t || trim(*t).empty(); }
 

@@ -26,6 +26,10 @@
 namespace quillane {
 namespace {
 
+using widialog::window_of;
+using widialog::has_window;
+using widialog::trim;
+
 constexpr int kColumnGap = 3;
 
 struct MatrixWin {
@@ -43,15 +47,7 @@ struct TablesState {
 };
 TablesState state;
 
-WiWindow window_of(const WdMenuItem* item) { return item ? static_cast<WiWindow>(item->window) : 0; }
-bool has_window(const WdMenuItem* item) { return item && item->window > 0 && win::IsWindow(window_of(item)); }
 
-std::string trim(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(' ');
-    return std::string(s.substr(first, last - first + 1));
-}
 
 WdMatrixData* mx_data(WdMenuItem* item) { return item ? item->Data<WdMatrixData>() : nullptr; }
 WdPFListBoxData* pf_data(WdMenuItem* item) { return item ? item->Data<WdPFListBoxData>() : nullptr; }
