@@ -102,18 +102,7 @@ protected:
         testing_support::start_item_types(&WdSelTypesRegister);
         WdSetItemWindowHook(&WiItemWindowOps);
         WdCbkRegistry(WdRoutine(&test_callback), "CBKT", 1);
-        const fs::path file = fs::temp_directory_path() / ("wibutton_test_" + std::to_string(::getpid()) + ".men");
-        std::ofstream(file) << kMenu;
-        SetKnownArg("MENUFILE", file.string());
-        SetStopHandler([](int code) { throw Stopped{code}; });
-        testing::internal::CaptureStdout();
-        WdMenuItem* bar = nullptr;
-        try {
-            bar = WdLoadMenuDescription(WdMainItem());
-        } catch (const Stopped&) {
-        }
-        load_output_ = testing::internal::GetCapturedStdout();
-        fs::remove(file);
+        WdMenuItem* bar = witest::load_menu(kMenu, "wibutton_test", load_output_);
         ASSERT_NE(bar, nullptr) << load_output_;
         // A toggle entry in the pull-down (the description's grammar has none there).
         WdMenuItem* tools = Item("Tools");

@@ -13,6 +13,7 @@
 #include "platform/win/controls.h"
 #include "platform/win/testhooks.h"
 #include "support/auxlib/auxlib.h"
+#include "wendix/windows/tests/widialogtest.h"
 #include "wendix/windows/tests/witest.h"
 #include "wendix/items/menutypes.h"
 #include "wendix/items/tests/itemtests.h"
@@ -78,18 +79,8 @@ protected:
         testing_support::start_item_types(&WdValueTypesRegister);
         WdSetItemWindowHook(&WiItemWindowOps);
         WdCbkRegistry(WdRoutine(&test_callback), "CBKT", 1);
-        const fs::path file = fs::temp_directory_path() / ("widialog_test_" + std::to_string(::getpid()) + ".men");
-        std::ofstream(file) << kMenu;
-        SetKnownArg("MENUFILE", file.string());
-        SetStopHandler([](int code) { throw Stopped{code}; });
-        testing::internal::CaptureStdout();
-        WdMenuItem* bar = nullptr;
-        try {
-            bar = WdLoadMenuDescription(WdMainItem());
-        } catch (const Stopped&) {
-        }
-        testing::internal::GetCapturedStdout();
-        fs::remove(file);
+        std::string load_output;
+        WdMenuItem* bar = witest::load_menu(kMenu, "widialog_test", load_output);
         ASSERT_NE(bar, nullptr);
         main_ = WiStart("QUILLANE", std::string("QUILLANE  7.3-03"));
         WiBuildContents();

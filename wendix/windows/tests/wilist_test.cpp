@@ -71,18 +71,8 @@ protected:
         testing_support::start_item_types(&WdSelTypesRegister);
         WdSetItemWindowHook(&WiItemWindowOps);
         WdCbkRegistry(WdRoutine(&test_callback), "CBKT", 1);
-        const fs::path file = fs::temp_directory_path() / ("wilist_test_" + std::to_string(::getpid()) + ".men");
-        std::ofstream(file) << kMenu;
-        SetKnownArg("MENUFILE", file.string());
-        SetStopHandler([](int code) { throw Stopped{code}; });
-        testing::internal::CaptureStdout();
-        WdMenuItem* bar = nullptr;
-        try {
-            bar = WdLoadMenuDescription(WdMainItem());
-        } catch (const Stopped&) {
-        }
-        const std::string load_output = testing::internal::GetCapturedStdout();
-        fs::remove(file);
+        std::string load_output;
+        WdMenuItem* bar = witest::load_menu(kMenu, "wilist_test", load_output);
         ASSERT_NE(bar, nullptr) << load_output;
         main_ = WiStart("QUILLANE", std::string("QUILLANE  7.3-03"));
         WdMsgSetDisplay([](int kind, std::intptr_t owner, const std::string& text) {
