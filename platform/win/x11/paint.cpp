@@ -32,26 +32,30 @@ bool IsBuiltin(const std::string& key) {
 // A control draws itself disabled by its own state (a modal dialog disables only top-level windows).
 bool Enabled(const WindowRec& w) { return !(w.style & kDisabled); }
 
-// A text split at line breaks (CR LF, LF or CR alone), with the byte offset of each line.
-struct TextLine {
-    std::size_t start, length;
-};
-// Lines FIRST to FIRST + COUNT - 1 (fewer at the end); TOTAL gets the number of lines.
-std::vector<TextLine> SplitLines(const std::string& text, int first, int count, int& total) {
-    std::vector<TextLine> lines;
-    std::size_t start = 0;
-    int index = 0;
+// Calls F(start, length) for each line of TEXT from byte FROM on (a line start).
+template <class F>
+void ForEachLine(const std::string& text, std::size_t from, F f) {
+    std::size_t start = from;
     const char* p = text.data();
     const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = from; i < n; ++i) {
         if (p[i] != '\r' && p[i] != '\n') continue;
-        if (index >= first && index < first + count) lines.push_back({start, i - start});
-        ++index;
+        f(start, i - start);
         if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
         start = i + 1;
     }
-    if (index >= first && index < first + count) lines.push_back({start, n - start});
-    total = index + 1;
+    f(start, n - start);
+}
+
+// Lines FIRST to FIRST + COUNT - 1 of TEXT (fewer at the end); TOTAL gets the number of lines.
+std::vector<TextLine> SplitLines(const std::string& text, int first, int count, int& total) {
+    std::vector<TextLine> lines;
+    int index = 0;
+    ForEachLine(text, 0, [&](std::size_t start, std::size_t length) {
+        if (index >= first && index < first + count) lines.push_back({start, length});
+        ++index;
+    });
+    total = index;
     return lines;
 }
 std::vector<TextLine> SplitLines(const std::string& text) {
@@ -68,7 +72,14 @@ std::string WithoutMnemonic(std::string_view text) {
     return out;
 }
 
+// At most this many edits keep their last image.
+constexpr std::size_t kPaneImages = 16;
+
 }  // namespace
+
+void AppendLines(const std::string& text, std::size_t from, std::vector<TextLine>& lines) {
+    ForEachLine(text, from, [&](std::size_t start, std::size_t length) { lines.push_back({start, length}); });
+}
 
 bool ReadImage(Display* display, Drawable d, int width, int height, quillane::win::Raster& out) {
     if (width <= 0 || height <= 0) return false;
@@ -89,6 +100,7 @@ Painter::Painter(Display* display, XftFonts& fonts) : display_(display), fonts_(
 Painter::~Painter() { Release(); }
 
 void Painter::Release() {
+    ForgetPanes(true);
     if (draw_) XftDrawDestroy(draw_);
     if (gc_) XFreeGC(display_, gc_);
     draw_ = nullptr;
@@ -353,12 +365,22 @@ void Painter::PaintControl(const WindowRec& w, int x, int y, int cw, int ch) {
         int rows = std::max(1, chei / line_h), total = 0, first = 0;
         if (key == "edit") {
             const bool multi = (w.style & kMultiLine) != 0;
-            // only the visible lines are split out and drawn
+            // a multi-line edit is painted into its own image, which later repaints copy
+            if (multi && !pane_lines_ && PaintPane(w, x, y, cw, ch, focused)) return;
+            // only the visible lines are split out (or taken from the image's line index) and drawn
             first = multi ? std::max(0, w.first_line) : 0;
-            auto lines = SplitLines(w.text, first, multi ? rows + 1 : 1, total);
-            if (first >= total) {
-                first = std::max(0, total - 1);
-                lines = SplitLines(w.text, first, rows + 1, total);
+            std::vector<TextLine> lines;
+            if (pane_lines_) {
+                total = static_cast<int>(pane_lines_->size());
+                if (first >= total) first = std::max(0, total - 1);
+                const auto from = pane_lines_->begin() + first;
+                lines.assign(from, from + std::min(total - first, rows + 1));
+            } else {
+                lines = SplitLines(w.text, first, multi ? rows + 1 : 1, total);
+                if (first >= total) {
+                    first = std::max(0, total - 1);
+                    lines = SplitLines(w.text, first, rows + 1, total);
+                }
             }
             const int s0 = std::min(w.sel_start, w.sel_end), s1 = std::max(w.sel_start, w.sel_end);
             SetClip(inner);
@@ -509,6 +531,83 @@ void Painter::PaintWindow(const WindowRec& w, int x, int y, Clip clip) {
     for (const WindowRec* k : kids) PaintWindow(*k, x + c.left + k->rect.left, y + c.top + k->rect.top, inner);
 }
 
+// The multi-line edit W at (x, y), CW by CH, from its image, painted first where what it shows
+// changed. False when it has no image (nothing to paint).
+bool Painter::PaintPane(const WindowRec& w, int x, int y, int cw, int ch, bool focused) {
+    if (cw <= 0 || ch <= 0) return false;
+    PaneImage& p = panes_[w.handle];
+    p.last_use = ++paints_;
+    const FontSpec font = FontSpecOf(w.font);
+    if (p.pixmap && (p.width != cw || p.height != ch)) {
+        XFreePixmap(display_, p.pixmap);
+        p.pixmap = 0;
+    }
+    bool fresh = false;
+    if (!p.pixmap) {
+        const int screen = DefaultScreen(display_);
+        p.pixmap = XCreatePixmap(display_, target_, static_cast<unsigned>(cw), static_cast<unsigned>(ch),
+                                 static_cast<unsigned>(DefaultDepth(display_, screen)));
+        p.width = cw;
+        p.height = ch;
+        fresh = true;
+    }
+    if (p.text != w.text) {
+        // an appended text is split again from the old text's last line but one (a CR at the
+        // old end may meet an LF), the lines before that stay
+        if (p.lines.size() >= 2 && w.text.size() >= p.text.size() && w.text.compare(0, p.text.size(), p.text) == 0) {
+            p.lines.resize(p.lines.size() - 1);
+            const std::size_t from = p.lines.back().start;
+            p.lines.pop_back();
+            AppendLines(w.text, from, p.lines);
+        } else {
+            p.lines.clear();
+            AppendLines(w.text, 0, p.lines);
+        }
+        p.text = w.text;
+        fresh = true;
+    }
+    if (fresh || p.style != w.style || !(p.font == font) || p.first_line != w.first_line ||
+        p.sel_start != w.sel_start || p.sel_end != w.sel_end || p.focused != focused) {
+        p.style = w.style;
+        p.font = font;
+        p.first_line = w.first_line;
+        p.sel_start = w.sel_start;
+        p.sel_end = w.sel_end;
+        p.focused = focused;
+        const Drawable target = target_;
+        const Clip clip = clip_;
+        target_ = p.pixmap;
+        XftDrawChange(draw_, p.pixmap);
+        SetClip(Clip{0, 0, cw, ch});
+        pane_lines_ = &p.lines;
+        PaintControl(w, 0, 0, cw, ch);
+        pane_lines_ = nullptr;
+        target_ = target;
+        XftDrawChange(draw_, target);
+        SetClip(clip);
+    }
+    XSetGraphicsExposures(display_, gc_, False);
+    XCopyArea(display_, p.pixmap, target_, gc_, 0, 0, static_cast<unsigned>(cw), static_cast<unsigned>(ch), x, y);
+    return true;
+}
+
+// Drops the images of edits that are gone or are no multi-line edits any more, then the least
+// recently used beyond the limit; ALL: every image.
+void Painter::ForgetPanes(bool all) {
+    auto drop = [&](std::map<Handle, PaneImage>::iterator it) {
+        if (it->second.pixmap) XFreePixmap(display_, it->second.pixmap);
+        return panes_.erase(it);
+    };
+    for (auto it = panes_.begin(); it != panes_.end();) {
+        const WindowRec* w = all ? nullptr : Find(it->first);
+        it = w && w->class_key == "edit" && (w->style & kMultiLine) ? std::next(it) : drop(it);
+    }
+    while (panes_.size() > kPaneImages)
+        drop(std::min_element(panes_.begin(), panes_.end(), [](const auto& a, const auto& b) {
+            return a.second.last_use < b.second.last_use;
+        }));
+}
+
 namespace {
 void Prepare(Display* d, Drawable target, GC& gc, XftDraw*& draw) {
     const int screen = DefaultScreen(d);
@@ -523,6 +622,7 @@ void Painter::PaintTop(Handle top, Pixmap pixmap) {
     if (!w) return;
     target_ = pixmap;
     Prepare(display_, pixmap, gc_, draw_);
+    ForgetPanes(false);
     PaintWindow(*w, 0, 0, Clip{0, 0, w->rect.Width(), w->rect.Height()});
 }
 
