@@ -62,7 +62,7 @@ int main() {
         std::printf("x11_repaint_bench: no display, nothing measured\n");
         return 0;
     }
-    const int rounds = 200;
+    const int rounds = 2000;   // about 0.1 to 0.5 s a figure: steadier on a busy machine
     const double small = RepaintMs(100, rounds);
     const double full = RepaintMs(3000, rounds);
     const double large = RepaintMs(30000, rounds);

@@ -356,6 +356,8 @@ void Painter::PaintControl(const WindowRec& w, int x, int y, int cw, int ch) {
     // Controls with a sunken white field: edit, list box, combo box.
     const Rect client = ClientInWindow(w);   // inside the frame, less the scroll bars
     if (key == "edit" || key == "listbox") {
+        // a multi-line edit goes through PaintPane (its kept image), which comes back here
+        if (key == "edit" && (w.style & kMultiLine) && !pane_lines_ && PaintPane(w, x, y, cw, ch, focused)) return;
         Fill(x, y, cw, ch, enabled || key == "listbox" ? kWhite : kFace);
         if (w.style & (kBorder | kCaption)) Frame3d(x, y, cw, ch, false, true);
         const int cx = x + client.left, cy = y + client.top, cwid = client.Width(), chei = client.Height();
@@ -365,8 +367,6 @@ void Painter::PaintControl(const WindowRec& w, int x, int y, int cw, int ch) {
         int rows = std::max(1, chei / line_h), total = 0, first = 0;
         if (key == "edit") {
             const bool multi = (w.style & kMultiLine) != 0;
-            // a multi-line edit is painted into its own image, which later repaints copy
-            if (multi && !pane_lines_ && PaintPane(w, x, y, cw, ch, focused)) return;
             // only the visible lines are split out (or taken from the image's line index) and drawn
             first = multi ? std::max(0, w.first_line) : 0;
             std::vector<TextLine> lines;
@@ -531,26 +531,15 @@ void Painter::PaintWindow(const WindowRec& w, int x, int y, Clip clip) {
     for (const WindowRec* k : kids) PaintWindow(*k, x + c.left + k->rect.left, y + c.top + k->rect.top, inner);
 }
 
-// The multi-line edit W at (x, y), CW by CH, from its image, painted first where what it shows
-// changed. False when it has no image (nothing to paint).
+// The multi-line edit W at (x, y), CW by CH, with its line index. An edit that changed since its
+// last paint is painted in place (a run of changes, such as output scrolling by, costs no more
+// than without an image); the first repaint without a change paints its image, and later ones
+// copy it. False for an edit without area (nothing to paint).
 bool Painter::PaintPane(const WindowRec& w, int x, int y, int cw, int ch, bool focused) {
     if (cw <= 0 || ch <= 0) return false;
     PaneImage& p = panes_[w.handle];
     p.last_use = ++paints_;
-    const FontSpec font = FontSpecOf(w.font);
-    if (p.pixmap && (p.width != cw || p.height != ch)) {
-        XFreePixmap(display_, p.pixmap);
-        p.pixmap = 0;
-    }
-    bool fresh = false;
-    if (!p.pixmap) {
-        const int screen = DefaultScreen(display_);
-        p.pixmap = XCreatePixmap(display_, target_, static_cast<unsigned>(cw), static_cast<unsigned>(ch),
-                                 static_cast<unsigned>(DefaultDepth(display_, screen)));
-        p.width = cw;
-        p.height = ch;
-        fresh = true;
-    }
+    bool changed = false;
     if (p.text != w.text) {
         // an appended text is split again from the old text's last line but one (a CR at the
         // old end may meet an LF), the lines before that stay
@@ -564,38 +553,64 @@ bool Painter::PaintPane(const WindowRec& w, int x, int y, int cw, int ch, bool f
             AppendLines(w.text, 0, p.lines);
         }
         p.text = w.text;
-        fresh = true;
+        changed = true;
     }
-    if (fresh || p.style != w.style || !(p.font == font) || p.first_line != w.first_line ||
-        p.sel_start != w.sel_start || p.sel_end != w.sel_end || p.focused != focused) {
+    const FontSpec font = FontSpecOf(w.font);
+    if (changed || p.width != cw || p.height != ch || p.style != w.style || !(p.font == font) ||
+        p.first_line != w.first_line || p.sel_start != w.sel_start || p.sel_end != w.sel_end || p.focused != focused) {
         p.style = w.style;
         p.font = font;
         p.first_line = w.first_line;
         p.sel_start = w.sel_start;
         p.sel_end = w.sel_end;
         p.focused = focused;
+        if (p.pixmap && (p.width != cw || p.height != ch)) FreeImage(p);
+        p.width = cw;
+        p.height = ch;
+        p.current = false;
+        pane_lines_ = &p.lines;
+        PaintControl(w, x, y, cw, ch);
+        pane_lines_ = nullptr;
+        return true;
+    }
+    if (!p.current) {
+        const int screen = DefaultScreen(display_);
+        if (!p.pixmap) {
+            p.pixmap = XCreatePixmap(display_, target_, static_cast<unsigned>(cw), static_cast<unsigned>(ch),
+                                     static_cast<unsigned>(DefaultDepth(display_, screen)));
+            p.draw = XftDrawCreate(display_, p.pixmap, DefaultVisual(display_, screen), DefaultColormap(display_, screen));
+        }
         const Drawable target = target_;
+        XftDraw* draw = draw_;
         const Clip clip = clip_;
         target_ = p.pixmap;
-        XftDrawChange(draw_, p.pixmap);
+        draw_ = p.draw;
         SetClip(Clip{0, 0, cw, ch});
         pane_lines_ = &p.lines;
         PaintControl(w, 0, 0, cw, ch);
         pane_lines_ = nullptr;
         target_ = target;
-        XftDrawChange(draw_, target);
+        draw_ = draw;
         SetClip(clip);
+        p.current = true;
     }
     XSetGraphicsExposures(display_, gc_, False);
     XCopyArea(display_, p.pixmap, target_, gc_, 0, 0, static_cast<unsigned>(cw), static_cast<unsigned>(ch), x, y);
     return true;
 }
 
+void Painter::FreeImage(PaneImage& p) {
+    if (p.draw) XftDrawDestroy(p.draw);
+    if (p.pixmap) XFreePixmap(display_, p.pixmap);
+    p.draw = nullptr;
+    p.pixmap = 0;
+}
+
 // Drops the images of edits that are gone or are no multi-line edits any more, then the least
 // recently used beyond the limit; ALL: every image.
 void Painter::ForgetPanes(bool all) {
     auto drop = [&](std::map<Handle, PaneImage>::iterator it) {
-        if (it->second.pixmap) XFreePixmap(display_, it->second.pixmap);
+        FreeImage(it->second);
         return panes_.erase(it);
     };
     for (auto it = panes_.begin(); it != panes_.end();) {

@@ -77,6 +77,7 @@ private:
     // scroll or an appended text does not split the whole text again.
     struct PaneImage {
         Pixmap pixmap = 0;
+        XftDraw* draw = nullptr;   // the pixmap's, kept with it
         int width = 0, height = 0;
         std::string text;
         std::vector<TextLine> lines;
@@ -84,8 +85,10 @@ private:
         FontSpec font;
         int first_line = 0, sel_start = 0, sel_end = 0;
         bool focused = false;
+        bool current = false;   // the pixmap shows the state above
         unsigned long last_use = 0;
     };
+    void FreeImage(PaneImage& p);
     std::map<Handle, PaneImage> panes_;
     const std::vector<TextLine>* pane_lines_ = nullptr;   // while an edit paints into its image
     unsigned long paints_ = 0;

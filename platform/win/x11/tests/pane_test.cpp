@@ -1,5 +1,6 @@
-// Tests of a multi-line edit's kept image: after each change of what the edit shows, a repaint by
-// a painter that kept the edit's image gives the pixels a new painter gives.
+// Tests of a multi-line edit's kept image: after each change of what the edit shows, the repaints
+// by a painter that kept the edit's image (in place, into the image, from the image) give the
+// pixels a new painter gives.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -87,12 +88,16 @@ TEST_F(KeptPane, EveryChangeOfWhatTheEditShowsIsPainted) {
     };
     for (const Step& s : steps) {
         s.change();
-        const Raster after = Painted(kept, top);
         detail::Painter fresh(Connection(), fonts);
         const Raster expected = Painted(fresh, top);
         fresh.Release();
-        ASSERT_EQ(after.width, expected.width) << s.what;
-        EXPECT_TRUE(after.pixels == expected.pixels) << s.what;
+        // painted in place after the change, then into the image, then copied from it
+        Raster after;
+        for (int round = 0; round < 3; ++round) {
+            after = Painted(kept, top);
+            ASSERT_EQ(after.width, expected.width) << s.what;
+            EXPECT_TRUE(after.pixels == expected.pixels) << s.what << ", repaint " << round;
+        }
         // the step shows: a kept image that missed it would be seen
         EXPECT_FALSE(after.pixels == before.pixels) << s.what;
         before = after;
@@ -101,9 +106,9 @@ TEST_F(KeptPane, EveryChangeOfWhatTheEditShowsIsPainted) {
     Destroy(pane);
     ci.text = "new";
     ASSERT_NE(Create(ci), 0u);
-    const Raster after = Painted(kept, top);
     detail::Painter fresh(Connection(), fonts);
-    EXPECT_TRUE(after.pixels == Painted(fresh, top).pixels);
+    const Raster expected = Painted(fresh, top);
+    for (int round = 0; round < 3; ++round) EXPECT_TRUE(Painted(kept, top).pixels == expected.pixels) << round;
     fresh.Release();
     kept.Release();
     fonts.CloseAll();
