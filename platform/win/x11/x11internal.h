@@ -72,9 +72,9 @@ private:
     bool PaintPane(const quillane::win::detail::WindowRec& w, int x, int y, int cw, int ch, bool focused);
     void ForgetPanes(bool all);
 
-    // The last image of a multi-line edit (such as the main window's output pane), kept with what
-    // it shows and the line index of its text: a repaint copies it unless the edit changed, and a
-    // scroll or an appended text does not split the whole text again.
+    // What a multi-line edit (such as the main window's output pane) last showed, the line index
+    // of its text (a scroll or an appended text does not split the whole text again) and its image,
+    // which repaints without a change copy.
     struct PaneImage {
         Pixmap pixmap = 0;
         XftDraw* draw = nullptr;   // the pixmap's, kept with it
