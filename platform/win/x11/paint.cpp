@@ -32,26 +32,30 @@ bool IsBuiltin(const std::string& key) {
 // A control draws itself disabled by its own state (a modal dialog disables only top-level windows).
 bool Enabled(const WindowRec& w) { return !(w.style & kDisabled); }
 
-// A text split at line breaks (CR LF, LF or CR alone), with the byte offset of each line.
-struct TextLine {
-    std::size_t start, length;
-};
-// Lines FIRST to FIRST + COUNT - 1 (fewer at the end); TOTAL gets the number of lines.
-std::vector<TextLine> SplitLines(const std::string& text, int first, int count, int& total) {
-    std::vector<TextLine> lines;
-    std::size_t start = 0;
-    int index = 0;
+// Calls F(start, length) for each line of TEXT from byte FROM on (a line start).
+template <class F>
+void ForEachLine(const std::string& text, std::size_t from, F f) {
+    std::size_t start = from;
     const char* p = text.data();
     const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = from; i < n; ++i) {
         if (p[i] != '\r' && p[i] != '\n') continue;
-        if (index >= first && index < first + count) lines.push_back({start, i - start});
-        ++index;
+        f(start, i - start);
         if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
         start = i + 1;
     }
-    if (index >= first && index < first + count) lines.push_back({start, n - start});
-    total = index + 1;
+    f(start, n - start);
+}
+
+// Lines FIRST to FIRST + COUNT - 1 of TEXT (fewer at the end); TOTAL gets the number of lines.
+std::vector<TextLine> SplitLines(const std::string& text, int first, int count, int& total) {
+    std::vector<TextLine> lines;
+    int index = 0;
+    ForEachLine(text, 0, [&](std::size_t start, std::size_t length) {
+        if (index >= first && index < first + count) lines.push_back({start, length});
+        ++index;
+    });
+    total = index;
     return lines;
 }
 std::vector<TextLine> SplitLines(const std::string& text) {
@@ -68,7 +72,14 @@ std::string WithoutMnemonic(std::string_view text) {
     return out;
 }
 
+// At most this many edits keep their last image.
+constexpr std::size_t kPaneImages = 16;
+
 }  // namespace
+
+void AppendLines(const std::string& text, std::size_t from, std::vector<TextLine>& lines) {
+    ForEachLine(text, from, [&](std::size_t start, std::size_t length) { lines.push_back({start, length}); });
+}
 
 bool ReadImage(Display* display, Drawable d, int width, int height, quillane::win::Raster& out) {
     if (width <= 0 || height <= 0) return false;
@@ -89,6 +100,7 @@ Painter::Painter(Display* display, XftFonts& fonts) : display_(display), fonts_(
 Painter::~Painter() { Release(); }
 
 void Painter::Release() {
+    ForgetPanes(true);
     if (draw_) XftDrawDestroy(draw_);
     if (gc_) XFreeGC(display_, gc_);
     draw_ = nullptr;
@@ -344,6 +356,8 @@ void Painter::PaintControl(const WindowRec& w, int x, int y, int cw, int ch) {
     // Controls with a sunken white field: edit, list box, combo box.
     const Rect client = ClientInWindow(w);   // inside the frame, less the scroll bars
     if (key == "edit" || key == "listbox") {
+        // a multi-line edit goes through PaintPane (its kept image), which comes back here
+        if (key == "edit" && (w.style & kMultiLine) && !pane_lines_ && PaintPane(w, x, y, cw, ch, focused)) return;
         Fill(x, y, cw, ch, enabled || key == "listbox" ? kWhite : kFace);
         if (w.style & (kBorder | kCaption)) Frame3d(x, y, cw, ch, false, true);
         const int cx = x + client.left, cy = y + client.top, cwid = client.Width(), chei = client.Height();
@@ -353,12 +367,20 @@ void Painter::PaintControl(const WindowRec& w, int x, int y, int cw, int ch) {
         int rows = std::max(1, chei / line_h), total = 0, first = 0;
         if (key == "edit") {
             const bool multi = (w.style & kMultiLine) != 0;
-            // only the visible lines are split out and drawn
+            // only the visible lines are split out (or taken from the image's line index) and drawn
             first = multi ? std::max(0, w.first_line) : 0;
-            auto lines = SplitLines(w.text, first, multi ? rows + 1 : 1, total);
-            if (first >= total) {
-                first = std::max(0, total - 1);
-                lines = SplitLines(w.text, first, rows + 1, total);
+            std::vector<TextLine> lines;
+            if (pane_lines_) {
+                total = static_cast<int>(pane_lines_->size());
+                if (first >= total) first = std::max(0, total - 1);
+                const auto from = pane_lines_->begin() + first;
+                lines.assign(from, from + std::min(total - first, rows + 1));
+            } else {
+                lines = SplitLines(w.text, first, multi ? rows + 1 : 1, total);
+                if (first >= total) {
+                    first = std::max(0, total - 1);
+                    lines = SplitLines(w.text, first, rows + 1, total);
+                }
             }
             const int s0 = std::min(w.sel_start, w.sel_end), s1 = std::max(w.sel_start, w.sel_end);
             SetClip(inner);
@@ -509,6 +531,98 @@ void Painter::PaintWindow(const WindowRec& w, int x, int y, Clip clip) {
     for (const WindowRec* k : kids) PaintWindow(*k, x + c.left + k->rect.left, y + c.top + k->rect.top, inner);
 }
 
+// The multi-line edit W at (x, y), CW by CH, with its line index. An edit that changed since its
+// last paint is painted in place (a run of changes, such as output scrolling by, costs no more
+// than without an image); the first repaint without a change paints its image, and later ones
+// copy it. False for an edit without area (nothing to paint).
+bool Painter::PaintPane(const WindowRec& w, int x, int y, int cw, int ch, bool focused) {
+    if (cw <= 0 || ch <= 0) return false;
+    PaneImage& p = panes_[w.handle];
+    p.last_use = ++paints_;
+    bool changed = false;
+    if (p.text != w.text) {
+        // an appended text is split again from the old text's last line but one (a CR at the
+        // old end may meet an LF), the lines before that stay
+        if (p.lines.size() >= 2 && w.text.size() >= p.text.size() && w.text.compare(0, p.text.size(), p.text) == 0) {
+            p.lines.resize(p.lines.size() - 1);
+            const std::size_t from = p.lines.back().start;
+            p.lines.pop_back();
+            AppendLines(w.text, from, p.lines);
+        } else {
+            p.lines.clear();
+            AppendLines(w.text, 0, p.lines);
+        }
+        p.text = w.text;
+        changed = true;
+    }
+    const FontSpec font = FontSpecOf(w.font);
+    if (changed || p.width != cw || p.height != ch || p.style != w.style || !(p.font == font) ||
+        p.first_line != w.first_line || p.sel_start != w.sel_start || p.sel_end != w.sel_end || p.focused != focused) {
+        p.style = w.style;
+        p.font = font;
+        p.first_line = w.first_line;
+        p.sel_start = w.sel_start;
+        p.sel_end = w.sel_end;
+        p.focused = focused;
+        if (p.pixmap && (p.width != cw || p.height != ch)) FreeImage(p);
+        p.width = cw;
+        p.height = ch;
+        p.current = false;
+        pane_lines_ = &p.lines;
+        PaintControl(w, x, y, cw, ch);
+        pane_lines_ = nullptr;
+        return true;
+    }
+    if (!p.current) {
+        const int screen = DefaultScreen(display_);
+        if (!p.pixmap) {
+            p.pixmap = XCreatePixmap(display_, target_, static_cast<unsigned>(cw), static_cast<unsigned>(ch),
+                                     static_cast<unsigned>(DefaultDepth(display_, screen)));
+            p.draw = XftDrawCreate(display_, p.pixmap, DefaultVisual(display_, screen), DefaultColormap(display_, screen));
+        }
+        const Drawable target = target_;
+        XftDraw* draw = draw_;
+        const Clip clip = clip_;
+        target_ = p.pixmap;
+        draw_ = p.draw;
+        SetClip(Clip{0, 0, cw, ch});
+        pane_lines_ = &p.lines;
+        PaintControl(w, 0, 0, cw, ch);
+        pane_lines_ = nullptr;
+        target_ = target;
+        draw_ = draw;
+        SetClip(clip);
+        p.current = true;
+    }
+    XSetGraphicsExposures(display_, gc_, False);
+    XCopyArea(display_, p.pixmap, target_, gc_, 0, 0, static_cast<unsigned>(cw), static_cast<unsigned>(ch), x, y);
+    return true;
+}
+
+void Painter::FreeImage(PaneImage& p) {
+    if (p.draw) XftDrawDestroy(p.draw);
+    if (p.pixmap) XFreePixmap(display_, p.pixmap);
+    p.draw = nullptr;
+    p.pixmap = 0;
+}
+
+// Drops the images of edits that are gone or are no multi-line edits any more, then the least
+// recently used beyond the limit; ALL: every image.
+void Painter::ForgetPanes(bool all) {
+    auto drop = [&](std::map<Handle, PaneImage>::iterator it) {
+        FreeImage(it->second);
+        return panes_.erase(it);
+    };
+    for (auto it = panes_.begin(); it != panes_.end();) {
+        const WindowRec* w = all ? nullptr : Find(it->first);
+        it = w && w->class_key == "edit" && (w->style & kMultiLine) ? std::next(it) : drop(it);
+    }
+    while (panes_.size() > kPaneImages)
+        drop(std::min_element(panes_.begin(), panes_.end(), [](const auto& a, const auto& b) {
+            return a.second.last_use < b.second.last_use;
+        }));
+}
+
 namespace {
 void Prepare(Display* d, Drawable target, GC& gc, XftDraw*& draw) {
     const int screen = DefaultScreen(d);
@@ -523,6 +637,7 @@ void Painter::PaintTop(Handle top, Pixmap pixmap) {
     if (!w) return;
     target_ = pixmap;
     Prepare(display_, pixmap, gc_, draw_);
+    ForgetPanes(false);
     PaintWindow(*w, 0, 0, Clip{0, 0, w->rect.Width(), w->rect.Height()});
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/win/internal.h"
 #include "platform/win/menus.h"
@@ -30,6 +31,14 @@ private:
 // The family and pixel size a FontSpec maps to (server-free).
 std::string FamilyOf(const FontSpec& spec);
 int PixelSizeOf(const FontSpec& spec);
+
+// A line of a text, split at line breaks (CR LF, LF or CR alone): its byte offset and length
+// without the break.
+struct TextLine {
+    std::size_t start, length;
+};
+// The lines of TEXT from byte FROM on (a line start) appended to LINES.
+void AppendLines(const std::string& text, std::size_t from, std::vector<TextLine>& lines);
 
 // Paints top-level windows and controls into pixmaps.
 class Painter {
@@ -60,6 +69,29 @@ private:
     void Focus(int x, int y, int w, int h);
     void Raster(const quillane::win::Raster& r, int x, int y, int w, int h);
     void MenuBar(const quillane::win::detail::WindowRec& w, int x, int y, int width);
+    bool PaintPane(const quillane::win::detail::WindowRec& w, int x, int y, int cw, int ch, bool focused);
+    void ForgetPanes(bool all);
+
+    // What a multi-line edit (such as the main window's output pane) last showed, the line index
+    // of its text (a scroll or an appended text does not split the whole text again) and its image,
+    // which repaints without a change copy.
+    struct PaneImage {
+        Pixmap pixmap = 0;
+        XftDraw* draw = nullptr;   // the pixmap's, kept with it
+        int width = 0, height = 0;
+        std::string text;
+        std::vector<TextLine> lines;
+        std::uint32_t style = 0;
+        FontSpec font;
+        int first_line = 0, sel_start = 0, sel_end = 0;
+        bool focused = false;
+        bool current = false;   // the pixmap shows the state above
+        unsigned long last_use = 0;
+    };
+    void FreeImage(PaneImage& p);
+    std::map<Handle, PaneImage> panes_;
+    const std::vector<TextLine>* pane_lines_ = nullptr;   // while an edit paints into its image
+    unsigned long paints_ = 0;
 
     Display* display_;
     XftFonts& fonts_;
