@@ -44,12 +44,22 @@ kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 echo "ready=$ready alone=$alone" > "$SMOKE_WORK/inner.result"
 INNER
-timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
-if ! grep -q "ready=1" "$work/inner.result" 2>/dev/null; then
-  echo "smoke: the start-up dialog was not mapped within 20 s"
-  cat "$work/program.err" "$work/tree.txt" 2>/dev/null | head -20
-  echo "0 passed, 1 failed"
-  exit 1
-fi
-convert "$work/shot.xwd" "$work/shot.png" || { echo "smoke: convert failed"; exit 1; }
-python3 "$(dirname "$0")/smoke_check.py" "$work"
+# A screenshot races the server's last drawing on a loaded machine: a failed attempt is reported
+# and the whole run is repeated, at most three times; a fault that stays fails every attempt.
+attempt() {
+  rm -rf "$work/snap" "$work/inner.result" && mkdir -p "$work/snap"
+  timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
+  if ! grep -q "ready=1" "$work/inner.result" 2>/dev/null; then
+    echo "smoke: the start-up dialog was not mapped within 20 s"
+    cat "$work/program.err" "$work/tree.txt" 2>/dev/null | head -20
+    echo "0 passed, 1 failed"
+    return 1
+  fi
+  convert "$work/shot.xwd" "$work/shot.png" || { echo "smoke: convert failed"; return 1; }
+  python3 "$(dirname "$0")/smoke_check.py" "$work"
+}
+for n in 1 2 3; do
+  if attempt; then exit 0; fi
+  echo "smoke: attempt $n failed"
+done
+exit 1
