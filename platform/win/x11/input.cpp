@@ -16,6 +16,7 @@
 #include <map>
 
 #include "platform/win/controls.h"
+#include "platform/win/testhooks.h"
 #include "platform/win/x11/x11internal.h"
 #include "platform/win/x11input/x11input.h"
 #include <X11/Xutil.h>
@@ -160,6 +161,79 @@ void EditDragged(Handle target, Point client) {
     EditSetSel(target, Drag().anchor, EditOffsetAt(target, client));
 }
 
+// ----- scroll bars of lists and multi-line edits: arrows, page areas and the thumb -----
+
+struct Bar {
+    int pos = 0, range = 0, page = 1;
+};
+// The vertical bar's numbers as the painter draws them; false for a window without one.
+bool BarOf(Handle h, Bar& b) {
+    if (!(StyleOf(h) & kVScroll)) return false;
+    const std::string cls = ClassName(h);
+    const int height = ClientRect(h).Height();
+    if (cls == "listbox") {
+        b = {ListTop(h), ListCount(h), std::max(1, height / std::max(1, ListItemHeight(h)))};
+        return true;
+    }
+    if (cls == "edit" && (StyleOf(h) & kMultiLine)) {
+        b = {EditFirstVisibleLine(h), EditLineCount(h), EditVisibleLines(h)};
+        return true;
+    }
+    return false;
+}
+
+struct ThumbDrag {
+    Handle window = 0;
+    int grip = 0;   // where in the thumb it was taken
+};
+ThumbDrag& Thumb() {
+    static ThumbDrag drag;
+    return drag;
+}
+
+// Track length, thumb length and thumb offset of bar B in a client area HEIGHT high.
+void ThumbOf(const Bar& b, int height, int& track, int& thumb, int& at) {
+    const int a = kScrollBarSize;
+    track = height - 2 * a;
+    thumb = std::max(8, track * b.page / std::max(1, b.range));
+    at = (track - thumb) * std::clamp(b.pos, 0, std::max(0, b.range - b.page)) / std::max(1, b.range - b.page);
+}
+
+// A left press on the vertical scroll bar of a list or multi-line edit (right of its client area):
+// true when it was one (the control gets no press then).
+bool ScrollBarPressed(Handle h, Point client) {
+    Thumb() = ThumbDrag{};
+    Bar b;
+    if (!BarOf(h, b) || client.x < ClientRect(h).Width()) return false;
+    const int a = kScrollBarSize, height = ClientRect(h).Height();
+    if (client.y < 0 || client.y >= height) return true;
+    int lines = 0;
+    if (client.y < a) {
+        lines = -1;
+    } else if (client.y >= height - a) {
+        lines = 1;
+    } else if (b.range > b.page) {
+        int track = 0, thumb = 0, at = 0;
+        ThumbOf(b, height, track, thumb, at);
+        const int y = client.y - a;
+        if (y < at) lines = -(b.page - 1 > 0 ? b.page - 1 : 1);
+        else if (y >= at + thumb) lines = b.page - 1 > 0 ? b.page - 1 : 1;
+        else Thumb() = ThumbDrag{h, y - at};
+    }
+    if (lines) x11input::ScrollByWheel(h, lines);
+    return true;
+}
+
+void ThumbDragged(Handle h, Point client) {
+    Bar b;
+    if (Thumb().window != h || !IsWindow(h) || !BarOf(h, b) || b.range <= b.page) return;
+    int track = 0, thumb = 0, at = 0;
+    ThumbOf(b, ClientRect(h).Height(), track, thumb, at);
+    const int want = std::clamp(client.y - kScrollBarSize - Thumb().grip, 0, std::max(0, track - thumb));
+    const int pos = track > thumb ? (want * (b.range - b.page) + (track - thumb) / 2) / (track - thumb) : 0;
+    if (pos != b.pos) x11input::ScrollByWheel(h, pos - b.pos);
+}
+
 void GiveFocus(Handle top, Time time) {
     const Window xw = XWindowOf(top);
     if (!xw) return;
@@ -224,6 +298,15 @@ void Pointer(const XEvent& e) {
     if (press && top != I().focused_top) GiveFocus(top, time);
     if (!ChainEnabled(target)) return;   // a disabled control takes nothing
     p.client = ScreenToClient(target, screen);
+    if (press && p.button == Button1 && ScrollBarPressed(target, p.client)) return;
+    if (p.kind == x11input::PointerKind::kMotion && (p.state & Button1Mask) && Thumb().window) {
+        ThumbDragged(Thumb().window, ScreenToClient(Thumb().window, screen));
+        return;
+    }
+    if (p.kind == x11input::PointerKind::kRelease && Thumb().window) {
+        Thumb() = ThumbDrag{};
+        return;
+    }
     if (press && p.button == Button1)
         p.double_click = I().clicks.Press(target, p.button, screen, static_cast<std::uint32_t>(time)) &&
                          TakesDoubleClicks(target);
@@ -253,9 +336,18 @@ void HandleInput(const XEvent& event) {
     case ButtonPress:
     case ButtonRelease:
     case MotionNotify: Pointer(e); break;
-    case LeaveNotify: TipPointer(x11input::PointerKind::kMotion, Point{-1, -1}); break;
+    case LeaveNotify:
+        TipPointer(x11input::PointerKind::kMotion, Point{-1, -1});
+        if (e.xcrossing.mode == NotifyGrab) {
+            // another program grabbed the pointer: no release will come, so nothing stays held
+            I().clicks.Reset();
+            I().button_held = false;
+            Thumb() = ThumbDrag{};
+            if (Capture()) ReleaseCapture();
+        }
+        break;
     case FocusOut:
-        if (e.xfocus.mode == NotifyGrab) I().clicks.Reset();   // another program took the pointer
+        if (e.xfocus.mode == NotifyGrab) I().clicks.Reset();   // another program grabbed the keyboard
         break;
     case SelectionRequest:
     case SelectionClear:
@@ -304,6 +396,7 @@ void AfterRefresh() {
         XDefineCursor(s.display, xw, CursorFor(want));
         s.defined[xw] = want;
     });
+    SyncDropList();
     TipTick();
 }
 

@@ -310,6 +310,27 @@ void Painter::MenuPopup(const WindowRec& w, int x, int y) {
     }
 }
 
+// A combo box's open list: white, a dark line round it, the lines from the list's top, the marked
+// one (the window's sel_start) in the selection colour.
+void Painter::DropList(const WindowRec& w, int x, int y) {
+    const WindowRec* combo = Find(static_cast<Handle>(w.user_data));
+    const int ww = w.rect.Width(), wh = w.rect.Height();
+    Fill(x, y, ww, wh, kWhite);
+    XSetForeground(display_, gc_, PixelOf(kDark));
+    XDrawRectangle(display_, target_, gc_, x, y, static_cast<unsigned>(std::max(0, ww - 1)),
+                   static_cast<unsigned>(std::max(0, wh - 1)));
+    XftFont* font = combo ? fonts_.Open(FontSpecOf(combo->font)) : nullptr;
+    if (!font) return;
+    const DropLayout l = LayoutDrop(combo->handle);
+    for (int i = 0; i < l.rows; ++i) {
+        const int idx = l.first + i, ly = y + 1 + i * l.line;
+        const bool hot = idx == w.sel_start;
+        if (hot) Fill(x + 1, ly, ww - 2, l.line, kSelection);
+        Text(font, x + 3, ly + font->ascent, DisplayText(combo->list.lines[static_cast<std::size_t>(idx)]),
+             hot ? kWhite : kDark);
+    }
+}
+
 void Painter::PaintControl(const WindowRec& w, int x, int y, int cw, int ch) {
     const std::string& key = w.class_key;
     const bool enabled = Enabled(w);
@@ -524,6 +545,7 @@ void Painter::PaintWindow(const WindowRec& w, int x, int y, Clip clip) {
         Fill(x, y, ww, wh, bg);
         if (w.menu_bar) MenuBar(w, x, y, ww);
         if (w.class_key == kMenuPopupClass) MenuPopup(w, x, y);
+        if (w.class_key == kDropListClass) DropList(w, x, y);
         if (w.class_key == "tooltips") {
             XSetForeground(display_, gc_, PixelOf(kDark));
             XDrawRectangle(display_, target_, gc_, x, y, static_cast<unsigned>(std::max(0, ww - 1)),

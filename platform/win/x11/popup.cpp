@@ -23,6 +23,7 @@
 namespace quillane::win::x11::detail {
 
 const char* const kMenuPopupClass = "#menupopup";
+const char* const kDropListClass = "#droplist";
 
 using quillane::win::detail::Find;
 
@@ -58,6 +59,8 @@ struct PopupState {
     Clock::time_point since{};
     bool pending = false;
     Handle shown_tip = 0, shown_control = 0;
+    // the open list of a drop-down combo box
+    Handle combo = 0, drop = 0;
 };
 
 PopupState& P() {
@@ -67,10 +70,10 @@ PopupState& P() {
 
 bool Choosable(unsigned flags) { return !(flags & (kMenuSeparator | kMenuGrayed | kMenuDisabled)); }
 
-void EnsureClass() {
-    if (ClassExists(kMenuPopupClass)) return;
+void EnsureClass(const char* name) {
+    if (ClassExists(name)) return;
     ClassInfo c;
-    c.name = kMenuPopupClass;
+    c.name = name;
     c.proc = [](Handle h, int code, std::uintptr_t wp, std::intptr_t lp) -> std::intptr_t {
         if (code == kClose) return 0;   // closed by the menu only
         return DefProc(h, code, wp, lp);
@@ -100,7 +103,7 @@ bool OpenLevel(MenuId menu, int pos, Point at) {
     if (!IsWindow(s.owner) || !IsMenu(menu)) return false;
     Send(s.owner, kInitMenuPopup, menu, pos);   // the framework fills it first
     if (!IsWindow(s.owner) || !IsMenu(menu)) return false;
-    EnsureClass();
+    EnsureClass(kMenuPopupClass);
     const PopupLayout l = LayoutPopup(menu);
     const Rect desk = DesktopRect();
     int x = std::min(at.x, desk.right - l.width), y = std::min(at.y, desk.bottom - l.height);
@@ -108,13 +111,15 @@ bool OpenLevel(MenuId menu, int pos, Point at) {
     y = std::max(y, desk.top);
     CreateInfo ci;
     ci.class_name = kMenuPopupClass;
-    ci.style = kPopup | kBorder | kVisible;
+    ci.style = kPopup | kBorder;   // shown below without taking the activation
     ci.rect = {x, y, x + l.width, y + l.height};
     ci.owner = s.owner;
     const Handle w = Create(ci);
     if (!w) return false;
     SetUserData(w, static_cast<std::intptr_t>(menu));
     Find(w)->sel_start = -1;   // the marked entry
+    Find(w)->style |= kVisible;
+    Invalidate(w);
     BringToTop(w);
     s.levels.push_back({menu, w});
     return true;
@@ -232,12 +237,132 @@ void ScheduleTip(Handle tip, Handle control) {
     s.pending = true;
 }
 
+// ----- the drop-down list of a combo box -----
+
+int ComboLineHeight(Handle combo) {
+    return std::max(1, CurrentFontProvider().Metrics(FontSpecOf(FontOf(combo))).height);
+}
+
+void CloseDrop() {
+    PopupState& s = P();
+    const Handle drop = s.drop;
+    s.drop = s.combo = 0;
+    if (IsWindow(drop)) Destroy(drop);
+}
+
+void OpenDrop(Handle combo) {
+    CloseDrop();
+    EnsureClass(kDropListClass);
+    const DropLayout l = LayoutDrop(combo);
+    const Rect c = WindowRect(combo);
+    const Rect desk = DesktopRect();
+    int top = c.bottom;
+    if (top + l.height > desk.bottom) top = std::max(desk.top, c.top - l.height);   // above when no room below
+    CreateInfo ci;
+    ci.class_name = kDropListClass;
+    ci.style = kPopup | kBorder;   // shown below without taking the activation
+    ci.rect = {c.left, top, c.left + std::max(c.Width(), 20), top + l.height};
+    ci.owner = TopLevelOf(combo);
+    const Handle w = Create(ci);
+    if (!w) return;
+    SetUserData(w, static_cast<std::intptr_t>(combo));
+    Find(w)->sel_start = ListCurrent(combo);
+    Find(w)->style |= kVisible;
+    Invalidate(w);
+    BringToTop(w);
+    P().combo = combo;
+    P().drop = w;
+}
+
+// The line of the open list under the screen point P (-1 none).
+int DropRowAt(Point p) {
+    const PopupState& s = P();
+    const Rect r = WindowRect(s.drop);
+    if (!r.Contains(p)) return -1;
+    const DropLayout l = LayoutDrop(s.combo);
+    const int row = l.first + (p.y - r.top - 1) / std::max(1, l.line);
+    return row >= l.first && row < l.first + l.rows ? row : -1;
+}
+
+// A press on a line picks it as the combo box's own pick does: a press below its box.
+void PickDropRow(int row) {
+    const Handle combo = P().combo;
+    const auto* w = Find(combo);
+    if (!w) return;
+    const int line = ComboLineHeight(combo);
+    const int y = ClientRect(combo).Height() + (row - w->list.top) * line + line / 2;
+    CloseDrop();
+    if (row >= w->list.top) Post(combo, kLButtonDown, kMkLButton, PackPoint(2, y));
+}
+
+bool DropPointer(x11input::PointerKind kind, Point screen) {
+    PopupState& s = P();
+    if (!s.drop) return false;
+    if (!IsWindow(s.combo) || !IsWindow(s.drop)) {
+        CloseDrop();
+        return false;
+    }
+    const bool inside = WindowRect(s.drop).Contains(screen);
+    const int row = DropRowAt(screen);
+    switch (kind) {
+    case x11input::PointerKind::kMotion:
+        if (!inside) return false;
+        if (row >= 0 && Find(s.drop)->sel_start != row) {
+            Find(s.drop)->sel_start = row;
+            Invalidate(s.drop);
+        }
+        return true;
+    case x11input::PointerKind::kPress:
+        if (inside) {
+            if (row >= 0) PickDropRow(row);
+            return true;
+        }
+        // a press elsewhere closes the list; on the box itself the box closes it as usual
+        if (!WindowRect(s.combo).Contains(screen)) {
+            if (auto* c = Find(s.combo)) c->dropped = false;
+            Invalidate(s.combo);
+            CloseDrop();
+        }
+        return false;
+    case x11input::PointerKind::kRelease: return inside;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool PopupOpen() { return !P().levels.empty(); }
 
+void SyncDropList() {
+    PopupState& s = P();
+    Handle dropped = 0;
+    if (const auto* f = Find(Focus()); f && f->class_key == "combobox" && f->dropped) dropped = f->handle;
+    if (s.drop && (dropped != s.combo || !IsWindow(s.drop))) CloseDrop();
+    if (dropped && !s.drop && IsVisible(dropped)) OpenDrop(dropped);
+    if (s.drop) {
+        if (auto* d = Find(s.drop); d && (StyleOf(s.combo) & kDropDownList) && d->sel_start != ListCurrent(s.combo)) {
+            // the arrow keys pick in the box: the list follows
+            d->sel_start = ListCurrent(s.combo);
+            Invalidate(s.drop);
+        }
+    }
+}
+
+DropLayout LayoutDrop(Handle combo) {
+    DropLayout l;
+    const auto* w = Find(combo);
+    if (!w) return l;
+    l.line = ComboLineHeight(combo);
+    const int n = static_cast<int>(w->list.lines.size());
+    l.rows = std::min(8, n - std::clamp(w->list.top, 0, n));
+    l.first = std::clamp(w->list.top, 0, n);
+    l.height = std::max(1, l.rows) * l.line + 2;
+    return l;
+}
+
 bool PopupPointer(x11input::PointerKind kind, unsigned button, Point screen) {
     PopupState& s = P();
+    if (DropPointer(kind, screen)) return true;
     if (s.levels.empty()) {
         if (kind != x11input::PointerKind::kPress || button != 1) return false;
         const Handle top = TopLevelOf(WindowAt(screen));
@@ -281,6 +406,13 @@ bool PopupPointer(x11input::PointerKind kind, unsigned button, Point screen) {
 bool PopupKey(bool press, std::uint32_t keysym, unsigned mods) {
     (void)mods;
     PopupState& s = P();
+    if (s.drop && press && (keysym == XK_Escape || keysym == XK_Return || keysym == XK_KP_Enter)) {
+        // the open list closes; the choice made with the arrows stands
+        if (auto* c = Find(s.combo)) c->dropped = false;
+        Invalidate(s.combo);
+        CloseDrop();
+        return true;
+    }
     if (s.levels.empty()) return false;
     if (!IsWindow(s.owner)) {
         CloseAll();
@@ -320,6 +452,7 @@ bool PopupKey(bool press, std::uint32_t keysym, unsigned mods) {
 
 void PopupClosed() {
     CloseAll();
+    CloseDrop();
     SetTipScheduler(nullptr);
     P() = PopupState();
 }

@@ -64,6 +64,7 @@ private:
     void Raster(const quillane::win::Raster& r, int x, int y, int w, int h);
     void MenuBar(const quillane::win::detail::WindowRec& w, int x, int y, int width);
     void MenuPopup(const quillane::win::detail::WindowRec& w, int x, int y);   // an open pop-up menu
+    void DropList(const quillane::win::detail::WindowRec& w, int x, int y);    // a combo box's open list
 
     Display* display_;
     XftFonts& fonts_;
@@ -90,6 +91,7 @@ void ClipboardEvent(const XEvent& event);
 
 // ----- popup.cpp: pull-down menus and tool tips -----
 extern const char* const kMenuPopupClass;   // the layer class of an open pop-up menu
+extern const char* const kDropListClass;    // the layer class of a combo box's open list
 // An open menu takes pointer events and keys first (true: taken).
 bool PopupOpen();
 bool PopupPointer(x11input::PointerKind kind, unsigned button, Point screen);
@@ -109,6 +111,13 @@ struct PopupLayout {
     std::vector<Rect> rows;   // one an entry, separators included
 };
 PopupLayout LayoutPopup(MenuId menu);
+// The open list of a drop-down combo box: a pop-up window below the box (its user data the combo
+// box, its marked line in sel_start) while the box is dropped and has the focus.
+void SyncDropList();
+struct DropLayout {
+    int line = 1, first = 0, rows = 0, height = 0;
+};
+DropLayout LayoutDrop(Handle combo);
 // The test record's lines of a top-level window's menu bar entries and an open pop-up's entries.
 std::string MenuRecord(Handle top);
 // Tool tips: the pointer moved or pressed at a screen point; the wait's end; how long the loops may

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -257,6 +258,7 @@ TEST_F(InputOnServer, APullDownOpensAfterItsOwnerFilledItAndAReleaseOnAnEntryCho
     Run();
     ASSERT_TRUE(detail::PopupOpen());
     EXPECT_EQ(seen, std::vector<std::string>{"init 0"});
+    EXPECT_EQ(Active(), top) << "the pull-down takes no activation";
     // the pop-up is a window of its own, below the entry
     Handle popup = 0;
     for (Handle h : Children(0))
@@ -322,6 +324,90 @@ TEST_F(InputOnServer, AToolTipShowsOnlyAfterThePointerRestedAndGoesOnAPress) {
     Button(dlg, ButtonPress, Centre(ok));
     Run();
     EXPECT_FALSE(IsVisible(tip));
+}
+
+Handle WindowOfClass(const char* cls) {
+    for (Handle h : Children(0))
+        if (ClassName(h) == cls) return h;
+    return 0;
+}
+
+TEST_F(InputOnServer, AComboBoxListOpensAsAPopUpAndAPickConfirmsTheSelection) {
+    Handle dlg = Dialog("Combo", {40, 40, 340, 300});
+    Handle combo = Control(dlg, "combobox", "", kDropDownList | kTabStop, {10, 10, 200, 30}, 20);
+    for (const char* line : {"first", "second", "third"}) ListAdd(combo, line);
+    ListSetCurrent(combo, 0);
+    Refresh();
+    Click(dlg, Centre(combo));
+    Run();
+    Run();
+    const Handle drop = WindowOfClass(detail::kDropListClass);
+    ASSERT_NE(drop, 0u);
+    EXPECT_NE(XWindowOf(drop), 0u);
+    EXPECT_EQ(WindowRect(drop).top, WindowRect(combo).bottom);
+    const detail::DropLayout l = detail::LayoutDrop(combo);
+    ASSERT_EQ(l.rows, 3);
+    const Rect r = WindowRect(drop);
+    Commands().clear();
+    Click(dlg, {r.left + 10, r.top + 1 + 2 * l.line + l.line / 2});
+    Run();
+    Run();
+    EXPECT_EQ(ListCurrent(combo), 2);
+    EXPECT_EQ(Text(combo), "third");
+    EXPECT_NE(std::find(Commands().begin(), Commands().end(), 20 | (kNotifyComboSelEndOk << 16)), Commands().end());
+    EXPECT_FALSE(IsWindow(drop));
+    EXPECT_EQ(WindowOfClass(detail::kDropListClass), 0u);
+    // opened again, a press elsewhere closes it without a choice
+    Click(dlg, Centre(combo), 5000);
+    Run();
+    Run();
+    ASSERT_NE(WindowOfClass(detail::kDropListClass), 0u);
+    Click(dlg, {WindowRect(dlg).left + 250, WindowRect(dlg).top + 200}, 9000);
+    Run();
+    Run();
+    EXPECT_EQ(WindowOfClass(detail::kDropListClass), 0u);
+    EXPECT_EQ(ListCurrent(combo), 2);
+}
+
+TEST_F(InputOnServer, TheScrollBarOfAListScrollsByArrowPageAndThumb) {
+    Handle dlg = Dialog("Scrolling", {40, 40, 340, 300});
+    Handle list = Control(dlg, "listbox", "", kBorder | kVScroll, {10, 10, 200, 150}, 30);
+    for (int i = 0; i < 40; ++i) ListAdd(list, "line " + std::to_string(i));
+    Refresh();
+    const Rect c = ClientRect(list);
+    const int page = c.Height() / ListItemHeight(list);
+    auto at = [&](int y) { return ClientToScreen(list, {c.right + kScrollBarSize / 2, y}); };
+    Click(dlg, at(c.bottom - 3));   // the down arrow
+    Run();
+    EXPECT_EQ(ListTop(list), 1);
+    EXPECT_TRUE(ListSelection(list).empty()) << "the bar selects nothing";
+    Click(dlg, at(c.bottom - kScrollBarSize - 3), 3000);   // the page area below the thumb
+    Run();
+    EXPECT_EQ(ListTop(list), 1 + page - 1);
+    Click(dlg, at(3), 6000);   // the up arrow
+    Run();
+    EXPECT_EQ(ListTop(list), page - 1);
+    // the thumb dragged to the bottom shows the last page
+    const int track = c.Height() - 2 * kScrollBarSize;
+    const int thumb = std::max(8, track * page / 40);
+    const int thumb_at = (track - thumb) * ListTop(list) / (40 - page);
+    Button(dlg, ButtonPress, at(kScrollBarSize + thumb_at + thumb / 2), 1, 0, 9000);
+    XEvent e{};
+    e.type = MotionNotify;
+    const Point bottom = at(c.bottom + 40);
+    e.xmotion.x_root = bottom.x;
+    e.xmotion.y_root = bottom.y;
+    e.xmotion.state = Button1Mask;
+    e.xmotion.same_screen = True;
+    SendTo(dlg, e);
+    Button(dlg, ButtonRelease, bottom, 1, Button1Mask, 9100);
+    Run();
+    EXPECT_EQ(ListTop(list), 40 - page);
+    // the wheel
+    Button(dlg, ButtonPress, Centre(list), 4, 0, 12000);
+    Button(dlg, ButtonRelease, Centre(list), 4, 0, 12010);
+    Run();
+    EXPECT_EQ(ListTop(list), 40 - page - x11input::kWheelLines);
 }
 
 // ----- the clipboard -----
