@@ -148,6 +148,7 @@ public:
             }
             Forget(it->second);
             it = tops_.erase(it);
+            if (!snapshot_.empty()) WriteRecord();   // a window gone (a closed pop-up) leaves the record
         }
         detail::AfterRefresh();
         XFlush(display_);
@@ -321,6 +322,10 @@ private:
         quillane::win::Raster img;
         if (detail::ReadImage(display_, t.pixmap, t.width, t.height, img))
             SavePng(img, snapshot_ + "/window-" + std::to_string(h) + ".png");
+        WriteRecord();
+    }
+
+    void WriteRecord() {
         std::ofstream out(snapshot_ + "/windows.txt.new");
         auto top_of = [](Handle k) { return TopLevelOf(k); };
         std::function<void(Handle, int)> controls = [&](Handle p, int depth) {
