@@ -349,6 +349,9 @@ void HandleInput(const XEvent& event) {
     case FocusOut:
         if (e.xfocus.mode == NotifyGrab) I().clicks.Reset();   // another program grabbed the keyboard
         break;
+    case MappingNotify:   // another keyboard layout: the key symbols of the lookups change
+        XRefreshKeyboardMapping(&e.xmapping);
+        break;
     case SelectionRequest:
     case SelectionClear:
     case SelectionNotify: ClipboardEvent(e); break;

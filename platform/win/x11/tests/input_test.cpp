@@ -155,6 +155,57 @@ TEST_F(InputOnServer, KeysReachTheFocusEditAsTypedText) {
     EXPECT_EQ(Text(edit), "aB");
 }
 
+TEST_F(InputOnServer, TypedLettersOfOtherAlphabetsArriveAsUtf8AndShiftEscapeIsTheHotKey) {
+    Handle dlg = Dialog("Letters", {40, 40, 340, 200});
+    Handle edit = Control(dlg, "edit", "", kBorder | kTabStop, {10, 10, 200, 32}, 10);
+    Refresh();
+    SetFocus(edit);
+    // a spare key code given the letter, as another keyboard layout would
+    int low = 0, high = 0;
+    XDisplayKeycodes(other_, &low, &high);
+    int per = 0;
+    KeyCode spare = 0;
+    for (int kc = high; kc >= low && !spare; --kc) {
+        KeySym* syms = XGetKeyboardMapping(other_, static_cast<KeyCode>(kc), 1, &per);
+        bool empty = true;
+        for (int i = 0; i < per; ++i) empty = empty && syms[i] == NoSymbol;
+        XFree(syms);
+        if (empty) spare = static_cast<KeyCode>(kc);
+    }
+    ASSERT_NE(spare, 0);
+    KeySym letters[2] = {XK_oslash, XK_Ooblique};
+    XChangeKeyboardMapping(other_, spare, 2, letters, 1);
+    XSync(other_, False);
+    XEvent e{};
+    e.xkey.keycode = spare;
+    e.xkey.same_screen = True;
+    for (int i = 0; i < 100 && XKeysymToKeycode(Connection(), XK_oslash) != spare; ++i) {
+        Run();   // the mapping change reaches the program
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    for (unsigned state : {0u, static_cast<unsigned>(ShiftMask)}) {
+        e.xkey.state = state;
+        e.type = KeyPress;
+        SendTo(dlg, e);
+        e.type = KeyRelease;
+        SendTo(dlg, e);
+    }
+    Run();
+    EXPECT_EQ(Text(edit), "\xc3\xb8\xc3\x98");
+    KeySym none = NoSymbol;
+    XChangeKeyboardMapping(other_, spare, 1, &none, 1);
+    XSync(other_, False);
+
+    ASSERT_TRUE(RegisterHotKey(dlg, 7));
+    Key(dlg, XK_Escape, ShiftMask);
+    XSync(Connection(), False);
+    Pump();
+    bool hot = false;
+    Message m;
+    while (Peek(m, 0, 0, 0, true)) hot = hot || (m.code == kHotKey && m.wp == 7 && m.window == dlg);
+    EXPECT_TRUE(hot);
+}
+
 TEST_F(InputOnServer, AClickOnAPushButtonClicksItAndAClickInAnEditPlacesTheCaret) {
     Handle dlg = Dialog("Clicks", {40, 40, 340, 200});
     Handle ok = Control(dlg, "button", "OK", kTabStop, {10, 100, 90, 123}, kIdOk);
