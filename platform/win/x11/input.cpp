@@ -64,32 +64,14 @@ bool TakesDoubleClicks(Handle h) {
     return it != S().classes.end() && it->second.info.double_clicks;
 }
 
-// The UTF-8 text of a key event, from the key symbol where it names a character (Latin-1 and
-// Unicode key symbols), else the lookup's bytes (control characters).
+// The UTF-8 text of a key event: the character its key symbol names, else the lookup's bytes
+// (control characters such as Ctrl+C's).
 std::string KeyText(XKeyEvent& e, KeySym& sym) {
     char buf[32];
     const int n = XLookupString(&e, buf, sizeof buf, &sym, nullptr);
-    std::uint32_t cp = 0;
-    if (sym >= 0x20 && sym <= 0xff) cp = static_cast<std::uint32_t>(sym);
-    else if ((sym & 0xff000000u) == 0x01000000u) cp = static_cast<std::uint32_t>(sym & 0xffffff);
-    if (cp && !(e.state & ControlMask)) {
-        std::string out;
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xc0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3f));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xe0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (cp & 0x3f));
-        } else if (cp < 0x110000) {
-            out += static_cast<char>(0xf0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (cp & 0x3f));
-        }
-        return out;
+    if (!(e.state & ControlMask)) {
+        std::string text = x11input::KeysymText(static_cast<std::uint32_t>(sym));
+        if (!text.empty()) return text;
     }
     return std::string(buf, static_cast<std::size_t>(n > 0 ? n : 0));
 }

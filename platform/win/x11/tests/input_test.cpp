@@ -19,6 +19,7 @@
 #include "platform/win/testhooks.h"
 #include "platform/win/x11/x11.h"
 #include "platform/win/x11/x11internal.h"
+#include "platform/win/x11/tests/server_fixture.h"
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -28,21 +29,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class InputOnServer : public ::testing::Test {
+using servertest::Control;
+
+class InputOnServer : public servertest::ServerTest {
 protected:
     void SetUp() override {
-        ResetForTests();
-        if (!Open(DisplayUse::kWindowFrontEnd, nullptr)) {
-            if (std::getenv("QUILLANE_X11_REQUIRE")) FAIL() << "no X server answers at DISPLAY";
-            GTEST_SKIP() << "no X server";
-        }
+        ServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         other_ = XOpenDisplay(nullptr);
         ASSERT_NE(other_, nullptr);
     }
     void TearDown() override {
         if (other_) XCloseDisplay(other_);
-        Close();
-        ResetForTests();
+        other_ = nullptr;
+        ServerTest::TearDown();
     }
     // Sends E to the X window of TOP from the other connection.
     void SendTo(Handle top, XEvent e) {
@@ -109,17 +109,6 @@ protected:
 
     Display* other_ = nullptr;
 };
-
-Handle Control(Handle parent, const char* cls, const char* text, std::uint32_t style, Rect r, int id) {
-    CreateInfo ci;
-    ci.class_name = cls;
-    ci.text = text;
-    ci.style = kChild | kVisible | style;
-    ci.rect = r;
-    ci.parent = parent;
-    ci.id = id;
-    return Create(ci);
-}
 
 std::vector<int>& Commands() {
     static std::vector<int> commands;
