@@ -4,7 +4,8 @@
 # clicked: the journal with that prefix appears with its header; a click on the menu bar opens a
 # pull-down whose entries the record lists, Escape closes it; a close request sent by a small Xlib
 # program (closewindow) to the main window ends the program with exit code 0 and the journal's
-# closing lines.
+# closing lines. Between them, Set and its entry "Company Name" open a dialog (xwininfo lists it);
+# a value typed into it and Return reach its callback, which journals the command.
 # Usage: input.sh <quillane> <closewindow>. Skips (exit 0 with a note) without xvfb-run or xdotool.
 set -u
 program=$(readlink -f "$1")
@@ -82,6 +83,24 @@ if [ -n "${fx:-}" ]; then
   xdotool key Escape
   if await '! grep -q "^item" "$rec"'; then say "pull-down=closed"; fi
 fi
+# a dialog from the menu: Set, Company Name; a value typed and Return accepts it
+read -r sx sy <<< "$(centre menu Set)"
+if [ -n "${sx:-}" ]; then
+  click "$sx" "$sy"
+  await 'grep -q "^item.*Company Name" "$rec"'
+  read -r cx cy <<< "$(awk -F'\t' '$1 == "item" && $NF ~ /^Company Name/ { print int($4 + $6 / 2), int($5 + $7 / 2); exit }' "$rec")"
+  if [ -n "${cx:-}" ]; then
+    click "$cx" "$cy"
+    if await 'xwininfo -root -tree | grep -q "\"Company Name\""'; then say "dialog=shown"; fi
+    await '[ "$(grep -c "^window" "$rec")" -ge 2 ]'
+    sleep 0.3
+    # the field has the focus: the keyboard goes to the dialog the layer activated
+    xdotool type --delay 30 "Typed Inc"
+    sleep 0.3
+    xdotool key Return
+    await '[ "$(grep -c "^window" "$rec")" -eq 1 ]'
+  fi
+fi
 main=$(awk -F'\t' '$1 == "window" { print $3; exit }' "$rec")
 "$INPUT_CLOSE" "$main"
 for i in $(seq 1 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -104,6 +123,8 @@ check "the journal named by the typed prefix appeared" '[ -n "$journal" ] && gre
 check "the journal starts with its header" '[ -n "$journal" ] && head -2 "$work/home/$journal" | grep -q "^%% Opened"'
 check "a click on the menu bar opened the pull-down" 'grep -q "pull-down=open" <<< "$result"'
 check "Escape closed it" 'grep -q "pull-down=closed" <<< "$result"'
+check "the menu entry opened the dialog under its title" 'grep -q "dialog=shown" <<< "$result"'
+check "the value typed in it reached its callback (the journal)" '[ -n "$journal" ] && grep -q "Typed Inc" "$work/home/$journal"'
 check "the close request ended the program with exit code 0" 'grep -q "^exit=0$" <<< "$result"'
 check "the journal has its closing lines" '[ -n "$journal" ] && grep -q "^%% Closed" "$work/home/$journal"'
 if [ "$failed" -gt 0 ]; then
