@@ -36,6 +36,7 @@ struct InputState {
     std::map<int, Cursor> cursors;        // font cursors by shape code
     std::map<Window, int> defined;        // the shape each X window shows
     Handle focused_top = 0;               // the top-level window last given the X input focus
+    Handle under = 0;                     // the window the pointer is over
     bool button_held = false;
 };
 
@@ -273,6 +274,7 @@ void Pointer(const XEvent& e) {
     if (!IsWindow(target)) target = WindowAt(screen);
     if (!target) return;
     const Handle top = TopLevelOf(target);
+    I().under = target;
     if (!ChainEnabled(top)) {
         if (press) Beep(0, 0);
         return;
@@ -361,6 +363,12 @@ void InputClosed() {
     I().focused_top = 0;
 }
 
+int CursorShownOn(Handle top) {
+    const Window xw = XWindowOf(top);
+    auto it = I().defined.find(xw);
+    return xw && it != I().defined.end() ? it->second : -1;
+}
+
 void AfterRefresh() {
     InputState& s = I();
     if (!s.display) return;
@@ -372,8 +380,10 @@ void AfterRefresh() {
     ForEachShownTop([&](Handle top, Window xw) {
         int want = shape;
         if (want == kCursorArrow) {
-            const Handle cap = Capture();
-            const int own = ClassCursor(cap && TopLevelOf(cap) == top ? cap : top);
+            // the class cursor of the window the pointer is over (or that holds the capture)
+            Handle who = IsWindow(Capture()) ? Capture() : I().under;
+            if (!IsWindow(who) || TopLevelOf(who) != top) who = top;
+            const int own = ClassCursor(who);
             if (own > 0) want = own;
         }
         auto it = s.defined.find(xw);

@@ -83,6 +83,7 @@ void HandleInput(const XEvent& event);   // the input handler Open installs
 void InputOpened(Display* display);      // hooks into the layer (bell, clipboard, tips)
 void InputClosed();
 void AfterRefresh();                     // after each repaint: the X focus, cursors, tips
+int CursorShownOn(Handle top);           // the shape defined on TOP's X window, -1 none yet
 
 // ----- clipboard.cpp: the CLIPBOARD selection -----
 void ClipboardOpened(Display* display);

@@ -450,6 +450,31 @@ TEST_F(InputOnServer, TheScrollBarOfAListScrollsByArrowPageAndThumb) {
     EXPECT_EQ(ListTop(list), 40 - page - x11input::kWheelLines);
 }
 
+TEST_F(InputOnServer, CursorsFollowTheBusyStateAndTheClassOfTheWindowUnderThePointer) {
+    Handle dlg = Dialog("Cursors", {40, 40, 340, 300});
+    ClassInfo pad;
+    pad.name = "crosspad";
+    pad.proc = [](Handle h, int code, std::uintptr_t wp, std::intptr_t lp) { return DefProc(h, code, wp, lp); };
+    pad.cursor = 1;   // the cross
+    ASSERT_TRUE(RegisterClass(pad));
+    Handle child = Control(dlg, "crosspad", "", 0, {10, 10, 110, 110}, 40);
+    Handle ok = Control(dlg, "button", "OK", kTabStop, {150, 100, 230, 123}, kIdOk);
+    Refresh();
+    EXPECT_EQ(detail::CursorShownOn(dlg), kCursorArrow);
+    ShowBusyCursor();
+    Refresh();
+    EXPECT_EQ(detail::CursorShownOn(dlg), kCursorBusy);
+    ShowArrowCursor();
+    Motion(dlg, Centre(child));
+    Run();
+    EXPECT_EQ(detail::CursorShownOn(dlg), 1);
+    Motion(dlg, Centre(ok));
+    Run();
+    EXPECT_EQ(detail::CursorShownOn(dlg), kCursorArrow);
+    Destroy(dlg);
+    UnregisterClass("crosspad");
+}
+
 // ----- the clipboard -----
 
 // A second program that owns the CLIPBOARD: it answers TARGETS and UTF8_STRING with TEXT, or
