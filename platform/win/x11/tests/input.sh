@@ -6,10 +6,13 @@
 # program (closewindow) to the main window ends the program with exit code 0 and the journal's
 # closing lines. Between them, Set and its entry "Company Name" open a dialog (xwininfo lists it);
 # a value typed into it and Return reach its callback, which journals the command.
-# Usage: input.sh <quillane> <closewindow>. Skips (exit 0 with a note) without xvfb-run or xdotool.
+# In the command input a word is copied with the main window's copy button and pasted with its
+# paste button, and so is a text that another program (clipowner) put on the CLIPBOARD.
+# Usage: input.sh <quillane> <closewindow> <clipowner>. Skips (exit 0 with a note) without xvfb-run or xdotool.
 set -u
 program=$(readlink -f "$1")
 closewindow=$(readlink -f "$2")
+clipowner=$(readlink -f "$3")
 for tool in xvfb-run xdotool xwininfo; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "input test skipped: $tool is not installed"
@@ -19,7 +22,7 @@ done
 work=$(mktemp -d)
 [ -n "${INPUT_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/snap" "$work/home"
-export INPUT_WORK=$work INPUT_PROGRAM=$program INPUT_CLOSE=$closewindow
+export INPUT_WORK=$work INPUT_PROGRAM=$program INPUT_CLOSE=$closewindow INPUT_CLIPOWNER=$clipowner
 cat > "$work/inner.sh" <<'INNER'
 set -u
 w=$INPUT_WORK
@@ -51,6 +54,10 @@ field_right_of() {
   ' "$rec"
 }
 click() { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.2; }
+# the centre of the control with ID (the main window's tool bar buttons)
+control_centre() { awk -F'\t' -v id="$1" '$1 == "control" && $5 == id { print int($7 + $9 / 2), int($8 + $10 / 2); exit }' "$rec"; }
+# the handle of the second top-level window (the dialog open)
+dialog_handle() { awk -F'\t' '$1 == "window" { n++; if (n == 2) { print $2; exit } }' "$rec"; }
 
 cd "$w/home"
 HOME="$w/home" QUILLANE_X11_SNAPSHOT="$w/snap" "$INPUT_PROGRAM" > "$w/program.out" 2> "$w/program.err" < /dev/null &
@@ -101,6 +108,39 @@ if [ -n "${sx:-}" ]; then
     await '[ "$(grep -c "^window" "$rec")" -eq 1 ]'
   fi
 fi
+# the command input (the tool bar's toggle shows it): a word copied with the copy button and
+# pasted with the paste button; then another program's text pasted
+await '[ "$(grep -c "^window" "$rec")" -eq 1 ]'
+read -r tx ty <<< "$(control_centre 979)"
+click "$tx" "$ty"
+await '[ "$(awk -F"\t" "\$1 == \"control\" && \$4 == \"edit\"" "$rec" | wc -l)" -ge 2 ]'
+sleep 0.3
+read -r ix iy <<< "$(awk -F'\t' '$1 == "control" && $4 == "edit" && $5 != 10002 { print int($7 + $9 / 2), int($8 + $10 / 2); exit }' "$rec")"
+read -r cx cy <<< "$(control_centre 994)"
+read -r vx vy <<< "$(control_centre 995)"
+if [ -n "${ix:-}" ]; then
+  click "$ix" "$iy"
+  xdotool type --delay 30 "SET COMPANY-NAME 'Twice"
+  xdotool key --delay 30 shift+Left shift+Left shift+Left shift+Left shift+Left
+  click "$cx" "$cy"
+  click "$ix" "$iy"
+  xdotool key End
+  xdotool type --delay 30 " "
+  click "$vx" "$vy"
+  xdotool type --delay 30 "'"
+  xdotool key Return
+  sleep 0.5
+  "$INPUT_CLIPOWNER" "Elsewhere" 20 > "$w/clipowner.out" &
+  owner=$!
+  await 'grep -q owner "$w/clipowner.out"'
+  click "$ix" "$iy"
+  xdotool type --delay 30 "SET COMPANY-NAME '"
+  click "$vx" "$vy"
+  xdotool type --delay 30 "'"
+  xdotool key Return
+  sleep 0.5
+  kill "$owner" 2>/dev/null
+fi
 main=$(awk -F'\t' '$1 == "window" { print $3; exit }' "$rec")
 "$INPUT_CLOSE" "$main"
 for i in $(seq 1 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -124,7 +164,9 @@ check "the journal starts with its header" '[ -n "$journal" ] && head -2 "$work/
 check "a click on the menu bar opened the pull-down" 'grep -q "pull-down=open" <<< "$result"'
 check "Escape closed it" 'grep -q "pull-down=closed" <<< "$result"'
 check "the menu entry opened the dialog under its title" 'grep -q "dialog=shown" <<< "$result"'
-check "the value typed in it reached its callback (the journal)" '[ -n "$journal" ] && grep -q "Typed Inc" "$work/home/$journal"'
+check "the value typed in it reached its callback (the journal)" '[ -n "$journal" ] && grep -q "SET COMPANY-NAME .Typed Inc" "$work/home/$journal"'
+check "the copy and paste buttons copied a word and pasted it" '[ -n "$journal" ] && grep -q "SET COMPANY-NAME .Twice Twice.$" "$work/home/$journal"'
+check "the paste button pasted another program's text" '[ -n "$journal" ] && grep -q "SET COMPANY-NAME .Elsewhere.$" "$work/home/$journal"'
 check "the close request ended the program with exit code 0" 'grep -q "^exit=0$" <<< "$result"'
 check "the journal has its closing lines" '[ -n "$journal" ] && grep -q "^%% Closed" "$work/home/$journal"'
 if [ "$failed" -gt 0 ]; then
