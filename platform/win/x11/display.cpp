@@ -136,6 +136,7 @@ public:
                 if (t.mapped) {
                     XUnmapWindow(display_, t.xwin);
                     t.mapped = false;
+                    if (!snapshot_.empty()) WriteRecord();   // a hidden window leaves the record
                 }
                 continue;
             }
@@ -347,7 +348,7 @@ private:
         };
         for (const auto& [top, tw] : tops_) {
             const WindowRec* w = Find(top);
-            if (!w || !tw.painted) continue;
+            if (!w || !tw.painted || !(w->style & kVisible)) continue;
             out << "window\t" << top << '\t' << tw.xwin << '\t' << w->rect.left << '\t' << w->rect.top << '\t'
                 << w->rect.Width() << '\t' << w->rect.Height() << '\t' << w->text << '\n';
             controls(top, 1);
