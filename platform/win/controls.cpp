@@ -14,11 +14,22 @@ struct ControlState {
     std::string clipboard;
     bool clipboard_full = false;
     std::vector<BeepRecord> beeps;
+    ClipboardBackend backend;
+    BeepSounder sounder = nullptr;
+    TipScheduler tip_scheduler = nullptr;
 };
 
 ControlState& C() {
     static ControlState state;
     return state;
+}
+
+// The clipboard's text for a paste: the desktop's through the backend, else the layer's own.
+bool TakeClipboard(std::string& text) {
+    if (C().backend.take) return C().backend.take(text);
+    if (!C().clipboard_full) return false;
+    text = C().clipboard;
+    return true;
 }
 
 bool IsClass(const WindowRec* w, const char* key) { return w && w->class_key == key; }
@@ -524,8 +535,10 @@ bool EditCut(Handle edit) {
 
 bool EditPaste(Handle edit) {
     WindowRec* w = EditRec(edit);
-    if (!w || (w->style & kReadOnly) || !ClipboardHoldsText()) return false;
-    return Replace(edit, C().clipboard, true);
+    if (!w || (w->style & kReadOnly)) return false;
+    std::string text;
+    if (!TakeClipboard(text) || !(w = EditRec(edit))) return false;
+    return Replace(edit, text, true);
 }
 
 // ----- list operations -----
@@ -702,7 +715,10 @@ bool TipAdd(Handle tip, Handle control, std::string_view text, bool ask_owner, b
     // pointing at the control shows the tip: the control is subclassed
     Proc old = ProcOf(control);
     SetProc(control, [tip, control, old](Handle h, int code, std::uintptr_t wp, std::intptr_t lp) -> std::intptr_t {
-        if (code == kMouseMove && Find(tip)) TipShow(tip, control);
+        if (code == kMouseMove && Find(tip)) {
+            if (C().tip_scheduler) C().tip_scheduler(tip, control);
+            else TipShow(tip, control);
+        }
         if ((code == kLButtonDown || code == kDestroy) && Find(tip)) TipHide(tip);
         return CallProc(old, h, code, wp, lp);
     });
@@ -734,6 +750,12 @@ bool TipShow(Handle tip, Handle control) {
     return false;
 }
 
+TipScheduler SetTipScheduler(TipScheduler scheduler) {
+    TipScheduler old = C().tip_scheduler;
+    C().tip_scheduler = scheduler;
+    return old;
+}
+
 bool TipHide(Handle tip) {
     WindowRec* t = Find(tip);
     if (!IsClass(t, "tooltips")) return false;
@@ -751,15 +773,32 @@ int TipToolCount(Handle tip) {
 void ClipboardSetText(std::string_view text) {
     C().clipboard = std::string(text);
     C().clipboard_full = true;
+    if (C().backend.put) C().backend.put(C().clipboard);
 }
-std::string ClipboardText() { return C().clipboard; }
-bool ClipboardHoldsText() { return C().clipboard_full; }
+std::string ClipboardText() {
+    std::string text;
+    return TakeClipboard(text) ? text : std::string();
+}
+bool ClipboardHoldsText() { return C().backend.holds_text ? C().backend.holds_text() : C().clipboard_full; }
+ClipboardBackend SetClipboardBackend(const ClipboardBackend& backend) {
+    ClipboardBackend old = C().backend;
+    C().backend = backend;
+    return old;
+}
 void ClipboardClear() {
     C().clipboard.clear();
     C().clipboard_full = false;
 }
 
-void Beep(int frequency, int milliseconds) { C().beeps.push_back({frequency, milliseconds}); }
+void Beep(int frequency, int milliseconds) {
+    C().beeps.push_back({frequency, milliseconds});
+    if (C().sounder) C().sounder(frequency, milliseconds);
+}
+BeepSounder SetBeepSounder(BeepSounder sounder) {
+    BeepSounder old = C().sounder;
+    C().sounder = sounder;
+    return old;
+}
 const std::vector<BeepRecord>& Beeps() { return C().beeps; }
 
 int ShowBusyCursor() { return SetCursorShape(kCursorBusy); }

@@ -74,18 +74,35 @@ bool TipAdd(Handle tip, Handle control, std::string_view text, bool ask_owner, b
 bool TipShow(Handle tip, Handle control);
 bool TipHide(Handle tip);
 int TipToolCount(Handle tip);
+// Hook: what pointing at a control with a tool does (the renderer shows the tip once the pointer
+// has rested); nullptr (the default): TipShow at once. Returns the previous one.
+using TipScheduler = void (*)(Handle tip, Handle control);
+TipScheduler SetTipScheduler(TipScheduler scheduler);
 
 // ----- clipboard, beep, cursors -----
 void ClipboardSetText(std::string_view text);
 std::string ClipboardText();
 bool ClipboardHoldsText();
 void ClipboardClear();
+// Hook: the desktop's clipboard behind the layer's (the renderer installs it; the default keeps the
+// text in the layer). PUT gets the text of a cut or copy (CR LF line ends); TAKE fills TEXT for a
+// paste and answers false when no text came; HOLDS_TEXT answers "holds text". Returns the previous.
+struct ClipboardBackend {
+    void (*put)(const std::string& text) = nullptr;
+    bool (*take)(std::string& text) = nullptr;
+    bool (*holds_text)() = nullptr;
+};
+ClipboardBackend SetClipboardBackend(const ClipboardBackend& backend);
 struct BeepRecord {
     int frequency = 0, milliseconds = 0;
 };
 // Headless a beep is only recorded; the renderer sounds it.
 void Beep(int frequency, int milliseconds);
 const std::vector<BeepRecord>& Beeps();
+// Hook: sounds a beep (the renderer's bell) besides recording it; nullptr: recorded only. Returns
+// the previous one.
+using BeepSounder = void (*)(int frequency, int milliseconds);
+BeepSounder SetBeepSounder(BeepSounder sounder);
 // The screen driver's table of shapes (0 to 16) is the one table: the arrow is its 0, busy its hourglass 5.
 enum CursorShapeCode : int { kCursorArrow = 0, kCursorBusy = 5 };
 int ShowBusyCursor();    // returns the previous shape

@@ -280,7 +280,9 @@ bool StartOutputs(bool fresh, std::string& device, const VersionCopy& v, std::in
         std::vector<std::string> names(15, std::string(15, ' '));
         std::array<std::int32_t, 15> codes{};
         DaAskDevices("DISPLAY-LIST", names.data(), codes.data(), 15, count, status);
-        if (status != 0) return false;
+        // the list's status is the default's position in it (1 when absent), -1 when cut short
+        if (status < 0) return false;
+        status = 0;
         std::int32_t chosen = 0;
         for (std::int32_t i = 0; i < count; ++i)
             if (!names[static_cast<std::size_t>(i)].empty() && names[static_cast<std::size_t>(i)][0] == 'X') {

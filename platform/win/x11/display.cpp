@@ -92,8 +92,12 @@ public:
             }
             if (Lost()) return true;
             pollfd p{ConnectionNumber(display_), POLLIN, 0};
-            int r = ::poll(&p, 1, -1);
+            int r = ::poll(&p, 1, detail::NextTimerMs());
             if (r < 0 && errno != EINTR) return false;
+            if (r == 0) {   // a timer is due (a tool tip)
+                Refresh();
+                return true;
+            }
             if (r > 0 && XPending(display_) == 0 && !Lost()) {
                 // readable but no whole event: let Xlib read, which also notices a closed socket
                 XEventsQueued(display_, QueuedAfterReading);
@@ -132,6 +136,7 @@ public:
                 if (t.mapped) {
                     XUnmapWindow(display_, t.xwin);
                     t.mapped = false;
+                    if (!snapshot_.empty()) WriteRecord();   // a hidden window leaves the record
                 }
                 continue;
             }
@@ -144,7 +149,9 @@ public:
             }
             Forget(it->second);
             it = tops_.erase(it);
+            if (!snapshot_.empty()) WriteRecord();   // a window gone (a closed pop-up) leaves the record
         }
+        detail::AfterRefresh();
         XFlush(display_);
     }
 
@@ -157,6 +164,7 @@ public:
     bool Lost() {
         if (!g_lost || gone_) return gone_;
         gone_ = true;
+        detail::InputClosed();
         SetEventSource(nullptr);
         SetFontProvider(nullptr);
         if (on_lost_) {
@@ -315,6 +323,10 @@ private:
         quillane::win::Raster img;
         if (detail::ReadImage(display_, t.pixmap, t.width, t.height, img))
             SavePng(img, snapshot_ + "/window-" + std::to_string(h) + ".png");
+        WriteRecord();
+    }
+
+    void WriteRecord() {
         std::ofstream out(snapshot_ + "/windows.txt.new");
         auto top_of = [](Handle k) { return TopLevelOf(k); };
         std::function<void(Handle, int)> controls = [&](Handle p, int depth) {
@@ -336,21 +348,24 @@ private:
         };
         for (const auto& [top, tw] : tops_) {
             const WindowRec* w = Find(top);
-            if (!w || !tw.painted) continue;
+            if (!w || !tw.painted || !(w->style & kVisible)) continue;
             out << "window\t" << top << '\t' << tw.xwin << '\t' << w->rect.left << '\t' << w->rect.top << '\t'
                 << w->rect.Width() << '\t' << w->rect.Height() << '\t' << w->text << '\n';
             controls(top, 1);
+            out << detail::MenuRecord(top);
         }
         out.close();
         std::rename((snapshot_ + "/windows.txt.new").c_str(), (snapshot_ + "/windows.txt").c_str());
     }
 
+public:
     Handle HandleOf(Window xw) const {
         for (const auto& [h, t] : tops_)
             if (t.xwin == xw) return h;
         return 0;
     }
 
+private:
     void ReadEvents() {
         while (!g_lost && XPending(display_) > 0) {
             XEvent e;
@@ -444,6 +459,8 @@ bool Open(DisplayUse use, void (*on_lost)()) {
     sc.height_mm = DisplayHeightMM(d, screen);
     sc.bits_per_pixel = DefaultDepth(d, screen);
     g_renderer = g_owned.get();
+    if (!g_input) g_input = &detail::HandleInput;
+    detail::InputOpened(d);
     SetScreen(sc);
     SetFontProvider(&g_renderer->fonts());
     SetFramesOutside(true);
@@ -458,6 +475,7 @@ void Close() {
     if (S().events == g_renderer) SetEventSource(nullptr);
     if (S().fonts_provider == &g_renderer->fonts()) SetFontProvider(nullptr);
     SetFramesOutside(false);
+    detail::InputClosed();
     if (!g_lost) g_renderer->Detach();
     g_renderer = nullptr;
 }
@@ -475,6 +493,15 @@ void Refresh() {
 }
 
 Window XWindowOf(Handle top) { return IsOpen() ? g_renderer->XWindowOf(top) : 0; }
+
+namespace detail {
+Handle TopOfXWindow(Window xw) { return IsOpen() && xw ? g_renderer->HandleOf(xw) : 0; }
+void ForEachShownTop(const std::function<void(Handle, Window)>& visit) {
+    if (!IsOpen()) return;
+    for (const auto& [h, t] : g_renderer->tops())
+        if (t.mapped) visit(h, t.xwin);
+}
+}  // namespace detail
 
 InputHandler SetInputHandler(InputHandler handler) {
     InputHandler old = g_input;

@@ -277,6 +277,72 @@ void Painter::MenuBar(const WindowRec& w, int x, int y, int width) {
     }
 }
 
+// An open pop-up menu: raised, its entries as LayoutPopup places them, the marked one (the
+// window's sel_start) in the selection colour, check marks, grayed text and separators.
+void Painter::MenuPopup(const WindowRec& w, int x, int y) {
+    const auto menu = static_cast<MenuId>(w.user_data);
+    const PopupLayout l = LayoutPopup(menu);
+    Fill(x, y, l.width, l.height, kFace);
+    Frame3d(x, y, l.width, l.height, true, true);
+    XftFont* font = fonts_.Open(FontSpecOf(kAnsiVarFont));
+    if (!font) return;
+    for (std::size_t i = 0; i < l.rows.size(); ++i) {
+        const Rect& r = l.rows[i];
+        const unsigned flags = MenuEntryFlags(menu, static_cast<int>(i));
+        if (flags & kMenuSeparator) {
+            const int my = y + (r.top + r.bottom) / 2 - 1;
+            Line(x + r.left + 1, my, x + r.right - 2, my, kShadow);
+            Line(x + r.left + 1, my + 1, x + r.right - 2, my + 1, kLight);
+            continue;
+        }
+        const bool hot = static_cast<int>(i) == w.sel_start;
+        const bool grey = (flags & kMenuGrayed) != 0;
+        if (hot) Fill(x + r.left, y + r.top, r.Width(), r.Height(), kSelection);
+        const std::uint32_t rgb = grey ? kGreyText : (hot ? kWhite : kDark);
+        std::string text = MenuEntryText(menu, static_cast<int>(i));
+        std::string shortcut;
+        if (auto tab = text.find('\t'); tab != std::string::npos) {
+            shortcut = text.substr(tab + 1);
+            text.resize(tab);
+        }
+        const int base = y + r.top + (r.Height() - (font->ascent + font->descent)) / 2 + font->ascent;
+        Text(font, x + r.left + 20, base, DisplayText(WithoutMnemonic(text)), rgb);
+        if (!shortcut.empty()) {
+            const std::string sc = DisplayText(WithoutMnemonic(shortcut));
+            Text(font, x + r.right - 8 - fonts_.Utf8Width(font, sc), base, sc, rgb);
+        }
+        if (flags & kMenuChecked) {
+            const int cx = x + r.left + 6, cy = y + (r.top + r.bottom) / 2;
+            for (int k = 0; k < 2; ++k) {
+                Line(cx, cy + k - 1, cx + 3, cy + k + 2, rgb);
+                Line(cx + 3, cy + k + 2, cx + 9, cy + k - 4, rgb);
+            }
+        }
+        if (flags & kMenuPopup) Arrow(x + r.right - 8, y + (r.top + r.bottom) / 2, 3, rgb);
+    }
+}
+
+// A combo box's open list: white, a dark line round it, the lines from the list's top, the marked
+// one (the window's sel_start) in the selection colour.
+void Painter::DropList(const WindowRec& w, int x, int y) {
+    const WindowRec* combo = Find(static_cast<Handle>(w.user_data));
+    const int ww = w.rect.Width(), wh = w.rect.Height();
+    Fill(x, y, ww, wh, kWhite);
+    XSetForeground(display_, gc_, PixelOf(kDark));
+    XDrawRectangle(display_, target_, gc_, x, y, static_cast<unsigned>(std::max(0, ww - 1)),
+                   static_cast<unsigned>(std::max(0, wh - 1)));
+    XftFont* font = combo ? fonts_.Open(FontSpecOf(combo->font)) : nullptr;
+    if (!font) return;
+    const DropLayout l = LayoutDrop(combo->handle);
+    for (int i = 0; i < l.rows; ++i) {
+        const int idx = l.first + i, ly = y + 1 + i * l.line;
+        const bool hot = idx == w.sel_start;
+        if (hot) Fill(x + 1, ly, ww - 2, l.line, kSelection);
+        Text(font, x + 3, ly + font->ascent, DisplayText(combo->list.lines[static_cast<std::size_t>(idx)]),
+             hot ? kWhite : kDark);
+    }
+}
+
 void Painter::PaintControl(const WindowRec& w, int x, int y, int cw, int ch) {
     const std::string& key = w.class_key;
     const bool enabled = Enabled(w);
@@ -500,6 +566,8 @@ void Painter::PaintWindow(const WindowRec& w, int x, int y, Clip clip) {
         }
         Fill(x, y, ww, wh, bg);
         if (w.menu_bar) MenuBar(w, x, y, ww);
+        if (w.class_key == kMenuPopupClass) MenuPopup(w, x, y);
+        if (w.class_key == kDropListClass) DropList(w, x, y);
         if (w.class_key == "tooltips") {
             XSetForeground(display_, gc_, PixelOf(kDark));
             XDrawRectangle(display_, target_, gc_, x, y, static_cast<unsigned>(std::max(0, ww - 1)),

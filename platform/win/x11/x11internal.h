@@ -1,5 +1,6 @@
 // platform/win/x11/x11internal.h: what the renderer's files share (nothing else includes it).
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -8,6 +9,7 @@
 #include "platform/win/internal.h"
 #include "platform/win/menus.h"
 #include "platform/win/x11/x11.h"
+#include "platform/win/x11input/x11input.h"
 #include <X11/Xft/Xft.h>
 
 namespace quillane::win::x11::detail {
@@ -69,6 +71,8 @@ private:
     void Focus(int x, int y, int w, int h);
     void Raster(const quillane::win::Raster& r, int x, int y, int w, int h);
     void MenuBar(const quillane::win::detail::WindowRec& w, int x, int y, int width);
+    void MenuPopup(const quillane::win::detail::WindowRec& w, int x, int y);   // an open pop-up menu
+    void DropList(const quillane::win::detail::WindowRec& w, int x, int y);    // a combo box's open list
     bool PaintPane(const quillane::win::detail::WindowRec& w, int x, int y, int cw, int ch, bool focused);
     void ForgetPanes(bool all);
 
@@ -100,6 +104,59 @@ private:
     XftDraw* draw_ = nullptr;
     Clip clip_{};
 };
+
+// ----- display.cpp: the X windows shown -----
+Handle TopOfXWindow(Window xw);   // the layer's top-level window shown in XW; 0 for any other
+void ForEachShownTop(const std::function<void(Handle top, Window xw)>& visit);
+
+// ----- input.cpp: keyboard and pointer, bell, cursors -----
+void HandleInput(const XEvent& event);   // the input handler Open installs
+void InputOpened(Display* display);      // hooks into the layer (bell, clipboard, tips)
+void InputClosed();
+void AfterRefresh();                     // after each repaint: the X focus, cursors, tips
+int CursorShownOn(Handle top);           // the shape defined on TOP's X window, -1 none yet
+
+// ----- clipboard.cpp: the CLIPBOARD selection -----
+void ClipboardOpened(Display* display);
+void ClipboardClosed();
+void ClipboardEvent(const XEvent& event);
+
+// ----- popup.cpp: pull-down menus and tool tips -----
+extern const char* const kMenuPopupClass;   // the layer class of an open pop-up menu
+extern const char* const kDropListClass;    // the layer class of a combo box's open list
+// An open menu takes pointer events and keys first (true: taken).
+bool PopupOpen();
+bool PopupPointer(x11input::PointerKind kind, unsigned button, Point screen);
+bool PopupKey(bool press, std::uint32_t keysym, unsigned mods);
+void PopupOpened();
+void PopupClosed();
+// The bar entries of a top-level window (window coordinates) and an open pop-up's entry rows
+// (window coordinates of the pop-up), as they are painted and hit.
+struct MenuBox {
+    int position = 0;
+    Rect rect;
+    std::string text;
+};
+std::vector<MenuBox> MenuBarLayout(Handle top);
+struct PopupLayout {
+    int width = 0, height = 0;
+    std::vector<Rect> rows;   // one an entry, separators included
+};
+PopupLayout LayoutPopup(MenuId menu);
+// The open list of a drop-down combo box: a pop-up window below the box (its user data the combo
+// box, its marked line in sel_start) while the box is dropped and has the focus.
+void SyncDropList();
+struct DropLayout {
+    int line = 1, first = 0, rows = 0, height = 0;
+};
+DropLayout LayoutDrop(Handle combo);
+// The test record's lines of a top-level window's menu bar entries and an open pop-up's entries.
+std::string MenuRecord(Handle top);
+// Tool tips: the pointer moved or pressed at a screen point; the wait's end; how long the loops may
+// wait for events before the next tip is due (-1: no tip waiting).
+void TipPointer(x11input::PointerKind kind, Point screen);
+void TipTick();
+int NextTimerMs();
 
 // Pixels of a drawable (the server's 24-bit TrueColor visual) as a raster.
 bool ReadImage(Display* display, Drawable d, int width, int height, quillane::win::Raster& out);

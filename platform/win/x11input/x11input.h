@@ -48,6 +48,11 @@ int VirtualKey(std::uint32_t keysym);
 // translation uses it so that no character is typed twice.
 int LayerCharacter(int key, unsigned mods);
 
+// The UTF-8 text of the character a key symbol names: Latin-1 key symbols (0x20 to 0xff) and
+// Unicode ones (0x1000000 + code point); "" for any other (function keys, dead keys, control).
+// The renderer takes it in place of the lookup's bytes, which are in the locale's encoding.
+std::string KeysymText(std::uint32_t keysym);
+
 struct KeyEvent {
     bool press = true;          // KeyPress, else KeyRelease
     std::uint32_t keysym = 0;   // the key symbol of the lookup (shift level applied)

@@ -162,6 +162,16 @@ PointerInput TranslatePointer(const PointerEvent& event) {
     return r;
 }
 
+std::string KeysymText(std::uint32_t keysym) {
+    long cp = -1;
+    if ((keysym >= 0x20 && keysym < 0x7f) || (keysym >= 0xa0 && keysym <= 0xff)) cp = static_cast<long>(keysym);
+    else if ((keysym & 0xff000000u) == 0x01000000u) cp = static_cast<long>(keysym & 0xffffffu);
+    if (cp < 0x20 || (cp >= 0x7f && cp < 0xa0) || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return "";
+    std::string out;
+    detail::AppendCodePoint(cp, out);
+    return out;
+}
+
 bool ScrollByWheel(Handle window, int lines) {
     for (Handle h = window; h; h = Parent(h)) {
         std::string cls = ClassName(h);

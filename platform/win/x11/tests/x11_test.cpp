@@ -16,6 +16,7 @@
 #include "platform/win/testhooks.h"
 #include "platform/win/x11/x11.h"
 #include "platform/win/x11/x11internal.h"
+#include "platform/win/x11/tests/server_fixture.h"
 #include <X11/Xutil.h>
 
 namespace quillane::win::x11 {
@@ -72,20 +73,10 @@ TEST(Connection, WithoutDisplayNothingOpensAndTheLayerStaysHeadless) {
 
 // ------------------------------------------------------------------ on a server
 
-class OnServer : public ::testing::Test {
+using servertest::Control;
+
+class OnServer : public servertest::ServerTest {
 protected:
-    void SetUp() override {
-        ResetForTests();
-        if (!Open(DisplayUse::kWindowFrontEnd, nullptr)) {
-            if (std::getenv("QUILLANE_X11_REQUIRE")) FAIL() << "no X server answers at DISPLAY";
-            GTEST_SKIP() << "no X server";
-        }
-        if (std::getenv("DEBUGSYNC")) XSynchronize(Connection(), True);
-    }
-    void TearDown() override {
-        Close();
-        ResetForTests();
-    }
     static void Expect(const Raster& img, int x, int y, std::uint32_t rgb, const char* what) {
         ASSERT_TRUE(x >= 0 && y >= 0 && x < img.width && y < img.height) << what;
         EXPECT_EQ(img.At(x, y), rgb) << what << " at " << x << "," << y;
@@ -98,17 +89,6 @@ protected:
         return false;
     }
 };
-
-Handle Control(Handle parent, const char* cls, const char* text, std::uint32_t style, Rect r, int id) {
-    CreateInfo ci;
-    ci.class_name = cls;
-    ci.text = text;
-    ci.style = kChild | kVisible | style;
-    ci.rect = r;
-    ci.parent = parent;
-    ci.id = id;
-    return Create(ci);
-}
 
 constexpr std::uint32_t kGrey = 0xc0c0c0;
 

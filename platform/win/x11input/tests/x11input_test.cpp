@@ -142,6 +142,22 @@ TEST_F(X11LayerTest, TypingIntoAnEditGivesEachCharacterOnce) {
     EXPECT_EQ(Text(edit), "Hi \xc3\xa9" "1");
 }
 
+TEST(X11Keys, KeySymbolsOfCharactersGiveTheirUtf8) {
+    struct Case {
+        std::uint32_t keysym;
+        std::string text;
+    } cases[] = {
+        {XK_a, "a"}, {XK_space, " "}, {XK_asciitilde, "~"},
+        {XK_oslash, "\xc3\xb8"}, {XK_nobreakspace, "\xc2\xa0"}, {XK_ydiaeresis, "\xc3\xbf"},
+        {0x10003b1, "\xce\xb1"},                 // Greek alpha as a Unicode key symbol
+        {0x101f600, "\xf0\x9f\x98\x80"},       // beyond the basic plane
+        {0x100d800, ""}, {0x1110000, ""},          // a surrogate, beyond Unicode
+        {0x1000009, ""}, {0x100007f, ""},          // control characters
+        {XK_Return, ""}, {XK_F1, ""}, {XK_dead_acute, ""}, {XK_Greek_alpha, ""}, {0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KeysymText(c.keysym), c.text) << std::hex << c.keysym;
+}
+
 TEST(X11Pointer, ButtonAndMotionEventsBecomeMouseMessages) {
     struct Case {
         const char* what;

@@ -1,0 +1,398 @@
+// platform/win/x11/input.cpp: keyboard and pointer events of the program's X windows as the
+// layer's messages, the bell and the cursors. The translations themselves are x11input's.
+//
+// - Keys go to the layer's focus window when it lies in the top-level window the event came to,
+//   else to that top-level window; the pointer's messages go to the capture window, else to the
+//   window under the pointer, in its client coordinates.
+// - A top-level window that is disabled (a modal dialog or message box runs) refuses presses and
+//   keys with a beep; events for X windows the renderer does not show are dropped.
+// - There is no window manager: a press gives its top-level window the X input focus, and so does
+//   a window the layer activates. The X server's implicit grab keeps the pointer's events coming
+//   while a button is held, so the capture window sees them outside its window too.
+// - Open pop-up menus and the tool tip's timer take their events first (popup.cpp).
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
+
+#include "platform/win/controls.h"
+#include "platform/win/testhooks.h"
+#include "platform/win/x11/x11internal.h"
+#include "platform/win/x11input/x11input.h"
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+namespace quillane::win::x11::detail {
+
+using quillane::win::detail::Find;
+using quillane::win::detail::Lower;
+using quillane::win::detail::S;
+
+namespace {
+
+struct InputState {
+    Display* display = nullptr;
+    x11input::DoubleClickDetector clicks;
+    std::map<int, Cursor> cursors;        // font cursors by shape code
+    std::map<Window, int> defined;        // the shape each X window shows
+    Handle focused_top = 0;               // the top-level window last given the X input focus
+    Handle under = 0;                     // the window the pointer is over
+    bool button_held = false;
+};
+
+InputState& I() {
+    static InputState state;
+    return state;
+}
+
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }   // a window destroyed meanwhile, a lost race
+
+void Bell(int, int) {
+    if (I().display) {
+        XBell(I().display, 0);
+        XFlush(I().display);
+    }
+}
+
+bool ChainEnabled(Handle h) {
+    for (const auto* w = Find(h); w; w = Find(w->parent))
+        if (w->style & kDisabled) return false;
+    return true;
+}
+
+bool TakesDoubleClicks(Handle h) {
+    auto it = S().classes.find(Lower(ClassName(h)));
+    return it != S().classes.end() && it->second.info.double_clicks;
+}
+
+// The UTF-8 text of a key event: the character its key symbol names, else the lookup's bytes
+// (control characters such as Ctrl+C's).
+std::string KeyText(XKeyEvent& e, KeySym& sym) {
+    char buf[32];
+    const int n = XLookupString(&e, buf, sizeof buf, &sym, nullptr);
+    if (!(e.state & ControlMask)) {
+        std::string text = x11input::KeysymText(static_cast<std::uint32_t>(sym));
+        if (!text.empty()) return text;
+    }
+    return std::string(buf, static_cast<std::size_t>(n > 0 ? n : 0));
+}
+
+// ----- edits: the caret where the pointer presses, selection by dragging and by double click -----
+
+// The byte offset in edit H nearest to the client point P, on the lines as the painter lays them
+// out (text 2 pixels in; a single line centred, multiple lines from 1 pixel down).
+int EditOffsetAt(Handle h, Point p) {
+    const auto* w = Find(h);
+    const std::string& t = w->text;
+    const FontSpec font = FontSpecOf(w->font);
+    FontProvider& fp = CurrentFontProvider();
+    const int line_h = std::max(1, fp.Metrics(font).height);
+    int line = 0;
+    if (w->style & kMultiLine) line = std::max(0, w->first_line + std::max(0, p.y - 1) / line_h);
+    std::size_t start = 0;
+    for (int i = 0; i < line; ++i) {
+        const std::size_t nl = t.find('\n', start);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    std::size_t end = t.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = t.size();
+    int best = static_cast<int>(start), best_d = std::abs(p.x - 2);
+    for (std::size_t i = start; i < end;) {
+        std::size_t next = i + 1;
+        while (next < end && (static_cast<unsigned char>(t[next]) & 0xc0) == 0x80) ++next;
+        const int width = fp.TextWidth(font, std::string_view(t).substr(start, next - start));
+        const int d = std::abs(p.x - 2 - width);
+        if (d < best_d) {
+            best_d = d;
+            best = static_cast<int>(next);
+        }
+        i = next;
+    }
+    return best;
+}
+
+struct EditDrag {
+    Handle edit = 0;
+    int anchor = 0;
+};
+EditDrag& Drag() {
+    static EditDrag drag;
+    return drag;
+}
+
+bool IsWordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (c & 0x80); }
+
+void EditPressed(Handle target, Point client, bool double_click) {
+    Drag() = EditDrag{};
+    if (ClassName(target) != "edit") return;
+    const int at = EditOffsetAt(target, client);
+    if (double_click) {
+        const std::string& t = Find(target)->text;
+        int a = at, b = at;
+        while (a > 0 && IsWordByte(t[static_cast<std::size_t>(a - 1)])) --a;
+        while (b < static_cast<int>(t.size()) && IsWordByte(t[static_cast<std::size_t>(b)])) ++b;
+        EditSetSel(target, a, b);
+        return;
+    }
+    EditSetSel(target, at, at);
+    Drag() = EditDrag{target, at};
+}
+
+void EditDragged(Handle target, Point client) {
+    if (Drag().edit != target || !IsWindow(target)) return;
+    EditSetSel(target, Drag().anchor, EditOffsetAt(target, client));
+}
+
+// ----- scroll bars of lists and multi-line edits: arrows, page areas and the thumb -----
+
+struct Bar {
+    int pos = 0, range = 0, page = 1;
+};
+// The vertical bar's numbers as the painter draws them; false for a window without one.
+bool BarOf(Handle h, Bar& b) {
+    if (!(StyleOf(h) & kVScroll)) return false;
+    const std::string cls = ClassName(h);
+    const int height = ClientRect(h).Height();
+    if (cls == "listbox") {
+        b = {ListTop(h), ListCount(h), std::max(1, height / std::max(1, ListItemHeight(h)))};
+        return true;
+    }
+    if (cls == "edit" && (StyleOf(h) & kMultiLine)) {
+        b = {EditFirstVisibleLine(h), EditLineCount(h), EditVisibleLines(h)};
+        return true;
+    }
+    return false;
+}
+
+struct ThumbDrag {
+    Handle window = 0;
+    int grip = 0;   // where in the thumb it was taken
+};
+ThumbDrag& Thumb() {
+    static ThumbDrag drag;
+    return drag;
+}
+
+// Track length, thumb length and thumb offset of bar B in a client area HEIGHT high.
+void ThumbOf(const Bar& b, int height, int& track, int& thumb, int& at) {
+    const int a = kScrollBarSize;
+    track = height - 2 * a;
+    thumb = std::max(8, track * b.page / std::max(1, b.range));
+    at = (track - thumb) * std::clamp(b.pos, 0, std::max(0, b.range - b.page)) / std::max(1, b.range - b.page);
+}
+
+// A left press on the vertical scroll bar of a list or multi-line edit (right of its client area):
+// true when it was one (the control gets no press then).
+bool ScrollBarPressed(Handle h, Point client) {
+    Thumb() = ThumbDrag{};
+    Bar b;
+    if (!BarOf(h, b) || client.x < ClientRect(h).Width()) return false;
+    const int a = kScrollBarSize, height = ClientRect(h).Height();
+    if (client.y < 0 || client.y >= height) return true;
+    int lines = 0;
+    if (client.y < a) {
+        lines = -1;
+    } else if (client.y >= height - a) {
+        lines = 1;
+    } else if (b.range > b.page) {
+        int track = 0, thumb = 0, at = 0;
+        ThumbOf(b, height, track, thumb, at);
+        const int y = client.y - a;
+        if (y < at) lines = -(b.page - 1 > 0 ? b.page - 1 : 1);
+        else if (y >= at + thumb) lines = b.page - 1 > 0 ? b.page - 1 : 1;
+        else Thumb() = ThumbDrag{h, y - at};
+    }
+    if (lines) x11input::ScrollByWheel(h, lines);
+    return true;
+}
+
+void ThumbDragged(Handle h, Point client) {
+    Bar b;
+    if (Thumb().window != h || !IsWindow(h) || !BarOf(h, b) || b.range <= b.page) return;
+    int track = 0, thumb = 0, at = 0;
+    ThumbOf(b, ClientRect(h).Height(), track, thumb, at);
+    const int want = std::clamp(client.y - kScrollBarSize - Thumb().grip, 0, std::max(0, track - thumb));
+    const int pos = track > thumb ? (want * (b.range - b.page) + (track - thumb) / 2) / (track - thumb) : 0;
+    if (pos != b.pos) x11input::ScrollByWheel(h, pos - b.pos);
+}
+
+void GiveFocus(Handle top, Time time) {
+    const Window xw = XWindowOf(top);
+    if (!xw) return;
+    XSetInputFocus(I().display, xw, RevertToParent, time);
+    I().focused_top = top;
+}
+
+void Key(XKeyEvent& e) {
+    const Handle top = TopOfXWindow(e.window);
+    if (!top || !IsWindow(top)) return;
+    KeySym sym = NoSymbol;
+    const std::string text = KeyText(e, sym);
+    if (PopupKey(e.type == KeyPress, static_cast<std::uint32_t>(sym), x11input::ModifiersOf(e.state))) return;
+    if (!ChainEnabled(top)) {
+        if (e.type == KeyPress) Beep(0, 0);
+        return;
+    }
+    Handle target = top;
+    const Handle focus = Focus();
+    if (focus && (focus == top || IsDescendant(top, focus))) target = focus;
+    x11input::KeyEvent k;
+    k.press = e.type == KeyPress;
+    k.keysym = static_cast<std::uint32_t>(sym);
+    k.state = e.state;
+    k.text = text;
+    for (const x11input::Input& in : x11input::TranslateKey(k)) Post(target, in.code, in.wp, in.lp, in.mods);
+}
+
+void Pointer(const XEvent& e) {
+    x11input::PointerEvent p;
+    Window xw = 0;
+    Point screen;
+    Time time = CurrentTime;
+    if (e.type == MotionNotify) {
+        p.kind = x11input::PointerKind::kMotion;
+        p.state = e.xmotion.state;
+        xw = e.xmotion.window;
+        screen = {e.xmotion.x_root, e.xmotion.y_root};
+        time = e.xmotion.time;
+    } else {
+        p.kind = e.type == ButtonPress ? x11input::PointerKind::kPress : x11input::PointerKind::kRelease;
+        p.button = e.xbutton.button;
+        p.state = e.xbutton.state;
+        xw = e.xbutton.window;
+        screen = {e.xbutton.x_root, e.xbutton.y_root};
+        time = e.xbutton.time;
+    }
+    const bool press = p.kind == x11input::PointerKind::kPress;
+    if (press) I().button_held = true;
+    if (p.kind == x11input::PointerKind::kRelease) I().button_held = false;
+    if (!TopOfXWindow(xw)) return;
+    if (PopupPointer(p.kind, p.button, screen)) return;
+    TipPointer(p.kind, screen);
+    Handle target = Capture();
+    if (!IsWindow(target)) target = WindowAt(screen);
+    if (!target) return;
+    const Handle top = TopLevelOf(target);
+    I().under = target;
+    if (!ChainEnabled(top)) {
+        if (press) Beep(0, 0);
+        return;
+    }
+    if (press && top != I().focused_top) GiveFocus(top, time);
+    if (!ChainEnabled(target)) return;   // a disabled control takes nothing
+    p.client = ScreenToClient(target, screen);
+    if (press && p.button == Button1 && ScrollBarPressed(target, p.client)) return;
+    if (p.kind == x11input::PointerKind::kMotion && (p.state & Button1Mask) && Thumb().window) {
+        ThumbDragged(Thumb().window, ScreenToClient(Thumb().window, screen));
+        return;
+    }
+    if (p.kind == x11input::PointerKind::kRelease && Thumb().window) {
+        Thumb() = ThumbDrag{};
+        return;
+    }
+    if (press && p.button == Button1)
+        p.double_click = I().clicks.Press(target, p.button, screen, static_cast<std::uint32_t>(time)) &&
+                         TakesDoubleClicks(target);
+    if (press && p.button == Button1) EditPressed(target, p.client, p.double_click);
+    if (p.kind == x11input::PointerKind::kMotion && (p.state & Button1Mask)) EditDragged(target, p.client);
+    const x11input::PointerInput in = x11input::TranslatePointer(p);
+    if (in.has_message) Post(target, in.message.code, in.message.wp, in.message.lp, in.message.mods);
+    if (in.wheel_lines) x11input::ScrollByWheel(target, in.wheel_lines);
+}
+
+Cursor CursorFor(int shape) {
+    auto it = I().cursors.find(shape);
+    if (it != I().cursors.end()) return it->second;
+    const Cursor c = XCreateFontCursor(I().display, x11input::FontCursorOf(shape));
+    I().cursors[shape] = c;
+    return c;
+}
+
+}  // namespace
+
+void HandleInput(const XEvent& event) {
+    if (!I().display) return;
+    XEvent e = event;
+    switch (e.type) {
+    case KeyPress:
+    case KeyRelease: Key(e.xkey); break;
+    case ButtonPress:
+    case ButtonRelease:
+    case MotionNotify: Pointer(e); break;
+    case LeaveNotify:
+        TipPointer(x11input::PointerKind::kMotion, Point{-1, -1});
+        if (e.xcrossing.mode == NotifyGrab) {
+            // another program grabbed the pointer: no release will come, so nothing stays held
+            I().clicks.Reset();
+            I().button_held = false;
+            Thumb() = ThumbDrag{};
+            if (Capture()) ReleaseCapture();
+        }
+        break;
+    case FocusOut:
+        if (e.xfocus.mode == NotifyGrab) I().clicks.Reset();   // another program grabbed the keyboard
+        break;
+    case MappingNotify:   // another keyboard layout: the key symbols of the lookups change
+        XRefreshKeyboardMapping(&e.xmapping);
+        break;
+    case SelectionRequest:
+    case SelectionClear:
+    case SelectionNotify: ClipboardEvent(e); break;
+    default: break;
+    }
+}
+
+void InputOpened(Display* display) {
+    InputState& s = I();
+    if (s.display != display) s = InputState();
+    s.display = display;
+    s.defined.clear();
+    s.focused_top = 0;
+    XSetErrorHandler(&IgnoreErrors);
+    SetBeepSounder(&Bell);
+    ClipboardOpened(display);
+    PopupOpened();
+}
+
+void InputClosed() {
+    SetBeepSounder(nullptr);
+    ClipboardClosed();
+    PopupClosed();
+    I().defined.clear();
+    I().focused_top = 0;
+}
+
+int CursorShownOn(Handle top) {
+    const Window xw = XWindowOf(top);
+    auto it = I().defined.find(xw);
+    return xw && it != I().defined.end() ? it->second : -1;
+}
+
+void AfterRefresh() {
+    InputState& s = I();
+    if (!s.display) return;
+    // the window the layer activated gets the keyboard (no window manager does it)
+    const Handle active = Active();
+    if (active && active != s.focused_top && XWindowOf(active) && !s.button_held) GiveFocus(active, CurrentTime);
+    // cursors: the layer's shape (busy) everywhere; with the arrow, a window class's own shape
+    const int shape = S().cursor;   // the layer's CursorShape(), a macro's name in X.h
+    ForEachShownTop([&](Handle top, Window xw) {
+        int want = shape;
+        if (want == kCursorArrow) {
+            // the class cursor of the window the pointer is over (or that holds the capture)
+            Handle who = IsWindow(Capture()) ? Capture() : I().under;
+            if (!IsWindow(who) || TopLevelOf(who) != top) who = top;
+            const int own = ClassCursor(who);
+            if (own > 0) want = own;
+        }
+        auto it = s.defined.find(xw);
+        if (it != s.defined.end() && it->second == want) return;
+        XDefineCursor(s.display, xw, CursorFor(want));
+        s.defined[xw] = want;
+    });
+    SyncDropList();
+    TipTick();
+}
+
+}  // namespace quillane::win::x11::detail

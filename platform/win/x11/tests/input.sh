@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# The program on a virtual X server, used as a person would with xdotool: the prefix typed into
+# the start-up dialog's "Prefix" field at the rectangle the window record gives, "New" and OK
+# clicked: the journal with that prefix appears with its header; a click on the menu bar opens a
+# pull-down whose entries the record lists, Escape closes it; a close request sent by a small Xlib
+# program (closewindow) to the main window ends the program with exit code 0 and the journal's
+# closing lines. Between them, Set and its entry "Company Name" open a dialog (xwininfo lists it);
+# a value typed into it and Return reach its callback, which journals the command.
+# In the command input a word is copied with the main window's copy button and pasted with its
+# paste button, and so is a text that another program (clipowner) put on the CLIPBOARD.
+# Usage: input.sh <quillane> <closewindow> <clipowner>. Skips (exit 0 with a note) without xvfb-run or xdotool.
+set -u
+program=$(readlink -f "$1")
+closewindow=$(readlink -f "$2")
+clipowner=$(readlink -f "$3")
+for tool in xvfb-run xdotool xwininfo; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "input test skipped: $tool is not installed"
+    exit 0
+  fi
+done
+work=$(mktemp -d)
+[ -n "${INPUT_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/snap" "$work/home"
+export INPUT_WORK=$work INPUT_PROGRAM=$program INPUT_CLOSE=$closewindow INPUT_CLIPOWNER=$clipowner
+cat > "$work/inner.sh" <<'INNER'
+set -u
+w=$INPUT_WORK
+rec=$w/snap/windows.txt
+say() { echo "$*" >> "$w/inner.result"; }
+# waits (at most 20 s) until the command succeeds
+await() {
+  for i in $(seq 1 200); do
+    if eval "$1"; then return 0; fi
+    if ! kill -0 "$pid" 2>/dev/null; then return 1; fi
+    sleep 0.1
+  done
+  return 1
+}
+# the screen centre of the first record line of KIND whose last field is TEXT (blanks trimmed)
+centre() {
+  awk -F'\t' -v kind="$1" -v text="$2" '
+    { t = $NF; gsub(/^ +| +$/, "", t) }
+    kind == "control" && $1 == "control" && t == text { print int($7 + $9 / 2), int($8 + $10 / 2); exit }
+    kind == "menu" && ($1 == "menu" || $1 == "item") && t == text { print int($4 + $6 / 2), int($5 + $7 / 2); exit }
+  ' "$rec"
+}
+# the field right of a label: the first edit on the label's row
+field_right_of() {
+  awk -F'\t' -v text="$1" '
+    { t = $NF; gsub(/^ +| +$/, "", t) }
+    $1 == "control" && t == text && $4 == "static" { row = $8; left = $7; next }
+    row != "" && $1 == "control" && $4 == "edit" && $8 == row && $7 > left { print int($7 + $9 / 2), int($8 + $10 / 2); exit }
+  ' "$rec"
+}
+click() { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.2; }
+# the centre of the control with ID (the main window's tool bar buttons)
+control_centre() { awk -F'\t' -v id="$1" '$1 == "control" && $5 == id { print int($7 + $9 / 2), int($8 + $10 / 2); exit }' "$rec"; }
+# the handle of the second top-level window (the dialog open)
+dialog_handle() { awk -F'\t' '$1 == "window" { n++; if (n == 2) { print $2; exit } }' "$rec"; }
+
+cd "$w/home"
+HOME="$w/home" QUILLANE_X11_SNAPSHOT="$w/snap" "$INPUT_PROGRAM" > "$w/program.out" 2> "$w/program.err" < /dev/null &
+pid=$!
+if ! await '[ -f "$rec" ] && grep -q "Prefix" "$rec" && [ "$(grep -c "^window" "$rec")" -ge 2 ]'; then
+  say "no start-up dialog"
+  kill "$pid" 2>/dev/null
+  exit 0
+fi
+sleep 0.3
+read -r px py <<< "$(field_right_of Prefix)"
+click "$px" "$py"
+xdotool key --delay 30 End BackSpace
+xdotool type --delay 30 "xdo_"
+read -r nx ny <<< "$(centre control New)"
+click "$nx" "$ny"
+read -r ox oy <<< "$(centre control OK)"
+click "$ox" "$oy"
+if await 'ls "$w/home" | grep -qi "^xdo_QUILLANE.jnl$"'; then
+  say "journal=$(ls "$w/home" | grep -i '^xdo_QUILLANE.jnl$')"
+else
+  say "no journal"
+fi
+# the menu bar: File opens its pull-down, whose entries the record lists; Escape closes it
+await '[ "$(grep -c "^window" "$rec")" -eq 1 ]'
+read -r fx fy <<< "$(centre menu File)"
+if [ -n "${fx:-}" ]; then
+  click "$fx" "$fy"
+  if await 'grep -q "^item" "$rec"'; then say "pull-down=open"; fi
+  xdotool key Escape
+  if await '! grep -q "^item" "$rec"'; then say "pull-down=closed"; fi
+fi
+# a dialog from the menu: Set, Company Name; a value typed and Return accepts it
+read -r sx sy <<< "$(centre menu Set)"
+if [ -n "${sx:-}" ]; then
+  click "$sx" "$sy"
+  await 'grep -q "^item.*Company Name" "$rec"'
+  read -r cx cy <<< "$(awk -F'\t' '$1 == "item" && $NF ~ /^Company Name/ { print int($4 + $6 / 2), int($5 + $7 / 2); exit }' "$rec")"
+  if [ -n "${cx:-}" ]; then
+    click "$cx" "$cy"
+    if await 'xwininfo -root -tree | grep -q "\"Company Name\""'; then say "dialog=shown"; fi
+    await '[ "$(grep -c "^window" "$rec")" -ge 2 ]'
+    sleep 0.3
+    # the field has the focus: the keyboard goes to the dialog the layer activated
+    xdotool type --delay 30 "Typed Inc"
+    sleep 0.3
+    xdotool key Return
+    await '[ "$(grep -c "^window" "$rec")" -eq 1 ]'
+  fi
+fi
+# the command input (the tool bar's toggle shows it): a word copied with the copy button and
+# pasted with the paste button; then another program's text pasted
+await '[ "$(grep -c "^window" "$rec")" -eq 1 ]'
+read -r tx ty <<< "$(control_centre 979)"
+click "$tx" "$ty"
+await '[ "$(awk -F"\t" "\$1 == \"control\" && \$4 == \"edit\"" "$rec" | wc -l)" -ge 2 ]'
+sleep 0.3
+read -r ix iy <<< "$(awk -F'\t' '$1 == "control" && $4 == "edit" && $5 != 10002 { print int($7 + $9 / 2), int($8 + $10 / 2); exit }' "$rec")"
+read -r cx cy <<< "$(control_centre 994)"
+read -r vx vy <<< "$(control_centre 995)"
+if [ -n "${ix:-}" ]; then
+  click "$ix" "$iy"
+  xdotool type --delay 30 "SET COMPANY-NAME 'Twice"
+  xdotool key --delay 30 shift+Left shift+Left shift+Left shift+Left shift+Left
+  click "$cx" "$cy"
+  click "$ix" "$iy"
+  xdotool key End
+  xdotool type --delay 30 " "
+  click "$vx" "$vy"
+  xdotool type --delay 30 "'"
+  xdotool key Return
+  sleep 0.5
+  "$INPUT_CLIPOWNER" "Elsewhere" 20 > "$w/clipowner.out" &
+  owner=$!
+  await 'grep -q owner "$w/clipowner.out"'
+  click "$ix" "$iy"
+  xdotool type --delay 30 "SET COMPANY-NAME '"
+  click "$vx" "$vy"
+  xdotool type --delay 30 "'"
+  xdotool key Return
+  sleep 0.5
+  kill "$owner" 2>/dev/null
+fi
+main=$(awk -F'\t' '$1 == "window" { print $3; exit }' "$rec")
+"$INPUT_CLOSE" "$main"
+for i in $(seq 1 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+  say "still running after the close request"
+  kill "$pid"
+fi
+wait "$pid"
+say "exit=$?"
+INNER
+timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
+result=$(cat "$work/inner.result" 2>/dev/null)
+journal=$(ls "$work/home" 2>/dev/null | grep -i '^xdo_QUILLANE.jnl$' | head -1)
+passed=0
+failed=0
+check() {
+  if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi
+}
+check "the journal named by the typed prefix appeared" '[ -n "$journal" ] && grep -q "^journal=" <<< "$result"'
+check "the journal starts with its header" '[ -n "$journal" ] && head -2 "$work/home/$journal" | grep -q "^%% Opened"'
+check "a click on the menu bar opened the pull-down" 'grep -q "pull-down=open" <<< "$result"'
+check "Escape closed it" 'grep -q "pull-down=closed" <<< "$result"'
+check "the menu entry opened the dialog under its title" 'grep -q "dialog=shown" <<< "$result"'
+check "the value typed in it reached its callback (the journal)" '[ -n "$journal" ] && grep -q "SET COMPANY-NAME .Typed Inc" "$work/home/$journal"'
+check "the copy and paste buttons copied a word and pasted it" '[ -n "$journal" ] && grep -q "SET COMPANY-NAME .Twice Twice.$" "$work/home/$journal"'
+check "the paste button pasted another program's text" '[ -n "$journal" ] && grep -q "SET COMPANY-NAME .Elsewhere.$" "$work/home/$journal"'
+check "the close request ended the program with exit code 0" 'grep -q "^exit=0$" <<< "$result"'
+check "the journal has its closing lines" '[ -n "$journal" ] && grep -q "^%% Closed" "$work/home/$journal"'
+if [ "$failed" -gt 0 ]; then
+  echo "$result"
+  head -20 "$work/program.err" 2>/dev/null
+fi
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
