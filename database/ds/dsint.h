@@ -92,10 +92,6 @@ struct DsState {
     };
     FirstFields first_fields;
 
-    // Chunk buffers of the integer and real dynamic-array transfers.
-    std::array<std::int32_t, 5000> ibuf{};
-    std::array<float, 5000> rbuf{};
-
     std::int32_t& w(std::int64_t i) { return mem[i - 1]; }
 
     // Control table.
@@ -271,6 +267,18 @@ void DSIRCA(std::int32_t idtab, std::int32_t length, std::int32_t memory_index, 
 void DSIRCD(std::int32_t idtab, std::int32_t memory_index, std::int32_t address);
 // Sets the record-address fields of a new RECORD to -1.
 void DSIRAI(std::int32_t idtab, std::int32_t memory_index);
+
+// One chunk (VAR RECORD) of a dynamic-array chain in a single pass, for the chain walks: its
+// next RECORD (VAR.POINT, FIELD point) and the used length of its integer or real value FIELD
+// (value), and the move of up to count values between values[0..) and the chunk's elements
+// from+1 .. (0-based from; nothing moves when from lies outside the used length). put writes
+// the values, which only ever covers elements already used. The checks and page bookkeeping
+// are those of a record access naming the two FIELDs.
+struct DsChunk {
+    std::int32_t next = -1, used = 0, moved = 0;
+};
+DsChunk DsChunkAccess(bool put, std::int32_t vtab, std::int32_t rec, std::int32_t point,
+                      std::int32_t value, std::int32_t from, std::int32_t count, void* values);
 
 // ---------------------------------------------------------------- key indexes
 
