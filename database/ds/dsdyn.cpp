@@ -83,12 +83,13 @@ bool NewChunk(std::int32_t* d, std::int32_t* sizes, std::int32_t values, std::in
 template <typename T>
 std::int32_t Transfer(bool put, const std::int32_t* d, std::int32_t p, std::int32_t n, T* values, bool& ok) {
     const std::int32_t vtab = d[2], vfld = d[3], point = DsMem().names.var_point;
+    constexpr bool reals = std::is_same_v<T, float>;
     ok = true;
     // The walk to the chunk holding p: before counts the values of the chunks passed.
     std::int32_t rec = d[1], before = 0;
     DsChunk c;
     for (;;) {
-        c = DsChunkAccess(put, vtab, rec, point, vfld, p - 1 - before, n, values);
+        c = DsChunkAccess(put, reals, vtab, rec, point, vfld, p - 1 - before, n, values);
         if (p - 1 - before < c.used) break;
         before += c.used;
         rec = c.next;
@@ -99,7 +100,7 @@ std::int32_t Transfer(bool put, const std::int32_t* d, std::int32_t p, std::int3
             ok = false;
             return done;
         }
-        c = DsChunkAccess(put, vtab, c.next, point, vfld, 0, n - done, values + done);
+        c = DsChunkAccess(put, reals, vtab, c.next, point, vfld, 0, n - done, values + done);
         done += c.moved;
     }
     return done;

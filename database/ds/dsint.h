@@ -279,12 +279,12 @@ void DSIRAI(std::int32_t idtab, std::int32_t memory_index);
 // next RECORD (VAR.POINT, FIELD point) and the used length of its integer or real value FIELD
 // (value), and the move of up to count values between values[0..) and the chunk's elements
 // from+1 .. (0-based from; nothing moves when from lies outside the used length). put writes
-// the values, which only ever covers elements already used. The checks and page bookkeeping
-// are those of a record access naming the two FIELDs.
+// the values, which only ever covers elements already used; reals tells the values' kind. The
+// checks and page bookkeeping are those of a record access naming the two FIELDs.
 struct DsChunk {
     std::int32_t next = -1, used = 0, moved = 0;
 };
-DsChunk DsChunkAccess(bool put, std::int32_t vtab, std::int32_t rec, std::int32_t point,
+DsChunk DsChunkAccess(bool put, bool reals, std::int32_t vtab, std::int32_t rec, std::int32_t point,
                       std::int32_t value, std::int32_t from, std::int32_t count, void* values);
 
 // ---------------------------------------------------------------- key indexes

@@ -322,7 +322,7 @@ void DSXXXX(std::int32_t e, std::int32_t jxxx, std::int32_t idtab, std::int32_t 
 
 // ---------------------------------------------------------------- dynamic-array chunks
 
-DsChunk DsChunkAccess(bool put, std::int32_t vtab, std::int32_t rec, std::int32_t point,
+DsChunk DsChunkAccess(bool put, bool reals, std::int32_t vtab, std::int32_t rec, std::int32_t point,
                       std::int32_t value, std::int32_t from, std::int32_t count, void* values) {
     DsState& S = DsMem();
     const std::int32_t level = S.ICHCK();
@@ -331,7 +331,7 @@ DsChunk DsChunkAccess(bool put, std::int32_t vtab, std::int32_t rec, std::int32_
     if (level == 5) {
         DSICTB(1, vtab, st);
         const std::int32_t mxfld = S.DCT(MXFLD);
-        const std::int32_t group[2] = {kI, S.FLD(value, KDFLD) == JRARV ? kRA : kIA};
+        const std::int32_t group[2] = {kI, reals ? kRA : kIA};
         const std::int32_t ids[2] = {point, value};
         for (int i = 0; i < 2; ++i) {
             const std::int32_t f = ids[i];
