@@ -112,6 +112,7 @@ DsState& DsMem() { return state; }
 void DSINIT(std::int32_t mcdir, std::int32_t nbyin, std::int32_t nbyre, std::int32_t nbydp,
             std::int32_t check_level, std::int32_t ieuni, std::int32_t iduni, std::int32_t size) {
     DsState& S = state;
+    ++S.changes;
     if (nbyin != JNBYIN) DsErr(-21, "DSINIT", {nbyin, JNBYIN});
     if (nbyre != JNBYRE) DsErr(-22, "DSINIT", {nbyre, JNBYRE});
     if (nbydp != JNBYDP) DsErr(-23, "DSINIT", {nbydp, JNBYDP});
@@ -186,6 +187,7 @@ void DSISEL(std::int32_t slot) {
 
 void DSIFRE(std::int32_t n, std::int32_t slot, std::int32_t memory_index) {
     DsState& S = state;
+    ++S.changes;
     auto free_frame = [&S](std::int32_t j) {
         if (S.ALPAG(j) != 0) --S.NOPAG();
         S.ALPAG(j) = S.FXPAG(j) = S.CDPAG(j) = S.TMPAG(j) = 0;
@@ -203,6 +205,7 @@ void DSIFRE(std::int32_t n, std::int32_t slot, std::int32_t memory_index) {
 void DSIPAL(bool report, std::int32_t n, std::int32_t owner, std::int32_t frame_state,
             std::int32_t /*page*/, std::int32_t& memory_index, std::int32_t& status) {
     DsState& S = state;
+    ++S.changes;
     const std::int32_t g = S.MXPAG();
     std::int32_t j, stop;
     if (S.RBPAG() < g) {
@@ -390,8 +393,11 @@ std::int32_t DSIADR(std::int32_t& address, std::int32_t hint, std::int32_t /*unu
     }
 }
 
+std::uint64_t DsChangeCount() { return state.changes; }
+
 void DSPAGE(std::int32_t op, std::int32_t address) {
     DsState& S = state;
+    if (op == JPDT || op == JPRDT) ++S.changes;
     if (S.CCDIR() <= 0) {
         DsErr(-71, "DSPAGE", {});
         return;
@@ -473,6 +479,9 @@ void DsResetForTests() {
     S.dynkind.fill(-1);
     S.catalogue = {};
     S.names = {};
+    ++S.changes;
+    S.known_names = {};
+    S.known_next = 0;
     S.first_fields = {};
     for (auto& line : S.lines) line.clear();
     S.nlines = 0;

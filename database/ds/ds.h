@@ -186,6 +186,12 @@ void DSDIRS(std::int32_t& dbuni, std::int32_t& iddir, std::int32_t close_status,
 // The current directory's unit and number, (0, 0) when none is current.
 void DSDIRQ(std::int32_t& dbuni, std::int32_t& iddir);
 
+// A count that moves with every change to the engine's memory that could alter what a read
+// returns: stored values, new and deleted RECORDs, pages brought in or given up, directories
+// opened or closed, the block laid out again. A reader may keep what it read from a RECORD
+// while the count (and the current unit and directory) stay as they were.
+std::uint64_t DsChangeCount();
+
 // Makes the open directory (dbuni, iddir) current; (0, 0) leaves the current one unchanged.
 void DSDIRC(std::int32_t dbuni, std::int32_t iddir, std::int32_t& status);
 

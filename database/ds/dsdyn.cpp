@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "database/ds/dsint.h"
 #include "support/auxlib/auxlib.h"
@@ -49,26 +50,12 @@ void SetNext(std::int32_t vtab, std::int32_t rec, std::int32_t next) {
     DSXI1(JPUT, vtab, rec, DsMem().names.var_point, next);
 }
 
-// Reads (get) or writes n values of a chunk's value FIELD; used returns the chunk's count.
-void Move(bool put, std::int32_t vtab, std::int32_t rec, std::int32_t fld, std::int32_t* v,
-          std::int32_t n, std::int32_t& used) {
-    DSXIA1(put ? JPUT : JGET, vtab, rec, fld, v, n, used);
-}
-void Move(bool put, std::int32_t vtab, std::int32_t rec, std::int32_t fld, float* v, std::int32_t n,
-          std::int32_t& used) {
-    DSXRA1(put ? JPUT : JGET, vtab, rec, fld, v, n, used);
-}
-template <typename T>
-std::int32_t Count(std::int32_t vtab, std::int32_t rec, std::int32_t fld) {
-    std::int32_t used = 0;
-    T none{};
-    Move(false, vtab, rec, fld, &none, 0, used);
-    return used;
-}
+// Writes the n values of a new chunk's value FIELD.
 template <typename T>
 void Write(std::int32_t vtab, std::int32_t rec, std::int32_t fld, T* v, std::int32_t n) {
     std::int32_t used = n;
-    Move(true, vtab, rec, fld, v, n, used);
+    if constexpr (std::is_same_v<T, float>) DSXRA1(JPUT, vtab, rec, fld, v, n, used);
+    else DSXIA1(JPUT, vtab, rec, fld, v, n, used);
 }
 
 // A new chunk of the chain with declared lengths sizes (VAR.INT, VAR.REA, VAR.DBL, VAR.CHR),
@@ -89,24 +76,40 @@ bool NewChunk(std::int32_t* d, std::int32_t* sizes, std::int32_t values, std::in
     return true;
 }
 
-// The chunk holding position p (1..count): rec, its count l and e, the position of its last value.
+// Moves values between the chain from position p (1..count) on and values[0..n): JGET reads,
+// JPUT writes over stored values. Each chunk is visited once, with its link, its length and
+// its share of the values in one access. Returns the number moved; false in ok when the chain
+// ends before n values (the caller's message).
 template <typename T>
-void Walk(const std::int32_t* d, std::int32_t p, std::int32_t& rec, std::int32_t& l, std::int32_t& e) {
-    rec = d[1];
-    l = Count<T>(d[2], rec, d[3]);
-    e = l;
-    while (e < p) {
-        rec = Next(d[2], rec);
-        l = Count<T>(d[2], rec, d[3]);
-        e += l;
+std::int32_t Transfer(bool put, const std::int32_t* d, std::int32_t p, std::int32_t n, T* values, bool& ok) {
+    const std::int32_t vtab = d[2], vfld = d[3], point = DsMem().names.var_point;
+    constexpr bool reals = std::is_same_v<T, float>;
+    ok = true;
+    // The walk to the chunk holding p: before counts the values of the chunks passed.
+    std::int32_t rec = d[1], before = 0;
+    DsChunk c;
+    for (;;) {
+        c = DsChunkAccess(put, reals, vtab, rec, point, vfld, p - 1 - before, n, values);
+        if (p - 1 - before < c.used) break;
+        before += c.used;
+        rec = c.next;
     }
+    std::int32_t done = c.moved;
+    while (done < n) {
+        if (c.next == -1) {
+            ok = false;
+            return done;
+        }
+        c = DsChunkAccess(put, reals, vtab, c.next, point, vfld, 0, n - done, values + done);
+        done += c.moved;
+    }
+    return done;
 }
 
-// The integer and real transfers: kind is the FIELD's dynamic kind, buffer the chunk buffer.
+// The integer and real transfers: kind is the FIELD's dynamic kind.
 template <typename T>
-void Access(std::int32_t want, std::string_view wrong, std::array<T, kChunk>& buffer, std::int32_t jxxx,
-            std::int32_t idtab, std::int32_t iarec, std::int32_t idfld, std::int32_t ipos,
-            std::int32_t& n, T* values) {
+void Access(std::int32_t want, std::string_view wrong, std::int32_t jxxx, std::int32_t idtab,
+            std::int32_t iarec, std::int32_t idfld, std::int32_t ipos, std::int32_t& n, T* values) {
     DsRefreshNames();
     std::int32_t d[6];
     GetDesc(idtab, iarec, idfld, d);
@@ -132,29 +135,9 @@ void Access(std::int32_t want, std::string_view wrong, std::array<T, kChunk>& bu
         }
         if (ipos == 0) n = d[4];
         else if (n == 0) n = d[4] - ipos + 1;
-        const std::int32_t p = std::max(ipos, 1);
-        std::int32_t rec = -1, l = 0, e = 0;
-        Walk<T>(d, p, rec, l, e);
-        std::int32_t used = 0;
-        Move(false, vtab, rec, vfld, buffer.data(), kChunk, used);
-        const std::int32_t off = p - (e - l) - 1;
-        const std::int32_t k = std::max(0, std::min({e + 1 - p, l, n}));
-        std::copy(buffer.begin() + off, buffer.begin() + off + k, values);
-        std::int32_t done = k;
-        std::int32_t next = Next(vtab, rec);
-        while (done < std::min(n, d[4])) {
-            if (next == -1) {
-                Say("ERROR: REQUESTED LENGTH OF DATA IS TOO BIG");
-                n = done;
-                return;
-            }
-            rec = next;
-            const std::int32_t m = std::min(Count<T>(vtab, rec, vfld), n - done);
-            Move(false, vtab, rec, vfld, values + done, m, used);
-            next = Next(vtab, rec);
-            done += m;
-        }
-        n = done;
+        bool ok = true;
+        n = Transfer(false, d, std::max(ipos, 1), std::min(n, d[4]), values, ok);
+        if (!ok) Say("ERROR: REQUESTED LENGTH OF DATA IS TOO BIG");
         return;
     }
 
@@ -165,29 +148,9 @@ void Access(std::int32_t want, std::string_view wrong, std::array<T, kChunk>& bu
         } else {
             if (ipos < 1 || ipos + n - 1 > d[4]) return Say("ERROR: JPUT, Storing beyond the allocated area");
             if (n < 1) return;
-            std::int32_t rec = -1, l = 0, e = 0, used = 0;
-            Walk<T>(d, ipos, rec, l, e);
-            std::int32_t next = Next(vtab, rec);
-            const std::int32_t off = ipos - (e - l) - 1;
-            const std::int32_t k = std::min({e + 1 - ipos, l, n});
-            Move(false, vtab, rec, vfld, buffer.data(), kChunk, used);
-            std::copy(values, values + k, buffer.begin() + off);
-            Write(vtab, rec, vfld, buffer.data(), l);
-            std::int32_t done = k;
-            while (done < n) {
-                if (next == -1) return Say("ERROR: REQUESTED LENGTH OF DATA IS TOO BIG");
-                rec = next;
-                l = Count<T>(vtab, rec, vfld);
-                if (done + l > n) {
-                    Move(false, vtab, rec, vfld, buffer.data(), kChunk, used);
-                    std::copy(values + done, values + n, buffer.begin());
-                    Write(vtab, rec, vfld, buffer.data(), l);
-                    return;
-                }
-                Write(vtab, rec, vfld, values + done, l);
-                next = Next(vtab, rec);
-                done += l;
-            }
+            bool ok = true;
+            Transfer(true, d, ipos, n, values, ok);
+            if (!ok) Say("ERROR: REQUESTED LENGTH OF DATA IS TOO BIG");
             return;
         }
     }
@@ -252,14 +215,14 @@ void DEDYIF(std::int32_t idtab, std::int32_t idfld, std::int32_t iarec, std::int
 
 void DEDYIA(std::int32_t jxxx, std::int32_t idtab, std::int32_t iarec, std::int32_t idfld,
             std::int32_t ipos, std::int32_t& n, std::int32_t* values) {
-    Access(JIARD, "ERROR: DEDYIA can only access integer fields", DsMem().ibuf, jxxx, idtab, iarec,
-           idfld, ipos, n, values);
+    Access(JIARD, "ERROR: DEDYIA can only access integer fields", jxxx, idtab, iarec, idfld, ipos, n,
+           values);
 }
 
 void DEDYAR(std::int32_t jxxx, std::int32_t idtab, std::int32_t iarec, std::int32_t idfld,
             std::int32_t ipos, std::int32_t& n, float* values) {
-    Access(JRARD, "ERROR: DEDYAR can only access REAL fields", DsMem().rbuf, jxxx, idtab, iarec,
-           idfld, ipos, n, values);
+    Access(JRARD, "ERROR: DEDYAR can only access REAL fields", jxxx, idtab, iarec, idfld, ipos, n,
+           values);
 }
 
 void DEDYAC(std::int32_t jxxx, std::int32_t idtab, std::int32_t iarec, std::int32_t idfld,

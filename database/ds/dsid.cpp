@@ -6,6 +6,7 @@
 // entries in FIELD id order, so the FIELDs of one TABLE are neighbours in the chain. DEDIFT keeps
 // the first of them per TABLE for the directory number it was built for.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,12 +54,44 @@ void EachDynamic(std::int32_t idtab, Act act) {
 
 }  // namespace
 
+namespace {
+
+// True when FIELD idfld of the current directory is still the FIELD name of TABLE idtab.
+bool StillNamed(std::int32_t idtab, std::int32_t idfld, std::string_view name) {
+    DsState& S = DsMem();
+    if (idfld < 1 || idfld > S.DCT(MXFLD) || S.FLD(idfld, KDFLD) == 0 || S.FLD(idfld, IDTBF) != idtab)
+        return false;
+    std::int32_t packed[4];
+    CHPACK(packed, name, 4);
+    return std::equal(packed, packed + 4, &S.FLD(idfld, NMFLD));
+}
+
+// Ids found before for this directory whose FIELDs still carry their names.
+bool Known(std::int32_t unit, std::int32_t iddir, DsState::Names& out) {
+    DsState& S = DsMem();
+    if (S.CCDIR() <= 0) return false;
+    for (const DsState::Names& k : S.known_names) {
+        if (k.iddir != iddir || k.unit != unit || iddir < 0) continue;
+        if (!StillNamed(k.id_tab, k.id_tbl, "ID.TBL") || !StillNamed(k.var_tab, k.var_point, "VAR.POINT") ||
+            !StillNamed(k.var_tab, k.var_int, "VAR.INT") || !StillNamed(k.var_tab, k.var_rea, "VAR.REA") ||
+            !StillNamed(k.var_tab, k.var_dbl, "VAR.DBL") || !StillNamed(k.var_tab, k.var_chr, "VAR.CHR"))
+            return false;
+        out = k;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void DsRefreshNames() {
     DsState& S = DsMem();
     DsState::Names& N = S.names;
     std::int32_t unit = 0, iddir = 0;
     DSDIRQ(unit, iddir);
-    if (iddir == N.iddir) return;
+    if (iddir == N.iddir && unit == N.unit) return;
+    if (Known(unit, iddir, N)) return;
+    N.unit = unit;
     std::int32_t t = 0, f = 0, k = 0, st = 0;
     DSFLID("ID.TBL", t, f, k, st);
     const bool catalogued = st == 0;
@@ -72,6 +105,11 @@ void DsRefreshNames() {
     DSFLID("VAR.CHR", t, N.var_chr, k, st);
     // Names the catalogue does not hold yet are looked up again by the next call.
     N.iddir = catalogued && var ? iddir : -1;
+    if (N.iddir == -1) return;
+    for (DsState::Names& k : S.known_names)
+        if (k.iddir == iddir && k.unit == unit) k.iddir = -1;
+    S.known_names[static_cast<std::size_t>(S.known_next)] = N;
+    S.known_next = (S.known_next + 1) % static_cast<std::int32_t>(S.known_names.size());
 }
 
 // ---------------------------------------------------------------- the catalogue

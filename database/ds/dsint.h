@@ -20,6 +20,8 @@ namespace quillane {
 // w(i), i = 1 .. SIZIA; the invariants are written at the head of ds.cpp.
 struct DsState {
     alignas(8) std::int32_t mem[JSIZMX];
+    // The change count (DsChangeCount).
+    std::uint64_t changes = 0;
     // The most words any DSINIT laid out since the last reset (only they can be in use).
     std::int32_t laid_out = 0;
 
@@ -76,12 +78,16 @@ struct DsState {
 
     // Ids looked up by name, valid for the directory number iddir (-1: not looked up).
     struct Names {
-        std::int32_t iddir = -1;
+        std::int32_t iddir = -1, unit = 0;
         std::int32_t id_tab = 0, id_tbl = 0;
         std::int32_t var_tab = 0, var_point = 0, var_int = 0, var_rea = 0, var_dbl = 0,
                      var_chr = 0;
     };
     Names names;
+    // The ids found for the directories visited last (by unit and directory number), taken
+    // again on a switch back once the directory's FIELDs still carry those names.
+    std::array<Names, 8> known_names{};
+    std::int32_t known_next = 0;
 
     // First catalogue RECORD describing a FIELD of TABLE t = 1..256 (-1 none), the largest
     // such t, and the directory number it was built for.
@@ -91,10 +97,6 @@ struct DsState {
         std::array<std::int32_t, 257> first{};
     };
     FirstFields first_fields;
-
-    // Chunk buffers of the integer and real dynamic-array transfers.
-    std::array<std::int32_t, 5000> ibuf{};
-    std::array<float, 5000> rbuf{};
 
     std::int32_t& w(std::int64_t i) { return mem[i - 1]; }
 
@@ -223,6 +225,7 @@ inline void DsFix(std::int32_t m) { ++DsMem().FXPAG((m - 1) / JLNPAG); }
 inline void DsMark(std::int32_t m) {
     DsState& S = DsMem();
     const std::int32_t j = (m - 1) / JLNPAG;
+    ++S.changes;
     S.CDPAG(j) = -1;
     S.TIMEC() = S.TIMEC() >= JMXINT ? 1 : S.TIMEC() + 1;
     if (S.TMPAG(j) > 0) S.TMPAG(j) = S.TIMEC();
@@ -271,6 +274,18 @@ void DSIRCA(std::int32_t idtab, std::int32_t length, std::int32_t memory_index, 
 void DSIRCD(std::int32_t idtab, std::int32_t memory_index, std::int32_t address);
 // Sets the record-address fields of a new RECORD to -1.
 void DSIRAI(std::int32_t idtab, std::int32_t memory_index);
+
+// One chunk (VAR RECORD) of a dynamic-array chain in a single pass, for the chain walks: its
+// next RECORD (VAR.POINT, FIELD point) and the used length of its integer or real value FIELD
+// (value), and the move of up to count values between values[0..) and the chunk's elements
+// from+1 .. (0-based from; nothing moves when from lies outside the used length). put writes
+// the values, which only ever covers elements already used; reals tells the values' kind. The
+// checks and page bookkeeping are those of a record access naming the two FIELDs.
+struct DsChunk {
+    std::int32_t next = -1, used = 0, moved = 0;
+};
+DsChunk DsChunkAccess(bool put, bool reals, std::int32_t vtab, std::int32_t rec, std::int32_t point,
+                      std::int32_t value, std::int32_t from, std::int32_t count, void* values);
 
 // ---------------------------------------------------------------- key indexes
 

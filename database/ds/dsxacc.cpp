@@ -50,7 +50,14 @@ struct Header {
     std::int32_t s1, s2, data;
 };
 
-std::int32_t Round(double x) { return static_cast<std::int32_t>(std::lround(x)); }
+// Header words are whole numbers: those convert directly, anything else rounds half away from zero.
+std::int32_t Round(double x) {
+    if (x > -2147483648.0 && x < 2147483648.0) {
+        const auto i = static_cast<std::int32_t>(x);
+        if (static_cast<double>(i) == x) return i;
+    }
+    return static_cast<std::int32_t>(std::lround(x));
+}
 
 Header ReadHeader(std::int32_t kind, std::int32_t slot) {
     DsState& S = DsMem();
@@ -312,6 +319,51 @@ void DSXXXX(std::int32_t e, std::int32_t jxxx, std::int32_t idtab, std::int32_t 
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- dynamic-array chunks
+
+DsChunk DsChunkAccess(bool put, bool reals, std::int32_t vtab, std::int32_t rec, std::int32_t point,
+                      std::int32_t value, std::int32_t from, std::int32_t count, void* values) {
+    DsState& S = DsMem();
+    const std::int32_t level = S.ICHCK();
+    std::int32_t st = 0;
+    // The checks of a record access naming the two FIELDs, by check level as there.
+    if (level == 5) {
+        DSICTB(1, vtab, st);
+        const std::int32_t mxfld = S.DCT(MXFLD);
+        const std::int32_t group[2] = {kI, reals ? kRA : kIA};
+        const std::int32_t ids[2] = {point, value};
+        for (int i = 0; i < 2; ++i) {
+            const std::int32_t f = ids[i];
+            if (f < 1 || f > mxfld) DsErr(-41, kName, {f, mxfld});
+            const std::int32_t kind = S.FLD(f, KDFLD);
+            if (kind < JIVAR || kind > JCKEY) DsErr(-42, kName, {f});
+            if (kKindGroup[kind - JIVAR] != group[i]) DsErr(-103, kName, {0, f});
+            if (S.FLD(f, IDTBF) != vtab) DsErr(-84, kName, {f, vtab});
+        }
+    }
+    if (level >= 4 && vtab >= 1 && vtab <= S.DCT(MXTAB)) ++S.RCA(vtab, NAREC);
+    if (level >= 2) DSICAD(vtab, rec, st);
+    const std::int32_t m = DsLocate(rec);
+    if (level >= 2 && S.w(m + 3) != vtab) DsErr(-76, kName, {vtab, rec, S.w(m + 3)});
+
+    DsChunk c;
+    c.next = S.w(m + S.FLD(point, IOFLD));
+    const std::int32_t kind = S.FLD(value, KDFLD);
+    const Header h = ReadHeader(kind, m + S.FLD(value, IOFLD));
+    c.used = h.s2;
+    c.moved = from >= 0 && from < h.s2 ? std::max(0, std::min(count, h.s2 - from)) : 0;
+    if (c.moved > 0) {
+        const std::int64_t first = std::int64_t(h.data) + from;
+        CheckData(rec, m, first, c.moved);
+        auto* bytes = static_cast<char*>(values);
+        const std::size_t size = 4 * static_cast<std::size_t>(c.moved);
+        if (put) std::memcpy(&S.w(first), bytes, size);
+        else std::memcpy(bytes, &S.w(first), size);
+    }
+    DSPAGE(put && c.moved > 0 ? JPDT : JPT, rec);
+    return c;
+}
 
 // ---------------------------------------------------------------- the entries
 

@@ -71,10 +71,24 @@ std::vector<std::string> ControlFields(const Family& f) {
     return n;
 }
 
-// A routine's own handles and last tolerances.
+// The pair index a routine read last, with where it came from: it serves the next read of the
+// same record while the engine's change count, the directory and the handles are the same.
+struct IndexCache {
+    bool valid = false;
+    std::uint64_t changes = 0;
+    std::int32_t unit = 0, dir = 0, rec = -1, froude_capacity = 0;
+    bool addresses = false;
+    std::int32_t handles[8] = {};
+    rs::PairIndex index;
+    std::vector<float> dir1, dir2, froude;
+    std::vector<std::int32_t> address;
+};
+
+// A routine's own handles, last tolerances and last pair index.
 struct Routine {
     FieldSet fields;
     Tolerances tol;
+    IndexCache cache;
     explicit Routine(std::vector<std::string> names) : fields(std::move(names)) {}
 };
 
@@ -210,14 +224,43 @@ std::int32_t Control(FamilyState& s, std::string_view mode, std::string_view nam
 
 // Reads the pair index of the record: the direction list(s) in degrees, the Froude numbers
 // (up to froude_capacity) and the addresses (when wanted).
-rs::PairIndex ReadIndex(const FieldSet& h, const Family& f, std::int32_t rec,
-                        std::int32_t froude_capacity, bool addresses) {
+rs::PairIndex ReadIndex(Routine& r, const Family& f, std::int32_t rec, std::int32_t froude_capacity,
+                        bool addresses) {
+    const FieldSet& h = r.fields;
     rs::Scratch& w = rs::Work();
+    IndexCache& c = r.cache;
+    std::int32_t unit = 0, dir = 0;
+    DSDIRQ(unit, dir);
+    const std::int32_t handles[8] = {h.Table(kDir1), h.Field(kDir1), h.Table(kDir2), h.Field(kDir2),
+                                     h.Table(kFws),  h.Field(kFws),  h.Table(kAdr),  h.Field(kAdr)};
+    const auto n = [](std::int32_t k) { return static_cast<std::size_t>(std::max(k, 0)); };
+    if (c.valid && c.changes == DsChangeCount() && c.unit == unit && c.dir == dir && c.rec == rec &&
+        c.froude_capacity == froude_capacity && c.addresses == addresses &&
+        std::equal(handles, handles + 8, c.handles)) {
+        std::copy_n(c.dir1.begin(), n(c.index.directions), w.dir1.begin());
+        std::copy_n(c.dir2.begin(), n(c.index.directions2), w.dir2.begin());
+        std::copy_n(c.froude.begin(), n(c.index.froudes), w.froude.begin());
+        std::copy_n(c.address.begin(), n(c.index.addresses), w.address.begin());
+        return c.index;
+    }
     rs::PairIndex index;
     index.directions = rs::ReadDirections(h[kDir1], rec, w.dir1.data());
     if (f.dir2 != nullptr) index.directions2 = rs::ReadDirections(h[kDir2], rec, w.dir2.data());
     index.froudes = rs::ReadReals(h[kFws], rec, froude_capacity, w.froude.data());
     if (addresses) index.addresses = rs::ReadInts(h[kAdr], rec, rs::kMaxList, w.address.data());
+    c.valid = true;
+    c.changes = DsChangeCount();
+    c.unit = unit;
+    c.dir = dir;
+    c.rec = rec;
+    c.froude_capacity = froude_capacity;
+    c.addresses = addresses;
+    std::copy(handles, handles + 8, c.handles);
+    c.index = index;
+    c.dir1.assign(w.dir1.begin(), w.dir1.begin() + n(index.directions));
+    c.dir2.assign(w.dir2.begin(), w.dir2.begin() + n(index.directions2));
+    c.froude.assign(w.froude.begin(), w.froude.begin() + n(index.froudes));
+    c.address.assign(w.address.begin(), w.address.begin() + n(index.addresses));
     return index;
 }
 
@@ -247,7 +290,7 @@ std::int32_t Store(FamilyState& s, std::string_view name, float d1, float d2, fl
     const std::int32_t n = rs::ReadInts(h[kAdr], rec, rs::kMaxList, w.address.data());
     std::int32_t k = 0;
     if (n > 0) {
-        rs::PairIndex index = ReadIndex(h, f, rec, rs::kMaxStoreFroude, false);
+        rs::PairIndex index = ReadIndex(r, f, rec, rs::kMaxStoreFroude, false);
         index.addresses = n;
         k = rs::FindPair(index, n, d1, d2, f.dir2 != nullptr, fr, r.tol);
     }
@@ -289,7 +332,7 @@ std::int32_t FindForReading(Routine& r, const Family& f, std::string_view name, 
         Report(f, Why::kReadName, name);
         return -1;
     }
-    const rs::PairIndex index = ReadIndex(h, f, rec, rs::kMaxList, true);
+    const rs::PairIndex index = ReadIndex(r, f, rec, rs::kMaxList, true);
     pair = rs::FindPair(index, std::min(index.froudes, index.addresses), d1, d2, f.dir2 != nullptr,
                         fr, r.tol);
     if (pair == 0) {
@@ -321,7 +364,7 @@ void List(FamilyState& s, std::string_view name, std::int32_t& ndir, std::span<f
         status = -1;
         return;
     }
-    const rs::PairIndex index = ReadIndex(h, f, rec, rs::kMaxList, false);
+    const rs::PairIndex index = ReadIndex(r, f, rec, rs::kMaxList, false);
     const rs::Scratch& w = rs::Work();
     for (std::int32_t k = 0; k < std::min(index.froudes, index.directions); ++k) {
         if (!rs::AddDistinct(w.dir1[static_cast<std::size_t>(k)], r.tol.direction, dirs, ndir) ||

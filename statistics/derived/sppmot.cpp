@@ -162,41 +162,65 @@ void SPPMOT(std::string_view name, std::string_view description, std::string_vie
 
     // Every pair of every motion is read first (up to the first pair that fails) and the results
     // stored after: reads and stores of several records interleaved cost the result store far
-    // more than each in one run.
+    // more than each in one run. The values read are held per motion in one block (with the
+    // first motion's frequencies), as many as each read delivered.
     const std::size_t nd = static_cast<std::size_t>(lists.ndir), nf = static_cast<std::size_t>(lists.nfr);
     const std::size_t pairs = nd * nf;   // direction outer, Froude number inner
-    std::vector<std::vector<DataSet>> sets(static_cast<std::size_t>(count));
+    struct Held {
+        std::vector<std::int32_t> n;
+        std::vector<std::size_t> at;   // where pair p's values begin
+        std::vector<float> values;     // per pair: (frequencies,) real parts, imaginary parts
+    };
+    std::vector<Held> held(static_cast<std::size_t>(count));
+    static DataSet in;
     std::size_t limit = pairs;
-    for (std::size_t i = 0; i < sets.size(); ++i) {
-        sets[i].resize(limit);
-        for (std::size_t p = 0; p < limit; ++p)
-            if (!Read(motions[i], lists.dir[p / nf], lists.fr[p % nf], sets[i][p])) limit = p;
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        Held& h = held[i];
+        const std::size_t columns = i == 0 ? 3 : 2;
+        h.n.assign(limit, 0);
+        h.at.assign(limit, 0);
+        h.values.reserve(limit * columns * static_cast<std::size_t>(kGrid));
+        for (std::size_t p = 0; p < limit; ++p) {
+            if (!Read(motions[i], lists.dir[p / nf], lists.fr[p % nf], in)) {
+                limit = p;
+                break;
+            }
+            const auto n = static_cast<std::ptrdiff_t>(in.n);
+            h.n[p] = in.n;
+            h.at[p] = h.values.size();
+            if (i == 0) h.values.insert(h.values.end(), in.w.begin(), in.w.begin() + n);
+            h.values.insert(h.values.end(), in.re.begin(), in.re.begin() + n);
+            h.values.insert(h.values.end(), in.im.begin(), in.im.begin() + n);
+        }
     }
     std::vector<float> matrix(static_cast<std::size_t>(kModes) * 2 * kGrid);
     std::vector<float> result(2 * static_cast<std::size_t>(kGrid));
     static DataSet out;
     for (std::size_t p = 0; p < limit; ++p) {
         const float dir = lists.dir[p / nf], fr = lists.fr[p % nf];
-        const DataSet& first = sets[0][p];
+        const std::int32_t first_n = held[0].n[p];
+        const float* first_w = held[0].values.data() + held[0].at[p];
         std::fill(matrix.begin(), matrix.end(), 0.0f);
-        for (std::size_t i = 0; i < sets.size(); ++i) {
-            const DataSet& d = sets[i][p];
-            if (i > 0 && d.n != first.n) {
-                Mismatch(dir, motions[0], first.n, motions[i], d.n);
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            const std::int32_t dn = held[i].n[p];
+            if (i > 0 && dn != first_n) {
+                Mismatch(dir, motions[0], first_n, motions[i], dn);
                 continue;
             }
+            const float* re = held[i].values.data() + held[i].at[p] + (i == 0 ? dn : 0);
+            const float* im = re + dn;
             const int m = modes[i];
-            for (std::int32_t j = 0; j < d.n; ++j) {
-                matrix[(2 * static_cast<std::size_t>(j)) * kModes + m] = d.re[static_cast<std::size_t>(j)];
-                matrix[(2 * static_cast<std::size_t>(j) + 1) * kModes + m] = d.im[static_cast<std::size_t>(j)];
+            for (std::int32_t j = 0; j < dn; ++j) {
+                matrix[(2 * static_cast<std::size_t>(j)) * kModes + m] = re[j];
+                matrix[(2 * static_cast<std::size_t>(j) + 1) * kModes + m] = im[j];
             }
         }
-        const std::int32_t n = first.n;
-        PNTRBM(n, xyz, matrix.data(), first.w.data(), gravity, control.depth, dir, fr, type, reference, axis,
+        const std::int32_t n = first_n;
+        PNTRBM(n, xyz, matrix.data(), first_w, gravity, control.depth, dir, fr, type, reference, axis,
                result.data());
         out.n = n;
         for (std::int32_t j = 0; j < n; ++j) {
-            out.w[static_cast<std::size_t>(j)] = first.w[static_cast<std::size_t>(j)];
+            out.w[static_cast<std::size_t>(j)] = first_w[j];
             out.re[static_cast<std::size_t>(j)] = result[2 * static_cast<std::size_t>(j)];
             out.im[static_cast<std::size_t>(j)] = result[2 * static_cast<std::size_t>(j) + 1];
         }

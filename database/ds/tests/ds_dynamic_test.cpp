@@ -2,6 +2,7 @@
 // written across chunk borders, reads that start or end beyond the stored values, replacement,
 // real and text arrays, lengths, and the messages of refused calls.
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -106,6 +107,34 @@ TEST_F(DynamicTest, TwelveThousandValuesInThreeChunks) {
     DEDYIA(5, t, rec, ints, 0, n, ten.data());
     EXPECT_EQ(Chunks(), 1);
     EXPECT_EQ(Descriptor(ints)[4], 10);
+}
+
+// A list appended one value at a time is a chain of one-value chunks: reads and writes that
+// start anywhere in it and end anywhere after.
+TEST_F(DynamicTest, AChainOfOneValueChunks) {
+    for (int k = 1; k <= 20; ++k) {
+        float v = static_cast<float>(k);
+        std::int32_t one = 1;
+        DEDYAR(JAPP, t, rec, reals, 1, one, &v);
+    }
+    EXPECT_EQ(Chunks(), 20);
+    for (std::int32_t ipos : {1, 2, 7, 19, 20}) {
+        for (std::int32_t want : {1, 3, 20 - ipos + 1}) {
+            std::vector<float> out(25, -1.0f);
+            std::int32_t n = want;
+            DEDYAR(JGET, t, rec, reals, ipos, n, out.data());
+            ASSERT_EQ(n, std::min(want, 20 - ipos + 1)) << ipos << " " << want;
+            for (std::int32_t i = 0; i < n; ++i) ASSERT_EQ(out[i], static_cast<float>(ipos + i));
+            EXPECT_EQ(out[n], -1.0f);
+        }
+    }
+    std::vector<float> patch(4, -2.0f), all(20);
+    std::int32_t n = 4;
+    DEDYAR(JPUT, t, rec, reals, 9, n, patch.data());
+    n = 0;
+    DEDYAR(JGET, t, rec, reals, 0, n, all.data());
+    ASSERT_EQ(n, 20);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(all[i], i >= 8 && i < 12 ? -2.0f : static_cast<float>(i + 1)) << i;
 }
 
 TEST_F(DynamicTest, EmptyArraysAndWrongFields) {

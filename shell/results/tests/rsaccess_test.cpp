@@ -154,6 +154,37 @@ TEST_F(Access, StoresReplaceAKnownPairWholeAndAppendANewOne) {
     EXPECT_EQ(Taken(), "");
 }
 
+// A pair index read once is used again only while nothing was written in between: a direction
+// overwritten in place, a new pair, and a name deleted and created again (whose record may take
+// the old one's address) are all seen by the next fetch.
+TEST_F(Access, AWriteBetweenTwoFetchesIsSeenByTheSecond) {
+    NewTrc("HEAVE");
+    ASSERT_EQ(PutTrc("HEAVE", 0.0f, 0.0f, 5, 10.0f), 0);
+    ASSERT_EQ(PutTrc("HEAVE", 30.0f, 0.0f, 5, 20.0f), 0);
+    EXPECT_EQ(GetTrc("HEAVE", 30.0f, 0.0f).first_real, 20.0f);
+
+    std::int32_t nam_tab = 0, nam = 0, dir_tab = 0, dir = 0, kind = 0, status = 0, ix = 0, rec = -1;
+    DSFLID("TRC.NAM", nam_tab, nam, kind, status);
+    DSFLID("TRC.DIR", dir_tab, dir, kind, status);
+    DSFNDC(nam_tab, nam, "HEAVE   ", ix, rec);
+    ASSERT_GT(rec, 0);
+    float sixty = 60.0f * 0.017453292f;
+    std::int32_t one = 1;
+    DEDYAR(JPUT, dir_tab, rec, dir, 2, one, &sixty);
+    EXPECT_EQ(GetTrc("HEAVE", 30.0f, 0.0f).status, -1);
+    EXPECT_EQ(GetTrc("HEAVE", 60.0f, 0.0f).first_real, 20.0f);
+
+    ASSERT_EQ(PutTrc("HEAVE", 90.0f, 0.0f, 5, 40.0f), 0);
+    EXPECT_EQ(GetTrc("HEAVE", 90.0f, 0.0f).first_real, 40.0f);
+
+    DSDELR(nam_tab, rec);
+    NewTrc("HEAVE");
+    ASSERT_EQ(PutTrc("HEAVE", 45.0f, 0.0f, 5, 50.0f), 0);
+    EXPECT_EQ(GetTrc("HEAVE", 60.0f, 0.0f).status, -1);
+    EXPECT_EQ(GetTrc("HEAVE", 45.0f, 0.0f).first_real, 50.0f);
+    Taken();
+}
+
 TEST_F(Access, TheThreeHundredAndSixtyFirstPairIsRefused) {
     NewTrc("HEAVE");
     for (int k = 0; k < 360; ++k) ASSERT_EQ(PutTrc("HEAVE", static_cast<float>(k), 0.0f, 2, k), 0);
