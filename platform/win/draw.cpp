@@ -61,13 +61,34 @@ struct Paint {
 };
 
 // The pixel loop of a segment of width 1: COUNT pixels from P, a step along the major axis each,
-// and a step along the minor one whenever the remainder passes 2n.
+// and a step along the minor one whenever the remainder passes 2n. Pixel j lies
+// floor((rem + 2 j m) / 2n) minor steps from P; while these numbers fit in 32 bits the quotient is
+// taken by a multiplication with the rounded-up reciprocal 2^64 / 2n, exact for every 32-bit
+// numerator and divisor, so that no pixel waits for the one before it (the remainder's chain of
+// compare and subtract, or its mispredicted branch, cost more than the store).
 template <bool kInvert, bool kDashed>
 void Walk(std::uint32_t* p, i64 count, std::ptrdiff_t stride_a, std::ptrdiff_t stride_b, i64 rem, i64 two_m,
           i64 two_n, std::uint32_t colour, const Pattern* pat, int ph) {
-    for (; count > 0; --count) {
-        if (!kDashed || (pat->on >> ph & 1u)) *p = kInvert ? (~*p & 0xffffff) : colour;
+    auto put = [&](std::uint32_t* q) {
+        if (!kDashed || (pat->on >> ph & 1u)) *q = kInvert ? (~*q & 0xffffff) : colour;
         if (kDashed && ++ph == pat->period) ph = 0;
+    };
+    using u64 = std::uint64_t;
+    constexpr u64 k32 = u64{1} << 32;   // two_m <= two_n, so the product below cannot wrap
+    if (static_cast<u64>(two_n) < k32 && static_cast<u64>(count) <= k32 &&
+        static_cast<u64>(rem) + static_cast<u64>(count - 1) * static_cast<u64>(two_m) < k32) {
+        const u64 reciprocal = ~u64{0} / static_cast<u64>(two_n) + 1;
+        u64 num = static_cast<u64>(rem);
+        for (; count > 0; --count) {
+            const auto k = static_cast<std::ptrdiff_t>((static_cast<unsigned __int128>(reciprocal) * num) >> 64);
+            put(p + k * stride_b);
+            p += stride_a;
+            num += static_cast<u64>(two_m);
+        }
+        return;
+    }
+    for (; count > 0; --count) {
+        put(p);
         p += stride_a;
         rem += two_m;
         if (rem >= two_n) {
@@ -328,10 +349,10 @@ void FillPolygon(Raster& r, const DcDraw& st, std::span<const Point> pts) {
 namespace detail {
 
 DcRec* DrawDc(DcId dc, Raster*& raster) {
-    raster = DcRaster(dc);
-    if (!raster) return nullptr;
-    auto it = S().dcs.find(dc);
-    return it == S().dcs.end() ? nullptr : &it->second;
+    auto& dcs = S().dcs;
+    auto it = dcs.find(dc);
+    raster = it == dcs.end() ? nullptr : RasterOfDc(it->second);
+    return raster ? &it->second : nullptr;
 }
 
 void FinishDrawing(const DcRec& dc) {

@@ -149,6 +149,8 @@ void ResetGraphics();
 // Drawing (draw.cpp, drawtext.cpp): a device context's record and raster, nullptr for a bad one;
 // FinishDrawing marks a window's raster changed. ResetDrawing forgets the font folders set.
 DcRec* DrawDc(DcId dc, Raster*& raster);
+// The raster a device context draws into (DcRaster for a context already found).
+Raster* RasterOfDc(const DcRec& rec);
 void FinishDrawing(const DcRec& dc);
 void ResetDrawing();
 // The raster of a window that was drawn on (nullptr when none was ever made): the renderer shows it.

@@ -199,13 +199,19 @@ const Raster* DrawnRaster(Handle window) {
 }  // namespace detail
 
 Raster* DcRaster(DcId dc) {
-    auto it = S().dcs.find(dc);
-    if (it == S().dcs.end()) return nullptr;
-    if (it->second.memory) {
-        auto b = G().bitmaps.find(it->second.bitmap);
-        return b == G().bitmaps.end() ? &G().none : &b->second;
+    auto& dcs = S().dcs;
+    auto it = dcs.find(dc);
+    return it == dcs.end() ? nullptr : RasterOfDc(it->second);
+}
+
+namespace detail {
+Raster* RasterOfDc(const DcRec& rec) {
+    if (rec.memory) {
+        Graphics& g = G();
+        auto b = g.bitmaps.find(rec.bitmap);
+        return b == g.bitmaps.end() ? &g.none : &b->second;
     }
-    Handle w = it->second.window;
+    Handle w = rec.window;
     if (!Find(w)) return nullptr;
     Rect c = ClientRect(w);
     Raster& r = G().windows[w];
@@ -219,6 +225,7 @@ Raster* DcRaster(DcId dc) {
     }
     return &r;
 }
+}  // namespace detail
 
 const Raster* WindowRaster(Handle window) {
     if (!Find(window)) return nullptr;
