@@ -24,8 +24,13 @@ public:
     }
 
     // The real time of the run NAME in its own unit (as benchmark_name() spells it); 0 when it
-    // did not run.
+    // did not run. A benchmark run in repetitions gives the median of them.
     double time(const std::string& name) const {
+        for (auto it = times_.lower_bound(name + "/repeats:"); it != times_.end(); ++it) {
+            const std::string& key = it->first;
+            if (key.compare(0, name.size() + 9, name + "/repeats:") != 0) break;
+            if (key.size() >= 7 && key.compare(key.size() - 7, 7, "_median") == 0) return it->second;
+        }
         auto it = times_.find(name);
         return it == times_.end() ? 0.0 : it->second;
     }
