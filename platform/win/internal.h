@@ -89,6 +89,10 @@ struct DcRec {
 struct State {
     std::map<std::string, ClassRec> classes;   // by lower-case name
     std::map<Handle, std::unique_ptr<WindowRec>> windows;
+    // The two windows Find found last, the latest first: the routines of one call ask for the same
+    // window, or a child and its parent, again and again. A record leaves when its window goes.
+    Handle found_handle[2] = {0, 0};
+    WindowRec* found[2] = {nullptr, nullptr};
     std::vector<Handle> top_levels;            // creation order
     std::map<FontId, FontSpec> fonts;
     FontId next_font = 100;
@@ -119,6 +123,8 @@ extern Handle g_next_handle;   // survives resets: handles are never handed out 
 WindowRec* Find(Handle h);                      // nullptr for a bad or destroyed handle
 WindowRec* Need(Handle h, const char* routine); // as Find, and records the failure
 void Fail(std::string text);
+// FontSpecOf without the copy: valid until the font is deleted.
+const FontSpec& FontSpecRef(FontId font);
 std::string Lower(std::string_view s);
 void RegisterBuiltins();
 // Client-area offset inside the window and the client size.
