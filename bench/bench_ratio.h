@@ -26,6 +26,7 @@ public:
     // The real time of the run NAME in its own unit (as benchmark_name() spells it); 0 when it
     // did not run. A benchmark run in repetitions gives the median of them.
     double time(const std::string& name) const {
+        if (auto it = times_.find(name + "_median"); it != times_.end()) return it->second;   // repeated from the command line
         for (auto it = times_.lower_bound(name + "/repeats:"); it != times_.end(); ++it) {
             const std::string& key = it->first;
             if (key.compare(0, name.size() + 9, name + "/repeats:") != 0) break;

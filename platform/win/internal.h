@@ -117,7 +117,11 @@ struct State {
     std::vector<std::string> loop_reports;
 };
 
-State& S();
+// The layer's state, made (with the built-in classes) at the first call. Inline, as nearly every
+// routine of the layer asks for it, most several times a call.
+extern State* g_state;
+State& StartState();
+inline State& S() { return g_state ? *g_state : StartState(); }
 extern Handle g_next_handle;   // survives resets: handles are never handed out twice in a run
 
 WindowRec* Find(Handle h);                      // nullptr for a bad or destroyed handle

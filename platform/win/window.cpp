@@ -20,14 +20,12 @@ namespace detail {
 // Handle 1 is never handed out: the framework's messages name "no owner window" with the owner 1.
 Handle g_next_handle = 2;
 
-State& S() {
-    static State state = [] {
-        State s;
-        return s;
-    }();
-    static bool started = false;
-    if (!started) {
-        started = true;
+State* g_state = nullptr;
+
+State& StartState() {
+    static State state;
+    if (!g_state) {
+        g_state = &state;
         RegisterBuiltins();
     }
     return state;

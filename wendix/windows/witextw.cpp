@@ -50,7 +50,9 @@ bool TrimmingOn(const WiTextWin* r) { return r->trim == 1 && r->no_trim == 0; }
 
 // The line with a line feed at its end.
 std::string AsLine(std::string_view text) {
-    std::string line(text);
+    std::string line;
+    line.reserve(text.size() + 1);
+    line = text;
     if (line.empty() || line.back() != '\n') line += '\n';
     return line;
 }
