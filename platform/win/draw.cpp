@@ -77,13 +77,15 @@ void Walk(std::uint32_t* p, i64 count, std::ptrdiff_t stride_a, std::ptrdiff_t s
     constexpr u64 k32 = u64{1} << 32;   // two_m <= two_n, so the product below cannot wrap
     if (static_cast<u64>(two_n) < k32 && static_cast<u64>(count) <= k32 &&
         static_cast<u64>(rem) + static_cast<u64>(count - 1) * static_cast<u64>(two_m) < k32) {
+        // the products (rem + 2 j m) reciprocal, exact in 128 bits, grow by 2 m reciprocal a pixel
+        using u128 = unsigned __int128;
         const u64 reciprocal = ~u64{0} / static_cast<u64>(two_n) + 1;
-        u64 num = static_cast<u64>(rem);
+        u128 product = static_cast<u128>(reciprocal) * static_cast<u64>(rem);
+        const u128 step = static_cast<u128>(reciprocal) * static_cast<u64>(two_m);
         for (; count > 0; --count) {
-            const auto k = static_cast<std::ptrdiff_t>((static_cast<unsigned __int128>(reciprocal) * num) >> 64);
-            put(p + k * stride_b);
+            put(p + static_cast<std::ptrdiff_t>(product >> 64) * stride_b);
             p += stride_a;
-            num += static_cast<u64>(two_m);
+            product += step;
         }
         return;
     }
@@ -275,7 +277,7 @@ void StrokePath(Raster& r, const DcDraw& st, std::span<const Point> pts, bool cl
     bool any = false;
     for (std::size_t i = 1; i < count && !any; ++i) any = !(at(i) == at(0));
     if (width == 1) {
-        const Pattern* pat = PatternOf(pen.style);
+        const Pattern* pat = pen.style == PenStyle::kSolid ? nullptr : PatternOf(pen.style);
         if (!any) {   // a dot
             const Point& p = pts[0];
             if (p.x >= 0 && p.y >= 0 && p.x < r.width && p.y < r.height) Paint{r, pen.colour, invert}.Span(p.y, p.x, p.x);
