@@ -2,9 +2,9 @@
 // (limit 30000), beside a plain loop that keeps the same text in a string by the same rule (line
 // feeds get a carriage return, the old text is cut at the first line feed at or after its middle
 // when the limit would be passed). Prints the ratio print window / plain loop (goal: at most 3).
-// Each side runs for the library's minimum time, seven times, and the medians are compared: the
-// plain loop takes about a millisecond, and five single runs of it on a shared machine gave
-// ratios from 4 to 12.
+// Each side runs for the library's minimum time, seven times, the repetitions of the two
+// interleaved, and the medians are compared: the plain loop takes about a millisecond, and five
+// single runs of each on a shared machine gave ratios from 4 to 12.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -87,6 +87,13 @@ BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAg
 }  // namespace
 
 int main(int argc, char** argv) {
+    // the repetitions of the two sides interleaved, so that both meet the same moments of the
+    // machine's load (flags given after it still count)
+    std::vector<char*> args(argv, argv + argc + 1);   // with the closing null
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
     return quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& times) {
         const double base = times.time("BM_PlainLoop");
         if (base <= 0) return;

@@ -89,10 +89,12 @@ struct DcRec {
 struct State {
     std::map<std::string, ClassRec> classes;   // by lower-case name
     std::map<Handle, std::unique_ptr<WindowRec>> windows;
-    // The two windows Find found last, the latest first: the routines of one call ask for the same
-    // window, or a child and its parent, again and again. A record leaves when its window goes.
-    Handle found_handle[2] = {0, 0};
-    WindowRec* found[2] = {nullptr, nullptr};
+    // The windows Find found last, the latest first: the routines of one call ask for the same few
+    // windows (a control, its parent, a button beside it) again and again. A record leaves when its
+    // window goes.
+    static constexpr int kFound = 4;
+    Handle found_handle[kFound] = {};
+    WindowRec* found[kFound] = {};
     std::vector<Handle> top_levels;            // creation order
     std::map<FontId, FontSpec> fonts;
     FontId next_font = 100;

@@ -35,15 +35,18 @@ WindowRec* Find(Handle h) {
     if (h == 0) return nullptr;
     State& s = S();
     if (h == s.found_handle[0]) return s.found[0];
+    int k = 1;
+    while (k < State::kFound && s.found_handle[k] != h) ++k;
     WindowRec* w = nullptr;
-    if (h == s.found_handle[1]) {
-        w = s.found[1];
+    if (k < State::kFound) {
+        w = s.found[k];
     } else {
         auto it = s.windows.find(h);
         if (it == s.windows.end()) return nullptr;
         w = it->second.get();
+        k = State::kFound - 1;
     }
-    s.found_handle[1] = s.found_handle[0], s.found[1] = s.found[0];
+    for (; k > 0; --k) s.found_handle[k] = s.found_handle[k - 1], s.found[k] = s.found[k - 1];
     s.found_handle[0] = h, s.found[0] = w;
     return w;
 }
@@ -138,7 +141,7 @@ void DestroyTree(Handle h) {
     RemoveFromParent(*w);
     std::unique_ptr<WindowRec> gone = std::move(s.windows[h]);
     s.windows.erase(h);
-    for (int k = 0; k < 2; ++k)
+    for (int k = 0; k < State::kFound; ++k)
         if (s.found_handle[k] == h) s.found_handle[k] = 0, s.found[k] = nullptr;
     if (s.active == h) {
         s.active = 0;

@@ -33,6 +33,7 @@ struct TextWinState {
 TextWinState state;
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a == b) return true;   // the usual case: a label asked for as it was given
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
