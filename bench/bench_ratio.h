@@ -66,4 +66,18 @@ int run_with_ratios(int argc, char** argv, Summary summary) {
     return 0;
 }
 
+// kInterleaved before SUMMARY: the repetitions of all the benchmarks run in a random interleaving,
+// so that a baseline and what is measured against it meet the same moments of a shared machine's
+// load (a flag on the command line still decides).
+struct Interleaved {};
+inline constexpr Interleaved kInterleaved{};
+
+template <class Summary>
+int run_with_ratios(int argc, char** argv, Interleaved, Summary summary) {
+    std::vector<char*> args(argv, argv + argc + 1);   // with the closing null
+    static char flag[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, flag);
+    return run_with_ratios(static_cast<int>(args.size()) - 1, args.data(), summary);
+}
+
 }  // namespace quillane::bench

@@ -87,14 +87,7 @@ BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAg
 }  // namespace
 
 int main(int argc, char** argv) {
-    // the repetitions of the two sides interleaved, so that both meet the same moments of the
-    // machine's load (flags given after it still count)
-    std::vector<char*> args(argv, argv + argc + 1);   // with the closing null
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    argc = static_cast<int>(args.size()) - 1;
-    argv = args.data();
-    return quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& times) {
+    return quillane::bench::run_with_ratios(argc, argv, quillane::bench::kInterleaved, [](const quillane::bench::RatioReporter& times) {
         const double base = times.time("BM_PlainLoop");
         if (base <= 0) return;
         std::printf("print window / plain loop:  %.2f  (goal <= 3)\n", times.time("BM_PrintWindow") / base);
