@@ -7,8 +7,8 @@
 // Each form is timed on printouts after a first one, as a program prints: the page's raster (35
 // MB at 300 dots per inch) is made for the first printout and kept for the next. The first
 // printout of a program, raster made, is timed on its own for PDF and shown without a goal.
-// Every run is repeated and its median taken: the machines this runs on are shared, and single
-// runs of a few pages each varied by half.
+// Every run is repeated, the repetitions of all interleaved, and the medians taken: the machines
+// this runs on are shared, and single runs of a few pages each varied by half.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -180,7 +180,8 @@ BENCHMARK_CAPTURE(BM_FirstPrint, PDF, "PDF")
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rc = quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& times) {
+    const int rc = quillane::bench::run_with_ratios(argc, argv, quillane::bench::kInterleaved,
+                                                    [](const quillane::bench::RatioReporter& times) {
         const double base = times.time("BM_Baseline");
         if (base > 0)
             for (const char* form : {"PostScript", "PDF", "PNG"})
