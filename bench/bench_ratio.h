@@ -24,8 +24,14 @@ public:
     }
 
     // The real time of the run NAME in its own unit (as benchmark_name() spells it); 0 when it
-    // did not run.
+    // did not run. A benchmark run in repetitions gives the median of them.
     double time(const std::string& name) const {
+        if (auto it = times_.find(name + "_median"); it != times_.end()) return it->second;   // repeated from the command line
+        for (auto it = times_.lower_bound(name + "/repeats:"); it != times_.end(); ++it) {
+            const std::string& key = it->first;
+            if (key.compare(0, name.size() + 9, name + "/repeats:") != 0) break;
+            if (key.size() >= 7 && key.compare(key.size() - 7, 7, "_median") == 0) return it->second;
+        }
         auto it = times_.find(name);
         return it == times_.end() ? 0.0 : it->second;
     }
@@ -58,6 +64,20 @@ int run_with_ratios(int argc, char** argv, Summary summary) {
     }
     benchmark::Shutdown();
     return 0;
+}
+
+// kInterleaved before SUMMARY: the repetitions of all the benchmarks run in a random interleaving,
+// so that a baseline and what is measured against it meet the same moments of a shared machine's
+// load (a flag on the command line still decides).
+struct Interleaved {};
+inline constexpr Interleaved kInterleaved{};
+
+template <class Summary>
+int run_with_ratios(int argc, char** argv, Interleaved, Summary summary) {
+    std::vector<char*> args(argv, argv + argc + 1);   // with the closing null
+    static char flag[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, flag);
+    return run_with_ratios(static_cast<int>(args.size()) - 1, args.data(), summary);
 }
 
 }  // namespace quillane::bench

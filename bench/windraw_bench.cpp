@@ -2,6 +2,8 @@
 // segments up to 100 pixels long with pens of width 1 and 3, and 10,000 five-pointed stars as
 // polygons. Baseline in the same run: a plain loop that stores as many pixels as the segments
 // have steps along their major axes. Prints the ratios lines/baseline (goal for width 1: at most 3).
+// Each is run five times, the repetitions of all interleaved, and the medians compared: on a
+// shared machine the baseline alone varied from 27 to 47 ms between single runs.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -104,14 +106,15 @@ void BM_Stars(benchmark::State& state) {
     benchmark::DoNotOptimize(DcRaster(dc)->pixels.data());
 }
 
-BENCHMARK(BM_Baseline)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lines)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Stars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_Lines)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_Stars)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& times) {
+    return quillane::bench::run_with_ratios(argc, argv, quillane::bench::kInterleaved,
+                                            [](const quillane::bench::RatioReporter& times) {
         const double base = times.time("BM_Baseline");
         if (base <= 0) return;
         std::printf("lines, width 1 / baseline: %.2f (goal: at most 3)\n", times.time("BM_Lines/1") / base);

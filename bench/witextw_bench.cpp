@@ -1,7 +1,10 @@
 // witextw_bench: 10,000 lines of 80 characters appended to the print window with trimming on
 // (limit 30000), beside a plain loop that keeps the same text in a string by the same rule (line
 // feeds get a carriage return, the old text is cut at the first line feed at or after its middle
-// when the limit would be passed). Prints the ratio print window / plain loop.
+// when the limit would be passed). Prints the ratio print window / plain loop (goal: at most 3).
+// Each side runs for the library's minimum time, seven times, the repetitions of the two
+// interleaved, and the medians are compared: the plain loop takes about a millisecond, and five
+// single runs of each on a shared machine gave ratios from 4 to 12.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -78,15 +81,15 @@ void BM_PlainLoop(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_PrintWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PrintWindow)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly();
+BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& times) {
-        const double base = times.time("BM_PlainLoop/iterations:5");
+    return quillane::bench::run_with_ratios(argc, argv, quillane::bench::kInterleaved, [](const quillane::bench::RatioReporter& times) {
+        const double base = times.time("BM_PlainLoop");
         if (base <= 0) return;
-        std::printf("print window / plain loop:  %.2f  (goal <= 3)\n", times.time("BM_PrintWindow/iterations:5") / base);
+        std::printf("print window / plain loop:  %.2f  (goal <= 3)\n", times.time("BM_PrintWindow") / base);
     });
 }

@@ -1,6 +1,8 @@
 // platform/win/controls.cpp: the procedures and operations of the controls (edit, list box,
 // drop-down list, buttons, tool tips), the clipboard, beep and cursors.
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 #include "platform/win/controls.h"
 #include "platform/win/internal.h"
@@ -32,7 +34,7 @@ bool TakeClipboard(std::string& text) {
     return true;
 }
 
-bool IsClass(const WindowRec* w, const char* key) { return w && w->class_key == key; }
+bool IsClass(const WindowRec* w, std::string_view key) { return w && w->class_key == key; }
 
 WindowRec* EditRec(Handle h) {
     WindowRec* w = Find(h);
@@ -54,14 +56,27 @@ void ClampSel(WindowRec& w) {
     w.sel_end = std::clamp(w.sel_end, 0, n);
 }
 
+// Line feeds in [FROM, TO): found by memchr, which reads many bytes at a time, where a counting
+// loop reads one (long outputs count them at every change).
+int LineFeeds(const char* from, const char* to) {
+    int n = 0;
+    while (from < to) {
+        const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(to - from));
+        if (!lf) break;
+        ++n;
+        from = static_cast<const char*>(lf) + 1;
+    }
+    return n;
+}
+
 // Line of a text position (lines end at LF).
 int LineOf(const std::string& t, int pos) {
-    return static_cast<int>(std::count(t.begin(), t.begin() + std::clamp(pos, 0, static_cast<int>(t.size())), '\n'));
+    return LineFeeds(t.data(), t.data() + std::clamp(pos, 0, static_cast<int>(t.size())));
 }
 
 // Line feeds in the text, counted once after each change of it.
 int Newlines(WindowRec& w) {
-    if (w.newlines < 0) w.newlines = static_cast<int>(std::count(w.text.begin(), w.text.end(), '\n'));
+    if (w.newlines < 0) w.newlines = LineFeeds(w.text.data(), w.text.data() + w.text.size());
     return w.newlines;
 }
 
@@ -81,23 +96,26 @@ bool Replace(Handle h, std::string_view text, bool limited) {
     if (!w) return false;
     ClampSel(*w);
     int a = std::min(w->sel_start, w->sel_end), b = std::max(w->sel_start, w->sel_end);
-    std::string add(text);
+    std::string own;   // a copy only when TEXT lies in the edit's own text
+    const std::less<const char*> before;
+    if (!text.empty() && !before(text.data(), w->text.data()) && before(text.data(), w->text.data() + w->text.size()))
+        text = own = std::string(text);
+    std::string_view add = text;
     if (!(w->style & kMultiLine)) {
         std::size_t cut = add.find_first_of("\r\n");
-        if (cut != std::string::npos) add.resize(cut);
+        if (cut != std::string_view::npos) add = add.substr(0, cut);
     }
     if (limited && w->limit > 0) {
         int room = w->limit - (static_cast<int>(w->text.size()) - (b - a));
         if (room <= 0 && !add.empty()) return false;
         if (static_cast<int>(add.size()) > room) {
-            add.resize(static_cast<std::size_t>(room));
-            if (!add.empty() && add.back() == '\r') add.pop_back();   // never half a line break
+            add = add.substr(0, static_cast<std::size_t>(room));
+            if (!add.empty() && add.back() == '\r') add.remove_suffix(1);   // never half a line break
         }
     }
     if (a == b && add.empty()) return true;
     if (w->newlines >= 0)
-        w->newlines += static_cast<int>(std::count(add.begin(), add.end(), '\n') -
-                                        std::count(w->text.begin() + a, w->text.begin() + b, '\n'));
+        w->newlines += LineFeeds(add.data(), add.data() + add.size()) - LineFeeds(w->text.data() + a, w->text.data() + b);
     w->text.replace(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a), add);
     w->sel_start = w->sel_end = a + static_cast<int>(add.size());
     w->invalid = true;
@@ -490,7 +508,7 @@ int EditFirstVisibleLine(Handle edit) {
 
 int EditVisibleLines(Handle edit) {
     if (!EditRec(edit)) return 0;
-    TextMetrics m = CurrentFontProvider().Metrics(FontSpecOf(FontOf(edit)));
+    TextMetrics m = CurrentFontProvider().Metrics(FontSpecRef(FontOf(edit)));
     return std::max(1, ClientRect(edit).Height() / std::max(1, m.height + m.external_leading));
 }
 

@@ -61,13 +61,36 @@ struct Paint {
 };
 
 // The pixel loop of a segment of width 1: COUNT pixels from P, a step along the major axis each,
-// and a step along the minor one whenever the remainder passes 2n.
+// and a step along the minor one whenever the remainder passes 2n. Pixel j lies
+// floor((rem + 2 j m) / 2n) minor steps from P; while these numbers fit in 32 bits the quotient is
+// taken by a multiplication with the rounded-up reciprocal 2^64 / 2n, exact for every 32-bit
+// numerator and divisor, so that no pixel waits for the one before it (the remainder's chain of
+// compare and subtract, or its mispredicted branch, cost more than the store).
 template <bool kInvert, bool kDashed>
 void Walk(std::uint32_t* p, i64 count, std::ptrdiff_t stride_a, std::ptrdiff_t stride_b, i64 rem, i64 two_m,
           i64 two_n, std::uint32_t colour, const Pattern* pat, int ph) {
-    for (; count > 0; --count) {
-        if (!kDashed || (pat->on >> ph & 1u)) *p = kInvert ? (~*p & 0xffffff) : colour;
+    auto put = [&](std::uint32_t* q) {
+        if (!kDashed || (pat->on >> ph & 1u)) *q = kInvert ? (~*q & 0xffffff) : colour;
         if (kDashed && ++ph == pat->period) ph = 0;
+    };
+    using u64 = std::uint64_t;
+    constexpr u64 k32 = u64{1} << 32;   // two_m <= two_n, so the product below cannot wrap
+    if (static_cast<u64>(two_n) < k32 && static_cast<u64>(count) <= k32 &&
+        static_cast<u64>(rem) + static_cast<u64>(count - 1) * static_cast<u64>(two_m) < k32) {
+        // the products (rem + 2 j m) reciprocal, exact in 128 bits, grow by 2 m reciprocal a pixel
+        using u128 = unsigned __int128;
+        const u64 reciprocal = ~u64{0} / static_cast<u64>(two_n) + 1;
+        u128 product = static_cast<u128>(reciprocal) * static_cast<u64>(rem);
+        const u128 step = static_cast<u128>(reciprocal) * static_cast<u64>(two_m);
+        for (; count > 0; --count) {
+            put(p + static_cast<std::ptrdiff_t>(product >> 64) * stride_b);
+            p += stride_a;
+            product += step;
+        }
+        return;
+    }
+    for (; count > 0; --count) {
+        put(p);
         p += stride_a;
         rem += two_m;
         if (rem >= two_n) {
@@ -254,7 +277,7 @@ void StrokePath(Raster& r, const DcDraw& st, std::span<const Point> pts, bool cl
     bool any = false;
     for (std::size_t i = 1; i < count && !any; ++i) any = !(at(i) == at(0));
     if (width == 1) {
-        const Pattern* pat = PatternOf(pen.style);
+        const Pattern* pat = pen.style == PenStyle::kSolid ? nullptr : PatternOf(pen.style);
         if (!any) {   // a dot
             const Point& p = pts[0];
             if (p.x >= 0 && p.y >= 0 && p.x < r.width && p.y < r.height) Paint{r, pen.colour, invert}.Span(p.y, p.x, p.x);
@@ -328,10 +351,10 @@ void FillPolygon(Raster& r, const DcDraw& st, std::span<const Point> pts) {
 namespace detail {
 
 DcRec* DrawDc(DcId dc, Raster*& raster) {
-    raster = DcRaster(dc);
-    if (!raster) return nullptr;
-    auto it = S().dcs.find(dc);
-    return it == S().dcs.end() ? nullptr : &it->second;
+    auto& dcs = S().dcs;
+    auto it = dcs.find(dc);
+    raster = it == dcs.end() ? nullptr : RasterOfDc(it->second);
+    return raster ? &it->second : nullptr;
 }
 
 void FinishDrawing(const DcRec& dc) {

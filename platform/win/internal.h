@@ -89,6 +89,12 @@ struct DcRec {
 struct State {
     std::map<std::string, ClassRec> classes;   // by lower-case name
     std::map<Handle, std::unique_ptr<WindowRec>> windows;
+    // The windows Find found last, the latest first: the routines of one call ask for the same few
+    // windows (a control, its parent, a button beside it) again and again. A record leaves when its
+    // window goes.
+    static constexpr int kFound = 4;
+    Handle found_handle[kFound] = {};
+    WindowRec* found[kFound] = {};
     std::vector<Handle> top_levels;            // creation order
     std::map<FontId, FontSpec> fonts;
     FontId next_font = 100;
@@ -113,12 +119,18 @@ struct State {
     std::vector<std::string> loop_reports;
 };
 
-State& S();
+// The layer's state, made (with the built-in classes) at the first call. Inline, as nearly every
+// routine of the layer asks for it, most several times a call.
+extern State* g_state;
+State& StartState();
+inline State& S() { return g_state ? *g_state : StartState(); }
 extern Handle g_next_handle;   // survives resets: handles are never handed out twice in a run
 
 WindowRec* Find(Handle h);                      // nullptr for a bad or destroyed handle
 WindowRec* Need(Handle h, const char* routine); // as Find, and records the failure
 void Fail(std::string text);
+// FontSpecOf without the copy: valid until the font is deleted.
+const FontSpec& FontSpecRef(FontId font);
 std::string Lower(std::string_view s);
 void RegisterBuiltins();
 // Client-area offset inside the window and the client size.
@@ -149,6 +161,8 @@ void ResetGraphics();
 // Drawing (draw.cpp, drawtext.cpp): a device context's record and raster, nullptr for a bad one;
 // FinishDrawing marks a window's raster changed. ResetDrawing forgets the font folders set.
 DcRec* DrawDc(DcId dc, Raster*& raster);
+// The raster a device context draws into (DcRaster for a context already found).
+Raster* RasterOfDc(const DcRec& rec);
 void FinishDrawing(const DcRec& dc);
 void ResetDrawing();
 // The raster of a window that was drawn on (nullptr when none was ever made): the renderer shows it.

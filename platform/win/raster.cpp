@@ -1,8 +1,10 @@
 // platform/win/raster.cpp: bitmaps, memory and window device contexts, rectangle fill, block
 // copy, PNG output and the compiled-in pictures.
 #include <png.h>
+#include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 
@@ -127,13 +129,32 @@ namespace detail {
 void ResetGraphics() { G() = Graphics(); }
 }  // namespace detail
 
+namespace {
+// COUNT pixels of FILL. A large raster (a printer's page is tens of megabytes) asks for huge pages
+// before it is first written: page by page, the faults of the first writing cost many times the
+// writing itself.
+std::vector<std::uint32_t> FilledPixels(std::size_t count, std::uint32_t fill) {
+    std::vector<std::uint32_t> v;
+    constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+    if (count * sizeof(std::uint32_t) >= 4 * kHuge) {
+        v.reserve(count);
+        const auto start = reinterpret_cast<std::uintptr_t>(v.data());
+        const std::uintptr_t from = (start + kHuge - 1) & ~(kHuge - 1);
+        const std::uintptr_t to = (start + count * sizeof(std::uint32_t)) & ~(kHuge - 1);
+        if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);   // a wish only
+    }
+    v.assign(count, fill);
+    return v;
+}
+}  // namespace
+
 BitmapId CreateBitmap(int width, int height, std::uint32_t fill) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
         Fail("CreateBitmap: a bitmap is 1 to 16384 pixels each way");
         return 0;
     }
     BitmapId id = g_next_bitmap++;
-    G().bitmaps[id] = Raster{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, fill)};
+    G().bitmaps[id] = Raster{width, height, FilledPixels(static_cast<std::size_t>(width) * height, fill)};
     return id;
 }
 
@@ -199,13 +220,19 @@ const Raster* DrawnRaster(Handle window) {
 }  // namespace detail
 
 Raster* DcRaster(DcId dc) {
-    auto it = S().dcs.find(dc);
-    if (it == S().dcs.end()) return nullptr;
-    if (it->second.memory) {
-        auto b = G().bitmaps.find(it->second.bitmap);
-        return b == G().bitmaps.end() ? &G().none : &b->second;
+    auto& dcs = S().dcs;
+    auto it = dcs.find(dc);
+    return it == dcs.end() ? nullptr : RasterOfDc(it->second);
+}
+
+namespace detail {
+Raster* RasterOfDc(const DcRec& rec) {
+    if (rec.memory) {
+        Graphics& g = G();
+        auto b = g.bitmaps.find(rec.bitmap);
+        return b == g.bitmaps.end() ? &g.none : &b->second;
     }
-    Handle w = it->second.window;
+    Handle w = rec.window;
     if (!Find(w)) return nullptr;
     Rect c = ClientRect(w);
     Raster& r = G().windows[w];
@@ -219,6 +246,7 @@ Raster* DcRaster(DcId dc) {
     }
     return &r;
 }
+}  // namespace detail
 
 const Raster* WindowRaster(Handle window) {
     if (!Find(window)) return nullptr;

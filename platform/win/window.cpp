@@ -20,14 +20,12 @@ namespace detail {
 // Handle 1 is never handed out: the framework's messages name "no owner window" with the owner 1.
 Handle g_next_handle = 2;
 
-State& S() {
-    static State state = [] {
-        State s;
-        return s;
-    }();
-    static bool started = false;
-    if (!started) {
-        started = true;
+State* g_state = nullptr;
+
+State& StartState() {
+    static State state;
+    if (!g_state) {
+        g_state = &state;
         RegisterBuiltins();
     }
     return state;
@@ -35,9 +33,22 @@ State& S() {
 
 WindowRec* Find(Handle h) {
     if (h == 0) return nullptr;
-    auto& ws = S().windows;
-    auto it = ws.find(h);
-    return it == ws.end() ? nullptr : it->second.get();
+    State& s = S();
+    if (h == s.found_handle[0]) return s.found[0];
+    int k = 1;
+    while (k < State::kFound && s.found_handle[k] != h) ++k;
+    WindowRec* w = nullptr;
+    if (k < State::kFound) {
+        w = s.found[k];
+    } else {
+        auto it = s.windows.find(h);
+        if (it == s.windows.end()) return nullptr;
+        w = it->second.get();
+        k = State::kFound - 1;
+    }
+    for (; k > 0; --k) s.found_handle[k] = s.found_handle[k - 1], s.found[k] = s.found[k - 1];
+    s.found_handle[0] = h, s.found[0] = w;
+    return w;
 }
 
 void Fail(std::string text) { S().last_error = std::move(text); }
@@ -130,6 +141,8 @@ void DestroyTree(Handle h) {
     RemoveFromParent(*w);
     std::unique_ptr<WindowRec> gone = std::move(s.windows[h]);
     s.windows.erase(h);
+    for (int k = 0; k < State::kFound; ++k)
+        if (s.found_handle[k] == h) s.found_handle[k] = 0, s.found[k] = nullptr;
     if (s.active == h) {
         s.active = 0;
         if (WindowRec* o = Find(owner); o && IsVisible(owner) && ChainEnabled(owner)) SetActive(owner);
@@ -802,10 +815,23 @@ bool DeleteFont(FontId font) {
     return S().fonts.erase(font) != 0;
 }
 
-FontSpec FontSpecOf(FontId font) {
-    auto it = S().fonts.find(font);
-    return it == S().fonts.end() ? StockSpec(font) : it->second;
+FontSpec FontSpecOf(FontId font) { return FontSpecRef(font); }
+
+namespace detail {
+const FontSpec& FontSpecRef(FontId font) {
+    auto& fonts = S().fonts;
+    auto it = fonts.find(font);
+    if (it != fonts.end()) return it->second;
+    static const FontSpec system_fixed = StockSpec(kSystemFixedFont), ansi_fixed = StockSpec(kAnsiFixedFont),
+                          ansi_var = StockSpec(kAnsiVarFont), system = StockSpec(0);
+    switch (font) {
+    case kSystemFixedFont: return system_fixed;
+    case kAnsiFixedFont: return ansi_fixed;
+    case kAnsiVarFont: return ansi_var;
+    default: return system;
+    }
 }
+}  // namespace detail
 
 DcId GetDc(Handle window) {
     WindowRec* w = Need(window, "GetDc");

@@ -24,7 +24,7 @@ WiState& W() {
     return state;
 }
 
-bool IsClass(WiWindow w, const char* name) { return win::IsWindow(w) && win::ClassName(w) == name; }
+bool IsClass(WiWindow w, const char* name) { return win::ClassName(w) == name; }   // "" for no window
 bool IsList(WiWindow w) { return IsClass(w, "listbox"); }
 bool IsCombo(WiWindow w) { return IsClass(w, "combobox"); }
 
@@ -183,7 +183,8 @@ std::string WiChooseFolder(WiWindow owner, WiTextIn title, WiTextIn start) {
 // ----- edit controls -----
 
 void WiEditAppend(WiWindow edit, WiTextIn text, int limit) {
-    if (!IsClass(edit, "edit") || !text) return;
+    const int length = win::EditTextLength(edit);   // -1 for anything but an edit control
+    if (length < 0 || !text) return;
     std::string add;
     add.reserve(text->size() + 16);
     for (std::size_t from = 0; from < text->size();) {
@@ -195,7 +196,7 @@ void WiEditAppend(WiWindow edit, WiTextIn text, int limit) {
         add += '\n';
         from = lf + 1;
     }
-    const std::size_t old_size = static_cast<std::size_t>(std::max(0, win::EditTextLength(edit)));
+    const std::size_t old_size = static_cast<std::size_t>(length);
     const std::size_t lim = limit > 0 ? static_cast<std::size_t>(limit) : 0;
     if (old_size == 0 || (lim && add.size() >= lim)) {
         win::SetText(edit, add);

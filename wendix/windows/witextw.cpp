@@ -33,6 +33,7 @@ struct TextWinState {
 TextWinState state;
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a == b) return true;   // the usual case: a label asked for as it was given
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
@@ -50,7 +51,9 @@ bool TrimmingOn(const WiTextWin* r) { return r->trim == 1 && r->no_trim == 0; }
 
 // The line with a line feed at its end.
 std::string AsLine(std::string_view text) {
-    std::string line(text);
+    std::string line;
+    line.reserve(text.size() + 1);
+    line = text;
     if (line.empty() || line.back() != '\n') line += '\n';
     return line;
 }

@@ -59,7 +59,8 @@ win::BitmapId kept = 0;
 void MakeRaster() {
     if (page.dc) return;
     int w = 0, h = 0;
-    if (kept && win::BitmapSize(kept, w, h) && w == page.paper.width && h == page.paper.height) {
+    const bool reuse = kept && win::BitmapSize(kept, w, h) && w == page.paper.width && h == page.paper.height;
+    if (reuse) {
         page.bitmap = kept;
         kept = 0;
     } else {
@@ -69,7 +70,7 @@ void MakeRaster() {
     }
     page.dc = win::CreateMemoryDc();
     win::SelectBitmap(page.dc, page.bitmap);
-    win::FillRect(page.dc, {0, 0, page.paper.width, page.paper.height}, 0xffffff);
+    if (reuse) win::FillRect(page.dc, {0, 0, page.paper.width, page.paper.height}, 0xffffff);   // a new one is white
     page.ws.target.window_dc = page.dc;
 }
 

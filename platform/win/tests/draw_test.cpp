@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -234,6 +235,59 @@ TEST_F(DrawTest, HugeCoordinatesAreClippedWithoutOverflow) {
     EXPECT_TRUE(TextAt(dc_, {kMax, kMin}, "Wide"));
     EXPECT_TRUE(TextAt(dc_, {kMin, kMax}, "Wide"));
     EXPECT_TRUE(Ink().empty());
+}
+
+// The rule for width 1 from draw.h, pixel by pixel: step i of N = |major d| lies at major + i and
+// minor + floor((2 i |minor d| + N) / (2 N)); only the steps inside the raster are visited.
+std::set<std::pair<int, int>> ThinReference(Point p, Point q, int w, int h) {
+    using i128 = __int128;
+    std::set<std::pair<int, int>> s;
+    const i128 dx = static_cast<i128>(q.x) - p.x, dy = static_cast<i128>(q.y) - p.y;
+    const bool x_major = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    const i128 a0 = x_major ? p.x : p.y, b0 = x_major ? p.y : p.x, da = x_major ? dx : dy, db = x_major ? dy : dx;
+    const i128 n = da < 0 ? -da : da, m = db < 0 ? -db : db, lim_a = x_major ? w : h, lim_b = x_major ? h : w;
+    const int sa = da < 0 ? -1 : 1, sb = db < 0 ? -1 : 1;
+    for (i128 a = 0; a < lim_a; ++a) {
+        const i128 i = sa > 0 ? a - a0 : a0 - a;
+        if (i < 0 || i >= n) continue;
+        const i128 b = b0 + sb * ((2 * i * m + n) / (2 * n));
+        if (b < 0 || b >= lim_b) continue;
+        s.insert(x_major ? std::pair{static_cast<int>(a), static_cast<int>(b)}
+                         : std::pair{static_cast<int>(b), static_cast<int>(a)});
+    }
+    return s;
+}
+
+TEST_F(DrawTest, ThinSegmentsOfEveryScaleFollowThePixelRule) {
+    // ends from a few pixels around the raster out to the whole 32-bit range, so that the short
+    // and the long arithmetic of the pixel loop are both taken
+    std::mt19937 random(7);
+    const std::int64_t scales[] = {8, 40, 1000, 100'000, 3'000'000, 200'000'000, 2'147'483'647};
+    constexpr int kW = 37, kH = 23;
+    // and lines of slope 1/2 and 1/4 too long for the short arithmetic, whose pixels fall on ties
+    const Point ties[][2] = {{{INT32_MIN + 2, -(1 << 30) + 11}, {INT32_MAX - 1, (1 << 30) + 9}},
+                             {{-(1 << 30) + 11, INT32_MIN + 2}, {(1 << 30) + 9, INT32_MAX - 1}},
+                             {{INT32_MAX - 1, (1 << 30) + 9}, {INT32_MIN + 2, -(1 << 30) + 11}},
+                             {{INT32_MIN + 4, -(1 << 29) + 5}, {INT32_MAX - 3, (1 << 29) + 3}}};
+    int drawn = 0;
+    for (int round = 0; round < 3000; ++round) {
+        Point pq[2];
+        if (round < static_cast<int>(std::size(ties))) std::copy(ties[round], ties[round] + 2, pq);
+        else for (Point& e : pq) {
+            const std::int64_t s = scales[random() % std::size(scales)];
+            std::uniform_int_distribution<std::int64_t> d(-s, s);
+            e = {static_cast<int>(std::clamp<std::int64_t>(kW / 2 + d(random), INT32_MIN, INT32_MAX)),
+                 static_cast<int>(std::clamp<std::int64_t>(kH / 2 + d(random), INT32_MIN, INT32_MAX))};
+        }
+        if (pq[0] == pq[1]) continue;   // a dot, not a segment
+        Canvas(kW, kH);
+        SetPen(dc_, {PenStyle::kSolid, 1, kBlack});
+        Polyline(dc_, pq);
+        const auto expected = ThinReference(pq[0], pq[1], kW, kH);
+        ASSERT_EQ(Ink(), expected) << pq[0].x << "," << pq[0].y << " " << pq[1].x << "," << pq[1].y;
+        drawn += !expected.empty();
+    }
+    EXPECT_GT(drawn, 1000);
 }
 
 TEST_F(DrawTest, BadAndEmptyInputDrawsNothing) {
