@@ -47,7 +47,7 @@ std::size_t PendingAnswers();
 
 // Message boxes.
 enum BoxKind : unsigned {
-    kBoxOk = 0, kBoxOkCancel = 1, kBoxYesNoCancel = 3, kBoxYesNo = 4, kBoxRetryCancel = 5,
+    kBoxOk = 0, kBoxOkCancel = 1, kBoxAbortRetryIgnore = 2, kBoxYesNoCancel = 3, kBoxYesNo = 4, kBoxRetryCancel = 5,
     kBoxButtonsMask = 0xf,
     kBoxIconError = 0x10, kBoxIconQuestion = 0x20, kBoxIconWarning = 0x30, kBoxIconInformation = 0x40,
     kBoxIconMask = 0xf0,
