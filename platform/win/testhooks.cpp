@@ -567,7 +567,8 @@ std::string WrapText(FontProvider& fp, const FontSpec& font, const std::string& 
     std::string out;
     lines = 0;
     widest = 0;
-    auto put = [&](const std::string& l) {
+    auto put = [&](std::string l) {
+        while (!l.empty() && l.back() == ' ') l.pop_back();
         out += (lines++ ? "\n" : "") + l;
         widest = std::max(widest, fp.TextWidth(font, l));
     };
@@ -581,7 +582,6 @@ std::string WrapText(FontProvider& fp, const FontSpec& font, const std::string& 
             if (j == std::string::npos) j = l.size();
             std::string next = cur + l.substr(i, j - i);
             if (!cur.empty() && fp.TextWidth(font, next) > width) {
-                while (!cur.empty() && cur.back() == ' ') cur.pop_back();
                 put(cur);
                 std::size_t k = l.find_first_not_of(' ', i);
                 next = k == std::string::npos ? "" : l.substr(k, j - k);
