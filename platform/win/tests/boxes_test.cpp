@@ -40,13 +40,7 @@ TEST_F(BoxesTest, ScriptAnswersABoxDialog) {
 
 TEST_F(BoxesTest, ALongTextIsWrappedBetweenWordsAndTheOwnersTopLevelWindowIsDisabled) {
     Handle main = Top("Main", {0, 0, 400, 300});
-    CreateInfo ci;
-    ci.class_name = "button";
-    ci.style = kChild | kVisible;
-    ci.rect = {10, 10, 80, 30};
-    ci.parent = main;
-    ci.id = 5;
-    Handle child = Create(ci);
+    Handle child = Child(main, "button", 5, {10, 10, 80, 30});
     std::string words;
     for (int i = 0; i < 40; ++i) words += "word" + std::to_string(i) + " ";
     std::string dump;
