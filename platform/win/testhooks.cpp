@@ -559,20 +559,56 @@ const char* IconName(unsigned kind) {
     }
 }
 
-// The box as a modal dialog of the layer's controls: an icon, the text and a row of buttons.
-// Answers the button, or -1 when the loop ended without one.
+// TEXT broken into lines at its line ends and, where a line is wider than WIDTH, between words (a
+// word wider than WIDTH keeps a line of its own). Answers the lines joined by "\n" and their count
+// and widest width.
+std::string WrapText(FontProvider& fp, const FontSpec& font, const std::string& text, int width, int& lines,
+                     int& widest) {
+    std::string out;
+    lines = 0;
+    widest = 0;
+    auto put = [&](std::string l) {
+        while (!l.empty() && l.back() == ' ') l.pop_back();
+        out += (lines++ ? "\n" : "") + l;
+        widest = std::max(widest, fp.TextWidth(font, l));
+    };
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        std::string cur;
+        std::size_t i = 0;
+        while (i < l.size()) {
+            std::size_t j = l.find(' ', i + 1);
+            if (j == std::string::npos) j = l.size();
+            std::string next = cur + l.substr(i, j - i);
+            if (!cur.empty() && fp.TextWidth(font, next) > width) {
+                put(cur);
+                std::size_t k = l.find_first_not_of(' ', i);
+                next = k == std::string::npos ? "" : l.substr(k, j - k);
+            }
+            cur = next;
+            i = j;
+        }
+        put(cur);
+    }
+    if (lines == 0) put("");
+    return out;
+}
+
+// The box as a modal dialog of the layer's controls: an icon, the text wrapped to at most half the
+// desktop's width, and a row of buttons. The owner's top-level window is disabled while it runs.
+// Escape answers Cancel where the box has it (an OK box: OK); closing answers Cancel, else the last
+// button. Answers the button, or -1 when the loop ended without one.
 int RunBoxDialog(const BoxRecord& rec, const std::vector<int>& buttons, int def) {
     FontProvider& fp = CurrentFontProvider();
     FontSpec font = FontSpecOf(0);
     int line = fp.Metrics(font).height;
+    Rect d = DesktopRect();
     int text_w = 0, lines = 0;
-    std::istringstream in(rec.text);
-    for (std::string l; std::getline(in, l); ++lines) text_w = std::max(text_w, fp.TextWidth(font, l));
-    lines = std::max(lines, 1);
+    const std::string wrapped = WrapText(fp, font, rec.text, std::max(160, d.Width() / 2 - 110), lines, text_w);
     const int bw = 75, bh = line + 10, gap = 8;
     int row_w = static_cast<int>(buttons.size()) * (bw + gap) - gap;
     int cw = std::max(text_w + 70, row_w + 24), ch = lines * line + bh + 40;
-    Rect d = DesktopRect();
     DialogInfo info;
     info.title = rec.caption;
     Rect frame = FrameForClient({0, 0, cw, ch}, kCaption | kSysMenu, false, false);
@@ -596,7 +632,7 @@ int RunBoxDialog(const BoxRecord& rec, const std::vector<int>& buttons, int def)
                 return Create(ci);
             };
             child("static", 20, {12, 12, 44, 44}, 0, IconName(rec.kind));
-            child("static", 21, {56, 16, cw - 12, 16 + lines * line}, 0, rec.text);
+            child("static", 21, {56, 16, cw - 12, 16 + lines * line}, 0, wrapped);
             int x = (cw - row_w) / 2, y = ch - bh - 12;
             for (std::size_t i = 0; i < buttons.size(); ++i, x += bw + gap)
                 child("button", buttons[i], {x, y, x + bw, y + bh}, kTabStop | (i == 0 ? std::uint32_t{kGroup} : 0u),
@@ -605,17 +641,22 @@ int RunBoxDialog(const BoxRecord& rec, const std::vector<int>& buttons, int def)
             SetFocus(FindById(h, def));
             return 0;
         }
+        const bool has_cancel = std::find(buttons.begin(), buttons.end(), kIdCancel) != buttons.end();
+        if (code == kClose) {
+            EndDialog(h, has_cancel ? kIdCancel : buttons.back());
+            return 1;
+        }
         if (code == kCommand) {
             int id = CommandIdOf(wp);
             // Escape and closing answer Cancel only when the box offers it (an OK box: OK)
-            if (id == kIdCancel && std::find(buttons.begin(), buttons.end(), kIdCancel) == buttons.end())
+            if (id == kIdCancel && !has_cancel)
                 id = buttons.size() == 1 ? buttons[0] : 0;
             if (std::find(buttons.begin(), buttons.end(), id) != buttons.end()) EndDialog(h, id);
             return 1;
         }
         return 0;
     };
-    std::intptr_t r = RunModalDialog(rec.owner, info, proc, 0);
+    std::intptr_t r = RunModalDialog(rec.owner ? TopLevelOf(rec.owner) : 0, info, proc, 0);
     for (Handle t : disabled)
         if (Find(t)) Enable(t, true);
     return r > 0 ? static_cast<int>(r) : -1;
@@ -627,6 +668,7 @@ int MessageBox(Handle owner, std::string_view text, std::string_view caption, un
     std::vector<int> buttons;
     switch (kind & kBoxButtonsMask) {
     case kBoxOkCancel: buttons = {kIdOk, kIdCancel}; break;
+    case kBoxAbortRetryIgnore: buttons = {kIdAbort, kIdRetry, kIdIgnore}; break;
     case kBoxYesNoCancel: buttons = {kIdYes, kIdNo, kIdCancel}; break;
     case kBoxYesNo: buttons = {kIdYes, kIdNo}; break;
     case kBoxRetryCancel: buttons = {kIdRetry, kIdCancel}; break;

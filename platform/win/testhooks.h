@@ -47,7 +47,7 @@ std::size_t PendingAnswers();
 
 // Message boxes.
 enum BoxKind : unsigned {
-    kBoxOk = 0, kBoxOkCancel = 1, kBoxYesNoCancel = 3, kBoxYesNo = 4, kBoxRetryCancel = 5,
+    kBoxOk = 0, kBoxOkCancel = 1, kBoxAbortRetryIgnore = 2, kBoxYesNoCancel = 3, kBoxYesNo = 4, kBoxRetryCancel = 5,
     kBoxButtonsMask = 0xf,
     kBoxIconError = 0x10, kBoxIconQuestion = 0x20, kBoxIconWarning = 0x30, kBoxIconInformation = 0x40,
     kBoxIconMask = 0xf0,
@@ -62,13 +62,14 @@ struct BoxRecord {
     int answer = 0;
     bool answered = false;   // false: the default button was taken
 };
-// Shows a modal message box: headless it takes the next scripted answer, else its default button.
-// The answer is a command id.
+// Shows a modal message box: a queued answer is taken at once; with a display, or while a test
+// script runs, the box is a modal dialog of the layer (owner's top-level window disabled meanwhile);
+// headless without a script it takes its default button. The answer is a command id.
 int MessageBox(Handle owner, std::string_view text, std::string_view caption, unsigned kind);
 const std::vector<BoxRecord>& Boxes();
 void ClearBoxes();
-// Hook: where a box goes when it is shown with a display (installed by the renderer; returns the
-// previous one). Default nullptr: scripted answers, else the default button.
+// Hook: a box shown some other way (returns the previous one). Nobody installs it: with a display the
+// box is the layer's own dialog. Default nullptr: scripted answers, the dialog, else the default button.
 using BoxPresenter = int (*)(Handle owner, std::string_view text, std::string_view caption, unsigned kind);
 BoxPresenter SetBoxPresenter(BoxPresenter presenter);
 

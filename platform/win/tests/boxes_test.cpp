@@ -22,6 +22,9 @@ TEST_F(BoxesTest, ScriptAnswersABoxDialog) {
         {"key escape\n", kBoxOk | kBoxIconError, kIdOk, true},                   // an OK box: Escape is OK
         {"key escape\n", kBoxYesNo, kIdYes, false},                              // no Cancel: the box stays
         {"key tab\nkey space\n", kBoxRetryCancel, kIdCancel, true},
+        {"close \"Quit\"\n", kBoxYesNo, kIdNo, true},                         // no Cancel: the last button
+        {"close \"Quit\"\n", kBoxYesNoCancel, kIdCancel, true},
+        {"key tab\nkey space\n", kBoxAbortRetryIgnore, kIdRetry, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -33,6 +36,45 @@ TEST_F(BoxesTest, ScriptAnswersABoxDialog) {
         EXPECT_TRUE(IsEnabled(main));
         EXPECT_EQ(Children(0), std::vector<Handle>{main});   // the box is gone
     }
+}
+
+TEST_F(BoxesTest, ALongTextIsWrappedBetweenWordsAndTheOwnersTopLevelWindowIsDisabled) {
+    Handle main = Top("Main", {0, 0, 400, 300});
+    Handle child = Child(main, "button", 5, {10, 10, 80, 30});
+    std::string words;
+    for (int i = 0; i < 40; ++i) words += "word" + std::to_string(i) + " ";
+    std::string dump;
+    bool main_enabled = true;
+    ClassInfo probe;
+    probe.name = "probe";
+    probe.proc = [&](Handle h, int code, std::uintptr_t wp, std::intptr_t lp) -> std::intptr_t {
+        if (code == kUser) {
+            dump = DumpTree();
+            main_enabled = IsEnabled(main);
+        }
+        return DefProc(h, code, wp, lp);
+    };
+    ASSERT_TRUE(RegisterClass(probe));
+    Handle p = Top("P", {0, 0, 10, 10}, kOverlappedWindow | kVisible, "probe");
+    LoadScriptText("key return\n");
+    Post(p, kUser);
+    EXPECT_EQ(MessageBox(child, words + "\nlast", "Long", kBoxOk), kIdOk);
+    EXPECT_FALSE(main_enabled);
+    EXPECT_TRUE(IsEnabled(main));
+    // 1024 pixels of desktop: lines of at most 402 pixels, 7 pixels a character
+    const std::size_t at = dump.find("static #21 \"");
+    ASSERT_NE(at, std::string::npos) << dump;
+    const std::string text = dump.substr(at + 12, dump.find("\" (", at) - at - 12);
+    std::size_t start = 0, lines = 0;
+    for (std::size_t end; (end = text.find("\\n", start)) != std::string::npos || start <= text.size(); ++lines) {
+        if (end == std::string::npos) end = text.size();
+        const std::string l = text.substr(start, end - start);
+        EXPECT_LE(l.size() * 7, 402u) << l;
+        EXPECT_FALSE(l.empty() || l.front() == ' ' || l.back() == ' ') << l;
+        start = end + 2;
+    }
+    EXPECT_GT(lines, 3u);
+    EXPECT_NE(text.find("\\nlast"), std::string::npos);
 }
 
 TEST_F(BoxesTest, TaskModalBoxDisablesEveryWindowWhileShown) {

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -582,6 +584,113 @@ TEST_F(InputOnServer, CopiedTextIsOfferedOnTheClipboardAndAnotherProgramsTextIsP
     waitpid(pid, nullptr, 0);
     close(fds[0]);
     close(fds[1]);
+}
+
+// The event source of the open display with a step run before each wait of the layer's loops, so a
+// test acts on a modal window from inside its loop, as a person at the screen would.
+class SteppedSource : public EventSource {
+public:
+    explicit SteppedSource(std::function<void()> step) : step_(std::move(step)) { real_ = SetEventSource(this); }
+    ~SteppedSource() override { SetEventSource(real_); }
+    bool WaitForEvents() override {
+        Refresh();   // what the loop has shown is on the server before the step looks
+        step_();
+        return real_->WaitForEvents();
+    }
+    void Poll() override { real_->Poll(); }
+
+private:
+    std::function<void()> step_;
+    EventSource* real_ = nullptr;
+};
+
+Handle ShownTop(const std::string& title) {
+    for (Handle t : Children(0))
+        if (IsVisible(t) && Text(t) == title && XWindowOf(t) != 0) return t;
+    return 0;
+}
+
+TEST_F(InputOnServer, AMessageBoxIsShownWithItsButtonsAndAnswersThePersonsChoice) {
+    Handle owner = Dialog("Owner", {40, 40, 440, 300});
+    Refresh();
+    enum Act { kClickOn, kReturn, kEscape, kCloseIt };
+    struct Case {
+        unsigned kind;
+        const char* buttons;   // the dump's button lines, in order
+        int defid;
+        Act act;
+        int on;                // the button clicked
+        int answer;
+    };
+    const Case cases[] = {
+        {kBoxOk | kBoxIconInformation, "OK", kIdOk, kReturn, 0, kIdOk},
+        {kBoxOk, "OK", kIdOk, kCloseIt, 0, kIdOk},
+        {kBoxOkCancel | kBoxIconWarning, "OK|Cancel", kIdOk, kEscape, 0, kIdCancel},
+        {kBoxOkCancel | kBoxDefault2, "OK|Cancel", kIdCancel, kReturn, 0, kIdCancel},
+        {kBoxYesNo | kBoxIconQuestion, "&Yes|&No", kIdYes, kClickOn, kIdNo, kIdNo},
+        {kBoxYesNo, "&Yes|&No", kIdYes, kCloseIt, 0, kIdNo},
+        {kBoxYesNoCancel | kBoxDefault3, "&Yes|&No|Cancel", kIdCancel, kClickOn, kIdYes, kIdYes},
+        {kBoxYesNoCancel, "&Yes|&No|Cancel", kIdYes, kCloseIt, 0, kIdCancel},
+        {kBoxRetryCancel | kBoxIconError, "&Retry|Cancel", kIdRetry, kReturn, 0, kIdRetry},
+        {kBoxAbortRetryIgnore | kBoxDefault2, "&Abort|&Retry|&Ignore", kIdRetry, kClickOn, kIdIgnore, kIdIgnore},
+        {kBoxAbortRetryIgnore, "&Abort|&Retry|&Ignore", kIdAbort, kCloseIt, 0, kIdIgnore},
+    };
+    const std::string text = "The results of this run were not saved. Save them before the program ends, or "
+                             "leave them? A long question is wrapped to a readable width.";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.buttons) + " kind " + std::to_string(c.kind));
+        ClearBoxes();
+        int steps = 0;
+        bool acted = false, owner_disabled = false;
+        std::string dump;
+        Rect box_rect;
+        SteppedSource source([&] {
+            ++steps;
+            Handle box = ShownTop("Save?");
+            if (acted || !box) return;
+            acted = true;
+            owner_disabled = !IsEnabled(owner);
+            dump = DumpTree(box);
+            box_rect = WindowRect(box);
+            switch (c.act) {
+            case kClickOn: Click(box, Centre(win::detail::FindById(box, c.on))); break;
+            case kReturn: Key(box, XK_Return); break;
+            case kEscape: Key(box, XK_Escape); break;
+            case kCloseIt: {
+                XEvent e{};
+                e.xclient.type = ClientMessage;
+                e.xclient.message_type = XInternAtom(other_, "WM_PROTOCOLS", False);
+                e.xclient.format = 32;
+                e.xclient.data.l[0] = static_cast<long>(XInternAtom(other_, "WM_DELETE_WINDOW", False));
+                SendTo(box, e);
+                break;
+            }
+            }
+        });
+        EXPECT_EQ(MessageBox(owner, text, "Save?", c.kind), c.answer);
+        ASSERT_TRUE(acted);
+        EXPECT_LT(steps, 50);
+        EXPECT_TRUE(owner_disabled);
+        EXPECT_TRUE(IsEnabled(owner));
+        EXPECT_EQ(ShownTop("Save?"), 0u);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_TRUE(Boxes()[0].answered);
+        // the buttons the kind asks for, the default one marked and holding the focus
+        std::string buttons;
+        std::istringstream in(dump);
+        for (std::string l; std::getline(in, l);) {
+            const std::size_t q = l.find('"');
+            if (l.find("  button #") != 0 || q == std::string::npos) continue;
+            buttons += (buttons.empty() ? "" : "|") + l.substr(q + 1, l.find('"', q + 1) - q - 1);
+            const int id = std::atoi(l.c_str() + 10);
+            EXPECT_EQ(l.find(") focus") != std::string::npos || l.find(" focus ") != std::string::npos, id == c.defid) << l;
+        }
+        EXPECT_EQ(buttons, c.buttons);
+        EXPECT_NE(dump.find("defid=" + std::to_string(c.defid)), std::string::npos) << dump;
+        // the long text is wrapped: more than one line, the box no wider than half the screen
+        EXPECT_NE(dump.find("\\n"), std::string::npos) << dump;
+        EXPECT_LE(box_rect.Width(), DesktopRect().Width() / 2);
+    }
 }
 
 }  // namespace
