@@ -11,45 +11,17 @@
 #include <sstream>
 #include <string>
 
+#include "session_test.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using namespace shelltest;
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
-// The command lines of a journal (its "%%" header and trailer left out).
-std::string Commands(const std::string& journal) {
-    std::istringstream in(journal);
-    std::string line, out;
-    while (std::getline(in, line))
-        if (line.rfind("%%", 0) != 0) out += line + "\n";
-    return out;
-}
-
-class CreateSession : public ::testing::Test {
+class CreateSession : public shelltest::CommandFileSession {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("shell_create_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    int Run(const std::string& prefix, const std::string& commands) const {
-        const std::string command = "cd '" + dir_.string() + "' && TZ=UTC QUILLANE_TEST_NOW=1700000000 '" +
-                                    QUILLANE_EXE + "' -L /PREFIX=" + prefix + " /NAME=model /STATUS=New" +
-                                    " /COMMAND-FILE=" + commands + " </dev/null >" + prefix +
-                                    "console.txt 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    fs::path dir_;
+    CreateSession() : CommandFileSession("create") {}
 };
 
 TEST_F(CreateSession, WaveSpectraAndTheirJournal) {

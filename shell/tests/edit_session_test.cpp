@@ -12,18 +12,12 @@
 #include <sstream>
 #include <string>
 
+#include "session_test.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kData = fs::path(QUILLANE_SOURCE_DIR) / "shell/tests/data";
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using namespace shelltest;
 
 // The console from the command file's first line on.
 std::string FromCommands(const std::string& console) {
@@ -31,39 +25,13 @@ std::string FromCommands(const std::string& console) {
     return at == std::string::npos ? console : console.substr(at);
 }
 
-// The command lines of a journal (its "%%" header and trailer left out).
-std::string Commands(const std::string& journal) {
-    std::istringstream in(journal);
-    std::string line, out;
-    while (std::getline(in, line))
-        if (line.rfind("%%", 0) != 0) out += line + "\n";
-    return out;
-}
-
-void ExpectGolden(const std::string& actual, const std::string& name) {
-    const fs::path golden = kData / name;
-    if (std::getenv("QUILLANE_UPDATE_GOLDEN")) std::ofstream(golden) << actual;
-    EXPECT_EQ(actual, ReadFile(golden)) << "golden file " << name;
-}
-
-class EditSession : public ::testing::Test {
+class EditSession : public shelltest::CommandFileSession {
 protected:
+    EditSession() : CommandFileSession("edit") {}
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("shell_edit_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        CommandFileSession::SetUp();
         fs::copy_file(kData / "edit.cmd", dir_ / "edit.cmd");
     }
-    void TearDown() override { fs::remove_all(dir_); }
-    int Run(const std::string& prefix, const std::string& commands) const {
-        const std::string command = "cd '" + dir_.string() + "' && TZ=UTC QUILLANE_TEST_NOW=1700000000 '" +
-                                    QUILLANE_EXE + "' -L /PREFIX=" + prefix + " /NAME=model /STATUS=New" +
-                                    " /COMMAND-FILE=" + commands + " </dev/null >" + prefix +
-                                    "console.txt 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    fs::path dir_;
 };
 
 TEST_F(EditSession, ConsoleAndJournal) {

@@ -15,20 +15,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "session_test.h"
 #include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kData = fs::path(QUILLANE_SOURCE_DIR) / "shell/tests/data";
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using namespace shelltest;
 
 // The journal without the lines that name the build and the machine.
 std::string StableJournal(const std::string& text) {
@@ -52,12 +46,6 @@ std::string StableConsole(const std::string& text) {
         if (!volatile_line) out += line + "\n";
     }
     return out;
-}
-
-void ExpectGolden(const std::string& actual, const std::string& name) {
-    const fs::path golden = kData / name;
-    if (std::getenv("QUILLANE_UPDATE_GOLDEN")) std::ofstream(golden) << actual;
-    EXPECT_EQ(actual, ReadFile(golden)) << "golden file " << name;
 }
 
 class Sessions : public ::testing::Test {
