@@ -1,4 +1,4 @@
-// bench/wamit_bench.cpp: the WAMIT conversion of the cylinder in ../shared/data (reference file,
+// bench/wamit_bench.cpp: the WAMIT conversion of the cylinder in examples/data (reference file,
 // forces, matrices, motions and drift into a scratch interface file) and of a synthetic ".4" of
 // 10^6 lines (180 headings x 926 periods x 6 modes), each beside parsing the same files with
 // fgets and strtod; prints MB/s and the ratios.
@@ -26,7 +26,7 @@ namespace {
 using namespace quillane;
 namespace fs = std::filesystem;
 
-const fs::path kCylinder = fs::path(QUILLANE_SOURCE_DIR) / ".." / "shared" / "data" / "wamit" / "cylinder";
+const fs::path kCylinder = fs::path(QUILLANE_SOURCE_DIR) / "examples" / "data" / "wamit" / "cylinder";
 fs::path folder;
 
 void Library() {
@@ -127,7 +127,7 @@ std::string Synthetic() {
 
 void BM_ConvertCylinder(benchmark::State& state) {
     if (!fs::exists(kCylinder / "cylinder.3")) {
-        state.SkipWithError("no ../shared/data/wamit/cylinder");
+        state.SkipWithError("no examples/data/wamit/cylinder");
         return;
     }
     for (auto _ : state)
@@ -136,7 +136,7 @@ void BM_ConvertCylinder(benchmark::State& state) {
 }
 void BM_ParseCylinder(benchmark::State& state) {
     if (!fs::exists(kCylinder / "cylinder.3")) {
-        state.SkipWithError("no ../shared/data/wamit/cylinder");
+        state.SkipWithError("no examples/data/wamit/cylinder");
         return;
     }
     for (auto _ : state) benchmark::DoNotOptimize(Parse(CylinderFiles()));

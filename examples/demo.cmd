@@ -6,11 +6,10 @@ FILE ?
 ..
 % The options of FILE READ: kinematics not included, a storage size of 4.
 FILE READ-OPTIONS NO 4
-% -- begin: needs ../shared/data (scripts/demo leaves this step out without it)
-% WAMIT output of a floating cylinder: excitation forces, motions, added mass and damping and
-% mean drift become the data set BODY1 (the files have lower-case names; any case is found).
-FILE READ WAMIT-RESULTS ../../shared/data/wamit/cylinder/ cylinder
-% -- end: needs ../shared/data
+% WAMIT output of a floating cylinder (examples/data/wamit/cylinder, read from demo-output/):
+% excitation forces, motions, added mass and damping and mean drift become the data set BODY1
+% (the files have lower-case names; any case is found).
+FILE READ WAMIT-RESULTS ../examples/data/wamit/cylinder/ cylinder
 % The data sets of the model file (a new one holds only COMMON), and the choice of one:
 SELECT DATA-SET ?
 ..

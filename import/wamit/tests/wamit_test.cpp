@@ -1,7 +1,7 @@
 // Tests of the WAMIT conversion: the scaling table, the matching of directions and frequencies,
 // the records a small set of WAMIT files gives on the scratch file, the choice of the reference
 // file, the field-point files, a table of damaged inputs, the open that finds a name differing
-// in letter case, and FILE READ of the cylinder in ../shared/data (skipped when it is absent).
+// in letter case, and FILE READ of the cylinder bundled in examples/data/wamit/cylinder.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -401,8 +401,7 @@ TEST_F(Wamit, AnOldOpenFindsTheNameThatDiffersInLetterCase) {
 // FILE READ of the cylinder: excitation forces, motions, added mass and damping, mean drift and
 // gravity, each compared with the lines of its file.
 TEST_F(Wamit, FileReadOfTheCylinder) {
-    const fs::path data = fs::path(QUILLANE_SHARED_DATA) / "wamit" / "cylinder";
-    if (!fs::exists(data / "cylinder.3")) GTEST_SKIP() << "no " << data;
+    const fs::path data = fs::path(QUILLANE_SOURCE_DIR) / "examples" / "data" / "wamit" / "cylinder";
     std::int32_t st = 0;
     XSPTXT("Format", "WAMIT Results", st);
     XSPTXT("Prefix", data.string() + "/", st);

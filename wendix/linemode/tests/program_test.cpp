@@ -341,29 +341,24 @@ TEST_F(Program, AFailedParentLinkEndsTheRunWithAnError) {
 // The bundled demo on the built-in menus: its journal holds the comments of the command file and
 // the commands that ran, and reading it back repeats them (what the README says).
 TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
-    // The demo's WAMIT step reads ../shared/data relative to demo-output/: here it gets the
-    // absolute folder, or is left out as scripts/demo leaves it out when the data are absent.
-    const fs::path shared = fs::path(QUILLANE_SHARED_DATA);
-    const bool wamit = fs::exists(shared / "wamit" / "cylinder" / "cylinder.3");
+    // The demo's WAMIT step reads the bundled cylinder relative to demo-output/: here it gets the
+    // absolute folder of the source tree.
+    const fs::path data = fs::path(QUILLANE_SOURCE_DIR) / "examples" / "data";
     const fs::path demo = dir_ / "demo.cmd";
     std::string wamit_command;
     {
         std::istringstream in(read_file(fs::path(QUILLANE_SOURCE_DIR) / "examples/demo.cmd"));
         std::ofstream out(demo);
-        bool skip = false;
         for (std::string line; std::getline(in, line);) {
-            if (line.rfind("% -- begin: needs ../shared/data", 0) == 0) skip = !wamit;
-            const bool end = line.rfind("% -- end: needs ../shared/data", 0) == 0;
-            const std::size_t at = line.find("../../shared/data/");
+            const std::size_t at = line.find("../examples/data/");
             if (at != std::string::npos) {
-                line = line.substr(0, at) + shared.string() + "/" + line.substr(at + 18);
+                line = line.substr(0, at) + data.string() + "/" + line.substr(at + 17);
                 wamit_command = line + "\n";
             }
-            if (!skip) out << line << '\n';
-            if (end) skip = false;
+            out << line << '\n';
         }
     }
-    if (!wamit) wamit_command.clear();
+    ASSERT_FALSE(wamit_command.empty()) << "the demo imports no WAMIT output";
     auto run_builtin = [this](const std::string& args) {
         std::string command = "cd '" + dir_.string() + "' && TZ=UTC QUILLANE_TEST_NOW=1700000000 '" +
                               QUILLANE_EXE + "' -L " + args + " </dev/null >console.txt 2>&1";
@@ -371,6 +366,8 @@ TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
     ASSERT_EQ(run_builtin("/PREFIX=demo_ /NAME=quillane /STATUS=New /COMMAND-FILE=" + demo.string()), 0);
+    EXPECT_NE(read_file(dir_ / "console.txt").find("Transfer of body data completed"), std::string::npos)
+        << read_file(dir_ / "console.txt");
     const std::string first = commands_of(read_file(dir_ / "demo_quillane.JNL"));
     std::string commands;
     std::istringstream in(first);
