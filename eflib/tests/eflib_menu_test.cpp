@@ -54,6 +54,10 @@ TEST(EflibMenu, ListsAndRainflowDialogLoad) {
                               "EFAssThickness", "EFAssIndivWave", "EFDelWaveStat", "EFDelSpreading",
                               "EFDelSNCurve"})
         EXPECT_NE(WdDialogFind(label), nullptr) << label;
+    // The graphs of the Display menu.
+    for (const char* label : {"EFDisWaveSpec", "EFDisEqSpec", "EFDisSpreading", "EFDisWaveStat",
+                              "EFDisSNCurve", "EFDisSNSorted"})
+        EXPECT_NE(WdDialogFind(label), nullptr) << label;
 }
 
 }  // namespace
