@@ -10,6 +10,7 @@
 #include "eflib/efhand.h"
 #include "eflib/efint.h"
 #include "eflib/eflib.h"
+#include "kestra/kestra.h"
 #include "support/messag/messag.h"
 #include "wavespec/wavespec.h"
 #include "wendix/model/bridge.h"
@@ -405,8 +406,8 @@ void EFCDIS(std::string_view action, std::int32_t& status) {
     if (accept) {
         // The drawing ends in every case; a failure of the dispatch stays a failure.
         std::int32_t s1 = 0, s2 = 0;
-        ef::EndDisplay(s1);
-        ef::EndDrawing(s2);
+        DWEDIS(s1);
+        DWEDRW(s2);
         if (status == 0 && (s1 != 0 || s2 != 0)) status = 1;
     }
     if (status != 0) status = 1;
@@ -461,7 +462,7 @@ void SpectrumStatistics(const std::vector<std::string>& names, std::int32_t& sta
             if (st != 0) return void(status = 1);
         }
         std::int32_t st = 0;
-        EFPWSP(3, type, st);
+        EFPWSP(3, names.back(), st);
         if (st != 0) return void(status = 1);
     }
 }

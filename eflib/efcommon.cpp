@@ -286,6 +286,10 @@ void EflibResetForTests() {
     ef::ResetWaveStatistics();
     ef::ResetAssign();
     ef::ResetObjects();
+    ef::ResetGraphs();
+    ef::ResetFunctionPrints();
+    ef::ResetScatterPrints();
+    ef::ResetSnPrint();
 }
 
 }  // namespace quillane

@@ -1,9 +1,6 @@
 // eflib/efhand.h: the routines of the environment library that its callbacks hand over to:
 // the ASSIGN, CREATE/CHANGE and DELETE handlers, the graphs and print tables, the small
-// accessors and the SN-curve library lists. Until each one is built, efstand.cpp stands in for
-// it: the stand-in records the call (name and arguments) and returns the status set for it
-// (0 unless a test sets another). The end of a display belongs to the display manager, above
-// this library, which installs it with EfSetDisplayEnd; the default records the call too.
+// accessors and the SN-curve library lists.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +38,14 @@ void EFGREQ(std::int32_t count, const std::string* names, std::int32_t& status);
 void EFGRSP(std::string_view name, float spacing, std::int32_t& status);
 void EFGRSN(std::int32_t count, const std::string* names, std::int32_t& status);
 
-// Print tables.
+// Print tables on the current destination. EFPWSP: mode 1 begins the "WSPFUN" table of the
+// named spectrum's type, 2 prints its row, 3 ends the table (0, -1 stopped or another mode;
+// 0 without output when the spectrum cannot be read). EFPWSF: the "WSFUNC" table of a spreading
+// function (orient 1 landscape; spacing in degrees for a cosine-power one). EFPDMP: a constant
+// damping ("EQUDAM"). EFPNOR: a Nordenstrom record ("NORMOD"). EFPSCA, EFPSIS, EFPSTP, EFPSAP,
+// EFPSWC: scatter diagrams (the third argument is not used). EFPSNC: mode 1 begins "SNCURV", 2
+// prints a curve (16 characters), 3 deletes the table. Statuses 0; -1 stopped by the user (and
+// EFPSAP for shapes other than Ochi-Hubble); EFPSNC 1 for a writer error.
 void EFPWSP(std::int32_t mode, std::string_view name, std::int32_t& status);
 void EFPWSF(std::string_view name, std::int32_t orient, float spacing);
 void EFPDMP(std::int32_t destination, std::string_view name, const std::string* text,
@@ -77,16 +81,5 @@ std::int32_t EFINDX(std::string_view text, const std::string* list, std::int32_t
 // The stochastic SN-curve flag (1 at start): "GET" returns it in flag; any other action sets it
 // to 1 when flag is not 0, else to 0.
 void EFSTOC(std::string_view action, std::int32_t& flag);
-
-// End of the current display and of the drawing (the display manager's DWEDIS and DWEDRW).
-using EfDisplayEndFn = void (*)(std::int32_t& status);
-void EfSetDisplayEnd(EfDisplayEndFn end_display, EfDisplayEndFn end_drawing);
-
-// The record of the stand-ins: one line a call, "NAME arg arg ...". Tests read and clear it,
-// and set the status a stand-in returns (EfStandInStatus("EFGRWS", -1)); statuses are cleared
-// by EfStandInReset.
-std::vector<std::string>& EfStandInLog();
-void EfStandInStatus(std::string_view name, std::int32_t status);
-void EfStandInReset();
 
 }  // namespace quillane

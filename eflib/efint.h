@@ -36,10 +36,6 @@ std::int32_t CurrentDirectory();
 // The illegal-action-code message of a routine: two lines, severity 5.
 void Illegal(std::string_view routine, std::string_view action);
 
-// End of the display and of the drawing (the display manager's, or the stand-in's).
-void EndDisplay(std::int32_t& status);
-void EndDrawing(std::int32_t& status);
-
 // Reset of the per-file state (each file registers nothing; efreset.cpp calls these).
 void ResetAccess();
 void ResetCallbacks();
@@ -47,6 +43,10 @@ void ResetDirectory();
 void ResetTextList();
 void ResetWaveStatistics();
 void ResetAssign();
+void ResetGraphs();
+void ResetFunctionPrints();
+void ResetScatterPrints();
+void ResetSnPrint();
 
 // Shared by the wave-statistics and assign handlers. Find: the record of an 8-character name
 // (-1 none or unknown field); ReadText/WriteText: a text field of len characters, blank-padded;

@@ -18,6 +18,24 @@ SELECT DATA-SET COMMON
 % zero-crossing periods 6, 8 and 10 s over the frequency range of the start-up settings,
 % named SEA1 to SEA3 (a prefix and a number, as the short-term response reads them).
 CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2
+% Two JONSWAP spectra that differ only in gamma, drawn together: the legend lists the
+% parameters they share. Then a built-in SN curve, drawn with its corner points.
+CREATE WAVE-SPECTRUM JON1 'JONSWAP, gamma 3.3' JONSWAP SINGLE HS-TZ 4 8 3.3 0.07 0.09
+CREATE WAVE-SPECTRUM JON2 'JONSWAP, gamma 2' JONSWAP SINGLE HS-TZ 4 8 2 0.07 0.09
+DISPLAY WAVE-SPECTRUM ( JON1 JON2 )
+DISPLAY SN-CURVE ( ZEVC-I )
+% A cosine-squared spreading function, drawn with a direction spacing of 30 degrees.
+CREATE WAVE-SPREADING-FUNCTION COS2 'Cosine squared' COSINE-POWER 2
+DISPLAY WAVE-SPREADING-FUNCTION COS2 30
+% Print tables: the spectra's parameters and the built-in North Atlantic scatter diagram to
+% the CSV file (demo_quillane.csv), the spreading function and the SN curve to the print file
+% (demo_quillane.LIS).
+SET PRINT DESTINATION CSV-FILE
+PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( SEA1 SEA2 SEA3 JON1 JON2 )
+PRINT WAVE-STATISTICS ( ZEV-NA )
+SET PRINT DESTINATION FILE
+PRINT WAVE-SPREADING-FUNCTION COS2 30
+PRINT SN-CURVE ( ZEVC-I )
 % The Test menu still answers:
 TEST HELLO
 % EXIT ends the session: the model file is closed and the run exits with code 0.

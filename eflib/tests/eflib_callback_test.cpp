@@ -1,6 +1,6 @@
 // eflib/tests/eflib_callback_test.cpp: the six callbacks: dispatch by object code, the
 // illegal-action-code message, the directory bracket on every way out, the rainflow options,
-// DISPLAY with its record of the display, PRINT, the list fills and the display refresh.
+// the list fills (DISPLAY and PRINT are tested with the graphs and the print tables).
 #include "eflib/tests/eflib_fixture.h"
 
 namespace quillane::eftest {
@@ -94,7 +94,6 @@ TEST_F(Callbacks, IllegalActionCodes) {
         EXPECT_NE(lines[0].find(std::string("Callback to S/R ") + c.name + " is illegal. Action code:"),
                   std::string::npos);
         EXPECT_NE(lines[1].find(c.action), std::string::npos);
-        EXPECT_TRUE(Calls().empty()) << c.action;
     }
 }
 
@@ -153,132 +152,6 @@ TEST_F(Callbacks, RainflowOptions) {
     EXPECT_EQ(Call(EFCASS, "+RFC+Acc"), 1);
 }
 
-TEST_F(Callbacks, DisplayOfWaveSpectraIsRecorded) {
-    InCommon([] {
-        AddFunction("WS2", "WAV-SPC-PM");
-        AddFunction("WS10", "WAV-SPC-JONSWAP");
-        AddFunction("EQ1", "EQU-SPC");
-    });
-    EXPECT_EQ(Call(EFCDIS, "Dis+WSP+MNm+Fil"), 0);
-    EXPECT_EQ(Texts("MName", 8), (std::vector<std::string>{"WS2", "WS10"}));
-    EXPECT_EQ(Call(EFCDIS, "Dis+WSP+Upd"), 0);
-    std::string type(8, ' ');
-    WdFixGetTypeName("MName", type);
-    EXPECT_EQ(type.substr(0, 3), "UND");
-    Calls();
-    // Nothing selected: message, new try, status 1, nothing recorded.
-    Issued();
-    EXPECT_EQ(Call(EFCDIS, "Dis+WSP+Acc"), 1);
-    EXPECT_TRUE(Said("No wave spectra are selected"));
-    std::int32_t again = 0, st = 0;
-    XSGINT("XS New Try", again, st);
-    EXPECT_EQ(again, 1);
-    EXPECT_EQ(Setting("DISPLAY ACTION"), "");
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"EFGRBG", "DWEDIS", "DWEDRW"}));
-
-    BfResetAll();
-    PutTexts("MName", {"WS2", "WS10"}, 8);
-    EXPECT_EQ(Call(EFCDIS, "Dis+WSP+Acc"), 0);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"EFGRBG", "EFGRWS 2 WS2 WS10", "DWEDIS", "DWEDRW"}));
-    EXPECT_EQ(Setting("DISPLAY ACTION"), "Dis+WSP+Acc");
-    EXPECT_EQ(Setting("DISPLAY ORIGIN"), "EFLIB");
-    EXPECT_EQ(Texts("SetAppFlag", 12), (std::vector<std::string>{"AllowPlot", "Plot"}));
-    std::vector<std::string> shown(3, std::string(8, ' '));
-    std::int32_t n = 0;
-    DAGETA("DISPLAY ID Mname", 3, 1, n, shown.data(), st);
-    EXPECT_EQ(n, 2);
-    EXPECT_EQ(shown[1], "WS10    ");
-
-    // A failing graph: status 1, the last display stays recorded.
-    EfStandInStatus("EFGRWS", -1);
-    PutTexts("MName", {"WS2"}, 8);
-    EXPECT_EQ(Call(EFCDIS, "Dis+EqS+Acc"), 0);   // EFGREQ still draws
-    EXPECT_EQ(Setting("DISPLAY ACTION"), "Dis+EqS+Acc");
-    EXPECT_EQ(Call(EFCDIS, "Dis+WSP+Acc"), 1);
-    EXPECT_EQ(Setting("DISPLAY ACTION"), "Dis+EqS+Acc");
-    // The displays cannot be prepared: nothing dispatched.
-    Calls();
-    EfStandInStatus("EFGRBG", 1);
-    EXPECT_EQ(Call(EFCDIS, "Dis+EqS+Acc"), 1);
-    EXPECT_EQ(Calls(), std::vector<std::string>{"EFGRBG"});
-}
-
-TEST_F(Callbacks, DisplayOfWaveStatisticsIsRecordedThoughNothingIsDrawn) {
-    EXPECT_EQ(Call(EFCDIS, "Dis+WST+Acc"), 0);
-    EXPECT_TRUE(Said("Sorry, display of wave statistics not programmed"));
-    EXPECT_EQ(Setting("DISPLAY ACTION"), "Dis+WST+Acc");
-    EXPECT_EQ(Texts("SetAppFlag", 12), (std::vector<std::string>{"AllowPlot", "Plot"}));
-}
-
-TEST_F(Callbacks, DisplayOfSpreadingFunctions) {
-    InCommon([] {
-        AddFunction("COS2", "WAV-SPR-COS");
-        AddFunction("USR", "WAV-SPR-USER");
-    });
-    std::int32_t st = 0;
-    XSPTXT("Name", "COS2", st);
-    EXPECT_EQ(Call(EFCDIS, "Dis+WSF+Nam+Upd"), 0);
-    float space = 0.0f;
-    XSGREA("Space", space, st);
-    EXPECT_EQ(space, 30.0f);
-    XSPREA("Space", 15.0f, st);
-    EXPECT_EQ(Call(EFCDIS, "Dis+WSF+Acc"), 0);
-    EXPECT_NE(std::find(EfStandInLog().begin(), EfStandInLog().end(), "EFGRSP COS2 15"), EfStandInLog().end());
-    EXPECT_EQ(Setting("DISPLAY ID Name"), "COS2");
-    DAGERC("DISPLAY ID Space", space);
-    EXPECT_EQ(space, 15.0f);
-    XSPTXT("Name", "GONE", st);
-    Issued();
-    EXPECT_EQ(Call(EFCDIS, "Dis+WSF+Nam+Upd"), 1);
-    EXPECT_TRUE(Said("There is no Wave Spreading Function called GONE"));
-}
-
-TEST_F(Callbacks, SocietyResolutionAndSnCurveDisplay) {
-    InCommon([] {
-        AddNamed("SNC", "ZEV-B1", "LIBRARY-ZEVOLD_NONE", 16);
-        AddNamed("SNC", "ZEV-C", "LIBRARY-ZEVOLD_NONE", 16);
-    });
-    const struct {
-        const char* society;
-        const char* group;
-        const char* key;
-        const char* stored_society;
-        const char* stored_group;
-    } cases[] = {{"ABS", nullptr, "NameABS", "ABS", "Older"},
-                 {"ZEV", "Older", "NameZEV", "ZEV", "Older"},
-                 {"ZEV", "RP-F118-2010", "NameRP-F118-2010", "RP-F118-2010", "RP-F118-2010"},
-                 {"User", nullptr, "NameUser", "User", "RP-F118-2010"}};
-    for (const auto& c : cases) {
-        BfResetAll();
-        std::int32_t st = 0;
-        XSPTXT("SNSoc", c.society, st);
-        if (c.group) XSPTXT("SNGrpZEV", c.group, st);
-        PutTexts(c.key, {"ZEV-B1", "GONE", "ZEV-C"}, 16);
-        Calls();
-        EXPECT_EQ(Call(EFCDIS, "Dis+SNG+Acc"), 0) << c.key;
-        const auto calls = Calls();
-        ASSERT_GE(calls.size(), 2u);
-        EXPECT_NE(std::find(calls.begin(), calls.end(), "EFGRSN 2 ZEV-B1 ZEV-C"), calls.end()) << c.key;
-        EXPECT_EQ(Setting("SN CURVE SOCIETY"), c.stored_society);
-        EXPECT_EQ(Setting("SN CURVE GROUP"), c.stored_group);
-    }
-    // The curves shown are recorded with all 16 characters.
-    std::vector<std::string> shown(2, std::string(16, ' '));
-    std::int32_t n = 0, st = 0;
-    DAGETA("DISPLAY ID Mname", 2, 1, n, shown.data(), st);
-    EXPECT_EQ(n, 2);
-    EXPECT_EQ(shown[0], Pad("ZEV-B1", 16));
-    // A refresh draws the same curves again.
-    BfResetAll();
-    Calls();
-    EXPECT_EQ(Call(EFCPLO, "Dis+Ref+Acc"), 0);
-    const auto again = Calls();
-    EXPECT_NE(std::find(again.begin(), again.end(), "EFGRSN 2 ZEV-B1 ZEV-C"), again.end());
-    BfResetAll();
-    EXPECT_EQ(Call(EFCDIS, "Dis+SNC+Acc"), 1);
-    EXPECT_TRUE(Said("No SN curves are selected"));
-}
-
 TEST_F(Callbacks, SnCurveListStopsAt9999) {
     Enter(1);
     for (int i = 0; i < 10001; ++i) {
@@ -298,59 +171,6 @@ TEST_F(Callbacks, SnCurveListStopsAt9999) {
     EXPECT_NE(all.find("Maximum number of SN-curve names which"), std::string::npos);
     EXPECT_NE(all.find("may be transferred are ........:  9999"), std::string::npos) << all;
     EXPECT_NE(all.find("Number of SN-curves stored are.: 10001"), std::string::npos) << all;
-}
-
-TEST_F(Callbacks, PrintOfSpectrumStatisticsGoesTypeByType) {
-    InCommon([] {
-        AddFunction("J1", "WAV-SPC-JONSWAP");
-        AddFunction("P1", "WAV-SPC-PM");
-        AddFunction("J2", "WAV-SPC-JONSWAP");
-        AddFunction("J3", "WAV-SPC-JONSWAP");
-    });
-    EXPECT_EQ(Call(EFCPRI, "Pri+WSP+Upd"), 0);
-    std::string option(30, ' ');
-    std::int32_t st = 0;
-    XSGTXT("Spec", option, st);
-    EXPECT_EQ(option, Pad("Spectrum Statistics", 30));
-    PutTexts("MName", {"J1", "P1", "J2", "J3"}, 8);
-    Calls();
-    EXPECT_EQ(Call(EFCPRI, "Pri+WSP+Acc"), 0);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{
-                           "EFPWSP 1 P1", "EFPWSP 2 P1", "EFPWSP 3 WAV-SPC-PM", "EFPWSP 1 J1",
-                           "EFPWSP 2 J1", "EFPWSP 2 J2", "EFPWSP 2 J3", "EFPWSP 3 WAV-SPC-JONSWAP",
-                           "EFPWSP 3 WAV-SPC-GAMMA", "EFPWSP 3 WAV-SPC-USER", "EFPWSP 3 WAV-SPC-TH",
-                           "EFPWSP 3 WAV-SPC-OCHIHUBB", "EFPWSP 3 WAV-SPC-ISSC"}));
-    BfResetAll();
-    EXPECT_EQ(Call(EFCPRI, "Pri+WST+Acc"), 1);
-    EXPECT_TRUE(Said("No wave statistics selected"));
-}
-
-TEST_F(Callbacks, PrintRoutesByType) {
-    InCommon([] {
-        AddNamed("WST", "N1", "NORDENSTROM", 8);
-        AddNamed("WST", "A1", "ALL-PARAM-SCATTER", 8);
-        AddNamed("WST", "W1", "WAVSPEC-CELL", 8);
-        AddNamed("WST", "X1", "SOMETHING", 8);
-        AddFunction("DC", "EQU-DMP-CON", {0.05f});
-        AddNamed("SNC", "B1", "USER", 16);
-    });
-    PutTexts("Name", {"N1", "A1", "X1", "W1"}, 8);
-    Calls();
-    EXPECT_EQ(Call(EFCPRI, "Pri+WST+Acc"), 0);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"EFPNOR N1 9.81", "EFPSAP A1 1 0.01", "EFPSWC W1 1"}));
-    PutTexts("Name", {"DC"}, 8);
-    EXPECT_EQ(Call(EFCPRI, "Pri+EqD+Acc"), 0);
-    EXPECT_EQ(Calls(), std::vector<std::string>{"EFPDMP 1 DC 0.05"});
-    // A curve no longer stored is left out without a message; a failing row stops the print.
-    PutTexts("Name", {"GONE", "B1"}, 16);
-    Issued();
-    EXPECT_EQ(Call(EFCPRI, "Pri+SNC+Acc"), 0);
-    const auto calls = Calls();
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("EFPSNC", 0) == 0; }), 3);
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "EFPSNC 2 B1"), calls.end());
-    EXPECT_TRUE(Issued().empty());
-    EfStandInStatus("EFPSNC", 2);
-    EXPECT_EQ(Call(EFCPRI, "Pri+SNC+Acc"), 1);
 }
 
 TEST_F(Callbacks, ListFills) {
@@ -400,41 +220,6 @@ TEST_F(Callbacks, ListFills) {
     DACHTC("SN CURVE SOCIETY", "ABS");
     EXPECT_EQ(Call(EFCLST, "SNCurveNew+Fil"), 0);
     EXPECT_EQ(Texts("SNCurveNew", 16), std::vector<std::string>{"LIB-D"});
-}
-
-TEST_F(Callbacks, RefreshReplaysTheLastDisplay) {
-    std::int32_t st = 0;
-    DADFIC("DISP DESTINA", 1, " ", st);
-    Issued();
-    EXPECT_EQ(Call(EFCPLO, "Dis+Ref+Acc"), 1);
-    EXPECT_TRUE(Said("No display has been performed"));
-    EXPECT_EQ(Call(EFCPLO, "Dis+XYZ+Acc"), 1);
-    EXPECT_TRUE(Said("Callback to S/R EFCPLO is illegal. Action code:"));
-
-    PutTexts("MName", {"WS2", "WS10"}, 8);
-    ASSERT_EQ(Call(EFCDIS, "Dis+WSP+Acc"), 0);
-    Calls();
-    static std::int32_t destination_while_drawing = 0;
-    EfSetDisplayEnd(
-        [](std::int32_t& status) {
-            DAGEIC("DISP DESTINA", destination_while_drawing);
-            status = 0;
-        },
-        nullptr);
-    BfResetAll();
-    EXPECT_EQ(Call(EFCPLO, "Plo+Acc"), 0);
-    EfSetDisplayEnd(nullptr, nullptr);
-    EXPECT_EQ(destination_while_drawing, 2);
-    std::int32_t destination = 0;
-    DAGEIC("DISP DESTINA", destination);
-    EXPECT_EQ(destination, 1);
-    const auto calls = Calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "EFGRWS 2 WS2 WS10"), calls.end());
-    // A failing redraw restores the destination too.
-    EfStandInStatus("EFGRWS", -1);
-    EXPECT_EQ(Call(EFCPLO, "Fil+Plo+Acc"), 1);
-    DAGEIC("DISP DESTINA", destination);
-    EXPECT_EQ(destination, 1);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // eflib/tests/eflib_fixture.h: a model file whose "Common Data" directory (1) holds the
 // settings store and the six environment tables with the library's settings, and a data-set
 // directory (2) with its own FUN table; a throwing stop, captured messages, a fresh data
-// buffer and stand-in record, fixed user and time.
+// buffer, fixed user and time.
 #pragma once
 
 #include <unistd.h>
@@ -56,7 +56,6 @@ protected:
         MessagResetForTests();
         BfResetAll();
         EflibResetForTests();
-        EfStandInReset();
         WavespecDbResetForTests();
         std::int32_t stars = 5, highest = 2;
         MESSAG(6, stars, highest);
@@ -219,13 +218,6 @@ protected:
             if (m.find(text) != std::string::npos) return true;
         return false;
     }
-    // The stand-in calls since the last call.
-    static std::vector<std::string> Calls() {
-        std::vector<std::string> calls = EfStandInLog();
-        EfStandInLog().clear();
-        return calls;
-    }
-
     std::filesystem::path dir_;
 
 private:

@@ -54,6 +54,11 @@ TEST(EflibMenu, ListsAndRainflowDialogLoad) {
                               "EFAssThickness", "EFAssIndivWave", "EFDelWaveStat", "EFDelSpreading",
                               "EFDelSNCurve"})
         EXPECT_NE(WdDialogFind(label), nullptr) << label;
+    // The graphs of the Display menu and the print tables of the Print menu.
+    for (const char* label : {"EFDisWaveSpec", "EFDisEqSpec", "EFDisSpreading", "EFDisWaveStat",
+                              "EFDisSNCurve", "EFDisSNSorted", "EFPriWaveSpec", "EFPriSpreading",
+                              "EFPriEqSpec", "EFPriEqDamp", "EFPriWaveStat", "EFPriSNCurve", "EFPriSNSorted"})
+        EXPECT_NE(WdDialogFind(label), nullptr) << label;
 }
 
 }  // namespace

@@ -385,6 +385,18 @@ TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
     // EXIT ends the session and is not journaled; a replay ends at the end of the journal.
     EXPECT_EQ(commands, "FILE READ-OPTIONS NO 4\n" + wamit_command + "SELECT DATA-SET COMMON\n"
                         "CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2\n"
+                        "CREATE WAVE-SPECTRUM JON1 'JONSWAP, gamma 3.3' JONSWAP SINGLE HS-TZ 4 8 3.3 0.07 0.09\n"
+                        "CREATE WAVE-SPECTRUM JON2 'JONSWAP, gamma 2' JONSWAP SINGLE HS-TZ 4 8 2 0.07 0.09\n"
+                        "DISPLAY WAVE-SPECTRUM ( INCLUDE JON1 JON2 )\n"
+                        "DISPLAY SN-CURVE ( INCLUDE ZEVC-I )\n"
+                        "CREATE WAVE-SPREADING-FUNCTION COS2 'Cosine squared' COSINE-POWER 2\n"
+                        "DISPLAY WAVE-SPREADING-FUNCTION COS2 30\n"
+                        "SET PRINT DESTINATION CSV-FILE\n"
+                        "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( INCLUDE SEA1 SEA2 SEA3 JON1 JON2 )\n"
+                        "PRINT WAVE-STATISTICS ( INCLUDE ZEV-NA )\n"
+                        "SET PRINT DESTINATION FILE\n"
+                        "PRINT WAVE-SPREADING-FUNCTION COS2 30\n"
+                        "PRINT SN-CURVE ( INCLUDE ZEVC-I )\n"
                         "TEST HELLO\n") << first;
     ASSERT_EQ(run_builtin("/PREFIX=again_ /NAME=quillane /STATUS=New /COMMAND-FILE=demo_quillane.JNL"), 0);
     EXPECT_EQ(commands_of(read_file(dir_ / "again_quillane.JNL")), first);
