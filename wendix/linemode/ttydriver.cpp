@@ -22,6 +22,8 @@
 //   5. One reading pass runs at a time: an "@" on a line of a file being read only opens a file
 //      (or halts the pass), and the running pass reads on from the innermost file; at its end
 //      (or its line count) reading goes back to the file that named it. A line is read whole.
+//      In line mode a line whose command cannot be read, or whose callback refuses, ends the
+//      program with the input-file error naming that file and line.
 //   6. An entry of the base item above the bottom of the stack is an inserted command's ("#"):
 //      backing up to it ends the inserted command and removes it, so the suspended command
 //      takes its input again where it stood (WdTtyBackUp).
