@@ -224,4 +224,12 @@ void EFLINS(float last, float first, float* x, int n);
 using Sort3Routine = void (*)(int mode, int n, float* key, float* a, float* b, int* perm);
 void SetWavespecSort3(Sort3Routine routine);
 
+// ================================================================ stored statistics
+
+// A statistic is stored only as a number: true when every value is finite; otherwise reports
+// "<what> <name> is not stored:" and "<quantity> is not a finite number" (severity 2) and
+// gives false.
+bool WsStoredFinite(std::string_view what, std::string_view name, std::string_view quantity,
+                    std::span<const float> values);
+
 }  // namespace quillane

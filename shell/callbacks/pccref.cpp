@@ -122,7 +122,7 @@ const NameList kNameLists[] = {
     {{"Cre+RCS+Spc+Fil"}, true, "WavSpc", "FUN.NAM", "WAV-SPC", "No wave spectra exist", Empty::kRefuse},
     {{"Cre+RCS+Spr+Fil", "Cre+RSp+Spr+Fil", "Cre+RSM+Spr+Fil", "Cre+STR+Spr+Fil"}, true, "WavSpr", "FUN.NAM", "WAV-SPR", "", Empty::kNone},
     {{"Cre+RSp+RNm+Fil", "Cre+RSM+RNm+Fil", "Cre+STR+RNm+Fil"}, false, "ResNam", "TRC.NAM", " ", "No response variables exist", Empty::kRefuse},
-    {{"Cre+RVa+PNm+Fil"}, true, "PoiNam", "SPP.NAM", " ", "No specfic points exist", Empty::kRefuse},
+    {{"Cre+RVa+PNm+Fil"}, true, "PoiNam", "SPP.NAM", " ", "No specific points exist", Empty::kRefuse},
     {{"Cre+RVa+RCN+Fil"}, false, "ResNam", "TRC.NAM", "BODY-MOTION", "No motion response variables exist", Empty::kRefuse},
     {{"Cre+RVa+RNd+Fil"}, false, "ResNamd", "2TC.NAM", "MOTION-DIF", "", Empty::kPut},
     {{"Cre+RVa+RNs+Fil"}, false, "ResNams", "2TC.NAM", "MOTION-SUM", "", Empty::kPut},

@@ -215,13 +215,26 @@ void DefineWork(std::string_view action, std::int32_t& status) {
             if (!step(StoreReal(f.field, f.key))) return;
     } else if (PcCodeIs(action, "Def+Frq+Acc")) {
         const std::int32_t d = CurrentDirectory();
-        for (const RealField& f : {RealField{"Low", "LOWER FREQ"}, RealField{"Upp", "UPPER FREQ"}}) {
-            float value = 0.0f;
-            XSGREA(f.field, value, st);
-            if (!step(st)) return;
-            DAPURA(f.key, 1, &value, d, st);
-            if (!step(st)) return;
+        float range[2] = {0.0f, 0.0f};
+        XSGREA("Low", range[0], st);
+        if (!step(st)) return;
+        XSGREA("Upp", range[1], st);
+        if (!step(st)) return;
+        // Every spectrum made over the range gets its grid from it: a range without width
+        // would put all its points on one frequency.
+        if (!(range[0] < range[1])) {
+            MSGPUT("Lower frequency");
+            MSGARE(1, range[0]);
+            MSGATX(1, "is not below upper frequency");
+            MSGARE(1, range[1]);
+            MSGPUT("The frequency range is not changed");
+            MSGUSE(2);
+            return void(status = 1);
         }
+        DAPURA("LOWER FREQ", 1, &range[0], d, st);
+        if (!step(st)) return;
+        DAPURA("UPPER FREQ", 1, &range[1], d, st);
+        if (!step(st)) return;
     } else if (PcCodeIs(action, "Def+LTP+Acc")) {
         std::array<std::int32_t, 5> levels{};
         FiveValues("Prob", &XSGIVC, "The user may only define 5 probability levels which",

@@ -171,6 +171,9 @@ void Write(const Plan& p, const std::vector<float>& w, std::int32_t& status) {
         par = {static_cast<float>(kGrid), 1.0f, period, wp};
         if (code == 2 || code == 22) par.insert(par.end(), {alpha, gamma, sa, sb, 1.0f});
     }
+    if (!WsStoredFinite("Wave spectrum", p.name, "A parameter", par) ||
+        (curve && !WsStoredFinite("Wave spectrum", p.name, "An ordinate", ord)))
+        return void(status = -1);
     if (EFEXIS("FUN.NAM", " ", Trim(p.name))) {
         std::int32_t st = 0;
         RSDELF(p.name, "WAV-SPC", st);   // a generated one (checked before): its size may differ

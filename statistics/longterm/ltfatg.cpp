@@ -14,6 +14,7 @@
 #include "statistics/longterm/ltint.h"
 #include "statistics/response/response.h"
 #include "support/messag/messag.h"
+#include "wavespec/wavespec.h"
 #include "wendix/model/bridge.h"
 
 namespace quillane {
@@ -147,6 +148,11 @@ void LTFATG(std::string_view text, std::string_view name, std::string_view curve
                 cells.occurrence.push_back(D.cell_prb[k]);
                 cells.damage.push_back(static_cast<float>(cell));
             }
+            const float direction_damage = static_cast<float>(damage);
+            if (!WsStoredFinite("Long term fatigue of", var, "A damage",
+                                std::span<const float>(&direction_damage, 1)) ||
+                !WsStoredFinite("Long term fatigue of", var, "A damage", cells.damage))
+                return void(status = -1);
             RSFADP(var, theta, froude, statistics[j - 1], D.probability, static_cast<float>(damage), D.cells,
                    cells.hs.data(), cells.period.data(), cells.occurrence.data(), cells.damage.data(), st);
             if (st != 0) return void(status = -1);

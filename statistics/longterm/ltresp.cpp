@@ -17,6 +17,7 @@
 #include "statistics/longterm/ltint.h"
 #include "statistics/response/response.h"
 #include "support/messag/messag.h"
+#include "wavespec/wavespec.h"
 
 namespace quillane {
 namespace {
@@ -278,6 +279,12 @@ void Drive(const Args& a, std::int32_t& status) {
         std::vector<float> qjf, xdm(10, 0.0f);
         for (std::int32_t i = 0; i < nprob; ++i) qjf.push_back(static_cast<float>(lev[i]));
         auto store = [&](float dir, std::int32_t count, const std::vector<float>& values, const std::vector<float>& par) {
+            if (!WsStoredFinite("Long term response", a.name, "A level",
+                                std::span<const float>(values.data(), static_cast<std::size_t>(count))) ||
+                !WsStoredFinite("Long term response", a.name, "A distribution parameter", par)) {
+                status = -1;
+                return false;
+            }
             std::int32_t c = count, rs = 0;
             RSLTDP(a.name, dir, fstore, c, qjf.data(), values.data(), static_cast<std::int32_t>(par.size()), par.data(), rs);
             if (rs != 0) status = -1;

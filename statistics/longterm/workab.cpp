@@ -12,6 +12,7 @@
 #include "statistics/response/response.h"
 #include "support/auxlib/auxlib.h"
 #include "support/messag/messag.h"
+#include "wavespec/wavespec.h"
 #include "wendix/model/bridge.h"
 
 namespace quillane {
@@ -114,6 +115,9 @@ void WORKAB(std::string_view name, std::string_view text, std::int32_t nrv, cons
                 const std::string spectrum = lt::SeaSpectrum(D, c, own);
                 float tz = 0.0f, sig = 0.0f;
                 if (!sea.Sea(spectrum, D.cell_spr[k], tz, sig, st)) return void(status = -1);
+                // A response that is not a number is neither below nor above the level.
+                if (!WsStoredFinite("Workability", name, "A significant response", std::span<const float>(&sig, 1)))
+                    return void(status = -1);
                 const float hs = D.cell_hs[k];
                 // An own spectrum carries its Hs; a pair spectrum is for unit Hs.
                 const float response = own ? sig : hs * sig;

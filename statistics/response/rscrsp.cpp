@@ -278,6 +278,12 @@ void RSCRSP(std::int32_t option, std::string_view name1, std::string_view name2,
                 }
                 std::string description(46, ' ');
                 RESTXT(name1, co ? name2 : " ", beta, spectrum, " ", spreading, froude, description);
+                if (!FiniteResult(co ? "Response co spectrum" : "Response spectrum", description, 9, par,
+                                  "A moment", kind == kGammaKind ? 0 : w.grid.n,
+                                  summed ? w.sum.data() : w.curve.data(), "An ordinate")) {
+                    status = -1;
+                    continue;
+                }
                 ++counter.value;
                 if (counter.value > 99999) {
                     TooMany("response spectrum", co ? "Response co spectrum" : "Response spectrum", description);

@@ -130,6 +130,9 @@ void RSMSPC(std::string_view name, float main_direction, std::string_view main_s
     RESTXT(name, " ", main_direction, systems[0].spectrum, " ", systems[0].spreading, froude, description);
     std::string line = std::string(Trim(description)) + " &other WS...";
     line.resize(72, ' ');
+    if (!FiniteResult("Response spectrum", line, 9, par, "A moment", last_grid, w.sum.data(),
+                      "An ordinate"))
+        return void(status = -1);
     ++counter.value;
     if (counter.value > 99999) {
         TooMany("response spectrum", "Response spectrum", line);

@@ -393,6 +393,16 @@ void Created(bool first, std::string_view what, std::int32_t number, std::string
     MSGUSE(0);
 }
 
+bool FiniteResult(std::string_view noun, std::string_view description, std::int32_t npar,
+                  const float* par, std::string_view par_quantity, std::int32_t npts, const float* y,
+                  std::string_view curve_quantity) {
+    const std::string what = std::string(noun) + " using:";
+    return WsStoredFinite(what, Trim(description), par_quantity,
+                          std::span<const float>(par, static_cast<std::size_t>(std::max(npar, 0)))) &&
+           WsStoredFinite(what, Trim(description), curve_quantity,
+                          std::span<const float>(y, static_cast<std::size_t>(std::max(npts, 0))));
+}
+
 bool StoreResult(std::string_view label, std::string_view type, std::string_view description,
                  std::string_view line2, std::string_view line3, std::int32_t npar,
                  const float* par, std::int32_t npts, const float* x, const float* y,

@@ -118,6 +118,12 @@ struct Counter {
 void TooMany(std::string_view what, std::string_view noun, std::string_view description);
 // "Created <what>" (first result only) and "  Number: $$$$$  using: <description>", severity 0.
 void Created(bool first, std::string_view what, std::int32_t number, std::string_view description);
+// True when the npar parameters and the npts ordinates (none for npts < 0) of a result are
+// finite numbers; otherwise "<noun> using: <description> is not stored:" with the quantity that
+// is not (severity 2), and false: nothing of the result is stored or numbered.
+bool FiniteResult(std::string_view noun, std::string_view description, std::int32_t npar,
+                  const float* par, std::string_view par_quantity, std::int32_t npts, const float* y,
+                  std::string_view curve_quantity);
 // Stores a result record (type, description, lines 2 and 3, scale 1 1, parameters) and, when
 // npts >= 0, its curve. record_ok false when the record could not be stored; returns true when
 // both were stored.

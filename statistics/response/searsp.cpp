@@ -116,6 +116,9 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
         if (!AutoMoments(name, w.t, drift, kind, w.grid, rec, froude, theta * 0.7853982f / 45.0f,
                          0.0f, one, w.curve.data()))
             return void(status = -1);
+        if (!WsStoredFinite("Short term response of " + std::string(Trim(name)) + " in sea state", spectrum,
+                            "A moment", std::span<const float>(one.v + 1, 4)))
+            return void(status = -1);
         single_hs = one.v[5];
         single_tz = one.v[6];
         if (!spread) break;
@@ -189,7 +192,8 @@ void STRESP(std::string_view name, std::int32_t ndir, std::int32_t nspec, const 
             }
             std::string description(46, ' ');
             RESTXT(name, " ", beta, first_name, last_name, spreading, froude, description);
-            if (points == 0) {
+            if (points == 0 || !FiniteResult("Short term response", description, points, x.data(), "A period",
+                                             points, y.data(), "A significant response")) {
                 status = -1;
                 continue;
             }

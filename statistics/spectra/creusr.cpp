@@ -3,6 +3,7 @@
 // density, a directional-spectrum record with one data record per heading), and the change of a
 // one-dimensional table.
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -48,6 +49,23 @@ bool ReadPairs(std::vector<float>& freq, std::vector<float>& dens) {
     return true;
 }
 
+// A table of m ascending frequencies spans a grid only with at least two of them, each given
+// once: otherwise it is reported with the outcome line and true is returned.
+bool TableRefused(std::int32_t m, const float* w, std::string_view outcome) {
+    if (m >= 2) {
+        const float* repeated = std::adjacent_find(w, w + m, [](float a, float b) { return !(a < b); });
+        if (repeated == w + m) return false;
+        MSGPUT("Frequency");
+        MSGARE(1, *repeated, "Pretty", 6);
+        MSGATX(1, "is given more than once");
+    } else {
+        MSGPUT("A wave spectrum table needs at least two frequencies");
+    }
+    MSGPUT(outcome);
+    MSGUSE(2);
+    return true;
+}
+
 bool NameInUse(std::string_view name) {
     return EFEXIS("FUN.NAM", " ", name) || EFEXIS("DWC.NAM", " ", name);
 }
@@ -73,6 +91,7 @@ void StoreTable(std::string_view name, std::string* text, const std::int32_t* sc
     const std::int32_t n = static_cast<std::int32_t>(freq.size());
     float par[3] = {static_cast<float>(n), 0.0f, 0.0f};
     spc::TableValues(n, freq.data(), dens.data(), par[1], par[2]);
+    if (!WsStoredFinite("Wave spectrum", name, "Hs or Tz", par)) return void(status = 1);
     std::string type = spc::Padded("WAV-SPC-USER", 16);
     std::int32_t scale[2] = {scl[0], scl[1]}, npar = 3;
     EFFUNC("PUT", name, type, text, scale, npar, par, status);
@@ -112,6 +131,8 @@ void CREUSR(std::int32_t& status) {
         MSGUSE(2);
         return void(status = 1);
     }
+    if (TableRefused(static_cast<std::int32_t>(freq.size()), freq.data(), "The wave spectrum is not stored"))
+        return void(status = 1);
     const std::int32_t scale[2] = {1, 1};
     StoreTable(name, text, scale, freq, dens, status);
     if (status != 0) return void(status = 1);
@@ -177,14 +198,22 @@ void CREU2D(std::int32_t& status) {
         return void(status = 1);
     }
 
-    std::string type = spc::Padded("WAV-SPC-US2D", 16);
+    // Every heading's table and values are checked before the first is stored.
+    std::vector<std::array<float, 3>> values;
     for (const auto& [first, m] : runs) {
+        if (TableRefused(m, freq.data() + first, "The wave spectrum is not stored")) return void(status = 1);
+        std::array<float, 3>& par = values.emplace_back(std::array<float, 3>{static_cast<float>(m), 0.0f, 0.0f});
+        spc::TableValues(m, freq.data() + first, dens.data() + first, par[1], par[2]);
+        if (!WsStoredFinite("Wave spectrum", name, "Hs or Tz", par)) return void(status = 1);
+    }
+
+    std::string type = spc::Padded("WAV-SPC-US2D", 16);
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const auto [first, m] = runs[r];
         const float* f = freq.data() + first;
         const float* d = dens.data() + first;
-        float par[3] = {static_cast<float>(m), 0.0f, 0.0f};
-        spc::TableValues(m, f, d, par[1], par[2]);
         std::int32_t scale[2] = {1, 1}, npar = 3;
-        EFDWCC("PUT", name, type, text, scale, npar, par, status);
+        EFDWCC("PUT", name, type, text, scale, npar, values[r].data(), status);
         if (status != 0) {
             spc::NotStored(name, "the directional record could not be written");
             return void(status = 1);
@@ -220,6 +249,8 @@ void CHAUSR(std::int32_t& status) {
         MSGUSE(2);
         return void(status = 1);
     }
+    if (TableRefused(static_cast<std::int32_t>(freq.size()), freq.data(), "The wave spectrum is not changed"))
+        return void(status = 1);
     text[0] = descr;
     StoreTable(name, text, scale, freq, dens, status);
     if (status != 0) status = 1;

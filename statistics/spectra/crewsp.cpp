@@ -181,13 +181,17 @@ bool Prepare(Kind kind, bool omega, bool single, std::string_view version, Model
 // store failed.
 bool Store(std::string_view name, std::string type, std::string* text, const std::int32_t* scl,
            std::int32_t npar, float* par) {
+    spc::Work& wk = spc::WorkArea();
+    if (!WsStoredFinite("Wave spectrum", name, "A parameter",
+                        std::span<const float>(par, static_cast<std::size_t>(npar))) ||
+        !WsStoredFinite("Wave spectrum", name, "An ordinate", wk.s))
+        return false;
     std::int32_t scale[2] = {scl[0], scl[1]}, n = npar, st = 0;
     EFFUNC("PUT", name, type, text, scale, n, par, st);
     if (st != 0) {
         spc::NotStored(name, "the function record could not be written");
         return false;
     }
-    spc::Work& wk = spc::WorkArea();
     EFPFXY(name, kSpectrumPoints, wk.w.data(), wk.s.data(), st);
     if (st != 0) {
         spc::NotStored(name, "the ordinates could not be written");

@@ -22,6 +22,8 @@
 //   5. One reading pass runs at a time: an "@" on a line of a file being read only opens a file
 //      (or halts the pass), and the running pass reads on from the innermost file; at its end
 //      (or its line count) reading goes back to the file that named it. A line is read whole.
+//      In line mode a line whose command cannot be read, or whose callback refuses, ends the
+//      program with the input-file error naming that file and line.
 //   6. An entry of the base item above the bottom of the stack is an inserted command's ("#"):
 //      backing up to it ends the inserted command and removes it, so the suspended command
 //      takes its input again where it stood (WdTtyBackUp).
@@ -85,6 +87,14 @@ struct DriverState {
     bool linked = false;                 // commands come from a parent process
     // What a running expression hands to the command, in order; queued once the run is over.
     std::vector<WdTtyInsertion> insertions;
+    bool refused = false;                // a callback refused the last activation
+    // The line of a command input file being executed: named by the input-file error.
+    struct {
+        bool valid = false;
+        std::string file;
+        int line = 0;
+        std::string text;
+    } at;
 };
 DriverState drv;
 
@@ -209,16 +219,22 @@ void complete(WdMenuItem* item) {
     WdJnlWrite(item ? item->no_log : 0, 1);
 }
 
+// Line mode ends at the first failed command, naming the line of the command input file that
+// held it when one was being read.
+void input_file_error() {
+    WdMsgQueue("Input file error. Please correct command.\n");
+    WdMsgQueue("Forgot Exit at end of input file or\n");
+    WdMsgQueue("FORCED-EXIT on command line?");
+    if (drv.reading && drv.at.valid)
+        WdMsgQueue("\nFile " + drv.at.file + ", line " + std::to_string(drv.at.line) + ": " + drv.at.text);
+    WdMsgFlush(kWdMsgError, 0);
+    forced_exit(" *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n", 1);
+}
+
 void input_error(WdMenuItem*) {
     ++drv.errors;
     drv.error_flag = true;
-    if (!drv.panel) {
-        WdMsgQueue("Input file error. Please correct command.\n");
-        WdMsgQueue("Forgot Exit at end of input file or\n");
-        WdMsgQueue("FORCED-EXIT on command line?");
-        WdMsgFlush(kWdMsgError, 0);
-        forced_exit(" *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n", 1);
-    }
+    if (!drv.panel) input_file_error();
     if (drv.errors >= 2) {
         WdMsgQueue("You may use ? or ?? or HELP to get more help");
         if (drv.errors >= 3) WdMsgQueue(", or .. to abort the command");
@@ -914,6 +930,7 @@ int WdTtyActivate(WdMenuItem* item) {
     drv.errors = 0;
     WdTtyChoosePickItem();
     drv.error_flag = true;
+    drv.refused = true;
     return status;
 }
 
@@ -1028,7 +1045,15 @@ int WdTtyInputFile() {
             WdMsgQueue(line + "\n");
             WdMsgFlush(kWdMsgEcho, 0);
             read_any = true;
+            drv.at.valid = true;
+            drv.at.file = f.name;
+            drv.at.line = f.line - 1;
+            drv.at.text = line;
+            drv.refused = false;
             WdTtyExecLine(line);   // may open further files: f is not used after this
+            // A command refused by its callback ends line mode as an unreadable one does: the
+            // rest of the file depends on it.
+            if (drv.refused && !drv.panel) input_file_error();
             continue;
         }
         close_innermost(true);

@@ -94,6 +94,33 @@ TEST_F(ResponseTest, UnitTransferUnderFlatSpectrum) {
     EXPECT_EQ(u.s, std::vector<float>(1001, 1.0f));
 }
 
+// A table with a repeated frequency (stored before such tables were refused) gives moments that
+// are not numbers: nothing is stored or numbered, for response spectra and short-term curves.
+TEST_F(ResponseTest, StatisticsThatAreNotNumbersAreNotStored) {
+    Transfer("HEAVE", {0.0f}, {0.0f}, {0.5f, 1.0f, 1.5f}, Unit);
+    Function("UD", "WAV-SPC-USER", {3.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.2f}, {2.0f, 3.0f, 2.0f});
+    Flat("JS1", 0.5f, 1.5f, 11);
+    const Spectra spectra = {Pad("UD", 72), Pad("JS1", 72)};
+    const float dir = 0.0f;
+    std::int32_t status = 0;
+    RSCRSP(1, "HEAVE", " ", 1, 2, &dir, spectra.data(), "NONE", status);
+    const Lines told = Told();
+    EXPECT_TRUE(ToldAny(told, "Response spectrum using: HEAVE  Dir=0.0  UD is not stored:")) << told.size();
+    EXPECT_TRUE(ToldAny(told, "is not a finite number"));
+    // The next spectrum takes the first number.
+    EXPECT_EQ(Trimmed(Stored("IRS    1").line1), "HEAVE  Dir=0.0  JS1");
+    EXPECT_TRUE(Stored("IRS    2").type.empty());
+    EXPECT_EQ(Counter("MAX_RE_SPEC"), 1);
+    for (float v : Stored("IRS    1").par) EXPECT_TRUE(std::isfinite(v));
+
+    const Spectra sea = {Pad("UD", 72)};
+    STRESP("HEAVE", 1, 1, &dir, sea.data(), "NONE", status);
+    EXPECT_EQ(status, -1);
+    EXPECT_TRUE(ToldAny(Told(), "Short term response of HEAVE in sea state UD is not stored:"));
+    EXPECT_TRUE(Stored("ISR    1").type.empty());
+    EXPECT_EQ(Counter("MAX_ST_RESP"), 0);
+}
+
 TEST_F(ResponseTest, LoopOrderNumberingAndDescriptions) {
     Set("FORWARD SPEED", 1);
     Transfer("ROLL", {0.0f, 90.0f}, {0.1f, 0.2f}, Ramp(0.5f, 1.5f, 3), Unit);

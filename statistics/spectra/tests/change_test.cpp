@@ -99,10 +99,11 @@ TEST_F(Change, LoadsTheDialogByType) {
     EXPECT_EQ(Txt("SpcTyp"), "User Specified");
 
     Named("D2", "Two seas");
-    Vector("Head", {0, 90});
-    Vector("Freq-2D", {0.5f, 0.5f});
-    Vector("Dens-2D", {1, 1});
+    Vector("Head", {0, 90, 0, 90});
+    Vector("Freq-2D", {0.5f, 0.5f, 0.7f, 0.7f});
+    Vector("Dens-2D", {1, 1, 2, 2});
     CREU2D(st);
+    ASSERT_EQ(st, 0);
     Load("D2");
     EXPECT_EQ(Real("Rot"), 0.0f);
     EXPECT_EQ(Txt("Descr"), "Two seas");

@@ -45,12 +45,56 @@ TEST_F(Tables, PairsAreStoredSortedWithHsAndTz) {
     EXPECT_NEAR(r.par[1], hs, 1e-4 * hs);
     EXPECT_NEAR(r.par[2], tz, 1e-3 * tz);
     EXPECT_EQ(Told(), (Lines{"Created user defined wave spectrum: U1"}));
-    // One pair: no width, no moments.
-    Named("U2");
-    Vector("Freq", {0.5f});
-    Vector("Dens", {2.0f});
+}
+
+// A table spans a grid only with two frequencies at least, each given once: otherwise neither
+// a new spectrum nor a change of one is stored.
+TEST_F(Tables, TablesWithoutWidthAreRefused) {
+    Named("U1");
+    Vector("Freq", {0.4f, 0.6f});
+    Vector("Dens", {1.0f, 3.0f});
+    std::int32_t status = -9;
     CREUSR(status);
-    EXPECT_EQ(Stored("U2").par, (std::vector<float>{1, 0, 0}));
+    ASSERT_EQ(status, 0);
+    Told();
+    const struct {
+        std::vector<float> freq;
+        const char* said;
+    } cases[] = {
+        {{0.5f}, "** A wave spectrum table needs at least two frequencies"},
+        {{1.0f, 1.2f, 1.0f}, "** Frequency 1.0 is given more than once"},
+        {{0.3f, 0.7f, 0.7f, 0.9f}, "** Frequency 0.7 is given more than once"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<float> dens(c.freq.size(), 2.0f);
+        Named("U2");
+        Vector("Freq", c.freq);
+        Vector("Dens", dens);
+        CREUSR(status);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(Told(), (Lines{c.said, "The wave spectrum is not stored"}));
+        EXPECT_FALSE(EFEXIS("FUN.NAM", " ", "U2"));
+        Named("U1");
+        Vector("Freq", c.freq);
+        Vector("Dens", dens);
+        CHAUSR(status);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(Told(), (Lines{c.said, "The wave spectrum is not changed"}));
+        EXPECT_EQ(Stored("U1").w, (std::vector<float>{0.4f, 0.6f}));
+        // A directional spectrum: the same for the table of any heading.
+        std::vector<float> head(c.freq.size(), 90.0f), freq = c.freq, d = dens;
+        head.insert(head.end(), {0.0f, 0.0f});
+        freq.insert(freq.end(), {0.3f, 0.5f});
+        d.insert(d.end(), {1.0f, 1.0f});
+        Named("D2");
+        Vector("Head", head);
+        Vector("Freq-2D", freq);
+        Vector("Dens-2D", d);
+        CREU2D(status);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(Told(), (Lines{c.said, "The wave spectrum is not stored"}));
+        EXPECT_FALSE(EFEXIS("DWC.NAM", " ", "D2"));
+    }
 }
 
 TEST_F(Tables, Refusals) {
@@ -81,9 +125,9 @@ TEST_F(Tables, Refusals) {
 
 TEST_F(Tables, DirectionalSpectrumOneDirectionPerHeading) {
     Named("D2", "Crossing seas");
-    Vector("Head", {90, 0, 90, 0, 90.01f});
-    Vector("Freq-2D", {0.5f, 0.5f, 0.3f, 0.3f, 0.4f});
-    Vector("Dens-2D", {2, 1, 4, 3, 5});
+    Vector("Head", {90, 0, 90, 0, 90.01f, 90.01f});
+    Vector("Freq-2D", {0.5f, 0.5f, 0.3f, 0.3f, 0.4f, 0.6f});
+    Vector("Dens-2D", {2, 1, 4, 3, 5, 6});
     std::int32_t status = -9;
     CREU2D(status);
     EXPECT_EQ(status, 0);
@@ -91,7 +135,7 @@ TEST_F(Tables, DirectionalSpectrumOneDirectionPerHeading) {
     const struct {
         float heading;
         std::vector<float> f, d;
-    } directions[] = {{0, {0.3f, 0.5f}, {3, 1}}, {90, {0.3f, 0.5f}, {4, 2}}, {90.01f, {0.4f}, {5}}};
+    } directions[] = {{0, {0.3f, 0.5f}, {3, 1}}, {90, {0.3f, 0.5f}, {4, 2}}, {90.01f, {0.4f, 0.6f}, {5, 6}}};
     for (const auto& dir : directions) {
         std::vector<float> f(4), d(4);
         std::int32_t n = 0, ierr = 0;
@@ -107,7 +151,7 @@ TEST_F(Tables, DirectionalSpectrumOneDirectionPerHeading) {
     float par[3] = {};
     EFDWCC("GET", "D2", type, text, scale, npar, par, status);
     EXPECT_EQ(type.substr(0, 12), "WAV-SPC-US2D");
-    EXPECT_EQ(par[0], 1.0f);   // the last (highest) heading's table
+    EXPECT_EQ(par[0], 2.0f);   // the last (highest) heading's table
     // The name of a directional spectrum is taken for both kinds.
     for (auto create : {CREUSR, CREU2D}) {
         Named("D2");

@@ -1,0 +1,216 @@
+// Sea states and statistics in line-mode sessions of the program on the WAMIT cylinder: each
+// session's model file is opened afterwards in this process and what the commands stored (or
+// did not store) is read back through the result access routines.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "database/dalib/dalib.h"
+#include "database/ds/ds.h"
+#include "eflib/efhand.h"
+#include "eflib/eflib.h"
+#include "session_test.h"
+#include "shell/results/results.h"
+#include "support/auxlib/auxlib.h"
+#include "support/messag/messag.h"
+#include "wavespec/wavespecdb.h"
+#include "wendix/buffers/buffers.h"
+#include "wendix/model/bridge.h"
+
+namespace quillane {
+void DsResetForTests();
+}  // namespace quillane
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace quillane;
+using namespace shelltest;
+
+constexpr std::int32_t kUnit = 9;
+
+struct Stopped {
+    std::int32_t code;
+};
+
+class StatisticsSession : public CommandFileSession {
+protected:
+    StatisticsSession() : CommandFileSession("statistics") {}
+    void SetUp() override {
+        CommandFileSession::SetUp();
+        // The cylinder's files under a short prefix.
+        fs::create_directories(dir_ / "cyl");
+        for (const auto& e : fs::directory_iterator(fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder"))
+            fs::copy_file(e.path(), dir_ / "cyl" / e.path().filename());
+        previous_ = SetStopHandler([](std::int32_t code) { throw Stopped{code}; });
+    }
+    void TearDown() override {
+        if (open_) CloseModel();
+        SetStopHandler(previous_);
+        CommandFileSession::TearDown();
+    }
+
+    // Runs the commands (the cylinder read first) in a new-model session: exit code; the
+    // console is kept in console_.
+    int Session(const std::string& commands) {
+        std::ofstream(dir_ / "s.cmd") << "FILE READ WAMIT-RESULTS cyl/ cylinder\n" << commands;
+        const int code = Run("a_", "s.cmd");
+        console_ = ReadFile(dir_ / "a_console.txt");
+        return code;
+    }
+
+    // Opens the session's model file: "Common Data" current, the settings store installed, and
+    // the data set of directory 2 opened as a reopen opens it.
+    void OpenModel() {
+        DsResetForTests();
+        DaResetForTests();
+        std::int32_t stars = 5, highest = 2;
+        MESSAG(6, stars, highest);
+        DSINIT(51, 4, 4, 8, 5, 6, 6, 2097152);
+        std::int32_t nd = 50, status = -99;
+        DSDBFO(kUnit, JOLD, (dir_ / "a_model.MOD").string(), nd, status);
+        ASSERT_EQ(status, 0);
+        open_ = true;
+        Directory(1, status);
+        ASSERT_EQ(status, 0);
+        DADADM(status);
+        DADCTB(status);
+        RSDSUP(status);
+        RSDRIF(status);
+        RSTDEF(status);
+        for (auto define : {&EFDFUN, &EFDFWD, &EFDSNC, &EFDWST, &EFDDWC, &EFDDWF}) define(status);
+        ASSERT_EQ(status, 0);
+        DSDIRU(kUnit, 1, 0, " ", status);
+        DEDCID(status);
+        ASSERT_EQ(status, 0);
+        std::int32_t one = 1;
+        DASDIR("INSTALL", one);
+        Directory(2, status);
+        ASSERT_EQ(status, 0);
+        RSTDEF(status);
+        DSDIRU(kUnit, 2, 0, " ", status);
+        ASSERT_EQ(status, 0);
+        Current(1);
+    }
+    void CloseModel() {
+        std::int32_t status = 0;
+        DSDBFS(0, 0, status);
+        DsResetForTests();
+        DaResetForTests();
+        open_ = false;
+    }
+    static void Current(std::int32_t d) {
+        std::int32_t status = -99;
+        DSDIRC(kUnit, d, status);
+        ASSERT_EQ(status, 0);
+    }
+
+    // The parameters of a function record of the current directory; empty when there is none.
+    static std::vector<float> Parameters(const std::string& name) {
+        if (!EFEXIS("FUN.NAM", " ", name)) return {};
+        std::string type(16, ' '), text[3] = {std::string(72, ' '), std::string(72, ' '), std::string(72, ' ')};
+        std::int32_t scale[2] = {}, npar = 10, st = 0;
+        std::array<float, 10> par{};
+        EFFUNC("GET", name, type, text, scale, npar, par.data(), st);
+        return std::vector<float>(par.begin(), par.begin() + std::max(npar, 0));
+    }
+    static std::vector<float> Frequencies(const std::string& name) {
+        std::vector<float> w(1001), s(1001);
+        std::int32_t n = 0, st = 0;
+        EFGFXY(name, n, w.data(), s.data(), st);
+        w.resize(static_cast<std::size_t>(std::max(n, 0)));
+        return w;
+    }
+    static float Setting(const char* key, std::int32_t element) {
+        std::array<float, 50> v{};
+        std::int32_t n = 0, st = 0;
+        DAGERA(key, 50, 1, n, v.data(), st);
+        return v[static_cast<std::size_t>(element - 1)];
+    }
+
+    bool Said(const std::string& text) const { return console_.find(text) != std::string::npos; }
+
+    std::string console_;
+
+private:
+    static void Directory(std::int32_t d, std::int32_t& status) {
+        std::string name(80, ' ');
+        std::int32_t mxtab = 96, mxfld = 288, msdir = 268435456;
+        DSDIRO(kUnit, d, JOLDRW, 0, JCOMON, name, mxtab, mxfld, msdir, status);
+        if (status != 0) return;
+        DEDIDT(status);
+        DEDYDF(status);
+    }
+    StopHandler previous_ = nullptr;
+    bool open_ = false;
+};
+
+// A direction's probability assigned by command is stored, and the long-term computations that
+// need it can run.
+TEST_F(StatisticsSession, DirectionProbabilityIsAssigned) {
+    ASSERT_EQ(Session("ASSIGN WAVE-DIRECTION-PROBABILITY 0 1.0\nFILE EXIT\n"), 0) << console_;
+    EXPECT_TRUE(Said("WAVE DIRECTION PROBABILITY OF       0.00 UPDATED")) << console_;
+    OpenModel();
+    // Read back by the assign handler's own update: the probability shown for direction 0.
+    std::int32_t st = 0;
+    XSPREA("WavDir", 0.0f, st);
+    EFAWDP("Ass+WDP+Dir+Upd", st);
+    ASSERT_EQ(st, 0);
+    float p = -1.0f;
+    XSGREA("Prob", p, st);
+    EXPECT_EQ(p, 1.0f);
+}
+
+// A refused command ends the session with the input-file error naming the file, the line and
+// the command; the commands after it are not run.
+TEST_F(StatisticsSession, RefusedCommandsEndTheCommandFile) {
+    struct Case {
+        const char* command;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"CREATE SHORT-TERM-RESPONSE ( ONLY HEAVE ) ( ONLY 0 ) NOSUCH 1 3 NONE", "Cannot find wavespectrum"},
+        {"CREATE RESPONSE-VARIABLE ?", "No specific points exist"},
+        {"DEFINE FREQUENCY-RANGE 1 1", "Lower frequency 1.0 is not below upper frequency 1.0"},
+        {"DEFINE FREQUENCY-RANGE 2 1", "Lower frequency 2.0 is not below upper frequency 1.0"},
+        {"CREATE WAVE-SPECTRUM UD 'x' USER-SPECIFIED ( 1.0 2.0 1.0 3.0 1.2 2.0 )",
+         "Frequency 1.0 is given more than once"},
+        {"CREATE WAVE-SPECTRUM U1 'x' USER-SPECIFIED ( 1.0 2.0 )",
+         "A wave spectrum table needs at least two frequencies"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_EQ(Session(std::string(c.command) +
+                          "\nCREATE WAVE-SPECTRUM SEA 'x' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2\nFILE EXIT\n"),
+                  1);
+        EXPECT_TRUE(Said(c.said)) << console_;
+        EXPECT_TRUE(Said(std::string("File s.cmd, line 2: ") + c.command)) << console_;
+        EXPECT_TRUE(Said("INPUT FILE ERROR -- FORCED EXIT OF PROGRAM")) << console_;
+        EXPECT_FALSE(Said("END OF INPUT")) << console_;
+        OpenModel();
+        // Nothing of the refused command, nor of the next one, is stored.
+        for (const char* name : {"UD", "U1", "SEA1"}) EXPECT_EQ(Parameters(name), std::vector<float>{}) << name;
+        EXPECT_EQ(Setting("LOWER FREQ", 2) < Setting("UPPER FREQ", 2), true);
+        CloseModel();
+    }
+}
+
+// A user-specified spectrum keeps its entered pairs, sorted, with Hs and Tz of the table.
+TEST_F(StatisticsSession, UserSpectrumIsStoredSorted) {
+    ASSERT_EQ(Session("CREATE WAVE-SPECTRUM UD 'x' USER-SPECIFIED ( 1.2 2.0 0.4 1.0 0.8 3.0 )\nFILE EXIT\n"), 0)
+        << console_;
+    OpenModel();
+    EXPECT_EQ(Frequencies("UD"), (std::vector<float>{0.4f, 0.8f, 1.2f}));
+    const std::vector<float> par = Parameters("UD");
+    ASSERT_EQ(par.size(), 3U);
+    EXPECT_EQ(par[0], 3.0f);
+    EXPECT_GT(par[1], 0.0f);
+    EXPECT_GT(par[2], 0.0f);
+}
+
+}  // namespace
