@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 const fs::path kCylinder = fs::path(QUILLANE_SOURCE_DIR) / "examples" / "data" / "wamit" / "cylinder";
 fs::path folder;
 
-void Library() { wamit_testing::StartLibrary(folder, 4000000); }
+void Library() { wamit_testing::StartLibrary(folder, 1000000); }
 
 // The reference file, then the reader over every file of prefix + name.
 bool Convert(const std::string& prefix, const std::string& name, const char* reference) {
