@@ -1,4 +1,4 @@
-// bench/rif_bench.cpp: FILE READ of a synthetic results interface file (KIN) of 36 headings x
+// bench/rif_bench.cpp: FILE READ of synthetic results interface files (KIN) of 36 and 361 headings x
 // 100 frequencies, 6 modes and N panels (excitation forces, motions, panel pressures, and the
 // second-order forces of one heading pair over all 100 x 100 frequency pairs) into a new model
 // file, beside reading the same records with GRES73 alone; prints the ratio and the peak memory
@@ -40,8 +40,18 @@ namespace {
 
 using namespace quillane;
 
-constexpr int kHeadings = 36, kFrequencies = 100, kModes = 6;
-int panels = 100;
+constexpr int kFrequencies = 100, kModes = 6;
+// The file of a run: 36 headings with the panels, and 361 headings with two panels (the heading
+// walk's growth hides at 36 headings; the panel records would fill the disk at 361).
+int heading_count = 36, panels = 100;
+constexpr int kWidePanels = 2;
+constexpr int kWideHeadings = 361;
+int panels_36 = 100;
+std::string FileName() { return "bench" + std::to_string(heading_count); }
+void Select(int headings) {
+    heading_count = headings;
+    panels = headings == kWideHeadings ? kWidePanels : panels_36;
+}
 
 struct Stopped {};
 
@@ -92,11 +102,11 @@ bool Put(const char* type, std::vector<float> words) {
 // the rest WPANPRE records (the other name of the same layout).
 bool WriteFile() {
     std::string status = "NEW";
-    OPEN73(1, "", "bench", ".KIN", status);
+    OPEN73(1, "", FileName(), ".KIN", status);
     std::int32_t none = 0, out = 1, st = 0;
     OBCDIR(none, "DEFAULT", out, "OMBRIX", 0, st);
     const int half = panels / 2;
-    const std::int32_t refs = kHeadings * kFrequencies, all = refs + kFrequencies * kFrequencies;
+    const std::int32_t refs = heading_count * kFrequencies, all = refs + kFrequencies * kFrequencies;
     RIFDEF(st);
     if (st < 0) return false;
     // Every table at its final size at once, so that no record has to grow one.
@@ -117,7 +127,7 @@ bool WriteFile() {
     for (int k = 4; k <= 32; ++k) wbody.push_back(1.0f);
     wbody.push_back(kModes);
     ok = ok && Put("WBODY", wbody);
-    for (int h = 1; h <= kHeadings; ++h)
+    for (int h = 1; h <= heading_count; ++h)
         for (int f = 1; f <= kFrequencies; ++f) {
             const float r = static_cast<float>(Ref(h, f));
             ok = ok && Put("WDRESREF", {r, 1, 2, 1, static_cast<float>(h), 0.17453292f * static_cast<float>(h - 1), 2,
@@ -162,13 +172,14 @@ bool NewSession(benchmark::State& state) {
 }
 
 void BM_FileRead(benchmark::State& state) {
+    Select(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         if (!NewSession(state)) return;
         RifResetPeakForTests();
         std::int32_t st = 0, status = -1;
         XSPTXT("Format", "KIN Direct Access", st);
         XSPTXT("Prefix", "", st);
-        XSPTXT("Name", "bench", st);
+        XSPTXT("Name", FileName(), st);
         state.ResumeTiming();
         PCREAD("Fil+Rea+Acc", status);
         state.PauseTiming();
@@ -184,12 +195,13 @@ void BM_FileRead(benchmark::State& state) {
 
 // Every record of the file read once by its keys.
 void BM_Gres73Alone(benchmark::State& state) {
+    Select(static_cast<int>(state.range(0)));
     std::vector<float> buffer(100000);
     for (auto _ : state) {
         if (!NewSession(state)) return;
         state.ResumeTiming();
         std::string word = "OLD";
-        OPEN73(1, "", "bench", ".KIN", word);
+        OPEN73(1, "", FileName(), ".KIN", word);
         std::int32_t set = 0, st = 0, in = 1, out = 1;
         CSEL73(set, st);
         OBCDIR(in, "OMBRIX", out, "OMBRIX", 0, st);
@@ -202,7 +214,7 @@ void BM_Gres73Alone(benchmark::State& state) {
         get("WGLOBDEF", {1});
         get("WBODCON", {1});
         get("WBODY", {1});
-        const int refs = kHeadings * kFrequencies;
+        const int refs = heading_count * kFrequencies;
         for (int r = 1; r <= refs + kFrequencies * kFrequencies; ++r) get("WDRESREF", {r});
         for (int r = 1; r <= refs; ++r) {
             get("W1EXFORC", {1, r});
@@ -220,11 +232,11 @@ void BM_Gres73Alone(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FileRead)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Gres73Alone)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileRead)->Arg(36)->Arg(kWideHeadings)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gres73Alone)->Arg(36)->Arg(kWideHeadings)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (const char* p = std::getenv("QUILLANE_RIF_BENCH_PANELS")) panels = std::max(2, std::atoi(p));
+    if (const char* p = std::getenv("QUILLANE_RIF_BENCH_PANELS")) panels_36 = std::max(2, std::atoi(p));
     const std::filesystem::path home = std::filesystem::current_path();
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("rif_bench_" + std::to_string(::getpid()));
@@ -235,19 +247,27 @@ int main(int argc, char** argv) {
     WdMsgSetLogWriter([](std::string_view) {});
     SetStopHandler([](std::int32_t) { throw Stopped{}; });
     Fresh();
-    bool made = Start() && WriteFile();
-    End();
+    bool made = true;
+    for (int headings : {36, kWideHeadings}) {
+        Select(headings);
+        Fresh();
+        made = made && Start() && WriteFile();
+        End();
+    }
     int rc = 1;
     if (made) {
         rc = quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& runs) {
-            const double read = runs.time("BM_FileRead/iterations:1");
-            const double alone = runs.time("BM_Gres73Alone/iterations:1");
-            if (read > 0 && alone > 0)
-                std::printf("FILE READ of %d headings x %d frequencies, %d modes, %d panels: %.0f ms; the same "
-                            "records read with GRES73 alone: %.0f ms; ratio %.2f; second-order work data peak "
-                            "%.1f MB\n",
-                            kHeadings, kFrequencies, kModes, panels, read, alone, read / alone,
-                            runs.counter("peak_bytes") / 1048576.0);
+            for (int headings : {36, kWideHeadings}) {
+                Select(headings);
+                const std::string arg = "/" + std::to_string(headings) + "/iterations:1";
+                const double read = runs.time("BM_FileRead" + arg);
+                const double alone = runs.time("BM_Gres73Alone" + arg);
+                if (read > 0 && alone > 0)
+                    std::printf("FILE READ of %d headings x %d frequencies, %d modes, %d panels: %.0f ms; the same "
+                                "records read with GRES73 alone: %.0f ms; ratio %.2f\n",
+                                heading_count, kFrequencies, kModes, panels, read, alone, read / alone);
+            }
+            std::printf("second-order work data peak %.1f MB\n", runs.counter("peak_bytes") / 1048576.0);
         });
     } else {
         std::fprintf(stderr, "rif_bench: the interface file could not be written\n");

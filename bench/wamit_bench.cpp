@@ -1,7 +1,8 @@
 // bench/wamit_bench.cpp: the WAMIT conversion of the cylinder in examples/data (reference file,
-// forces, matrices, motions and drift into a scratch interface file) and of a synthetic ".4" of
-// 10^6 lines (180 headings x 926 periods x 6 modes), each beside parsing the same files with
-// fgets and strtod; prints MB/s and the ratios.
+// forces, matrices, motions and drift into a scratch interface file) and of synthetic sets in
+// the cylinder's formats (.3, .4, .1) of 72, 144 and 289 headings x 240 periods, each beside a
+// plain one-pass parser of the same files into arrays (fgets and strtod); prints the ratios and
+// the growth of the conversion's time with the headings.
 #include <unistd.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "import/wamit/tests/fuzz/library_start.h"
 #include "import/rif/rif.h"
 #include "import/wamit/wamit.h"
 #include "interface_file/library/library.h"
@@ -29,27 +31,7 @@ namespace fs = std::filesystem;
 const fs::path kCylinder = fs::path(QUILLANE_SOURCE_DIR) / "examples" / "data" / "wamit" / "cylinder";
 fs::path folder;
 
-void Library() {
-    recio::reset();
-    DhsResetForTests();
-    ToolkitResetForTests();
-    ObLibraryResetForTests();
-    WamitResetForTests();
-    DhsSetLineWriter([](std::string_view) {});
-    recio::OpenOptions o;
-    o.file = (folder / "print.log").string();
-    o.status = "REPLACE";
-    recio::open(7, o);
-    std::int64_t v = 1000000;
-    IDHS00("LENGT", v, 1);
-    std::int32_t areas = 10, error = 0;
-    const std::int32_t cd[2] = {10, 11};
-    std::int32_t md[2] = {12, 13};
-    VESKOL(7, -1, areas, cd, 2, md, error);
-    MACL02(1);
-    MACL02(2);
-    DhsSetError(0);
-}
+void Library() { wamit_testing::StartLibrary(folder, 1000000); }
 
 // The reference file, then the reader over every file of prefix + name.
 bool Convert(const std::string& prefix, const std::string& name, const char* reference) {
@@ -76,24 +58,28 @@ bool Convert(const std::string& prefix, const std::string& name, const char* ref
     return st == 0;
 }
 
-// fgets and strtod over the files: every number of every line.
+// The plain one-pass parser: fgets and strtod over the files, every number of every line into
+// one array per file.
 double Parse(const std::vector<std::string>& files) {
     double sum = 0;
     char line[512];
+    std::vector<float> values;
     for (const std::string& f : files) {
         std::FILE* fp = std::fopen(f.c_str(), "r");
         if (!fp) continue;
+        values.clear();
         while (std::fgets(line, sizeof line, fp)) {
             char* p = line;
             for (;;) {
                 char* end = nullptr;
                 const double v = std::strtod(p, &end);
                 if (end == p) break;
-                sum += v;
+                values.push_back(static_cast<float>(v));
                 p = end;
             }
         }
         std::fclose(fp);
+        if (!values.empty()) sum += values.back();
     }
     return sum;
 }
@@ -110,19 +96,32 @@ double Bytes(const std::vector<std::string>& files) {
     return n;
 }
 
-std::string Synthetic() {
-    const std::string path = (folder / "synthetic.4").string();
-    if (fs::exists(path)) return path;
-    std::FILE* fp = std::fopen(path.c_str(), "w");
-    for (int h = 0; h < 180; ++h)
-        for (int p = 0; p < 926; ++p)
-            for (int m = 1; m <= 6; ++m) {
-                const double per = 6.2831853 / (0.05 + 0.004 * p), beta = 2.0 * h;
-                std::fprintf(fp, "  %.6E  %.6E %5d  %.6E  %.6E  %.6E  %.6E\n", per, beta, m, 1.0 + m, 45.0,
-                             std::sin(p * 0.01 + m), std::cos(h * 0.02 - m));
-            }
+// A set of the cylinder's formats (.3, .4, .1) with the headings 0 .. 180 in that many steps
+// and 240 periods: its files, written once.
+constexpr int kPeriods = 240;
+std::vector<std::string> Synthetic(int headings) {
+    const std::string name = "synthetic" + std::to_string(headings);
+    std::vector<std::string> files;
+    for (const char* ext : {".3", ".4", ".1"}) files.push_back((folder / (name + ext)).string());
+    if (fs::exists(files[0])) return files;
+    for (int k = 0; k < 2; ++k) {
+        std::FILE* fp = std::fopen(files[static_cast<std::size_t>(k)].c_str(), "w");
+        for (int p = 0; p < kPeriods; ++p)
+            for (int h = 0; h < headings; ++h)
+                for (int m = 1; m <= 6; ++m) {
+                    const double per = 6.2831853 / (0.05 + 0.01 * p), beta = 180.0 * h / std::max(headings - 1, 1);
+                    std::fprintf(fp, "  %.6E  %.6E %5d  %.6E  %.6E  %.6E  %.6E\n", per, beta, m, 1.0 + m, 45.0,
+                                 std::sin(p * 0.01 + m + k), std::cos(h * 0.02 - m));
+                }
+        std::fclose(fp);
+    }
+    std::FILE* fp = std::fopen(files[2].c_str(), "w");
+    for (int p = 0; p < kPeriods; ++p)
+        for (int i = 1; i <= 6; ++i)
+            for (int j = 1; j <= 6; ++j)
+                std::fprintf(fp, "  %.6E %5d %5d  %.6E  %.6E\n", 6.2831853 / (0.05 + 0.01 * p), i, j, 1.0 + i * j, 0.5 * i);
     std::fclose(fp);
-    return path;
+    return files;
 }
 
 void BM_ConvertCylinder(benchmark::State& state) {
@@ -143,21 +142,24 @@ void BM_ParseCylinder(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Bytes(CylinderFiles())));
 }
 void BM_ConvertSynthetic(benchmark::State& state) {
-    const std::string path = Synthetic();
+    const int headings = static_cast<int>(state.range(0));
+    const std::vector<std::string> files = Synthetic(headings);
     for (auto _ : state)
-        if (!Convert(folder.string() + "/", "synthetic", ".4")) state.SkipWithError("conversion failed");
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Bytes({path})));
+        if (!Convert(folder.string() + "/", "synthetic" + std::to_string(headings), ".3"))
+            state.SkipWithError("conversion failed");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Bytes(files)));
 }
 void BM_ParseSynthetic(benchmark::State& state) {
-    const std::string path = Synthetic();
-    for (auto _ : state) benchmark::DoNotOptimize(Parse({path}));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Bytes({path})));
+    const std::vector<std::string> files = Synthetic(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(Parse(files));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Bytes(files)));
 }
 
+// 72, 144 and 289 headings (1x, 2x, 4x) of 240 periods.
 BENCHMARK(BM_ConvertCylinder)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ParseCylinder)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ConvertSynthetic)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ParseSynthetic)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ConvertSynthetic)->Arg(72)->Arg(144)->Arg(289)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ParseSynthetic)->Arg(72)->Arg(144)->Arg(289)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -167,14 +169,18 @@ int main(int argc, char** argv) {
     std::int32_t stars = 5, level = 2;
     MESSAG(6, stars, level);
     const int rc = quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& r) {
-        for (const char* what : {"Cylinder", "Synthetic"}) {
-            const std::string w = what;
-            const double conv = r.time("BM_Convert" + w + "/iterations:" + (w == "Cylinder" ? "3" : "2"));
-            const double parse = r.time("BM_Parse" + w + "/iterations:" + (w == "Cylinder" ? "3" : "2"));
-            const double bytes = w == "Cylinder" ? (fs::exists(kCylinder) ? Bytes(CylinderFiles()) : 0) : Bytes({Synthetic()});
-            if (conv > 0 && parse > 0)
-                std::printf("%s: conversion %.1f MB/s, fgets/strtod %.1f MB/s, ratio %.2f (conversion time / parse time)\n",
-                            what, bytes / (conv * 1e3), bytes / (parse * 1e3), conv / parse);
+        const double conv = r.time("BM_ConvertCylinder/iterations:3"), parse = r.time("BM_ParseCylinder/iterations:3");
+        if (conv > 0 && parse > 0)
+            std::printf("cylinder: conversion %.1f ms, one-pass parse %.1f ms, ratio %.2f\n", conv, parse, conv / parse);
+        double first = 0;
+        for (int headings : {72, 144, 289}) {
+            const std::string arg = "/" + std::to_string(headings) + "/iterations:1";
+            const double c = r.time("BM_ConvertSynthetic" + arg), p = r.time("BM_ParseSynthetic" + arg);
+            if (c <= 0 || p <= 0) continue;
+            if (first == 0) first = c;
+            std::printf("%d headings x %d periods: conversion %.0f ms, one-pass parse %.0f ms, ratio %.2f, "
+                        "growth %.2f for %.2fx the headings\n",
+                        headings, kPeriods, c, p, c / p, c / first, headings / 72.0);
         }
     });
     fs::remove_all(folder);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "database/dalib/dalib.h"
@@ -72,6 +73,12 @@ struct EqmState {
     std::vector<char> marks[kLda];  // entries of existing[] that give way
     std::vector<float> frequencies; // the excitation frequencies read last
     std::vector<Complex> solutions; // per solved frequency, n values
+    // A and Bp of the whole system by frequency, read once a run: every direction solves at
+    // the same frequencies.
+    struct Dynamics {
+        Matrix added{}, potential{};
+    };
+    std::unordered_map<float, Dynamics> dynamics;
 };
 EqmState eqm;
 
@@ -155,6 +162,18 @@ std::string Qualifier(int k, int l) {
     return rs::KeyText(text, 8);
 }
 
+// Whether the matrix of the kind is stored for the block (asked without a message): an own
+// block in the body's data set (current), a coupling block in "Common Data".
+bool Stored(std::string_view qualifier, std::string_view kind) {
+    const std::string k = rs::KeyText(kind), q = rs::KeyText(qualifier);
+    const bool coupling = q[2] == '.';
+    DirectoryKept kept;
+    if (coupling) SwitchDirectory(kCommonData);
+    static rs::FieldSet h{"MAC.NAM"};
+    h.Resolve();
+    return rs::FindByName(h[0], coupling ? k.substr(0, 3) + q.substr(0, 5) : k) >= 0;
+}
+
 // A 6 x 6 block as stored; zero when the store cannot deliver it (it has said why).
 Block ReadBlock(std::string_view qualifier, std::string_view kind, float frequency) {
     Block block{};
@@ -180,13 +199,47 @@ void ForEachBlock(Put put) {
 
 std::size_t At(int row, int column) { return static_cast<std::size_t>(row + kLda * column); }
 
-// M, Kh + Ka and Bv of every block at frequency 0.
-void ReadStatics() {
+// M, Kh + Ka and Bv of every block at frequency 0, read once a run. Anchoring and viscous
+// damping are optional: a kind stored for no block is said once, as information. False (after
+// the message, nothing solved) when a body has no body mass or no restoring matrix: the
+// motions would be solved against zero matrices.
+bool ReadStatics() {
+    std::string missing;
+    for (int b = 0; b < static_cast<int>(eqm.bodies.size()); ++b) {
+        EnterBody(b);
+        const std::string q = Qualifier(b, b);
+        std::string lacks;
+        if (!Stored(q, "BODYMASS")) lacks = "body mass matrix";
+        if (!Stored(q, "RESTORIN")) lacks += std::string(lacks.empty() ? "" : " and no ") + "restoring matrix";
+        if (!lacks.empty()) {
+            if (!missing.empty()) missing += "\n";
+            missing += "Body " + std::string(rs::Trim(eqm.bodies[static_cast<std::size_t>(b)].name)) + " has no " +
+                       lacks + ".";
+        }
+    }
+    if (!missing.empty()) {
+        MSGPUT("RUN needs the body mass and the restoring matrix of every body.");
+        std::size_t from = 0;
+        for (std::size_t end; (end = missing.find('\n', from)) != std::string::npos; from = end + 1)
+            MSGPUT(std::string_view(missing).substr(from, end - from));
+        MSGPUT(std::string_view(missing).substr(from));
+        MSGPUT("The matrices come into the model with FILE READ of a results interface file that");
+        MSGPUT("holds them (WAMIT output brings no body mass or restoring matrix).");
+        MSGPUT("The stored motions are left as they are.");
+        Terminated();
+        return false;
+    }
     eqm.mass.fill(0.0f);
     eqm.statics.fill(Complex());
-    ForEachBlock([](const std::string& q, int r, int c) {
-        const Block m = ReadBlock(q, "BODYMASS", 0.0f), kh = ReadBlock(q, "RESTORIN", 0.0f),
-                    ka = ReadBlock(q, "ANCHORIN", 0.0f), bv = ReadBlock(q, "VISCOUS", 0.0f);
+    bool anchoring = false, viscous = false;
+    ForEachBlock([&](const std::string& q, int r, int c) {
+        const bool has_anchoring = Stored(q, "ANCHORIN"), has_viscous = Stored(q, "VISCOUS");
+        anchoring = anchoring || has_anchoring;
+        viscous = viscous || has_viscous;
+        const Block m = Stored(q, "BODYMASS") ? ReadBlock(q, "BODYMASS", 0.0f) : Block{},
+                    kh = Stored(q, "RESTORIN") ? ReadBlock(q, "RESTORIN", 0.0f) : Block{},
+                    ka = has_anchoring ? ReadBlock(q, "ANCHORIN", 0.0f) : Block{},
+                    bv = has_viscous ? ReadBlock(q, "VISCOUS", 0.0f) : Block{};
         for (int j = 0; j < kModes; ++j) {
             for (int i = 0; i < kModes; ++i) {
                 const std::size_t e = static_cast<std::size_t>(i + kModes * j);
@@ -195,10 +248,25 @@ void ReadStatics() {
             }
         }
     });
+    if (!anchoring) {
+        MSGPUT("No anchoring matrix is stored: the run solves without anchoring.");
+        MSGUSE(0);
+    }
+    if (!viscous) {
+        MSGPUT("No viscous damping matrix is stored: the run solves without viscous damping.");
+        MSGUSE(0);
+    }
+    return true;
 }
 
-// A and Bp of every block at the frequency into added and potential.
+// A and Bp of every block at the frequency into added and potential; read from the store at
+// the first need of a run.
 void ReadDynamics(float frequency, Matrix& added, Matrix& potential) {
+    if (const auto it = eqm.dynamics.find(frequency); it != eqm.dynamics.end()) {
+        added = it->second.added;
+        potential = it->second.potential;
+        return;
+    }
     ForEachBlock([&](const std::string& q, int r, int c) {
         const Block a = ReadBlock(q, "ADDMASS", frequency), bp = ReadBlock(q, "POTENTIA", frequency);
         for (int j = 0; j < kModes; ++j) {
@@ -209,6 +277,7 @@ void ReadDynamics(float frequency, Matrix& added, Matrix& potential) {
             }
         }
     });
+    eqm.dynamics[frequency] = {added, potential};
 }
 
 // Reads the six motions (when wanted) and the six excitation forces of every body for the
@@ -410,7 +479,6 @@ bool StoreMotions(float direction, const float* frequencies, std::int32_t count,
 
 // One wave direction. False when the run ends.
 bool SolveDirection(std::int32_t mode, float* given, std::int32_t given_count, float direction) {
-    ReadStatics();
     if (!ReadLists(direction, mode == 1)) return false;
     const std::int32_t nf = static_cast<std::int32_t>(eqm.frequencies.size());
     if (nf == 0) return true;   // no excitation at Froude number 0: the direction stays as it was
@@ -434,11 +502,17 @@ void EQMSOL(std::int32_t frequency_mode, float* frequencies, std::int32_t freque
     const std::int32_t mode = frequency_mode == 1 ? 1 : 2;
     if (mode == 1 && frequency_count < 1) return;
     if (direction_count < 1 || !FindBodies()) return;
+    if (!ReadStatics()) {
+        status = -1;
+        return;
+    }
+    eqm.dynamics.clear();
     for (std::int32_t d = 0; d < direction_count; ++d) {
         status = 0;
         if (!SolveDirection(mode, frequencies, frequency_count, directions[d])) break;
     }
     eqm.solutions = std::vector<Complex>();
+    eqm.dynamics = {};
 }
 
 }  // namespace quillane

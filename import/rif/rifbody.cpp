@@ -4,6 +4,7 @@
 // the second-order work data.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -158,6 +159,7 @@ struct Transfer {
         std::vector<float> freqs;
     };
     std::vector<FrequencyList> lists;
+    bool lists_asked = false;
     float lowest = 1.0e8f, highest = 0.0f;
     std::int32_t last_frequencies = 0;
     Record record;
@@ -175,6 +177,26 @@ bool Frequencies(std::int32_t heading, std::vector<std::int32_t>& refs, std::vec
     refs.resize(static_cast<std::size_t>(n));
     freqs.resize(static_cast<std::size_t>(n));
     return true;
+}
+
+// Every heading's frequency list, from one walk over the records at the first need: a walk per
+// heading would read the records once per heading.
+void AskFrequencies(Transfer& t) {
+    if (t.lists_asked) return;
+    t.lists_asked = true;
+    std::map<std::int32_t, RifPartners> all;
+    std::int32_t st = 0;
+    RIFHFA("HEAD", kMaxFrequencies, all, st);
+    t.lists.assign(t.head_numbers.size(), {});
+    for (std::size_t h = 0; h < t.head_numbers.size(); ++h) {
+        Transfer::FrequencyList& list = t.lists[h];
+        list.asked = true;
+        const auto it = all.find(t.head_numbers[h]);
+        list.ok = st == 0 && (it == all.end() || it->second.status == 0);
+        if (!list.ok || it == all.end()) continue;
+        list.refs = std::move(it->second.references);
+        list.freqs = std::move(it->second.values);
+    }
 }
 
 // Reads definition number index of the kind; false when there is none.
@@ -314,17 +336,13 @@ void TransferDefinition(Transfer& t, const Layout& layout, const Definition& def
 // Step 8 for one record type: every condition, heading (ascending) and definition.
 void TransferType(Transfer& t, const Layout& layout, std::int32_t count, const float* speeds,
                   const std::int32_t* conditions, float length) {
-    t.lists.resize(t.head_numbers.size());
+    AskFrequencies(t);
     for (std::int32_t c = 0; c < count; ++c) {
         const float lg = length * t.gravity;
         const float froude = lg > 0.0f ? speeds[c] / std::sqrt(lg) : 0.0f;
         for (std::int32_t position : t.order) {
             const std::size_t h = static_cast<std::size_t>(position - 1);
-            Transfer::FrequencyList& list = t.lists[h];
-            if (!list.asked) {
-                list.asked = true;
-                list.ok = Frequencies(t.head_numbers[h], list.refs, list.freqs);
-            }
+            const Transfer::FrequencyList& list = t.lists[h];
             if (!list.ok) break;
             const std::vector<std::int32_t>& refs = list.refs;
             const std::vector<float>& freqs = list.freqs;

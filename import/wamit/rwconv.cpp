@@ -96,7 +96,9 @@ void RWRREF(std::int32_t unit, float direction_tolerance, float frequency_tolera
     wamit::State& s = S();
     s.directions.clear();
     s.frequencies.clear();
+    s.stale = true;
     wamit::Lines lines(unit);
+    wamit::LimitGuard limits(lines);
     bool first = true;
     for (;;) {
         float per = 0, beta = 0, mod = 0, pha = 0, re = 0, im = 0;
@@ -107,6 +109,7 @@ void RWRREF(std::int32_t unit, float direction_tolerance, float frequency_tolera
             status = -1;
             return;
         }
+        if (limits.Limit(per)) continue;
         const float direction = ANGCNV("D2R", beta), omega = OMGPER(per);
         if (first) {
             first = false;
@@ -210,18 +213,28 @@ void RWREAD(std::string_view prefix, std::string_view name, const std::int32_t* 
             return;
         }
     }
+    // A later writer's failure does not stop the reading (each file gets its messages), but it
+    // fails the conversion at the end: nothing of a partly transferred set is stored.
+    bool failed = false;
+    auto note = [&] {
+        failed = failed || st < 0;
+        st = 0;
+    };
     if (at(4) > 0 && open(u1, ".4")) {
         RW1MOT(u1, references, dt, ft, st);
         Close(u1);
+        note();
     }
     if ((at(5) == 1 || at(5) == 3) && open(u1, ".5p")) {
         RW1PAP(u1, "W1PANPRE", references, dt, ft, st);
         Close(u1);
+        note();
     }
     if (at(6) > 0) {
         if (open(u2, ".fpt")) {
             RWFKPT(u2, st);
             Close(u2);
+            note();
         }
         if (open(u1, ".6")) {
             std::int32_t count = 0, nref = 0, inq = 0;
@@ -230,6 +243,7 @@ void RWREAD(std::string_view prefix, std::string_view name, const std::int32_t* 
             if (inq == 0 && count > 0) DTAB73("WFLUIDKN", inq);
             RWFLPR(u1, "WFLUIDKN", references, dt, ft, st);
             Close(u1);
+            note();
         }
     }
     if (at(7) > 0 && open(u1, ".7x")) {
@@ -237,6 +251,7 @@ void RWREAD(std::string_view prefix, std::string_view name, const std::int32_t* 
             if (open(u3, ".7z")) {
                 RWFLVE(u1, u2, u3, "WFLUIDKN", references, dt, ft, st);
                 Close(u3);
+                note();
             }
             Close(u2);
         }
@@ -245,11 +260,14 @@ void RWREAD(std::string_view prefix, std::string_view name, const std::int32_t* 
     if (at(8) > 0 && open(u1, ".8")) {
         RW2HDR(u1, "W2HDRIFT", references, dt, ft, st);
         Close(u1);
+        note();
     }
     if (at(9) > 0 && open(u1, ".9")) {
         RW2MDR(u1, "W2MDRIFT", references, dt, ft, st);
         Close(u1);
+        note();
     }
+    if (failed) status = -10;
 }
 
 void RWCONV(std::string_view prefix, std::string_view name, std::int32_t& slot, std::int32_t& status) {
@@ -270,12 +288,24 @@ void RWCONV(std::string_view prefix, std::string_view name, std::int32_t& slot, 
         int st = recio::read_line(kUnit, title);
         float l2 = 0, g2 = 0;
         if (st == 0) st = recio::read_list(kUnit, {{l2}, {g2}});
+        if (st == 0 && !(std::isfinite(g2) && g2 > 0.0f && std::isfinite(l2) && l2 > 0.0f)) {
+            recio::Inquiry q;
+            recio::inquire_unit(kUnit, q);
+            Close(kUnit);
+            MSGPUT("The WAMIT geometry file gives a characteristic length or a gravity");
+            MSGPUT("that is not a number above 0 (line 2: $$$$$$$$G$$$ $$$$$$$$G$$$):");
+            MSGFRE(l2);
+            MSGFRE(g2);
+            std::string p = q.name;
+            p.resize(90, ' ');
+            MSGPUT(p);
+            MSGUSE(2);
+            status = -1;
+            return;
+        }
         if (st == 0) {
             g = g2;
             length = l2;
-            DACHRC("GRAVITY", g);
-            std::int32_t ps = 0;
-            DAPURA("CHAR LENGTH", 1, &length, 1, ps);
             from_file = true;
         } else {
             recio::Inquiry q;
@@ -341,11 +371,15 @@ void RWCONV(std::string_view prefix, std::string_view name, std::int32_t& slot, 
         return;
     }
     // A step's status: negative fails the conversion, positive ends it with status 0.
+    // A failure closes the scratch file again: nothing of a refused set stays attached.
     auto stop = [&](std::int32_t st) {
         if (st == 0) return false;
         if (st < 0) {
             DataAborted();
+            Say({"The transfer of the WAMIT files is incomplete: nothing is stored."}, 2);
             status = -1;
+            std::int32_t cs = 0;
+            CLOS73(0, cs);
         }
         return true;
     };
@@ -385,7 +419,13 @@ void RWCONV(std::string_view prefix, std::string_view name, std::int32_t& slot, 
     RWREAD(prefix, name, units, iop, 16, references, dtol, ftol, rho, g, length, 1.0f, speed, offset, st);
     if (stop(st)) return;
     st = put("IEND", {5, 2, 0, 0, 0});
-    stop(st);
+    if (stop(st)) return;
+    // The geometry file's values become the settings once the whole set has been read.
+    if (from_file) {
+        DACHRC("GRAVITY", g);
+        std::int32_t ps = 0;
+        DAPURA("CHAR LENGTH", 1, &length, 1, ps);
+    }
 }
 
 }  // namespace quillane

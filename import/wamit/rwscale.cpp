@@ -2,8 +2,12 @@
 // non-dimensional values, dimensional values and the other program's non-dimensional form
 // (RWDIMI, RWDIMF), the matching of a direction and frequency to a result reference number
 // (RWMTCH), and the line reading and messages the writers share.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <span>
 #include <string>
 
 #include "import/wamit/wamit.h"
@@ -91,25 +95,42 @@ std::string Pad16(std::string_view text) {
     return s;
 }
 
-// The interval search over a(1..n) for x with tolerance t: the position (from 1), or 0.
-std::int32_t Search(const std::vector<float>& a, float x, float t) {
-    const std::int32_t n = static_cast<std::int32_t>(a.size());
-    if (n < 1) return 0;
-    auto at = [&](std::int32_t k) { return a[static_cast<std::size_t>(k - 1)]; };
-    std::int32_t lo = 1, hi = n, mid = (n + 1) / 2;
-    while (lo <= hi) {
-        const float dl = std::fabs(x - at(lo)), dm = std::fabs(x - at(mid)), dh = std::fabs(x - at(hi));
-        if (dl + dm > t + std::fabs(at(mid) - at(lo))) {
-            lo = mid + 1;
-            mid = (mid + 1 + hi) / 2;
-        } else if (dm + dh > t + std::fabs(at(mid) - at(hi))) {
-            hi = mid - 1;
-            mid = (lo + mid - 1) / 2;
-        } else {
-            return dm < t ? mid : 0;
+// The list in ascending order with the positions of its values.
+void SortList(const std::vector<float>& list, State::Sorted& sorted) {
+    const std::size_t n = list.size();
+    sorted.positions.resize(n);
+    for (std::size_t k = 0; k < n; ++k) sorted.positions[k] = static_cast<std::int32_t>(k + 1);
+    std::stable_sort(sorted.positions.begin(), sorted.positions.end(), [&](std::int32_t a, std::int32_t b) {
+        return list[static_cast<std::size_t>(a - 1)] < list[static_cast<std::size_t>(b - 1)];
+    });
+    sorted.values.resize(n);
+    for (std::size_t k = 0; k < n; ++k) sorted.values[k] = list[static_cast<std::size_t>(sorted.positions[k] - 1)];
+}
+
+// The position (from 1) of the listed value nearest to x, when it lies closer than t
+// (strictly); else 0. The list may be in any order: the search runs over its sorted copy.
+std::int32_t Search(const State::Sorted& sorted, float x, float t) {
+    const std::vector<float>& v = sorted.values;
+    if (v.empty() || !(x == x)) return 0;
+    const std::size_t k = static_cast<std::size_t>(std::lower_bound(v.begin(), v.end(), x) - v.begin());
+    std::size_t best = v.size();
+    float distance = 0.0f;
+    for (std::size_t c : {k - 1, k}) {   // the neighbours below and above x (k - 1 wraps when k is 0)
+        if (c >= v.size()) continue;
+        const float d = std::fabs(x - v[c]);
+        if (best == v.size() || d < distance) {
+            best = c;
+            distance = d;
         }
     }
-    return 0;
+    return best < v.size() && distance < t ? sorted.positions[best] : 0;
+}
+
+void Sort(State& s) {
+    if (!s.stale) return;
+    SortList(s.directions, s.sorted_directions);
+    SortList(s.frequencies, s.sorted_frequencies);
+    s.stale = false;
 }
 
 }  // namespace
@@ -119,26 +140,54 @@ State& S() { return state; }
 Lines::Lines(std::int32_t unit) : unit_(unit) {
     recio::Inquiry q;
     if (recio::inquire_unit(unit, q) == 0) path_ = q.name;
-}
-
-int Lines::Read(std::initializer_list<recio::InTarget> targets, std::size_t* count) {
-    std::size_t records = 0;
-    const int st = recio::read_list(unit_, targets, count, &records);
-    line_ += static_cast<std::int64_t>(records);
-    touched_ = records;
-    if (st > 0) {
-        MSGPUT("Line $$$$$$$$$$ does not read as the numbers it should hold, in file:");
-        MSGFIN(static_cast<std::int32_t>(std::min<std::int64_t>(line_, INT32_MAX)));
-        std::string p = path_;
-        p.resize(90, ' ');
-        MSGPUT(p);
-        MSGUSE(2);
+    // Whether the file ends with a line end: its last line is otherwise taken as possibly cut.
+    std::ifstream in(path_, std::ios::binary | std::ios::ate);
+    if (in && in.tellg() > 0) {
+        in.seekg(-1, std::ios::end);
+        ends_with_line_end_ = in.get() == '\n';
     }
-    return st;
 }
 
-void Lines::Back() {
-    if (recio::backspace(unit_) == 0 && line_ > 0) --line_;
+int Lines::Refuse(std::string_view text) {
+    MSGPUT(text);
+    MSGFIN(static_cast<std::int32_t>(std::min<std::int64_t>(line_, INT32_MAX)));
+    std::string p = path_;
+    p.resize(90, ' ');
+    MSGPUT(p);
+    MSGUSE(2);
+    return recio::kInputConversionError;
+}
+
+int Lines::Read(std::initializer_list<recio::InTarget> targets, std::size_t* count, std::size_t minimum) {
+    if (minimum == 0 || minimum > targets.size()) minimum = targets.size();
+    if (!primed_) {
+        ahead_status_ = recio::read_line(unit_, ahead_);
+        primed_ = true;
+    }
+    for (;;) {
+        if (ahead_status_ == recio::kEndOfFile) return recio::kEndOfFile;
+        ++line_;
+        if (ahead_status_ != 0) return Refuse("Line $$$$$$$$$$ cannot be read, in file:");
+        const std::string text = std::move(ahead_);
+        ahead_status_ = recio::read_line(unit_, ahead_);
+        const bool cut = ahead_status_ == recio::kEndOfFile && !ends_with_line_end_;
+        if (text.find_first_not_of(" \t\r\f\v") == std::string::npos) continue;
+        if (cut) return Refuse("Line $$$$$$$$$$ has no line end (it may be cut short), in file:");
+        std::size_t used = 0, taken = 0;
+        const int st = recio::decode_list(std::span<const std::string>(&text, 1), targets, used, &taken);
+        if (count) *count = taken;
+        if (st > 0) return Refuse("Line $$$$$$$$$$ does not read as the numbers it should hold, in file:");
+        if (taken < minimum) return Refuse("Line $$$$$$$$$$ holds fewer values than it should, in file:");
+        std::size_t k = 0;
+        for (const recio::InTarget& t : targets) {
+            if (k++ >= taken) break;
+            const bool finite = t.kind == recio::InTarget::kReal     ? std::isfinite(*static_cast<float*>(t.p))
+                                : t.kind == recio::InTarget::kDouble ? std::isfinite(*static_cast<double*>(t.p))
+                                                                    : true;
+            if (!finite) return Refuse("Line $$$$$$$$$$ holds a number that is not finite, in file:");
+        }
+        return 0;
+    }
 }
 
 void Aborted(std::string_view what) {
@@ -167,12 +216,32 @@ bool ModeGuard::Use(std::int32_t number) {
     return false;
 }
 
+bool LimitGuard::Limit(float period) {
+    if (period > 0.0f) return false;
+    if (!said_) {
+        said_ = true;
+        MSGPUT("Lines with the period -1 or 0 (the infinite- and zero-frequency");
+        MSGPUT("marks) are passed over in file:");
+        std::string p = lines_.path();
+        p.resize(90, ' ');
+        MSGPUT(p);
+        MSGUSE(1);
+    }
+    return true;
+}
+
 }  // namespace wamit
 
 using wamit::S;
 
-std::vector<float>& RwDirections() { return S().directions; }
-std::vector<float>& RwFrequencies() { return S().frequencies; }
+std::vector<float>& RwDirections() {
+    S().stale = true;
+    return S().directions;
+}
+std::vector<float>& RwFrequencies() {
+    S().stale = true;
+    return S().frequencies;
+}
 void WamitResetForTests() { S() = wamit::State{}; }
 
 void RWDIMI(float density, float length, float amplitude, float gravity, float volume) {
@@ -212,7 +281,8 @@ void RWDIMF(std::string_view conversion, std::string_view quantity, float omega,
 
 void RWMTCH(std::int32_t mode, float direction, float omega, std::int32_t& reference,
             float direction_tolerance, float frequency_tolerance, std::int32_t& status) {
-    const wamit::State& s = S();
+    wamit::State& s = S();
+    wamit::Sort(s);
     status = 0;
     reference = 0;
     const std::int32_t nd = static_cast<std::int32_t>(s.directions.size());
@@ -223,7 +293,7 @@ void RWMTCH(std::int32_t mode, float direction, float omega, std::int32_t& refer
         std::int32_t j = 0;
         if (frequency_tolerance < 0.0f) j = nf + 2;
         else if (omega < frequency_tolerance) j = omega >= 0.0f ? nf + 1 : nf + 2;
-        else j = wamit::Search(s.frequencies, omega, frequency_tolerance);
+        else j = wamit::Search(s.sorted_frequencies, omega, frequency_tolerance);
         if (j == 0 || (j > nf && nd < 1)) {
             MSGPUT("Error detected when matching frequencies. No");
             MSGPUT("match found for wave frequency: $$$$$$G$$$");
@@ -235,10 +305,10 @@ void RWMTCH(std::int32_t mode, float direction, float omega, std::int32_t& refer
         reference = number(1, j);
         return;
     }
-    const std::int32_t i = wamit::Search(s.directions, direction, direction_tolerance * 0.017453292f);
+    const std::int32_t i = wamit::Search(s.sorted_directions, direction, direction_tolerance * 0.017453292f);
     std::int32_t j = 0;
     if (i > 0) {
-        if (omega >= frequency_tolerance) j = wamit::Search(s.frequencies, omega, frequency_tolerance);
+        if (omega >= frequency_tolerance) j = wamit::Search(s.sorted_frequencies, omega, frequency_tolerance);
         else j = omega >= 0.0f ? nf + 1 : nf + 2;
     }
     if (i == 0 || j == 0) {

@@ -11,21 +11,33 @@
 #include "import/wamit/wamitint.h"
 #include "interface_file/library/library.h"
 #include "support/matlib/matlib.h"
+#include "support/messag/messag.h"
 
 namespace quillane {
 namespace {
 
 using wamit::Aborted;
 using wamit::Group;
+using wamit::LimitGuard;
 using wamit::Lines;
 using wamit::ModeGuard;
 
 // The result reference number of a line's heading (degrees) and period; false after the
-// matching message (the caller adds its own).
-bool Match(float beta, float period, float dtol, float ftol, std::int32_t& reference) {
+// matching message and the line that gave it (the caller adds its own).
+bool Match(const Lines& lines, float beta, float period, float dtol, float ftol, std::int32_t& reference) {
     std::int32_t st = 0;
     RWMTCH(0, ANGCNV("D2R", beta), OMGPER(period), reference, dtol, ftol, st);
-    return st == 0;
+    if (st == 0) return true;
+    MSGPUT("Line $$$$$$$$$$: heading $$$$$$$$G$$$ degrees, period $$$$$$$$G$$$ s,");
+    MSGPUT("not in the reference file (.3, .2 or .4); file:");
+    MSGFIN(static_cast<std::int32_t>(std::min<std::int64_t>(lines.line(), INT32_MAX)));
+    MSGFRE(beta);
+    MSGFRE(period);
+    std::string p = lines.path();
+    p.resize(90, ' ');
+    MSGPUT(p);
+    MSGUSE(2);
+    return false;
 }
 
 bool Put(std::string_view type, float* words, std::int32_t n) {
@@ -58,13 +70,15 @@ void FirstOrder(std::int32_t unit, std::string_view quantity, std::string_view t
     };
     Lines lines(unit);
     ModeGuard guard(lines);
+    LimitGuard limits(lines);
     for (;;) {
         float per = 0, beta = 0, mod = 0, pha = 0, re = 0, im = 0;
         std::int32_t mode = 0;
         const int st = lines.Read({{per}, {beta}, {mode}, {mod}, {pha}, {re}, {im}});
         if (st == recio::kEndOfFile) break;
+        if (st == 0 && limits.Limit(per)) continue;
         std::int32_t reference = 0;
-        if (st != 0 || (guard.Use(mode) && !Match(beta, per, dtol, ftol, reference))) {
+        if (st != 0 || (guard.Use(mode) && !Match(lines, beta, per, dtol, ftol, reference))) {
             Aborted(what, status);
             return;
         }
@@ -130,28 +144,27 @@ void RW1MAT(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
     };
     Lines lines(unit);
     ModeGuard guard(lines);
+    bool limits_said = false;
     for (;;) {
         float per = 0, a = 0, b = 0;
         std::int32_t i = 0, j = 0;
         std::size_t count = 0;
-        const int st = lines.Read({{per}, {i}, {j}, {a}, {b}}, &count);
-        bool last = false;
-        if (st == recio::kEndOfFile) {
-            // A limit line of four values can be the file's last line.
-            if (count != 4 || per >= ftol) break;
-            last = true;
-        } else if (st != 0) {
+        // A limit line (period below the tolerance) holds four values, any other line five.
+        const int st = lines.Read({{per}, {i}, {j}, {a}, {b}}, &count, 4);
+        if (st == recio::kEndOfFile) break;
+        if (st != 0) return Aborted(what, status);
+        if (per < ftol) {
+            b = 0.0f;
+            if (!limits_said) {
+                limits_said = true;
+                MSGPUT("Zero- and infinite-frequency added mass read: the limit values of .1 not stored.");
+                MSGUSE(0);
+            }
+        } else if (count < 5) {
+            lines.Refuse("Line $$$$$$$$$$ holds fewer values than it should, in file:");
             return Aborted(what, status);
         }
-        if (per < ftol) {
-            // A limit line holds four values: what was read as B starts the next line.
-            b = 0.0f;
-            if (!last && lines.touched() > 1) lines.Back();
-        }
-        if (!guard.Use(i) || !guard.Use(j)) {
-            if (last) break;
-            continue;
-        }
+        if (!guard.Use(i) || !guard.Use(j)) continue;
         const float omega = per > ftol ? OMGPER(per) : per >= 0.0f ? -1.0f : 0.0f;
         const int gi = Group(i), gj = Group(j);
         const int c = gi == 1 && gj == 1 ? 1 : gi == 2 && gj == 2 ? 3 : 2;
@@ -170,7 +183,6 @@ void RW1MAT(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
         ma[at(i, j)] = a * fa[c - 1];
         mb[at(i, j)] = b * fb[c - 1];
         bodies = std::max(bodies, (i + 5) / 6);
-        if (last) break;
     }
     if (collecting && !write()) Aborted(what, status);
 }
@@ -178,13 +190,15 @@ void RW1MAT(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
 void RW1PAP(std::int32_t unit, std::string_view, std::int32_t, float dtol, float ftol, std::int32_t& status) {
     status = 0;
     Lines lines(unit);
+    LimitGuard limits(lines);
     for (;;) {
         float per = 0, beta = 0, mod = 0, pha = 0, re = 0, im = 0;
         std::int32_t panel = 0, mode = 0;
         const int st = lines.Read({{per}, {beta}, {panel}, {mode}, {mod}, {pha}, {re}, {im}});
         if (st == recio::kEndOfFile) return;
+        if (st == 0 && limits.Limit(per)) continue;
         std::int32_t reference = 0;
-        if (st != 0 || !Match(beta, per, dtol, ftol, reference)) {
+        if (st != 0 || !Match(lines, beta, per, dtol, ftol, reference)) {
             Aborted("panel pressures from WAMIT files.", status);
             return;
         }
@@ -249,13 +263,14 @@ void RWFLPR(std::int32_t unit, std::string_view type, std::int32_t references, f
     std::int32_t sequence = 1;
     Lines lines(unit);
     ModeGuard guard(lines, "point", wamit::kMaxPoint);
+    LimitGuard limits(lines);
     for (;;) {
         Line l;
         const int st = read(lines, l);
         if (st == recio::kEndOfFile) break;
-        if (st == 0 && l.point <= last && !guard.Use(l.point)) continue;
+        if (st == 0 && (limits.Limit(l.per) || (l.point <= last && !guard.Use(l.point)))) continue;
         std::int32_t reference = 0;
-        if (st != 0 || !Match(l.beta, l.per, dtol, ftol, reference)) {
+        if (st != 0 || !Match(lines, l.beta, l.per, dtol, ftol, reference)) {
             Aborted(what, status);
             return;
         }
@@ -286,6 +301,7 @@ void RWFLVE(std::int32_t unit_x, std::int32_t unit_y, std::int32_t unit_z, std::
     const std::string_view what = "fluid velocities from WAMIT files.";
     Lines lx(unit_x), ly(unit_y), lz(unit_z);
     ModeGuard guard(lx, "point", wamit::kMaxPoint);
+    LimitGuard limits(lx);
     for (;;) {
         float per = 0, beta = 0, mod = 0, pha = 0, re = 0, im = 0;
         std::int32_t point = 0;
@@ -296,14 +312,15 @@ void RWFLVE(std::int32_t unit_x, std::int32_t unit_y, std::int32_t unit_z, std::
         float v[3] = {0, 0, 0};
         RWDIMF("WAMIT-TO-DIM", "VELOCITY", omega, v);
         std::int32_t reference = 0;
-        if (!Match(beta, per, dtol, ftol, reference)) return Aborted(what, status);
+        const bool limit = limits.Limit(per);
+        if (!limit && !Match(lx, beta, per, dtol, ftol, reference)) return Aborted(what, status);
         const std::int32_t keys[2] = {reference, point};
         float record[12] = {};
         std::int32_t n = 0, gs = 1;
-        if (point >= 1 && point <= wamit::kMaxPoint) GRES73(type, n, keys, 2, record, 12, gs);
+        if (!limit && point >= 1 && point <= wamit::kMaxPoint) GRES73(type, n, keys, 2, record, 12, gs);
         if (gs < 0) return Aborted(what, status);
         // A point without its pressure record: the line is passed over (its y and z lines too).
-        const bool found = gs == 0 && guard.Use(point);
+        const bool found = !limit && gs == 0 && guard.Use(point);
         record[6] = -im * v[0];
         record[7] = re * v[0];
         for (Lines* l : {&ly, &lz}) {
@@ -330,15 +347,16 @@ void RW2HDR(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
     float f[3] = {0, 0, 0};
     RWDIMF("WAMIT-TO-DIM", "DRIFT", 0.0f, f);
     Lines lines(unit);
+    LimitGuard limits(lines);
     for (;;) {
         float per = 0, b1 = 0, b2 = 0, mod = 0, pha = 0, re = 0;
         std::int32_t mode = 0;
         int st = lines.Read({{per}, {b1}, {b2}, {mode}, {mod}, {pha}, {re}});
         if (st == recio::kEndOfFile) return;
         if (st != 0) return Aborted(what, status);
-        if (std::fabs(b1 - b2) > dtol) continue;
+        if (std::fabs(b1 - b2) > dtol || limits.Limit(per)) continue;
         std::int32_t reference = 0;
-        if (!Match(b1, per, dtol, ftol, reference)) return Aborted(what, status);
+        if (!Match(lines, b1, per, dtol, ftol, reference)) return Aborted(what, status);
         float record[6] = {6, 1.0f, static_cast<float>(reference), re * f[0], 0, 0};
         for (int w = 4; w <= 5; ++w) {
             st = lines.Read({{per}, {b1}, {b2}, {mode}, {mod}, {pha}, {re}});
@@ -372,16 +390,17 @@ void RW2MDR(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
     };
     Lines lines(unit);
     ModeGuard guard(lines);
+    LimitGuard limits(lines);
     for (;;) {
         float per = 0, b1 = 0, b2 = 0, mod = 0, pha = 0, re = 0;
         std::int32_t mode = 0;
         const int st = lines.Read({{per}, {b1}, {b2}, {mode}, {mod}, {pha}, {re}});
         if (st == recio::kEndOfFile) break;
         if (st != 0) return Aborted(what, status);
-        if (std::fabs(b1 - b2) > dtol || mode < 0) continue;
+        if (std::fabs(b1 - b2) > dtol || mode < 0 || limits.Limit(per)) continue;
         if (!guard.Use(mode)) continue;
         std::int32_t reference = 0;
-        if (!Match(b1, per, dtol, ftol, reference)) return Aborted(what, status);
+        if (!Match(lines, b1, per, dtol, ftol, reference)) return Aborted(what, status);
         bodies = std::max(bodies, (mode + 5) / 6);
         if (collecting && reference != current) {
             if (!write()) return Aborted(what, status);

@@ -232,6 +232,7 @@ void PCRUNF(std::string_view action, std::int32_t& status) {
             std::int32_t solver = 0;   // the solver reports its own failures
             EQMSOL(mode, work.data() + kHalf, mode == 1 ? frequencies : 0, work.data(), directions,
                    solver);
+            if (solver < 0) status = 1;   // refused before anything was solved
         }
     } else {
         PcIllegalCode("PCRUNF", action, status);

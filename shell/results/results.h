@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -290,6 +291,16 @@ void RIFHFL(std::string_view mode, std::int32_t capacity, std::int32_t& count, s
 // record pairs it with a partner of the wrong kind; the library's status otherwise.
 void RIFHFI(std::string_view mode, std::int32_t number, std::int32_t capacity, std::int32_t& count,
             std::int32_t* references, float* values, std::int32_t& status);
+// Every heading's ("HEAD") or frequency's ("FREQ") partners in one walk over the records: for
+// each number met, what RIFHFI gives for it (references, values and status, at most capacity
+// entries). status 0, or the library's status of the walk (the lists then hold what was read).
+struct RifPartners {
+    std::vector<std::int32_t> references;
+    std::vector<float> values;
+    std::int32_t status = 0;
+};
+void RIFHFA(std::string_view mode, std::int32_t capacity, std::map<std::int32_t, RifPartners>& lists,
+            std::int32_t& status);
 // index[0..count) receives the positions (from 1) of the values in ascending order; equal
 // values come out with the later position first.
 void SRTIDX(const float* values, std::int32_t count, std::int32_t* index);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include "interface_file/library/library.h"
@@ -136,6 +137,46 @@ void RIFHFI(std::string_view mode, std::int32_t number, std::int32_t capacity, s
         references[count] = Nint(r.at(2));
         values[count] = partner;
         ++count;
+        return 0;
+    });
+}
+
+void RIFHFA(std::string_view mode, std::int32_t capacity, std::map<std::int32_t, RifPartners>& lists,
+            std::int32_t& status) {
+    static std::int32_t kind = kHeading;
+    KindOf(mode, kind);
+    const std::int32_t other = kind == kHeading ? kFrequency : kHeading;
+    lists.clear();
+    const std::int32_t none = 0;
+    Walk(std::numeric_limits<std::int32_t>::max(), none, status, [&](const Record& r) {
+        if (r.n < 10 || Nint(r.at(3)) != 1 || Nint(r.at(4)) != 2) return 0;
+        const std::int32_t kind_a = Nint(r.at(5)), kind_b = Nint(r.at(8));
+        std::int32_t number = 0, partner_kind = 0;
+        float partner = 0.0f;
+        if (kind_a == kind) {
+            number = Nint(r.at(6));
+            partner_kind = kind_b;
+            partner = r.at(10);
+        } else if (kind_b == kind) {
+            number = Nint(r.at(9));
+            partner_kind = kind_a;
+            partner = r.at(7);
+        } else {
+            return 0;
+        }
+        RifPartners& list = lists[number];
+        if (list.status != 0) return 0;   // ended as a call for this number alone would have
+        if (partner_kind != other) {
+            list.status = -1;
+            return 0;
+        }
+        if (static_cast<std::int32_t>(list.references.size()) >= capacity) {
+            list.status = 1;
+            return 0;
+        }
+        list.references.push_back(Nint(r.at(2)));
+        list.values.push_back(partner);
+        if (static_cast<std::int32_t>(list.references.size()) >= capacity) list.status = 1;
         return 0;
     });
 }

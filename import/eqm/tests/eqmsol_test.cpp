@@ -151,7 +151,8 @@ protected:
             }
         };
         for (const char* kind : kStatics)
-            if (m.anchoring || std::string_view(kind) != "ANCHORIN") put(kind, 0.0f, m.statics.at(kind));
+            if ((m.anchoring || std::string_view(kind) != "ANCHORIN") && m.statics.count(kind) != 0)
+                put(kind, 0.0f, m.statics.at(kind));
         for (std::size_t p = 0; p < m.frequencies.size(); ++p) {
             put("ADDMASS", m.frequencies[p], m.added[p]);
             put("POTENTIA", m.frequencies[p], m.potential[p]);
@@ -200,12 +201,13 @@ protected:
         return s;
     }
 
-    static void Eqmsol(std::int32_t mode, std::vector<float>& frequencies, std::vector<float> directions) {
+    static void Eqmsol(std::int32_t mode, std::vector<float>& frequencies, std::vector<float> directions,
+                       std::int32_t expected = 0) {
         Messages().clear();
         std::int32_t status = -9;
         EQMSOL(mode, frequencies.data(), static_cast<std::int32_t>(frequencies.size()), directions.data(),
                static_cast<std::int32_t>(directions.size()), status);
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(status, expected);
     }
 };
 
@@ -272,7 +274,13 @@ TEST_F(EquationOfMotion, OneBodyAtFortyExcitationFrequencies) {
     std::vector<float> none;
     Eqmsol(2, none, {0.0f, 30.0f});
     EXPECT_EQ(Current(), Directory(0));
-    EXPECT_TRUE(Said("Anchoring matrix does not exist")) << Joined();
+    // No anchoring is the normal case: said once for the run, as information.
+    const std::string said = Joined();
+    EXPECT_FALSE(Said("does not exist")) << said;
+    const std::size_t at = said.find("No anchoring matrix is stored: the run solves without anchoring.");
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find("No anchoring matrix", at + 1), std::string::npos) << said;
+    EXPECT_EQ(said.find("**"), std::string::npos) << said;
     for (float d : {0.0f, 30.0f}) {
         for (int mode = 0; mode < 6; ++mode) {
             const Series s = Motion(0, mode, d);
@@ -394,6 +402,42 @@ TEST_F(EquationOfMotion, FailuresEndTheRunAndKeepWhatWasFinished) {
     EXPECT_TRUE(Said("The equation solver is terminated"));
     EXPECT_EQ(Motion(0, 3, 0.0f).f.size(), 1000U);
     EXPECT_EQ(Motion(0, 2, 0.0f).f, (std::vector<float>{0.5f, 0.8f}));
+}
+
+// Without the body mass or the restoring matrix (a WAMIT import brings neither) the run is
+// refused before anything is solved, naming what is missing; stored motions stay.
+TEST_F(EquationOfMotion, ARunWithoutBodyMassOrRestoringIsRefused) {
+    struct Case {
+        const char* drop;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"BODYMASS", "Body BODY1 has no body mass matrix."},
+        {"RESTORIN", "Body BODY1 has no restoring matrix."},
+        {"both", "Body BODY1 has no body mass matrix and no restoring matrix."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drop);
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        Model m = RandomModel(1, {0.5f, 0.8f}, false, 4);
+        for (const char* kind : {"BODYMASS", "RESTORIN"})
+            if (std::string_view(c.drop) == kind || std::string_view(c.drop) == "both") m.statics.erase(kind);
+        Install(m);
+        Forces(m, 0.0f, {0.5f, 0.8f});
+        MakeCurrent(Directory(0));
+        PutSeries("HEAVE", 0.0f, {{0.5f, 0.8f}, {1.0002f, 0.9f}, {0.0f, 0.1f}});
+        std::vector<float> none;
+        Eqmsol(2, none, {0.0f}, -1);
+        EXPECT_TRUE(Said(c.said)) << Joined();
+        EXPECT_TRUE(Said("results interface file")) << Joined();
+        EXPECT_TRUE(Said("The equation solver is terminated")) << Joined();
+        const Series heave = Motion(0, 2, 0.0f);
+        EXPECT_EQ(heave.re, (std::vector<float>{1.0002f, 0.9f}));
+        EXPECT_EQ(Current(), Directory(0));
+    }
 }
 
 TEST_F(EquationOfMotion, FiveExcitationForcesEndTheRun) {

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <unistd.h>
 
 #include "database/dalib/dalib.h"
+#include "database/ds/ds.h"
 #include "import/rif/tests/rif_fixture.h"
 #include "import/wamit/wamit.h"
 #include "shell/results/results.h"
@@ -134,21 +136,35 @@ TEST_F(Wamit, MatchingStrictToleranceRisingAndFallingListsAndTheLimitSlots) {
         {{0.5f, 1.0f, 1.5f}, 0, 20.3f, 1.5f, 9, 0},
         {{1.5f, 1.0f, 0.5f}, 0, 0, 0.5f, 3, 0},             // falling list
         {{1.5f, 1.0f, 0.5f}, 0, 5, 1.0f, 0, -1},            // between two directions
-        {{0.5f, 1.0f, 1.5f}, 0, 10, 1.0f + 0.01f, 0, -1},  // exactly the tolerance away
+        {{0.5f, 1.0f, 1.5f}, 0, 10, 1.25f, 0, -1},          // exactly the tolerance (0.25) from two
         {{0.5f, 1.0f, 1.5f}, 2, 0, 1.5f, 3, 0},
         {{0.5f, 1.0f, 1.5f}, 2, 0, 0.0f, 10, 0},            // zero-frequency limit: ND NF + 1
         {{0.5f, 1.0f, 1.5f}, 2, 0, -1.0f, 11, 0},           // infinite frequency: ND NF + 2
         {{0.5f, 1.0f, 1.5f}, 2, 0, 0.75f, 0, -1},
+        {{1.5f, 0.5f, 1.0f}, 0, 10, 1.0f, 6, 0},            // a period added at the end of the input
+        {{0.5f, 1.5f, 1.0f, 0.25f}, 0, 20, 0.25f, 12, 0},
+        {{1.5f, 0.5f, 1.0f}, 0, 10, 0.75f, 0, -1},          // absent from an unsorted list
+        {{1.0f, 1.0008f, 2.0f}, 2, 0, 1.0007f, 2, 0},        // the nearest of two within the tolerance
+        {{1.0008f, 1.0f, 2.0f}, 2, 0, 1.0003f, 2, 0},
     };
     for (const Case& c : cases) {
         RwFrequencies() = c.frequencies;
         shelltest::Messages().clear();
         std::int32_t ref = -5, st = -5;
-        const float ftol = c.omega == 1.0f + 0.01f ? 0.01f : 0.001f;
+        const float ftol = c.omega == 1.25f ? 0.25f : 0.001f;
         RWMTCH(c.mode, c.degrees * d2r, c.omega, ref, 1.0f, ftol, st);
         EXPECT_EQ(ref, c.reference) << c.mode << ' ' << c.degrees << ' ' << c.omega;
         EXPECT_EQ(st, c.status) << c.mode << ' ' << c.degrees << ' ' << c.omega;
         if (c.status != 0) EXPECT_TRUE(Said(c.mode == 0 ? "No match found for direction:" : "match found for wave frequency:"));
+    }
+    // Headings 10 .. 20, then 0.
+    RwDirections() = {10 * d2r, 20 * d2r, 0.0f};
+    RwFrequencies() = {0.5f, 1.0f};
+    for (const auto& [degrees, reference] : {std::pair{0.0f, 5}, std::pair{20.0f, 3}, std::pair{10.0f, 1}}) {
+        std::int32_t ref = -5, st = -5;
+        RWMTCH(0, degrees * d2r, 0.5f, ref, 1.0f, 0.001f, st);
+        EXPECT_EQ(ref, reference) << degrees;
+        EXPECT_EQ(st, 0) << degrees;
     }
 }
 
@@ -342,14 +358,16 @@ TEST_F(Wamit, DamagedInputsAreRefusedOrPassedOverWithAMessage) {
     for (int f = 0; f <= 1152; ++f) many_frequencies += Line(6.2831853f / (0.1f + 0.01f * static_cast<float>(f)), 0.0f, 1, 1, 0);
     const Case cases[] = {
         {"a word in .3", {{"run.3", ok3 + "  8.0 0.0 3 1.0 0.0 x 0.0\n"}}, -1, "Line          3 does not read", "W1EXFORC", 0},
-        {"a word in .4", {{"run.3", ok3}, {"run.4", ok3 + " 8.0 zero 1 1 1 1 1\n"}}, 0, "motions from WAMIT files.", "W1EXFORC", 1},
-        {"a cut last line of .4", {{"run.3", ok3}, {"run.4", ok3 + " 8.0 0.0 2 1.0\n"}}, 0, "", "W1MOTION", 1},
+        {"a word in .4", {{"run.3", ok3}, {"run.4", ok3 + " 8.0 zero 1 1 1 1 1\n"}}, -1, "motions from WAMIT files.", "W1EXFORC", 1},
+        {"a short last line of .4", {{"run.3", ok3}, {"run.4", ok3 + " 8.0 0.0 2 1.0\n"}}, -1, "holds fewer values", "W1MOTION", 1},
+        {"a blank line and a last line without its end", {{"run.3", ok3 + "\n" + " 8.0 0.0 3 1.0 0.0 1.0 0.0"}}, -1,
+         "Line          4 has no line end", "W1MOTION", 1},
         {"an empty reference file", {{"run.3", ""}}, -1, "holds no lines", "W1EXFORC", 0},
         {"the .GDF line 2 without numbers", {{"run.gdf", "title\nULEN GRAV\n"}, {"run.3", ok3}}, 0,
          "does not hold the length and the gravity", "W1EXFORC", 1},
         {"modes 0 and 301", {{"run.3", ok3}, {"run.4", ok3 + Line(8.0f, 0.0f, 0, 1, 0) + Line(8.0f, 0.0f, 301, 1, 0)}}, 0,
          "outside 1 to 300", "W1MOTION", 1},
-        {"a heading not in the reference file", {{"run.3", ok3}, {"run.4", Line(8.0f, 30.0f, 1, 1, 0)}}, 0,
+        {"a heading not in the reference file", {{"run.3", ok3}, {"run.4", Line(8.0f, 30.0f, 1, 1, 0)}}, -1,
          "No match found for direction:", "W1MOTION", 0},
         {"a period not in the reference file, .1", {{"run.3", ok3}, {"run.1", " 3.0 1 1 1.0 1.0\n"}}, -1,
          "match found for wave frequency:", "W1MATRIX", 0},
@@ -398,17 +416,35 @@ TEST_F(Wamit, AnOldOpenFindsTheNameThatDiffersInLetterCase) {
     }
 }
 
-// FILE READ of the cylinder: excitation forces, motions, added mass and damping, mean drift and
-// gravity, each compared with the lines of its file.
-TEST_F(Wamit, FileReadOfTheCylinder) {
-    const fs::path data = fs::path(QUILLANE_SOURCE_DIR) / "examples" / "data" / "wamit" / "cylinder";
+const fs::path kCylinder = fs::path(QUILLANE_SOURCE_DIR) / "examples" / "data" / "wamit" / "cylinder";
+
+// FILE READ of WAMIT files from the folder (prefix) and the name: the command's status.
+std::int32_t FileRead(const std::string& prefix, const std::string& name) {
     std::int32_t st = 0;
     XSPTXT("Format", "WAMIT Results", st);
-    XSPTXT("Prefix", data.string() + "/", st);
-    XSPTXT("Name", "CYLINDER", st);
+    XSPTXT("Prefix", prefix, st);
+    XSPTXT("Name", name, st);
     std::int32_t status = -99;
     PCREAD("Fil+Rea+Acc", status);
-    ASSERT_EQ(status, 0) << Joined();
+    return status;
+}
+
+// The data sets of the model file ("Common Data" included).
+std::int32_t DataSets() {
+    std::int32_t here = 0, st = 0;
+    PCDIRG(here);
+    PCDIRS(1, st);
+    std::int32_t idtab = 0, idfld = 0, kind = 0, n = 0;
+    DSFLID("SUP", idtab, idfld, kind, st);
+    if (st == 0) DSNREC(idtab, n);
+    PCDIRS(here, st);
+    return n;
+}
+
+// Excitation forces, motions, added mass and damping, mean drift and gravity of the current
+// data set, each compared with the lines of the cylinder's own files.
+void ExpectTheCylinder() {
+    const fs::path data = kCylinder;
     float g = 0, rho = 0;
     DAGERC("GRAVITY", g);
     DAGERC("WATER DENSITY", rho);
@@ -487,6 +523,193 @@ TEST_F(Wamit, FileReadOfTheCylinder) {
         ++drift;
     }
     EXPECT_EQ(drift, 6u * 912u);
+}
+
+TEST_F(Wamit, FileReadOfTheCylinder) {
+    ASSERT_EQ(FileRead(kCylinder.string() + "/", "CYLINDER"), 0) << Joined();
+    // The limit lines of .1 are read, and said to be kept nowhere.
+    EXPECT_TRUE(Said("the limit values of .1 not stored.")) << Joined();
+    ExpectTheCylinder();
+}
+
+// The cylinder's files as text, by extension; edited copies are written to a folder.
+using Files = std::map<std::string, std::string>;
+
+Files CylinderFiles() {
+    Files f;
+    for (const char* ext : {".gdf", ".1", ".3", ".4", ".9"}) {
+        std::ifstream in(kCylinder / (std::string("cylinder") + ext));
+        std::stringstream t;
+        t << in.rdbuf();
+        f[ext] = t.str();
+    }
+    return f;
+}
+
+std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+// Column c (from 0) of line n (from 1) replaced by the word.
+void SetWord(std::string& text, std::size_t n, std::size_t c, const std::string& word) {
+    std::vector<std::string> lines = Split(text);
+    std::istringstream in(lines.at(n - 1));
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    words.at(c) = word;
+    std::string line;
+    for (const std::string& w : words) line += "  " + w;
+    lines[n - 1] = line;
+    text = Join(lines);
+}
+
+// Blocks of lines with the same period: the last block first, and within each block the lines
+// of heading 0 last (headings 10 .. 180, then 0), as WAMIT writes a period or a heading added
+// at the end of the user's input.
+std::string Reordered(const std::string& text, bool headings) {
+    std::vector<std::vector<std::string>> blocks;
+    std::string period;
+    for (const std::string& l : Split(text)) {
+        std::istringstream in(l);
+        std::string p, h;
+        in >> p >> h;
+        if (blocks.empty() || p != period) blocks.emplace_back();
+        period = p;
+        blocks.back().push_back(l);
+    }
+    std::rotate(blocks.begin(), blocks.end() - 1, blocks.end());
+    std::vector<std::string> out;
+    for (auto& b : blocks) {
+        if (headings)
+            std::stable_partition(b.begin(), b.end(), [](const std::string& l) {
+                std::istringstream in(l);
+                float p = 0, h = 0;
+                in >> p >> h;
+                return h != 0.0f;
+            });
+        out.insert(out.end(), b.begin(), b.end());
+    }
+    return Join(out);
+}
+
+// The first line of a file again with the period -1, and with the period 0, at its head.
+std::string WithMarks(const std::string& text) {
+    std::string first = text.substr(0, text.find('\n') + 1);
+    std::string a = first, b = first;
+    SetWord(a, 1, 0, "-0.100000E+01");
+    SetWord(b, 1, 0, "0.000000E+00");
+    return a + b + text;
+}
+
+// FILE READ of edited copies of the cylinder. A refused set fails the command with the file
+// and line named, stores nothing (no data set, the gravity of the model file kept) and says
+// that the transfer is incomplete; a set read in any order of periods and headings, or with
+// the limit marks, gives the cylinder's values.
+TEST_F(Wamit, DamagedAndReorderedCopiesOfTheCylinder) {
+    using Edit = std::function<void(Files&)>;
+    struct Case {
+        const char* what;
+        Edit edit;
+        bool ok;
+        std::vector<std::string> said;
+    };
+    const std::string incomplete = "The transfer of the WAMIT files is incomplete: nothing is stored.";
+    const Case cases[] = {
+        {"periods and headings in any order",
+         [](Files& f) {
+             for (const char* e : {".3", ".4", ".9"}) f[e] = Reordered(f[e], true);
+             f[".1"] = Reordered(f[".1"], false);
+         },
+         true, {}},
+        {"the limit marks -1 and 0 in .3, .4 and .9",
+         [](Files& f) {
+             for (const char* e : {".3", ".4", ".9"}) f[e] = WithMarks(f[e]);
+         },
+         true, {"Lines with the period -1 or 0 (the infinite- and zero-frequency\n      marks) are passed over in file:",
+                "cylinder.4"}},
+        {"NaN in .3", [](Files& f) { SetWord(f[".3"], 100, 5, "NaN"); }, false,
+         {"Line        100 holds a number that is not finite, in file:", "cylinder.3", incomplete}},
+        {"Infinity in .4", [](Files& f) { SetWord(f[".4"], 50, 6, "Infinity"); }, false,
+         {"Line         50 holds a number that is not finite", "cylinder.4", incomplete}},
+        {"1e39 in .9", [](Files& f) { SetWord(f[".9"], 10, 6, "1.0E+39"); }, false,
+         {"Line         10 holds a number that is not finite", "cylinder.9", incomplete}},
+        {"NaN in .1", [](Files& f) { SetWord(f[".1"], 200, 4, "nan"); }, false,
+         {"Line        200 holds a number that is not finite", "cylinder.1", incomplete}},
+        {"a word in .4", [](Files& f) { SetWord(f[".4"], 30, 3, "abc"); }, false,
+         {"Line         30 does not read as the numbers", "motions from WAMIT files.", incomplete}},
+        {"a .1 cut inside its last number",
+         [](Files& f) { f[".1"].resize(f[".1"].size() - 5); }, false,
+         {"Line        500 has no line end (it may be cut short), in file:", "cylinder.1", incomplete}},
+        {"a .1 line of a period with four values",
+         [](Files& f) {
+             std::vector<std::string> l = Split(f[".1"]);
+             l.back() = l.back().substr(0, l.back().rfind(' '));
+             f[".1"] = Join(l);
+         },
+         false, {"Line        500 holds fewer values than it should, in file:", incomplete}},
+        {".4 headings other than those of .3",
+         [](Files& f) {
+             std::vector<std::string> l = Split(f[".4"]);
+             for (std::string& x : l)
+                 if (x.find("  0.000000E+00  ") == 14) x.replace(14, 14, "  0.500000E+01");
+             f[".4"] = Join(l);
+         },
+         false, {"Line          1: heading", "not in the reference file (.3, .2 or .4); file:", incomplete}},
+    };
+    std::int32_t expected = DataSets();
+    float g0 = 0;
+    DAGERC("GRAVITY", g0);
+    ASSERT_NE(g0, 9.80665f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Files files = CylinderFiles();
+        c.edit(files);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        for (const auto& [ext, text] : files) File("cylinder" + ext, text);
+        shelltest::Messages().clear();
+        const std::int32_t status = FileRead(Prefix(), "cylinder");
+        for (const std::string& text : c.said) EXPECT_TRUE(Said(text)) << text << "\n" << Joined();
+        if (c.ok) {
+            ASSERT_EQ(status, 0) << Joined();
+            ExpectTheCylinder();
+            DACHRC("GRAVITY", g0);
+            EXPECT_EQ(DataSets(), ++expected);
+            continue;
+        }
+        EXPECT_EQ(status, 1) << Joined();
+        EXPECT_FALSE(Said("Transfer of body data completed")) << Joined();
+        EXPECT_EQ(DataSets(), expected) << Joined();
+        float g = 0;
+        DAGERC("GRAVITY", g);
+        EXPECT_EQ(g, g0);
+    }
+}
+
+// Line 2 of the geometry file: a gravity or a length that is not a number above 0 refuses the
+// set, naming the file.
+TEST_F(Wamit, AGeometryFileWithoutAUsableGravityOrLengthIsRefused) {
+    File("cyl.3", Line(8.0f, 0.0f, 1, 1, 0));
+    for (const char* line2 : {"1.0 NaN", "1.0 0", "1.0 -9.81", "0 9.81", "-2 9.81", "inf 9.81"}) {
+        SCOPED_TRACE(line2);
+        File("cyl.gdf", std::string("title\n") + line2 + "\n");
+        shelltest::Messages().clear();
+        EXPECT_EQ(Convert("cyl"), -1) << Joined();
+        EXPECT_TRUE(Said("The WAMIT geometry file gives a characteristic length or a gravity")) << Joined();
+        EXPECT_TRUE(Said("cyl.gdf")) << Joined();
+        float g = 0;
+        DAGERC("GRAVITY", g);
+        EXPECT_GT(g, 0.0f);
+    }
 }
 
 }  // namespace

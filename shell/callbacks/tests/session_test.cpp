@@ -384,17 +384,17 @@ TEST_F(Session, TheEquationSolverDialog) {
     std::int32_t out = 0;
     XSPRVC("WavDir", directions, 2, out, st);
     XSPRVC("Freq", frequencies, 3, out, st);
-    // "Common Data" holds no excitation forces: the solver's messages are RUN's report.
+    // "Common Data" holds no body mass or restoring matrix: RUN is refused, nothing is solved.
     Messages().clear();
     PCRUNF("Run+Equ+Acc", status);
-    EXPECT_EQ(status, 0) << "the solver's status is not passed on";
-    EXPECT_TRUE(Said("Number of excitation forces is not 6")) << Joined();
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(Said("has no body mass matrix and no restoring matrix.")) << Joined();
     EXPECT_EQ(Current(), 1);
 
     XSPTXT("AltFrq", "Original Frequencies", st);
     Messages().clear();
     PCRUNF("Run+Equ+Acc", status);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 1);
     EXPECT_TRUE(Said("The equation solver is terminated")) << Joined();
 
     PCRUNF("Run+Equ+Dir+Fil", status);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,39 @@ TEST_F(Headings, EntriesBeyondARecordsLengthAreNotRead) {
     EXPECT_EQ(Distinct("FREQ"), (List{0, {1}, {0.5f}}));
     File(2, {Case(1, 1, 0, 1, 0.5f), {9, 2, 1, 2, 1, 1, 0, 2, 1}});   // too short for two entries
     EXPECT_EQ(Partners("HEAD", 1), (List{0, {1}, {0.5f}}));
+}
+
+// One walk gives, for every number, what a walk for that number alone gives: the lists, the
+// refusal of a partner of the wrong kind, a full list.
+TEST_F(Headings, AllListsInOneWalkAreThoseOfOneWalkEach) {
+    const std::vector<std::vector<Record>> files = {
+        {Case(1, 1, 0, 1, 0.5f), Case(2, 1, 0, 2, 1.0f), Case(3, 2, 90, 1, 0.5f), Case(4, 2, 90, 2, 1.0f),
+         {10, 6, 3, 2, 1, 3, 180, 2, 3, 1.5f}, {10, 7, 1, 2, 2, 1, 0.5f, 1, 3, 180}, {4, 8, 1, 0},
+         Case(9, 1, 0, 2, 1.0f)},
+        {Case(1, 1, 0, 1, 0.5f), {10, 2, 1, 2, 1, 7, 10, 1, 8, 20}, Case(3, 7, 10, 1, 0.5f),
+         {10, 4, 1, 2, 3, 6, 10, 1, 9, 20}, {10, 5, 1, 2, 2, 5, 0.5f, 2, 6, 1.0f}, Case(6, 7, 10, 2, 0.7f)},
+    };
+    for (const auto& records : files) {
+        File(static_cast<std::int32_t>(records.size()) + 1, records);
+        for (const char* mode : {"HEAD", "FREQ"}) {
+            for (std::int32_t capacity : {1, 2, 10}) {
+                std::map<std::int32_t, RifPartners> all;
+                std::int32_t status = -9;
+                RIFHFA(mode, capacity, all, status);
+                ASSERT_EQ(status, 0);
+                std::size_t met = 0;
+                for (std::int32_t number = 0; number <= 10; ++number) {
+                    const List alone = Partners(mode, number, capacity);
+                    const auto it = all.find(number);
+                    const List one = it == all.end() ? List{0, {}, {}}
+                                                     : List{it->second.status, it->second.references, it->second.values};
+                    EXPECT_EQ(one, alone) << mode << " " << number << " capacity " << capacity;
+                    met += it != all.end();
+                }
+                EXPECT_EQ(met, all.size());
+            }
+        }
+    }
 }
 
 TEST_F(Headings, NoInputFileGivesTheLibrarysStatus) {

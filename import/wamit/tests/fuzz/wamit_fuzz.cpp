@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cmake/fuzz/harness.h"
+#include "import/wamit/tests/fuzz/library_start.h"
 #include "import/rif/rif.h"
 #include "import/wamit/wamit.h"
 #include "interface_file/library/library.h"
@@ -20,31 +21,8 @@ using namespace quillane;
 
 namespace {
 
-constexpr int kPrintUnit = 7;
 
-void Library() {
-    recio::reset();
-    DhsResetForTests();
-    ToolkitResetForTests();
-    ObLibraryResetForTests();
-    WamitResetForTests();
-    DhsSetLineWriter([](std::string_view) {});
-    std::int32_t stars = 5, level = 2;
-    MESSAG(6, stars, level);
-    recio::OpenOptions o;
-    o.file = (fuzz::Scratch() / "print.log").string();
-    o.status = "REPLACE";
-    recio::open(kPrintUnit, o);
-    std::int64_t v = 200000;
-    IDHS00("LENGT", v, 1);
-    std::int32_t areas = 10, error = 0;
-    const std::int32_t cd[2] = {10, 11};
-    std::int32_t md[2] = {12, 13};
-    VESKOL(kPrintUnit, -1, areas, cd, 2, md, error);
-    MACL02(1);
-    MACL02(2);
-    DhsSetError(0);
-}
+void Library() { wamit_testing::StartLibrary(fuzz::Scratch(), 200000); }
 
 bool Open(int unit, const std::string& path) {
     recio::OpenOptions o;
