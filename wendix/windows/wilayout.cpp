@@ -371,12 +371,12 @@ void layout_dialog(WdMenuItem* dialog, const std::vector<WdMenuItem*>& unplaced)
         for (WdMenuItem* b = c->child; b; b = b->next)
             if (has_window(b)) bottom = std::max(bottom, win::Placement(window_of(b)).bottom);
     }
-    // the frames reach to the widest row
+    // the frames reach past the widest row
     int right = layout.right();
     for (win::Handle h : placed) right = std::max(right, win::Placement(h).right);
     for (const auto& f : layout.frames_) {
         win::Rect r = f.rect;
-        r.right = right;
+        r.right = right + kGroupPad;   // clear of the widest row inside
         place_frame(w, f.item, r);
     }
     frames_follow(dialog);
