@@ -1,6 +1,7 @@
 // platform/win/controls.cpp: the procedures and operations of the controls (edit, list box,
 // drop-down list, buttons, tool tips), the clipboard, beep and cursors.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 
@@ -343,7 +344,8 @@ std::intptr_t ComboProc(Handle h, int code, std::uintptr_t wp, std::intptr_t lp)
         if (Find(h)) NotifyParent(h, kNotifyComboSelEndOk);
     };
     switch (code) {
-    case kLButtonDown: {
+    case kLButtonDown:
+    case kLButtonDblClk: {   // a second click soon after the first opens or closes as well
         SetFocus(h);
         if (!(w = Find(h))) return 0;
         int y = PointY(lp), closed = ClientRect(h).Height();
@@ -362,8 +364,30 @@ std::intptr_t ComboProc(Handle h, int code, std::uintptr_t wp, std::intptr_t lp)
         int row = w->list.current;
         if (wp == kKeyArrowDown) row = std::min(n - 1, row + 1);
         else if (wp == kKeyArrowUp) row = std::max(0, row - 1);
-        else return 0;
-        if (n > 0 && row != w->list.current) pick(row);
+        else if (wp == kKeyHome) row = 0;
+        else if (wp == kKeyEnd) row = n - 1;
+        else if (wp == kKeyPageDown) row = std::min(n - 1, std::max(0, row) + 7);
+        else if (wp == kKeyPageUp) row = std::max(0, row - 7);
+        else if (wp == kKeyReturn && w->dropped) {   // the open list closes on the line chosen
+            w->dropped = false;
+            w->invalid = true;
+            return 0;
+        } else return 0;
+        if (n > 0 && row >= 0 && row != w->list.current) pick(row);
+        return 0;
+    }
+    case kChar: {   // a letter picks the next line that starts with it (letter case ignored)
+        const int n = static_cast<int>(w->list.lines.size());
+        const auto lower = [](unsigned char c) { return static_cast<char>(std::tolower(c)); };
+        const char want = lower(static_cast<unsigned char>(wp));
+        for (int k = 1; k <= n; ++k) {
+            const int row = (std::max(-1, w->list.current) + k) % n;
+            const std::string& line = w->list.lines[static_cast<std::size_t>(row)];
+            if (!line.empty() && lower(static_cast<unsigned char>(line[0])) == want) {
+                if (row != w->list.current) pick(row);
+                break;
+            }
+        }
         return 0;
     }
     case kSetFocus:
@@ -373,8 +397,8 @@ std::intptr_t ComboProc(Handle h, int code, std::uintptr_t wp, std::intptr_t lp)
         w->dropped = false;
         NotifyParent(h, kNotifyComboKillFocus);
         return 0;
-    case kGetDlgCode:
-        return kDlgWantArrows;
+    case kGetDlgCode:   // the open list takes Return; letters pick lines
+        return kDlgWantArrows | kDlgWantChars | (w->dropped ? static_cast<std::intptr_t>(kDlgWantReturn) : 0);
     default:
         return DefProc(h, code, wp, lp);
     }

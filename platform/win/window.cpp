@@ -575,8 +575,12 @@ Handle DeepestAt(Handle h, Point screen) {
     WindowRec* w = Find(h);
     std::vector<Handle> kids = w->children;
     std::sort(kids.begin(), kids.end(), [](Handle a, Handle b) { return Find(a)->z > Find(b)->z; });
-    for (Handle k : kids)
-        if ((Find(k)->style & kVisible) && WindowRect(k).Contains(screen)) return DeepestAt(k, screen);
+    for (Handle k : kids) {
+        const WindowRec* kr = Find(k);
+        if ((kr->style & kVisible) && !(kr->class_key == "button" && (kr->style & kGroupBox)) &&
+            WindowRect(k).Contains(screen))
+            return DeepestAt(k, screen);
+    }
     return h;
 }
 }  // namespace

@@ -538,7 +538,9 @@ void store_dialog_items(WdMenuItem* dialog, WdMenuItem* end, int write) {
                 break;
         }
         if (p == end) break;
-        WdMenuItem* next = WdTtyNextItem(p);
+        // a choice goes on with the chosen button (whichever way it was chosen), not its first
+        WdMenuItem* chosen = p->type == WD_IT_OPTIONMENU || p->type == WD_IT_RADIOBOX ? WdItemGetSelected(p) : nullptr;
+        WdMenuItem* next = chosen && chosen->parent == p ? chosen : WdTtyNextItem(p);
         if (!next) break;
         if (next->type == WD_IT_DIALOGBOX) {
             WdJnlAdd(WD_JK_DEFAULTS, ";", p);

@@ -367,8 +367,10 @@ int radio_create(WdMenuItem* item) {
     // 3. the button
     const win::Point at = WiItemPos(&at_pos);
     const int width = label_width(WiParentWindow(item), text) + 3 * m.char_width;
+    // no taller than the step between buttons, so that neighbours do not overlap
+    const int height = static_cast<int>(0.95F * static_cast<float>(m.line_height));
     win::Handle w = widialog::make_control(item, "button", win::kRadioButton,
-                                           {at.x, at.y, at.x + width, at.y + m.line_height}, text);
+                                           {at.x, at.y, at.x + width, at.y + height}, text);
     if (!w) return 0;
     WiSetVarFont(w, 'V');
     item->window = static_cast<std::intptr_t>(w);

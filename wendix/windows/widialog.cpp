@@ -163,15 +163,24 @@ int dialog_create(WdMenuItem* item) {
     item->window = static_cast<std::intptr_t>(w);
     // 2. to PosGlob, then onto the desktop with its size
     const WdPos glob = d ? d->pos_glob : WdPos{100.0F, 100.0F};
+    //    a dialog made while others are open steps down and right of the place they share
+    int shown = 0;
+    for (WdMenuItem* o : state.open)
+        if (o != item && has_window(o) && win::IsVisible(window_of(o))) ++shown;
+    const int step = shown * (win::kCaptionHeight + 4);
     win::Rect r = win::WindowRect(w);
-    WiMoveRect(r, static_cast<int>(glob.x), static_cast<int>(glob.y));
+    WiMoveRect(r, static_cast<int>(glob.x) + step, static_cast<int>(glob.y) + step);
     win::Move(w, on_desktop(r));
     // 3. the open-dialog list and the title
     add_open(item);
     WdText title = d && d->top_label ? d->top_label : item->Label();
     if (title) win::SetText(w, *title);
-    // 4. the children
+    // 4. the children; those without a position are laid out once they are made
+    std::vector<WdMenuItem*> unplaced;
+    for (WdMenuItem* c = item->child; c; c = c->next)
+        if (widialog::unplaced(c)) unplaced.push_back(c);
     WdMenuItemCreateChildren(item);
+    widialog::layout_dialog(item, unplaced);
     // 5. the remembered default push button
     DialogWin& rec = record(item);
     if (rec.default_button && win::IsWindow(rec.default_button)) WiSetDefButton(w, rec.default_button);
@@ -188,6 +197,7 @@ int dialog_refresh(WdMenuItem* item) {
     const win::Point origin = win::ClientToScreen(w, {0, 0});
     state.extent = {origin.x, origin.y, origin.x, origin.y};
     WdMenuItemRefreshChildren(item);
+    widialog::frames_follow(item);
     const WiMetrics& m = WiScreenMetrics();
     win::Rect r = win::WindowRect(w);
     r.right = std::max(r.left + 1, state.extent.right + m.dialog_right_reserve + m.margin);
@@ -582,6 +592,11 @@ WiWindow WiCreateLabel(WdMenuItem* item) {
     WiWindow w = widialog::make_control(item, "static", win::kChild, {at.x, at.y, at.x + width, at.y + m.line_height},
                                         *label);
     WiSetVarFont(w, 'V');
+    // as tall as its text, so that a control just below it does not lie under it
+    const win::DcId dc = win::GetDc(w);
+    const win::TextMetrics t = win::GetTextMetrics(dc);
+    win::ReleaseDc(dc);
+    win::Move(w, {at.x, at.y, at.x + width, at.y + std::min(m.line_height, t.ascent + t.descent)});
     item->window2 = static_cast<std::intptr_t>(w);
     return w;
 }
@@ -599,7 +614,9 @@ win::Handle make_control(WdMenuItem* item, const char* class_name, std::uint32_t
     ci.rect = rect;
     ci.parent = parent;
     ci.id = WiNextControlId();
-    return win::Create(ci);
+    const win::Handle w = win::Create(ci);
+    note_owner(w, item);
+    return w;
 }
 
 void hide_window(std::intptr_t window) {
@@ -613,6 +630,7 @@ void WiDialogResetForTests() {
     widialog::forget_fields();
     widialog::forget_buttons();
     widialog::forget_tables();
+    widialog::forget_layout();
 }
 
 }  // namespace quillane

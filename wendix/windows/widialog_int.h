@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/win/win.h"
 #include "wendix/model/items.h"
@@ -43,6 +44,17 @@ win::Handle make_control(WdMenuItem* item, const char* class_name, std::uint32_t
                          std::string_view text);
 void hide_window(std::intptr_t window);
 void forget_fields();
+
+// The layout of items without a position (wilayout.cpp): make_control notes each control with
+// its item; layout_dialog moves the windows of the dialog's unplaced children (made at their
+// default places) into rows; frames_follow shows the frames of the groups whose title shows.
+void note_owner(win::Handle window, WdMenuItem* item);
+// Whether the item has no position of its own (an option menu's made-up (1, 1) counts as none).
+bool unplaced(const WdMenuItem* item);
+void layout_dialog(WdMenuItem* dialog, const std::vector<WdMenuItem*>& unplaced);
+void frames_follow(WdMenuItem* dialog);
+bool is_frame(win::Handle window);
+void forget_layout();
 
 // The window of an item (0 for none), and whether that window exists.
 inline win::Handle window_of(const WdMenuItem* item) { return item ? static_cast<win::Handle>(item->window) : 0; }

@@ -190,12 +190,13 @@ void browse_for(WdMenuItem* field) {
     const WiTextIn title_in = title ? WiTextIn(*title) : WiTextIn();
     const WiWindow owner = WiParentWindow(field);
     // 3.-4. ask
-    std::string answer;
+    std::string answer, extension;
     if (is_dir_field(*d)) {
         answer = WiChooseFolder(owner, title_in, start_dir);
         if (answer.empty()) return;
     } else {
         const BrowseFilter filter = browse_filter(*d);
+        extension = filter.default_extension;
         int name_pos = 0, ext_pos = 0;
         WdText chosen = WiChooseFile(owner, title_in, filter.filter, start_dir, start_name,
                                      filter.default_extension.empty() ? WiTextIn() : WiTextIn(filter.default_extension),
@@ -217,6 +218,12 @@ void browse_for(WdMenuItem* field) {
     const std::string folder = cut == std::string::npos ? std::string() : answer.substr(0, cut + 1);
     std::string name = cut == std::string::npos ? answer : answer.substr(cut + 1);
     if (!name.empty() && name.back() == '.') name.pop_back();
+    // the start-up dialog's names are given their extension when the files are opened: a chosen
+    // "run.MOD" is entered as "run", so that it is not looked for as "run.MOD.MOD"
+    if (WdJnlDbsRunning() && !extension.empty() && name.size() > extension.size() + 1 &&
+        name[name.size() - extension.size() - 1] == '.' &&
+        WdTextUpper(name.substr(name.size() - extension.size())) == WdTextUpper(extension))
+        name.resize(name.size() - extension.size() - 1);
     set_edit_text(companion, folder);
     set_edit_text(field, name);
     if (WdJnlDbsRunning())
@@ -310,9 +317,9 @@ int label_show_value(WdMenuItem* item) {
     const WdText label = item->Label();
     const std::string text = label ? *label : std::string();
     const WiMetrics& m = WiScreenMetrics();
-    const win::Point at = WiItemPos(item->pos_lab.get());
+    const win::Rect at = win::Placement(w);   // where it is: the dialog's layout may have moved it
     const int width = std::max(WiTextWidth(w, text), static_cast<int>(text.size()) * m.char_width);
-    win::Move(w, {at.x, at.y, at.x + width, at.y + m.line_height});
+    win::Move(w, {at.left, at.top, at.left + width, at.bottom});
     win::SetText(w, text);
     return 0;
 }

@@ -351,7 +351,7 @@ bool list_create(WdMenuItem* item, WdListPart& part, bool extended) {
     // 3. the list's place
     if (!part.pos_inp) part.pos_inp = WdPosNew(lab.x, row + (part.no_label ? 0.0F : 0.85F));
     // 4. the size
-    const int width = part.width > 0 ? win::kScrollBarSize + part.width * m.char_width + 2 * m.margin + 2 : 0;
+    const int width = win::kScrollBarSize + (part.width > 0 ? part.width : 10) * m.char_width + 2 * m.margin + 2;
     const int height =
         static_cast<int>(part.height * m.line_height * m.text_row_ratio + 1e-9) + 2 * m.margin;
     // 5. the list box
@@ -382,12 +382,16 @@ void list_fill(WdMenuItem* item, WdListPart& part, const std::vector<std::string
     const win::Rect now = win::Placement(list);
     int width = now.Width();
     if (part.width <= 0) {
-        width = static_cast<int>(longest) * m.char_width + 2 * m.margin + 2;
-        if (static_cast<int>(lines.size()) >= part.height || item->type == WD_IT_MATRIX) width += win::kScrollBarSize;
+        // as wide as the longest entry (10 columns at least, so that an empty list is seen as
+        // one), with room for the scroll bar only when it is shown
+        const bool bar = static_cast<int>(lines.size()) >= part.height || item->type == WD_IT_MATRIX;
+        width = static_cast<int>(std::max<std::size_t>(longest, 10)) * m.char_width + 2 * m.margin + 2;
+        if (bar) width += win::kScrollBarSize;
+        const std::uint32_t style = win::StyleOf(list);
+        win::SetStyle(list, bar ? style | win::kVScroll : style & ~static_cast<std::uint32_t>(win::kVScroll));
     }
-    // 3. at its place with that width
-    const win::Point at = WiItemPos(part.pos_inp.get());
-    win::Move(list, {at.x, at.y, at.x + width, at.y + now.Height()});
+    // 3. where it is (the dialog's layout may have moved it) with that width
+    win::Move(list, {now.left, now.top, now.left + width, now.bottom});
     // 4. the dialog grows to cover it
     if (width != now.Width() && !item->init) {
         const win::Rect r = WiRectInDialog(item);

@@ -81,10 +81,32 @@ int pulldown_refresh(WdMenuItem* item) {
 
 // ---------------------------------------------------------------- MenuBar, MenuButton, Separator
 
+// A pull-down's Exit button goes last, with the separator before it: entries added after it (by
+// later menu fragments or by the framework) come before it, as a person expects of a File menu.
+void exit_last(WdMenuItem* pulldown) {
+    WdMenuItem* exit = nullptr;
+    for (WdMenuItem* c = pulldown->child; c; c = c->next)
+        if (c->type == WD_IT_MENUBUTTON && WdItemGetExit(c)) exit = c;
+    if (!exit || !exit->next) return;
+    WdMenuItem* separator = nullptr;
+    for (WdMenuItem* c = pulldown->child; c && c->next; c = c->next)
+        if (c->next == exit && c->type == WD_IT_SEPARATOR) separator = c;
+    for (WdMenuItem* moved : {separator, exit}) {
+        if (!moved) continue;
+        WdMenuItemUnlink(moved);
+        WdMenuItem* last = pulldown->child;
+        while (last && last->next) last = last->next;
+        if (last) last->next = moved;
+        else pulldown->child = moved;
+    }
+}
+
 int menubar_create(WdMenuItem* item) {
     if (!item || menu_of(item)) return 0;
     const win::MenuId bar = win::CreateMenuBar();
     if (!bar) return 0;
+    for (WdMenuItem* c = item->child; c; c = c->next)
+        if (c->type == WD_IT_PULLDOWN) exit_last(c);
     item->window = static_cast<std::intptr_t>(bar);
     WdMenuItemCreateChildren(item);
     return 0;

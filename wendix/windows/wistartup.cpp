@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/win/controls.h"
 #include "wendix/items/jnldbs.h"
@@ -21,6 +22,7 @@
 #include "wendix/windows/mainwin.h"
 #include "wendix/windows/wibutton.h"
 #include "wendix/windows/widialog.h"
+#include "wendix/windows/widialog_int.h"
 
 namespace quillane {
 namespace {
@@ -77,7 +79,11 @@ std::intptr_t startup_proc(win::Handle window, int code, std::uintptr_t wp, std:
         int cw = 0, ch = 0;
         WiCharSize(window, cw, ch);
         win::Move(window, {0, 0, 183 * cw / 4, 92 * ch / 8});
+        std::vector<WdMenuItem*> unplaced;   // such as the device field: laid out below the rest
+        for (WdMenuItem* c = dialog->child; c; c = c->next)
+            if (widialog::unplaced(c)) unplaced.push_back(c);
         WdMenuItemCreateChildren(dialog);
+        widialog::layout_dialog(dialog, unplaced);
         WdMenuItem *ok = nullptr, *cancel = nullptr;
         find_buttons(dialog, ok, cancel);
         for (WdMenuItem* b : {ok, cancel})
@@ -98,6 +104,12 @@ std::intptr_t startup_proc(win::Handle window, int code, std::uintptr_t wp, std:
         return WiDispatchEvent(window, code, wp, lp);
     case win::kCtlColor:
         return kLightGrey;
+    case win::kClose: {   // the title bar's close button is Cancel
+        WdMenuItem *ok = nullptr, *cancel = nullptr;
+        find_buttons(WdJnlDbsDialog(), ok, cancel);
+        if (cancel) WiStartupButton(cancel);
+        return 1;
+    }
     case win::kDestroy:
         if (WiWindow main = WiMainWindow(); main && win::IsWindow(main)) win::SetFocus(main);
         return 0;

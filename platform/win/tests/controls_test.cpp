@@ -144,7 +144,19 @@ TEST_F(ControlsTest, DropDownList) {
          "one cur=0 n=3", {}},
         {"open and pick", [c] { InjectListSelect(c, 2); }, st, "three cur=2 n=3", {"30/3", "30/1", "30/9"}},
         {"arrow up", [] { InjectKey(kKeyArrowUp); }, st, "two cur=1 n=3", {"30/1", "30/9"}},
-        {"focus leaves", [other] { InjectClick(other); }, st, "two cur=1 n=3", {"30/4", "31/256"}},
+        {"first letter", [] { InjectKey('T'); }, st, "three cur=2 n=3", {"30/1", "30/9"}},
+        {"same letter again wraps", [] { InjectKey('T'); }, st, "two cur=1 n=3", {"30/1", "30/9"}},
+        {"letter of no line", [] { InjectKey('Q'); }, st, "two cur=1 n=3", {}},
+        {"home", [] { InjectKey(kKeyHome); }, st, "one cur=0 n=3", {"30/1", "30/9"}},
+        {"end", [] { InjectKey(kKeyEnd); }, st, "three cur=2 n=3", {"30/1", "30/9"}},
+        {"double click opens, a pick closes", [c] {
+             Post(c, kLButtonDown, kMkLButton, PackPoint(3, 3));
+             Post(c, kLButtonUp, 0, PackPoint(3, 3));
+             Post(c, kLButtonDblClk, kMkLButton, PackPoint(3, 3));   // closed again, then opened
+             Post(c, kLButtonDblClk, kMkLButton, PackPoint(3, 3));
+             Post(c, kLButtonDown, kMkLButton, PackPoint(3, 20 + 13 / 2));   // the first line below the box
+         }, st, "one cur=0 n=3", {"30/1", "30/9"}},
+        {"focus leaves", [other] { InjectClick(other); }, st, "one cur=0 n=3", {"30/4", "31/256"}},
         {"reset", [c] { ListReset(c); }, st, " cur=-1 n=0", {}},
     };
     RUN_STEPS(steps);

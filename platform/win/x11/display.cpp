@@ -167,11 +167,9 @@ public:
         detail::InputClosed();
         SetEventSource(nullptr);
         SetFontProvider(nullptr);
-        if (on_lost_) {
-            on_lost_();
-        } else {
-            std::fputs("The display is gone: windows are no longer shown.\n", stderr);
-        }
+        // said in both front ends, so that a program that ends then does not end without a word
+        std::fputs("The display is gone: windows are no longer shown.\n", stderr);
+        if (on_lost_) on_lost_();
         return true;
     }
 

@@ -352,6 +352,20 @@ void Painter::PaintControl(const WindowRec& w, int x, int y, int cw, int ch) {
     const int line_h = font ? std::max(1, font->ascent + font->descent) : 13;
 
     if (key == "button") {
+        if (w.style & kGroupBox) {
+            // an etched outline; the top line leaves room for the title the dialog shows there
+            const int gap0 = x + 6, gap1 = font ? x + 10 + fonts_.Utf8Width(font, DisplayText(w.text)) : gap0;
+            for (int k = 0; k < 2; ++k) {
+                const std::uint32_t rgb = k == 0 ? kShadow : kLight;
+                const int l = x + k, t = y + k, r = x + cw - 2 + k, b = y + ch - 2 + k;
+                Line(l, t, gap0, t, rgb);
+                if (gap1 < r) Line(gap1, t, r, t, rgb);
+                Line(l, t, l, b, rgb);
+                Line(l, b, r + 1, b, rgb);
+                Line(r, t, r, b, rgb);
+            }
+            return;
+        }
         if (w.style & (kCheckBox | kRadioButton)) {
             const int box = 13, by = y + (ch - box) / 2;
             if (w.style & kRadioButton) {

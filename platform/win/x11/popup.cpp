@@ -61,6 +61,7 @@ struct PopupState {
     Handle shown_tip = 0, shown_control = 0;
     // the open list of a drop-down combo box
     Handle combo = 0, drop = 0;
+    int synced = -1;   // the box's line the open list last followed
 };
 
 PopupState& P() {
@@ -272,6 +273,7 @@ void OpenDrop(Handle combo) {
     BringToTop(w);
     P().combo = combo;
     P().drop = w;
+    P().synced = ListCurrent(combo);
 }
 
 // The line of the open list under the screen point P (-1 none).
@@ -324,7 +326,10 @@ bool DropPointer(x11input::PointerKind kind, Point screen) {
             CloseDrop();
         }
         return false;
-    case x11input::PointerKind::kRelease: return inside;
+    case x11input::PointerKind::kRelease:
+        // the button pressed on the box and let go on a line picks it
+        if (inside && row >= 0) PickDropRow(row);
+        return inside;
     }
     return false;
 }
@@ -340,9 +345,11 @@ void SyncDropList() {
     if (s.drop && (dropped != s.combo || !IsWindow(s.drop))) CloseDrop();
     if (dropped && !s.drop && IsVisible(dropped)) OpenDrop(dropped);
     if (s.drop) {
-        if (auto* d = Find(s.drop); d && (StyleOf(s.combo) & kDropDownList) && d->sel_start != ListCurrent(s.combo)) {
-            // the arrow keys pick in the box: the list follows
-            d->sel_start = ListCurrent(s.combo);
+        // the keys pick in the box: the list follows a change of the box's line (and not
+        // otherwise, so that the line under the pointer stays marked)
+        if (auto* d = Find(s.drop); d && (StyleOf(s.combo) & kDropDownList) && s.synced != ListCurrent(s.combo)) {
+            s.synced = ListCurrent(s.combo);
+            d->sel_start = s.synced;
             Invalidate(s.drop);
         }
     }

@@ -43,14 +43,18 @@ protected:
     // Runs the program in the folder; SCRIPT (when not null) names the window script, which
     // runs the window front end headless. Standard output and error are kept apart.
     int run(const std::string& args, const char* script, const fs::path& menu = kMenu) {
+        return run_in(dir_, args, script, menu.empty() ? std::string() : "/MENUFILE='" + menu.string() + "' ");
+    }
+    // The same in FOLDER with MENU_ARG before ARGS (empty: the built-in menu description).
+    static int run_in(const fs::path& folder, const std::string& args, const char* script,
+                      const std::string& menu_arg) {
         std::string env = "TZ=UTC QUILLANE_TEST_NOW=1700000000";
         if (script) {
-            std::ofstream(dir_ / "script.txt") << script;
+            std::ofstream(folder / "script.txt") << script;
             env += " QUILLANE_TEST_WINDOWS=script.txt";
         }
-        std::string command = "cd '" + dir_.string() + "' && env -u QUILLANE_TEST_WINDOWS " + env + " '" +
-                              QUILLANE_EXE + "' /MENUFILE='" + menu.string() + "' " + args +
-                              " </dev/null >out.txt 2>err.txt";
+        std::string command = "cd '" + folder.string() + "' && env -u QUILLANE_TEST_WINDOWS " + env + " '" +
+                              QUILLANE_EXE + "' " + menu_arg + args + " </dev/null >out.txt 2>err.txt";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -199,6 +203,40 @@ TEST_F(WindowProgram, MoreThanThousandWrongCommandsEndTheProgramWithOne) {
         script += kClose;
         EXPECT_EQ(run("", script.c_str()), count > 1000 ? 1 : 0) << count;
         EXPECT_NE(read_file(dir_ / "QUILLANE.jnl").find("%% Closed"), std::string::npos) << count;
+    }
+}
+
+// The cylinder read with File > Read, the format chosen by mouse or by keys: the journal says
+// what was read, and replayed in line mode it makes the same model file.
+TEST_F(WindowProgram, AWindowSessionsJournalReplayedInLineModeMakesTheSameModel) {
+    const std::string cylinder = fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder/";
+    const struct {
+        const char* how;
+        const char* choose;   // the format "WAMIT Results", the last of four
+    } cases[] = {
+        {"mouse", "select */\"KIN Direct Access\" 3\n"},
+        {"arrows", "focus */\"KIN Direct Access\"\nkey down\nkey down\nkey down\n"},
+        {"end key", "focus */\"KIN Direct Access\"\nkey end\n"},
+        {"first letter", "focus */\"KIN Direct Access\"\ntype W\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "replay");
+        const std::string script = std::string("click */\"New\"\nkey return\n") +
+                                   "menu \"QUILLANE  7.3-03\" \"File\" \"Read...\"\n" + c.choose +
+                                   "key tab\ntype " + cylinder + "\nkey tab\ntype cylinder\nkey return\n" +
+                                   "menu \"QUILLANE  7.3-03\" \"File\" \"Exit\"\n";
+        ASSERT_EQ(run_in(dir_, "", script.c_str(), ""), 0) << read_file(dir_ / "err.txt");
+        std::string journal = commands_of(read_file(dir_ / "QUILLANE.JNL"));
+        for (std::size_t at; (at = journal.find("\n    ")) != std::string::npos;) journal.replace(at, 5, " ");
+        EXPECT_EQ(journal.rfind("FILE READ WAMIT-RESULTS " + cylinder + " cylinder\n", 0), 0u) << journal;
+        fs::copy_file(dir_ / "QUILLANE.JNL", dir_ / "replay" / "session.jnl");
+        ASSERT_EQ(run_in(dir_ / "replay", "-L /NAME=QUILLANE /STATUS=New /COMMAND-FILE=session.jnl", nullptr, ""), 0)
+            << read_file(dir_ / "replay" / "out.txt");
+        const std::string model = read_file(dir_ / "QUILLANE.MOD");
+        EXPECT_GT(model.size(), 10000u);
+        EXPECT_TRUE(model == read_file(dir_ / "replay" / "QUILLANE.MOD")) << "the model files differ";
     }
 }
 

@@ -184,10 +184,11 @@ TEST_F(WindowSession, JournalThatCannotBeOpenedEndsWithOne) {
                                "\nclick */\"...\"\nkey return\n";
     EXPECT_EQ(run(dir_ / "window", {}, script.c_str()), 1);
     EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
-    // OK was pressed on the chosen name (status "New": the file cannot be read); the
+    // OK was pressed on the chosen name, without the extension the journal is given (status
+    // "New": the file cannot be read); the
     // application never started, and the run did not wait for more of the script
     const std::string calls = read_file(dir_ / "window/calls.txt");
-    EXPECT_NE(calls.find("Initiate+Acc Model=[run.jnl] Status=[New]"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("Initiate+Acc Model=[run] Status=[New]"), std::string::npos) << calls;
     EXPECT_EQ(read_file(dir_ / "window/err.txt"), "");
     EXPECT_EQ(calls.find("StartApplication"), std::string::npos) << calls;
 }

@@ -264,11 +264,15 @@ TEST_F(Startup, RefusedOkKeepsTheDialogOpenWithItsValues) {
 TEST_F(Startup, BrowseSetsTheStatusFromTheChosenFile) {
     // a file that can be read and written is "Old", one that does not exist "New", whatever
     // was chosen before
+    // the name is entered without the extension its file is given when it is opened
     std::ofstream(dir_ / "old.jnl") << "x\n";
+    std::ofstream(dir_ / "up.JNL") << "x\n";
     const struct {
         const char* file;
         const char* status;
-    } cases[] = {{"old.jnl", "Old"}, {"fresh.jnl", "New"}};
+        const char* name;
+    } cases[] = {{"old.jnl", "Old", "old"}, {"fresh.jnl", "New", "fresh"}, {"up.JNL", "Old", "up"},
+                 {"two.jnl.jnl", "New", "two.jnl"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         ResetAll();
@@ -281,25 +285,30 @@ TEST_F(Startup, BrowseSetsTheStatusFromTheChosenFile) {
         EXPECT_EQ(Create(script, result), std::nullopt);
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_NE(calls[0].find(std::string("Status=[") + c.status + "]"), std::string::npos) << calls[0];
+        EXPECT_NE(calls[0].find(std::string("Model=[") + c.name + "]"), std::string::npos) << calls[0];
         WdJnlResetForTests();
     }
 }
 
-TEST_F(Startup, CancelEndsTheProcessWithZero) {
-    Load(kWithDialog);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        SySetExitHandler([](std::int32_t code) { ::_exit(code + 10); });
-        LoadScriptText("click */\" Cancel \"\n", "cancel");
-        WdCreateJnlDbs("QUILLANE  7.3-03");
-        ::_exit(99);
+TEST_F(Startup, CancelOrTheCloseButtonEndsTheProcessWithZero) {
+    for (const char* script : {"click */\" Cancel \"\n", "close *\n"}) {
+        SCOPED_TRACE(script);
+        ResetAll();
+        Load(kWithDialog);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            SySetExitHandler([](std::int32_t code) { ::_exit(code + 10); });
+            LoadScriptText(script, "cancel");
+            WdCreateJnlDbs("QUILLANE  7.3-03");
+            ::_exit(99);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 10);   // SYEXIT(0)
+        EXPECT_FALSE(fs::exists(dir_ / "QUILLANE.jnl"));
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 10);   // SYEXIT(0)
-    EXPECT_FALSE(fs::exists(dir_ / "QUILLANE.jnl"));
 }
 
 TEST_F(Startup, TheDeviceNamesTheWindowSystem) {

@@ -411,6 +411,54 @@ TEST_F(InputOnServer, AComboBoxListOpensAsAPopUpAndAPickConfirmsTheSelection) {
     EXPECT_EQ(ListCurrent(combo), 2);
 }
 
+TEST_F(InputOnServer, TheOpenListFollowsThePointerAndTakesAPickByDragOrByADoubleClickOpening) {
+    Handle dlg = Dialog("Combo", {40, 40, 340, 300});
+    Handle combo = Control(dlg, "combobox", "", kDropDownList | kTabStop, {10, 10, 200, 30}, 20);
+    for (const char* line : {"first", "second", "third", "fourth"}) ListAdd(combo, line);
+    ListSetCurrent(combo, 0);
+    Refresh();
+    // opened, closed, and at once opened again: the third click (a double click) opens it too
+    Click(dlg, Centre(combo), 1000);
+    Run();
+    Click(dlg, Centre(combo), 1600);
+    Run();
+    Run();
+    ASSERT_EQ(WindowOfClass(detail::kDropListClass), 0u);
+    Click(dlg, Centre(combo), 1700);
+    Run();
+    Run();
+    Handle drop = WindowOfClass(detail::kDropListClass);
+    ASSERT_NE(drop, 0u) << "a double click left the list closed";
+    // the pointer over the third line marks it, and repaints leave the mark there
+    const detail::DropLayout l = detail::LayoutDrop(combo);
+    const Rect r = WindowRect(drop);
+    const Point third{r.left + 10, r.top + 1 + 2 * l.line + l.line / 2};
+    Motion(drop, third);
+    Run();
+    Refresh();
+    Run();
+    ASSERT_TRUE(IsWindow(drop)) << "the list closed when the pointer moved onto it";
+    EXPECT_EQ(win::detail::Find(drop)->sel_start, 2);
+    Click(dlg, Centre(combo), 5000);   // closed
+    Run();
+    Run();
+    ASSERT_EQ(WindowOfClass(detail::kDropListClass), 0u);
+    // pressed on the box, let go on the fourth line: picked
+    Button(dlg, ButtonPress, Centre(combo), 1, 0, 9000);
+    Run();
+    Run();
+    drop = WindowOfClass(detail::kDropListClass);
+    ASSERT_NE(drop, 0u);
+    const Rect r2 = WindowRect(drop);
+    Commands().clear();
+    Button(dlg, ButtonRelease, {r2.left + 10, r2.top + 1 + 3 * l.line + l.line / 2}, 1, Button1Mask, 9300);
+    Run();
+    Run();
+    EXPECT_EQ(ListCurrent(combo), 3);
+    EXPECT_NE(std::find(Commands().begin(), Commands().end(), 20 | (kNotifyComboSelEndOk << 16)), Commands().end());
+    EXPECT_EQ(WindowOfClass(detail::kDropListClass), 0u);
+}
+
 TEST_F(InputOnServer, TheScrollBarOfAListScrollsByArrowPageAndThumb) {
     Handle dlg = Dialog("Scrolling", {40, 40, 340, 300});
     Handle list = Control(dlg, "listbox", "", kBorder | kVScroll, {10, 10, 200, 150}, 30);

@@ -388,7 +388,15 @@ TEST_F(OnServer, TopLevelWindowsGetTitlesOwnersAndTheCloseRequest) {
 
 // ------------------------------------------------------------------ a server that goes away
 
-TEST(LostConnection, InLineModeTheWindowsTurnHeadlessAndTheProcessGoesOn) {
+bool g_front_end_lost = false;
+
+// In line mode the layer turns headless and goes on; the window front end's action runs as well,
+// and in both the person is told why the windows went.
+class LostConnection : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LostConnection, TheWindowsTurnHeadlessWithOneLineOnStandardError) {
+    const bool front_end = GetParam();
+    g_front_end_lost = false;
     if (system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
     ResetForTests();
     const std::string display = ":" + std::to_string(180 + getpid() % 600);
@@ -405,8 +413,13 @@ TEST(LostConnection, InLineModeTheWindowsTurnHeadlessAndTheProcessGoesOn) {
     for (int i = 0; i < 200 && !opened; ++i) {
         Install();
         Handle top = Create({"#dialog", "Graphics", kPopup | kCaption, {0, 0, 200, 100}});
-        Show(top, true);   // the first window shown in line mode opens the display
-        opened = !Headless();
+        if (front_end) {
+            opened = Open(DisplayUse::kWindowFrontEnd, [] { g_front_end_lost = true; });
+            if (opened) Show(top, true);
+        } else {
+            Show(top, true);   // the first window shown in line mode opens the display
+            opened = !Headless();
+        }
         if (!opened) {
             Destroy(top);
             ResetForTests();
@@ -437,12 +450,16 @@ TEST(LostConnection, InLineModeTheWindowsTurnHeadlessAndTheProcessGoesOn) {
     EXPECT_TRUE(Headless());
     EXPECT_FALSE(IsOpen());
     EXPECT_NE(err.find("The display is gone"), std::string::npos) << err;
+    EXPECT_EQ(g_front_end_lost, front_end);
     // the layer goes on, headless
     Handle more = Create({"#dialog", "After", kPopup | kCaption | kVisible, {0, 0, 50, 50}});
     EXPECT_NE(more, 0u);
     Close();
     ResetForTests();
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, LostConnection, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "WindowFrontEnd" : "LineMode"; });
 
 }  // namespace
 }  // namespace quillane::win::x11

@@ -1,0 +1,166 @@
+// Every dialog of the program's built-in menu description (all fragments), opened as a window:
+// no two shown controls overlap (a group's frame holds its controls), every shown control lies in
+// the dialog's client area, every label and button is wide enough for its text. Headless with the
+// fixed metrics; under an X server (xvfb-run) with the renderer's fonts as well.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/win/controls.h"
+#include "platform/win/testhooks.h"
+#include "platform/win/x11/x11.h"
+#include "wendix/items/seltypes.h"
+#include "wendix/model/fwmenus.h"
+#include "wendix/windows/tests/widialogtest.h"
+#include "wendix/items/tests/itemtests.h"
+
+namespace quillane {
+namespace {
+
+using namespace win;
+
+std::string describe(Handle w) {
+    const Rect r = Placement(w);
+    std::ostringstream s;
+    s << ClassName(w) << " \"" << Text(w) << "\" (" << r.left << "," << r.top << "," << r.right << "," << r.bottom
+      << ")";
+    return s.str();
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+bool inside(const Rect& in, const Rect& out) {
+    return in.left >= out.left && in.top >= out.top && in.right <= out.right && in.bottom <= out.bottom;
+}
+
+// The width the control needs for its text in its own font; 0 for controls without such a need.
+int needed_width(Handle w) {
+    const std::string cls = ClassName(w);
+    const std::uint32_t style = StyleOf(w);
+    if (Text(w).empty()) return 0;
+    if (cls == "static") return WiTextWidth(w, Text(w));
+    if (cls != "button" || (style & (kOwnerDraw | kGroupBox))) return 0;
+    if (style & (kCheckBox | kRadioButton)) return 13 + 4 + WiTextWidth(w, Text(w));
+    return WiTextWidth(w, Text(w)) + 4;
+}
+
+// The offences of one open dialog window, one line each.
+std::vector<std::string> offences(Handle dialog) {
+    std::vector<std::string> out;
+    const Rect client = ClientRect(dialog);
+    std::vector<Handle> shown, frames;
+    for (Handle c : Children(dialog)) {
+        if (!IsVisible(c)) continue;
+        ((StyleOf(c) & kGroupBox) ? frames : shown).push_back(c);
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const Rect a = Placement(shown[i]);
+        if (!inside(a, client)) out.push_back("outside: " + describe(shown[i]));
+        if (a.Width() < needed_width(shown[i])) out.push_back("too narrow: " + describe(shown[i]));
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            if (overlap(a, Placement(shown[j])))
+                out.push_back("overlap: " + describe(shown[i]) + " and " + describe(shown[j]));
+        for (Handle f : frames) {
+            const Rect fr = Placement(f);
+            const bool title = Text(shown[i]) == Text(f) && a.top <= fr.top && a.bottom > fr.top;   // in its top line
+            if (overlap(a, fr) && !inside(a, fr) && !title) out.push_back("across a frame: " + describe(shown[i]));
+        }
+    }
+    for (Handle f : frames)
+        if (!inside(Placement(f), client)) out.push_back("outside: " + describe(f));
+    return out;
+}
+
+void collect_dialogs(WdMenuItem* from, std::vector<WdMenuItem*>& out) {
+    for (WdMenuItem* c = from ? from->child : nullptr; c; c = c->next) {
+        if (c->type == WD_IT_DIALOGBOX) out.push_back(c);
+        collect_dialogs(c, out);
+    }
+}
+
+class DialogWalk : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        witest::reset_dialog_session();
+        if (GetParam()) {
+            if (!x11::Open(DisplayUse::kWindowFrontEnd, nullptr)) {
+                if (std::getenv("QUILLANE_X11_REQUIRE")) FAIL() << "no X server answers at DISPLAY";
+                GTEST_SKIP() << "no X server";
+            }
+        }
+        testing_support::start_item_types(&WdSelTypesRegister);
+        WdSetItemWindowHook(&WiItemWindowOps);
+        WdSetHookedStop();
+        ASSERT_NE(WdLoadMenuDescription(WdMainItem()), nullptr);
+        WdAddFileMenu();   // as the program's start does
+        main_ = WiStart("QUILLANE", std::string("QUILLANE  7.3-03"));
+        WiBuildContents();
+        SetShowState(main_, kShowNormal);
+        WdMsgSetDisplay([](int, std::intptr_t, const std::string&) { return true; });
+    }
+    void TearDown() override {
+        if (x11::IsOpen()) x11::Close();
+        witest::reset_dialog_session();
+        WdSetItemWindowHook(nullptr);
+    }
+    static void WdSetHookedStop() {
+        SetStopHandler([](int code) { throw witest::Stopped{code}; });
+    }
+    Handle main_ = 0;
+};
+
+TEST_P(DialogWalk, EveryDialogIsLaidOutWithoutOverlapsInsideItsWindowAndWideEnough) {
+    std::vector<WdMenuItem*> dialogs;
+    collect_dialogs(WdRootItem(), dialogs);
+    ASSERT_GT(dialogs.size(), 70u);   // the whole description, not a piece of it
+    std::vector<std::string> table;
+    int opened = 0;
+    for (WdMenuItem* d : dialogs) {
+        WiOpenDialog(d);
+        const auto w = static_cast<Handle>(d->window);
+        if (!w || !IsWindow(w)) continue;
+        ++opened;
+        const std::string title = Text(w);
+        for (const std::string& o : offences(w)) table.push_back(title + ": " + o);
+        if (const char* dump = std::getenv("QUILLANE_DIALOG_DUMP"); dump && title == dump) std::cout << DumpTree(w);
+        // to look at them: QUILLANE_DIALOG_PNGS names a folder for an image of each dialog
+        if (const char* folder = std::getenv("QUILLANE_DIALOG_PNGS"); folder && x11::IsOpen()) {
+            Raster image;
+            if (x11::PaintWindowImage(w, image))
+                SavePng(image, std::string(folder) + "/" + std::to_string(opened) + "-" + title + ".png");
+        }
+        WiCloseDialog(d);
+    }
+    EXPECT_EQ(opened, static_cast<int>(dialogs.size()));
+    std::string all;
+    for (const std::string& t : table) all += t + "\n";
+    EXPECT_TRUE(table.empty()) << table.size() << " offences:\n" << all;
+}
+
+TEST_P(DialogWalk, TheFileMenuEndsWithExitAfterItsSeparator) {
+    WdMenuItem* file = witest::find_item(WdMainItem(), "File");
+    ASSERT_NE(file, nullptr);
+    std::vector<std::string> labels;
+    WdMenuItem* last = nullptr;
+    for (WdMenuItem* c = file->child; c; c = c->next) {
+        labels.push_back(c->type == WD_IT_SEPARATOR ? "-" : c->Label().value_or("?"));
+        last = c;
+    }
+    ASSERT_GE(labels.size(), 3u);
+    EXPECT_EQ(labels.back(), "Exit");
+    EXPECT_TRUE(WdItemGetExit(last));
+    EXPECT_EQ(labels[labels.size() - 2], "-");
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Select Printer..."), labels.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Metrics, DialogWalk, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "RendererFonts" : "FixedFonts"; });
+
+}  // namespace
+}  // namespace quillane
