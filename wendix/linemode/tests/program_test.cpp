@@ -385,6 +385,12 @@ TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
     // EXIT ends the session and is not journaled; a replay ends at the end of the journal.
     EXPECT_EQ(commands, "FILE READ-OPTIONS NO 4\n" + wamit_command + "SELECT DATA-SET COMMON\n"
                         "CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2\n"
+                        "SELECT DATA-SET BODY1\n"
+                        "SET PRINT DESTINATION CSV-FILE\n"
+                        "SET PRINT FILE demo_ results\n"
+                        "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 90 )\n"
+                        "SET PRINT DESTINATION FILE\n"
+                        "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY ROLL ) ( ONLY 90 )\n"
                         "TEST HELLO\n") << first;
     ASSERT_EQ(run_builtin("/PREFIX=again_ /NAME=quillane /STATUS=New /COMMAND-FILE=demo_quillane.JNL"), 0);
     EXPECT_EQ(commands_of(read_file(dir_ / "again_quillane.JNL")), first);
