@@ -137,12 +137,14 @@ struct PcPrintOptions {
     std::int32_t direction_override = 0;   // "WaDiOvI": 1 yes
     float cutoff_period = 0.0f;            // "Cutper"
     float user_direction = 0.0f;           // "UsWaDir"
+    std::int32_t h100_flag = 0;            // "H100I": 1 the user's 100-year wave height counts
+    float h100_height = 0.0f;              // "H100R"
     std::int32_t matrix_block = 0;         // "UDij": 1 yes
     std::int32_t block_row = 1;            // "Sti"
     std::int32_t block_column = 1;         // "Stj"
 };
 PcPrintOptions& PcPrint();
-// Gives the twelve command options (the FILE READ ones and the PRINT ones) their start values.
+// Gives the fourteen command options (the FILE READ ones and the PRINT ones) their start values.
 void PcOptionsStart();
 
 // ---------------------------------------------------------------- start-up settings

@@ -9,7 +9,6 @@ namespace quillane {
 
 QPC_PENDING(PCDISF)
 QPC_PENDING(PCPLOT)
-QPC_PENDING(PCPRIF)
 
 #undef QPC_PENDING
 

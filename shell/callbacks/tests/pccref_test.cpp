@@ -5,6 +5,7 @@
 #include "shell/callbacks/callbacks.h"
 #include "shell/callbacks/create.h"
 #include "shell/results/tests/model_fixture.h"
+#include "shell/callbacks/tests/dialog_values.h"
 #include "wendix/model/bridge.h"
 #include "wendix/model/values.h"
 
@@ -58,41 +59,9 @@ protected:
         PCCREF(action, status);
         return status;
     }
-    static void Text(const char* key, std::string_view text) {
-        std::int32_t st = 0;
-        XSPTXT(key, text, st);
-    }
-    static void Real(const char* key, float value) {
-        std::int32_t st = 0;
-        XSPREA(key, value, st);
-    }
-    static Lines Texts(const char* key) {
-        std::int32_t count = 0;
-        int status = 0;
-        Lines out;
-        auto v = WdAiGetVecAsText(key, WD_FT_TEXT, count, status);
-        if (status == 0 && v)
-            for (const WdText& t : *v) {
-                std::string s = t.value_or("");
-                out.push_back(s.substr(0, s.find_last_not_of(' ') + 1));
-            }
-        return out;
-    }
-    static std::string Txt(const char* key) {
-        WdText t;
-        WdAiGetTxt(key, t);
-        std::string s = t.value_or("");
-        return s.substr(0, s.find_last_not_of(' ') + 1);
-    }
     static float Rea(const char* key) {
         float v = -99;
         WdAiGetRea(key, v);
-        return v;
-    }
-    static bool Undefined(const char* key) { return WdAiGetTypeName(key) == WdText("UND"); }
-    static std::int32_t NewTry() {
-        std::int32_t v = 0;
-        WdAiGetInt("XS New Try", v);
         return v;
     }
     // The messages since the last call, one entry a line, without the severity columns.
@@ -135,13 +104,13 @@ TEST_F(Create, NameCheck) {
     for (const auto& c : cases) {
         BfResetAll();
         MakeCurrent(c.directory);
-        Text("Name", c.name);
+        PutText("Name", c.name);
         EXPECT_EQ(Call(c.code), c.status) << c.code << " " << c.name;
         EXPECT_EQ(Current(), c.directory);
         const Lines told = Told();
         if (c.message) {
             EXPECT_EQ(told, Lines{c.message}) << c.code;
-            EXPECT_EQ(NewTry(), 1);
+            EXPECT_EQ(NewTryValue(), 1);
         } else {
             EXPECT_TRUE(told.empty()) << c.code;
         }
@@ -152,7 +121,7 @@ TEST_F(Create, NameAndDirectionLists) {
     EXPECT_EQ(Call("Cre+RCS+Spc+Fil"), 1);
     EXPECT_EQ(Told(), Lines{"** No wave spectra exist"});
     EXPECT_EQ(Call("Cre+STR+Spr+Fil"), 0);
-    EXPECT_EQ(Texts("WavSpr"), Lines{"NONE"});
+    EXPECT_EQ(ListTexts("WavSpr"), Lines{"NONE"});
     EXPECT_EQ(Call("Cre+RVa+RNd+Fil"), 0);
     EXPECT_TRUE(Told().empty());
     EXPECT_EQ(Call("Cre+RSp+ +Fil"), 0);
@@ -169,11 +138,11 @@ TEST_F(Create, NameAndDirectionLists) {
     MakeCurrent(2);
     Add("TRC", "HEAVE", "BODY-MOTION");
     EXPECT_EQ(Call("Cre+RCS+Spc+Fil"), 0);
-    EXPECT_EQ(Texts("WavSpc"), (Lines{"JS9", "JS10"}));
+    EXPECT_EQ(ListTexts("WavSpc"), (Lines{"JS9", "JS10"}));
     EXPECT_EQ(Call("Cre+RSM+Spr+Fil"), 0);
-    EXPECT_EQ(Texts("WavSpr"), (Lines{"COS2", "NONE"}));
+    EXPECT_EQ(ListTexts("WavSpr"), (Lines{"COS2", "NONE"}));
     EXPECT_EQ(Call("Cre+RCS+R2N+Fil"), 0);
-    EXPECT_EQ(Texts("Resp2"), Lines{"HEAVE"});
+    EXPECT_EQ(ListTexts("Resp2"), Lines{"HEAVE"});
     EXPECT_EQ(Call("Cre+LTR+Di2+Fil"), 0);
     std::vector<float> dirs;
     std::int32_t n = 0;
@@ -184,15 +153,15 @@ TEST_F(Create, NameAndDirectionLists) {
 
 TEST_F(Create, PreparesDialogs) {
     // Wave spectrum, no scatter diagram.
-    Real("JSDGam", 9.0f);
+    PutReal("JSDGam", 9.0f);
     EXPECT_EQ(Call("Cre+WSP+Upd"), 0);
-    EXPECT_EQ(Txt("SpcTyp"), "Pierson Moskowitz");
-    EXPECT_EQ(Txt("JSFR"), "Single");
+    EXPECT_EQ(TrimmedText("SpcTyp"), "Pierson Moskowitz");
+    EXPECT_EQ(TrimmedText("JSFR"), "Single");
     EXPECT_EQ(Rea("GFL"), 5.0f);
     EXPECT_EQ(Rea("JSHSiB"), 0.09f);
     EXPECT_EQ(WdAiValidation("JSDVal"), 1);
     EXPECT_EQ(Rea("JSDGam"), 9.0f);
-    EXPECT_TRUE(Undefined("Dens-2D"));
+    EXPECT_TRUE(IsUndefined("Dens-2D"));
     // Long-term response: specific points only.
     MakeCurrent(1);
     const float xyz[3] = {0, 0, 0};
@@ -208,7 +177,7 @@ TEST_F(Create, PreparesDialogs) {
     // Response variable: functions but no motion.
     Add("TRC", "MX", "SECTION-FORCE");
     EXPECT_EQ(Call("Cre+RVa+Upd"), 0);
-    EXPECT_EQ(Txt("RType"), "General Combination");
+    EXPECT_EQ(TrimmedText("RType"), "General Combination");
     EXPECT_EQ(WdAiValidation("CombMot"), 1);
     EXPECT_EQ(WdAiValidation("PoiNam"), 0);
     EXPECT_EQ(WdAiValidation("FirstDer"), -1);
@@ -221,33 +190,33 @@ TEST_F(Create, PreparesDialogs) {
 }
 
 TEST_F(Create, WaveSpectrumTypesAndRanges) {
-    Text("Name", "JS");
-    Text("Descr", " ");
-    Text("SpcTyp", "jon");
-    Text("JSFR", "Single");
-    Text("SHsAl", "Hs Tz");
-    for (const char* k : {"JHs", "JTz", "JSHGam", "JSHSiA", "JSHSiB"}) Real(k, 3.0f);
+    PutText("Name", "JS");
+    PutText("Descr", " ");
+    PutText("SpcTyp", "jon");
+    PutText("JSFR", "Single");
+    PutText("SHsAl", "Hs Tz");
+    for (const char* k : {"JHs", "JTz", "JSHGam", "JSHSiA", "JSHSiB"}) PutReal(k, 3.0f);
     EXPECT_EQ(Call("Cre+WSP+Acc"), 0);
     MakeCurrent(1);
     EXPECT_TRUE(EFEXIS("FUN.NAM", "WAV-SPC-JONSWAP", "JS"));
     MakeCurrent(2);
     Told();
     // ISSC's own scatter option reaches the scatter mode (here: a diagram that does not exist).
-    Text("SpcTyp", "ISSC");
-    Text("ISFR", "ISSC Scatter Diagram");
-    Text("ISDNam", "NONE");
+    PutText("SpcTyp", "ISSC");
+    PutText("ISFR", "ISSC Scatter Diagram");
+    PutText("ISDNam", "NONE");
     EXPECT_EQ(Call("Cre+WSP+Acc"), 1);
     EXPECT_EQ(Told().at(0), "** Scatter diagram NONE     cannot be used: it does not exist");
     // No type matches: nothing, no message.
-    Text("SpcTyp", "Bretschneider");
+    PutText("SpcTyp", "Bretschneider");
     EXPECT_EQ(Call("Cre+WSP+Acc"), 1);
     EXPECT_TRUE(Told().empty());
     EXPECT_EQ(Current(), 2);
 }
 
 TEST_F(Create, OtherObjectsAndIllegalCodes) {
-    Text("Name", "CURVE");
-    Text("Descr", "Head seas");
+    PutText("Name", "CURVE");
+    PutText("Descr", "Head seas");
     // Each accepted dialog reaches its back end, which refuses the empty dialog in its own words.
     const struct {
         const char* code;
@@ -273,8 +242,8 @@ TEST_F(Create, OtherObjectsAndIllegalCodes) {
     EXPECT_EQ(Call("Cre+WSP+Pck"), 1);
     EXPECT_EQ(Told(), (Lines{"** Callback to S/R PCCREF is illegal. Action code:", "Cre+WSP+Pck"}));
     // A specific point goes to "Common Data".
-    Text("Name", "P7");
-    for (const char* k : {"XCoor", "YCoor", "ZCoor"}) Real(k, 1.0f);
+    PutText("Name", "P7");
+    for (const char* k : {"XCoor", "YCoor", "ZCoor"}) PutReal(k, 1.0f);
     EXPECT_EQ(Call("Cre+SPP+Acc"), 0);
     MakeCurrent(1);
     EXPECT_TRUE(EFEXIS("SPP.NAM", " ", "P7"));

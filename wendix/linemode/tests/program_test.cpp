@@ -397,6 +397,12 @@ TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
                         "SET PRINT DESTINATION FILE\n"
                         "PRINT WAVE-SPREADING-FUNCTION COS2 30\n"
                         "PRINT SN-CURVE ( INCLUDE ZEVC-I )\n"
+                        "SELECT DATA-SET BODY1\n"
+                        "SET PRINT DESTINATION CSV-FILE\n"
+                        "SET PRINT FILE demo_ results\n"
+                        "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 90 )\n"
+                        "SET PRINT DESTINATION FILE\n"
+                        "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY ROLL ) ( ONLY 90 )\n"
                         "TEST HELLO\n") << first;
     ASSERT_EQ(run_builtin("/PREFIX=again_ /NAME=quillane /STATUS=New /COMMAND-FILE=demo_quillane.JNL"), 0);
     EXPECT_EQ(commands_of(read_file(dir_ / "again_quillane.JNL")), first);

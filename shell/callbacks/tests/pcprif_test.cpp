@@ -1,0 +1,337 @@
+// The PRINT callback against the recording stand-ins of the table kinds: the menu buttons,
+// the dialogs it prepares and the lists it fills, every accept code with the calls it makes
+// (modes, arguments, order), the messages when nothing is selected, the print options, and the
+// directory it leaves current.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "presentation/tables/tables.h"
+#include "shell/callbacks/callbacks.h"
+#include "shell/results/tests/model_fixture.h"
+#include "shell/callbacks/tests/dialog_values.h"
+#include "wendix/model/bridge.h"
+#include "wendix/model/values.h"
+
+namespace quillane::shelltest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class Print : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        NewModelWithEnvironment();
+        std::int32_t st = 0;
+        PCSETI(14, st);
+        ASSERT_EQ(st, 0);
+        DADFIC("PRINT DESTIN", 1, "NORESET", st);
+        DADFIC("PRINT ORIENT", 2, "NORESET", st);
+        ASSERT_EQ(st, 0);
+        PcOptionsStart();
+        NewDataSetDirectory(2, true);
+        NewDataSetDirectory(3, true);
+        MakeCurrent(2);
+        PtStandInResetForTests();
+        Messages().clear();
+    }
+    void TearDown() override {
+        PtStandInResetForTests();
+        ModelTest::TearDown();
+    }
+    static std::int32_t Call(std::string_view action) {
+        std::int32_t status = -9;
+        PCPRIF(action, status);
+        return status;
+    }
+    static void Int(const char* key, std::int32_t value) {
+        std::int32_t st = 0;
+        XSPINT(key, value, st);
+    }
+    static void Names(const char* key, const Lines& names) {
+        std::string area;
+        for (std::string n : names) area += (n.resize(72, ' '), n);
+        std::int32_t out = 0, st = 0;
+        XSPTVC(key, area, static_cast<std::int32_t>(names.size()), out, st, 72);
+    }
+    static void Reals(const char* key, const std::vector<float>& v) {
+        std::int32_t out = 0, st = 0;
+        XSPRVC(key, v.data(), static_cast<std::int32_t>(v.size()), out, st);
+    }
+    static void Ints(const char* key, const std::vector<std::int32_t>& v) {
+        std::int32_t out = 0, st = 0;
+        XSPIVC(key, v.data(), static_cast<std::int32_t>(v.size()), out, st);
+    }
+    // The messages since the last call, one entry a line, blank lines kept as "".
+    static Lines Told() {
+        Lines lines;
+        for (const std::string& m : Messages()) {
+            std::size_t from = 0;
+            for (;;) {
+                const std::size_t nl = m.find('\n', from);
+                std::string line = m.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
+                line.erase(0, line.find_first_not_of(' '));
+                if (nl == std::string::npos) {
+                    if (!line.empty()) lines.push_back(line);
+                    break;
+                }
+                lines.push_back(line);
+                from = nl + 1;
+            }
+        }
+        Messages().clear();
+        return lines;
+    }
+    static Lines Log() {
+        Lines l = PtStandInLog();
+        PtStandInLog().clear();
+        return l;
+    }
+};
+
+TEST_F(Print, ButtonsByTheirFirstSevenCharacters) {
+    const struct {
+        const char* code;
+        const char* call;
+    } cases[] = {
+        {"Pri+Dat+Acc", "PRIDAT Dat"},
+        {"Pri+Dat+Whatever", "PRIDAT Dat"},
+        {"Pri+Sup+Acc", "PRIDAT Sup"},
+        {"Pri+Lim+Acc", "PRILIM"},
+        {"Pri+Ovv+WSt+Acc", "PRIOVE WSt"},
+        {"Pri+Ovv+All+Acc", "PRIOVE All"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Call(c.code), 0) << c.code;
+        EXPECT_EQ(Log(), Lines{c.call}) << c.code;
+    }
+    EXPECT_EQ(Call("Pri+Xyz+Acc"), 1);
+    EXPECT_EQ(Told(), (Lines{"** Callback to S/R PCPRIF is illegal. Action code:", "Pri+Xyz+Acc"}));
+    EXPECT_EQ(Call("Pri+RVa+Acc+X"), 1);   // accept codes are compared whole
+    EXPECT_EQ(Current(), 2);
+}
+
+TEST_F(Print, PreparesDialogs) {
+    for (const char* key : {"Name", "Nam2", "WavDir"}) PutText(key, "X");
+    EXPECT_EQ(Call("Pri+RVa+Upd"), 0);
+    for (const char* key : {"Name", "Nam2", "WavDir"}) EXPECT_TRUE(IsUndefined(key)) << key;
+    EXPECT_EQ(Call("Pri+Opt+Upd"), 0);
+    EXPECT_EQ((Lines{TrimmedText("FulMaxI"), TrimmedText("DesWavI"), TrimmedText("WaDiOvI"), TrimmedText("H100I")}),
+              (Lines{"Full", "No", "No", "No"}));
+    EXPECT_EQ(Call("Pri+STS+Upd"), 0);
+    EXPECT_EQ(TrimmedText("Dist"), "Rayleigh");
+    EXPECT_EQ(TrimmedText("Input"), "Sea State Duration");
+    // Outside multi-body mode the body item is not valid and the dialog still opens.
+    EXPECT_EQ(Call("Pri+Mat+AdM+Upd"), 0);
+    EXPECT_EQ(WdAiValidation("Body"), 0);
+    EXPECT_EQ(TrimmedText("PreMod"), "Full Matrix");
+    EXPECT_EQ(Call("Pri+Mat+Pot+Bdy+Upd"), 0);
+}
+
+TEST_F(Print, FillsLists) {
+    // Nothing stored: empty lists, status 0, no message.
+    EXPECT_EQ(Call("Pri+RVa+Nam+Fil"), 0);
+    EXPECT_TRUE(ListTexts("Name").empty());
+    EXPECT_TRUE(Told().empty());
+    MakeCurrent(1);
+    for (const char* name : {"COS2", "COS4"}) {
+        std::string t = "WAV-SPR-COS2", text[3] = {" ", " ", " "};
+        std::int32_t scale[2] = {1, 1}, n = 1, st = 0;
+        float par[1] = {0};
+        EFFUNC("PUT", name, t, text, scale, n, par, st);
+        ASSERT_EQ(st, 0);
+    }
+    std::string text(72, ' '), stats(8, ' ');
+    float p = 0.5f;
+    std::int32_t st = 0;
+    RSFWDG("PUT", 90.0f, text, p, stats, st);
+    RSFWDG("PUT", 0.0f, text, p, stats, st);
+    MakeCurrent(2);
+    EXPECT_EQ(Call("Pri+2ST+Spr+Fil"), 0);
+    EXPECT_EQ(ListTexts("WavSpr"), (Lines{"COS2", "COS4", "NONE"}));
+    EXPECT_EQ(Call("Pri+RVa+Di2+Fil"), 0);
+    std::vector<float> dirs;
+    std::int32_t n = 0;
+    WdAiGetRvc("WavDi2", dirs, n);
+    EXPECT_EQ(dirs, (std::vector<float>{0.0f, 90.0f}));
+    EXPECT_EQ(Call("Pri+MRP+Nam+Fil"), 0);
+    EXPECT_EQ(ListTexts("Name"), Lines{"MRP"});
+    RsImport().modes = 2;
+    EXPECT_EQ(Call("Pri+Mat+Tot+Ele+Fil"), 0);
+    std::vector<std::int32_t> elements;
+    WdAiGetIvc("Elem", elements, n);
+    EXPECT_EQ(elements, (std::vector<std::int32_t>{11, 12, 21, 22}));
+    // A matrix that does not exist: its own message, status 1.
+    EXPECT_EQ(Call("Pri+Mat+AdM+Fre+Fil"), 1);
+    EXPECT_FALSE(Told().empty());
+    EXPECT_EQ(Current(), 2);
+}
+
+// Every accept code with what it reads and the calls it makes, in order.
+TEST_F(Print, AcceptCodes) {
+    DACHTC("BODY NAME", "BODY1");
+    const struct Case {
+        const char* code;
+        std::function<void()> dialog;
+        std::vector<std::pair<const char*, std::vector<std::int32_t>>> answers;
+        std::int32_t status;
+        Lines calls;
+    } cases[] = {
+        {"Pri+LTF+Acc", [] { PutText("LTFTyp", "Rayleigh"); Names("ResNam", {"F1", "F2"}); Reals("DuratR", {3, 5}); PutText("Format", "Full"); },
+         {}, 0, {"PRILTY Full F1 2 3 5", "PRILTY Full F2 2 3 5"}},
+        {"Pri+LTF+Acc", [] { PutText("LTFTyp", "Weibull"); Names("LrsNam", {"L1"}); PutText("SncD", "DNV-C"); Reals("Durat", {1}); },
+         {{"PRILTW", {-1}}}, 0, {"PRILTW L1 DNV-C 1 1"}},
+        {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Slamming"); PutText("PoiNam", "P7"); }, {}, 0, {"PRILTR P7"}},
+        {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Response Variable"); Names("ResNam", {"A", "B"}); },
+         {{"PRILTR", {-1, -1}}}, 1, {"PRILTR A", "PRILTR B"}},
+        {"Pri+Mat+Vis+Acc", [] {}, {{"PRIMAT", {-1}}}, 0, {"PRIMAT BODY1 full VISCOUS 0 11"}},
+        {"Pri+Mat+Tot+Acc", [] { PutText("PreMod", "Single Element"); Int("Elem", 33); PutText("Body", "IGNORED"); },
+         {}, 0, {"PRIMAT BODY1 element DAMPING 0 33"}},
+        // Three spectra of which one fails: a table of two, closed.
+        {"Pri+RSp+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5, 6}); }, {{"PRIRSP", {0, 0, -1, 0}}}, 0,
+         {"PRIRSP 1 1 4", "PRIRSP 2 1 4", "PRIRSP 2 1 5", "PRIRSP 2 1 6", "PRIRSP 3 1 4"}},
+        // All fail: not closed.
+        {"Pri+RCS+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5}); }, {{"PRIRSP", {0, -1, -1}}}, 1,
+         {"PRIRSP 1 2 4", "PRIRSP 2 2 4", "PRIRSP 2 2 5"}},
+        // A failing opening call stops at once.
+        {"Pri+STR+Acc", [] { Ints("RefNum", {9}); }, {{"PRISTR", {-1}}}, 1, {"PRISTR 1 9"}},
+        {"Pri+RVa+Acc", [] { PutText("Order", "Second"); Names("Nam2", {"Q"}); Reals("WavDi1", {0, 30, 60}); Reals("WavDi2", {5, 10}); },
+         {}, 0,
+         {"PRIRV2 1 Q 0 5 0", "PRIRV2 2 Q 0 5 0", "PRIRV2 2 Q 0 10 0", "PRIRV2 2 Q 30 5 0", "PRIRV2 2 Q 30 10 0",
+          "PRIRV2 2 Q 60 5 0", "PRIRV2 2 Q 60 10 0", "PRIRV2 3 Q 0 5 0"}},
+        // A failing second-order row ends the print at once.
+        {"Pri+RVa+Acc", [] { PutText("Order", "Second Order"); Names("Nam2", {"Q"}); Reals("WavDi1", {0, 30}); Reals("WavDi2", {5}); },
+         {{"PRIRV2", {0, -1}}}, 1, {"PRIRV2 1 Q 0 5 0", "PRIRV2 2 Q 0 5 0"}},
+        {"Pri+2ST+Acc",
+         [] { PutText("Freq", "Sum"); PutText("Order", "Second Order Only"); PutText("ResNam", " "); PutText("QtfSO", "SURGE2");
+              PutText("WavSpc", "JS1"); PutText("WavSpr", "NONE"); PutReal("Dir", 30.0f); Reals("Prob", {0.01f});
+              Int("Durat", 10800); },
+         {}, 0, {"PRI2ST Sum Second Order Only   SURGE2 JS1 NONE 30 1 0.01 0 10800"}},
+        {"Pri+STF+Acc", [] { Reals("Durat", {3600}); Ints("RefD", {1, 2}); PutText("SncD", "SN1"); }, {{"PRISTF", {-1, -1, -1, -1}}}, 0,
+         {"PRISTF 1 SN1 1 1 3600", "PRISTF 2 SN1 1 1 3600", "PRISTF 2 SN1 2 1 3600", "PRISTF 3 SN1 1 1 3600"}},
+        // Input kind 4: the durations in the work list, the probabilities as levels.
+        {"Pri+STS+Acc",
+         [] { PutText("Dist", "Rice"); PutText("Input", "Sea State Duration and Probability of Exceedance");
+              Reals("Dur", {3600, 7200}); Ints("RefDP", {3}); Reals("Probab", {0.1f, 0.01f}); },
+         {}, 0, {"PRISTS 1 2 4 3 2 0.1 0.01 | 3600 7200", "PRISTS 2 2 4 3 2 0.1 0.01 | 3600 7200", "PRISTS 3 2 4 3 2 0.1 0.01 | 3600 7200"}},
+        {"Pri+STS+Acc", [] { PutText("Dist", "Rayleigh"); PutText("Input", "Response Level"); Reals("Level", {1}); Ints("RefR", {3}); },
+         {{"PRISTS", {-1}}}, 1, {"PRISTS 1 1 1 3 1 1"}},
+        // The curve table follows the correspondence table unless its closing call fails.
+        {"Pri+SPC+Acc", [] { Names("Name", {"C1"}); }, {}, 0,
+         {"PRISPC 1 C1", "PRISPC 2 C1", "PRISPC 3 C1", "PRISPD 1 C1", "PRISPD 2 C1", "PRISPD 3 C1"}},
+        {"Pri+SPC+Acc", [] { Names("Name", {"C1"}); }, {{"PRISPC", {0, 0, -1}}}, 0, {"PRISPC 1 C1", "PRISPC 2 C1", "PRISPC 3 C1"}},
+        {"Pri+SPP+Acc", [] { Names("Name", {"P1LONGNAME", "P2"}); }, {}, 0,
+         {"PRISPP 1 P1LONGNAME", "PRISPP 2 P1LONGNA", "PRISPP 2 P2", "PRISPP 3 P1LONGNAME"}},
+        {"Pri+RMP+Acc", [] { Names("Name", {"R1"}); }, {}, 0, {"PRISPP 1 R1", "PRISPP 4 R1", "PRISPP 3 R1"}},
+        {"Pri+Wor+Acc", [] { Names("Name", {"W1", "W2"}); }, {{"PRIWOR", {-1}}}, 0, {"PRIWOR W1", "PRIWOR W2"}},
+    };
+    for (const Case& c : cases) {
+        BfResetAll();
+        PtStandInResetForTests();
+        c.dialog();
+        for (const auto& [routine, statuses] : c.answers) PtStandInAnswers(routine, statuses);
+        EXPECT_EQ(Call(c.code), c.status) << c.code;
+        EXPECT_EQ(Log(), c.calls) << c.code;
+        EXPECT_EQ(Current(), 2) << c.code;
+    }
+}
+
+// The messages when nothing is selected: the line, an empty line, severity 2, a new try.
+TEST_F(Print, NothingSelected) {
+    const struct {
+        const char* code;
+        std::function<void()> dialog;
+        const char* message;
+        std::int32_t new_try;
+    } cases[] = {
+        {"Pri+RVa+Acc", [] { PutText("Order", "First Order"); }, "No response variables selected", 1},
+        {"Pri+RVa+Acc", [] { PutText("Order", "First Order"); Call("Pri+RVa+Upd"); }, "No response variables selected", 1},
+        {"Pri+RVa+Acc", [] { PutText("Order", "Second Order"); Names("Nam2", {"Q"}); }, "No wave directions selected", 2},
+        {"Pri+LTF+Acc", [] { PutText("LTFTyp", "Rayleigh"); Names("ResNam", {"F"}); }, "No durations specified", 1},
+        {"Pri+RSp+Acc", [] { PutText("Spec", "Spectrum Statistics"); }, "No response spectra selected", 1},
+        {"Pri+RCS+Acc", [] { PutText("Spec", "Spectrum Statistics"); }, "No response cross spectra selected", 1},
+        {"Pri+STF+Acc", [] { Reals("Durat", {1}); }, "No response spectra selected", 2},
+        {"Pri+STR+Acc", [] {}, "No short term responses selected", 1},
+        {"Pri+STS+Acc", [] { PutText("Dist", "Rice"); PutText("Input", "Response Level"); }, "No levels specified", 1},
+        {"Pri+SPC+Acc", [] {}, "No speed-curves selected", 1},
+        {"Pri+SPP+Acc", [] {}, "No specific point selected", 1},
+        {"Pri+RMP+Acc", [] {}, "No relative motion point selected", 1},
+        {"Pri+Wor+Acc", [] {}, "No workability analysis selected", 1},
+    };
+    for (const auto& c : cases) {
+        BfResetAll();
+        c.dialog();
+        EXPECT_EQ(Call(c.code), 1) << c.code;
+        EXPECT_EQ(Told(), (Lines{std::string("** ") + c.message, ""})) << c.code;
+        EXPECT_EQ(NewTryValue(), c.new_try) << c.code;
+        EXPECT_TRUE(Log().empty()) << c.code;
+    }
+}
+
+TEST_F(Print, FirstOrderDirectionsNotStored) {
+    const float w[2] = {0.5f, 1.0f}, v[2] = {1.0f, 2.0f};
+    std::string type = "BODY-MOTION", text[3] = {" ", " ", " "};
+    std::int32_t complex = 1, st = 0, n = 2;
+    float depth = 0.0f;
+    RSTRCC("PUT", "HEAVE", type, text, complex, depth, st);
+    RSTRDP("HEAVE", 0.0f, 0.0f, n, w, v, v, st);
+    RSTRDP("HEAVE", 0.0f, 0.1f, n, w, v, v, st);
+    ASSERT_EQ(st, 0);
+    PutText("Order", "First Order");
+    Names("Name", {"HEAVE"});
+    Reals("WavDir", {45.0f, 0.0f});
+    // PRIRVA is the real table: it prints to the screen destination, which this test has not
+    // started; only the messages and the status matter here.
+    EXPECT_EQ(Call("Pri+RVa+Acc"), 0);
+    const Lines told = Told();
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(told[0], "* Wave direction 45.0     is not available for response variable HEAVE");
+}
+
+TEST_F(Print, OptionsAndMatrixBlock) {
+    PutText("FulMaxI", "Maximum");
+    PutText("DesWavI", "Yes");
+    PutReal("Cutper", 4.0f);
+    PutText("WaDiOvI", "No");
+    PutText("H100I", "Yes");
+    PutReal("H100R", 27.5f);
+    EXPECT_EQ(Call("Pri+Opt+Acc"), 0);
+    EXPECT_EQ(PcPrint().full_table, 0);
+    EXPECT_EQ(PcPrint().design_wave, 1);
+    EXPECT_EQ(PcPrint().cutoff_period, 4.0f);
+    EXPECT_EQ(PcPrint().h100_flag, 1);
+    EXPECT_EQ(PcPrint().h100_height, 27.5f);
+    EXPECT_EQ(Call("Pri+Opt+Upd"), 0);
+    EXPECT_EQ(TrimmedText("H100I"), "Yes");
+    BfResetAll();
+    PutText("FulMaxI", "Maximum");
+    PutText("DesWavI", "No");
+    EXPECT_EQ(Call("Pri+Opt+Acc"), 0);
+    EXPECT_EQ(PcPrint().design_wave, 0);
+    EXPECT_EQ(PcPrint().direction_override, 0);
+    // The matrix block: any event of its dialog; unreadable starts become 1.
+    PutText("UDij", "Yes");
+    EXPECT_EQ(Call("Pri+Mat+Opt+Upd"), 0);
+    EXPECT_EQ(PcPrint().matrix_block, 1);
+    EXPECT_EQ(PcPrint().block_row, 1);
+    EXPECT_EQ(PcPrint().block_column, 1);
+}
+
+TEST_F(Print, MotionReferencePoint) {
+    std::vector<float> mrp = {0, 0, 0, 1, 2, 3};
+    std::int32_t st = 0;
+    DAPURA("MRP", 6, mrp.data(), 1, st);
+    // Directory 3 reads from index 4.
+    MakeCurrent(3);
+    EXPECT_EQ(Call("Pri+MRP+Acc"), 0);
+    EXPECT_EQ(Log(), Lines{"PRIMRP 1 2 3"});
+    EXPECT_EQ(Current(), 3);
+    MakeCurrent(1);
+    EXPECT_EQ(Call("Pri+MRP+Acc"), 1);
+    EXPECT_EQ(Told(), (Lines{"** No motion reference point is", "assigned in the COMMON data", ""}));
+    EXPECT_TRUE(Log().empty());
+}
+
+}  // namespace
+}  // namespace quillane::shelltest
