@@ -7,8 +7,6 @@ namespace quillane {
 #define QPC_PENDING(name) \
     void name(std::string_view action, std::int32_t& status) { PcFrame(#name, action, status, {}); }
 
-QPC_PENDING(PCDISF)
-QPC_PENDING(PCPLOT)
 QPC_PENDING(PCPRIF)
 
 #undef QPC_PENDING
