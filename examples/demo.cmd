@@ -18,6 +18,21 @@ SELECT DATA-SET COMMON
 % zero-crossing periods 6, 8 and 10 s over the frequency range of the start-up settings,
 % named SEA1 to SEA3 (a prefix and a number, as the short-term response reads them).
 CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2
+% The transfer function of HEAVE at 0 degrees as phase and amplitude, drawn on the display
+% device (headless: "DUMMY", which draws nothing) and then into the PostScript file
+% demo_heave.PS by PLOT; the amplitudes of ROLL at 0 and 90 degrees into the SVG file
+% demo_roll.svg.
+SELECT DATA-SET BODY1
+DEFINE PRESENTATION-OPTION SINGLE ANGULAR-FREQUENCY PHASE-AMPLITUDE RADIANS FIRST-DIRECTION
+SET PLOT FORMAT POSTSCRIPT
+SET PLOT FILE demo_ heave
+DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )
+PLOT
+SET PLOT FORMAT SVG
+SET PLOT FILE demo_ roll
+DEFINE PRESENTATION-OPTION SINGLE ANGULAR-FREQUENCY AMPLITUDE RADIANS FIRST-DIRECTION
+DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY ROLL ) ( ONLY 0 90 )
+PLOT
 % The Test menu still answers:
 TEST HELLO
 % EXIT ends the session: the model file is closed and the run exits with code 0.

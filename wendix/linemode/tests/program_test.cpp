@@ -385,6 +385,17 @@ TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
     // EXIT ends the session and is not journaled; a replay ends at the end of the journal.
     EXPECT_EQ(commands, "FILE READ-OPTIONS NO 4\n" + wamit_command + "SELECT DATA-SET COMMON\n"
                         "CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2\n"
+                        "SELECT DATA-SET BODY1\n"
+                        "DEFINE PRESENTATION-OPTION SINGLE ANGULAR-FREQUENCY PHASE-AMPLITUDE RADIANS FIRST-DIRECTION\n"
+                        "SET PLOT FORMAT POSTSCRIPT\n"
+                        "SET PLOT FILE demo_ heave\n"
+                        "DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )\n"
+                        "PLOT\n"
+                        "SET PLOT FORMAT SVG\n"
+                        "SET PLOT FILE demo_ roll\n"
+                        "DEFINE PRESENTATION-OPTION SINGLE ANGULAR-FREQUENCY AMPLITUDE RADIANS FIRST-DIRECTION\n"
+                        "DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY ROLL ) ( ONLY 0 90 )\n"
+                        "PLOT\n"
                         "TEST HELLO\n") << first;
     ASSERT_EQ(run_builtin("/PREFIX=again_ /NAME=quillane /STATUS=New /COMMAND-FILE=demo_quillane.JNL"), 0);
     EXPECT_EQ(commands_of(read_file(dir_ / "again_quillane.JNL")), first);
