@@ -23,7 +23,15 @@ CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2
 CREATE WAVE-SPECTRUM JON1 'JONSWAP, gamma 3.3' JONSWAP SINGLE HS-TZ 4 8 3.3 0.07 0.09
 CREATE WAVE-SPECTRUM JON2 'JONSWAP, gamma 2' JONSWAP SINGLE HS-TZ 4 8 2 0.07 0.09
 DISPLAY WAVE-SPECTRUM ( JON1 JON2 )
+% PLOT draws the last display again into a plot file: the two spectra into demo_jonswap.svg.
+SET PLOT FORMAT SVG
+SET PLOT FILE demo_ jonswap
+PLOT
 DISPLAY SN-CURVE ( ZEVC-I )
+% The SN curve into the PostScript file demo_sncurve.PS.
+SET PLOT FORMAT POSTSCRIPT
+SET PLOT FILE demo_ sncurve
+PLOT
 % A cosine-squared spreading function, drawn with a direction spacing of 30 degrees.
 CREATE WAVE-SPREADING-FUNCTION COS2 'Cosine squared' COSINE-POWER 2
 DISPLAY WAVE-SPREADING-FUNCTION COS2 30
@@ -45,6 +53,20 @@ SET PRINT FILE demo_ results
 PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 90 )
 SET PRINT DESTINATION FILE
 PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY ROLL ) ( ONLY 90 )
+% The transfer function of HEAVE at 0 degrees as phase and amplitude, drawn on the display
+% device (headless: "DUMMY", which draws nothing) and then into the PostScript file
+% demo_heave.PS by PLOT; the amplitudes of ROLL at 0 and 90 degrees into the SVG file
+% demo_roll.svg.
+DEFINE PRESENTATION-OPTION SINGLE ANGULAR-FREQUENCY PHASE-AMPLITUDE RADIANS FIRST-DIRECTION
+SET PLOT FORMAT POSTSCRIPT
+SET PLOT FILE demo_ heave
+DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )
+PLOT
+SET PLOT FORMAT SVG
+SET PLOT FILE demo_ roll
+DEFINE PRESENTATION-OPTION SINGLE ANGULAR-FREQUENCY AMPLITUDE RADIANS FIRST-DIRECTION
+DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY ROLL ) ( ONLY 0 90 )
+PLOT
 % The Test menu still answers:
 TEST HELLO
 % EXIT ends the session: the model file is closed and the run exits with code 0.

@@ -8,6 +8,7 @@
 // aborts the action); only the start-up callback sets -1, after a failed start.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -83,6 +84,14 @@ void PCDISF(std::string_view action, std::int32_t& status);   // DISPLAY
 void PCEXIT(std::string_view action, std::int32_t& status);   // EXIT
 void PCINIT(std::string_view action, std::int32_t& status);   // start-up dialog
 void PCPLOT(std::string_view action, std::int32_t& status);   // PLOT, DISPLAY REFRESH
+// One item PLOT puts back into the data buffer: its ident and the kind of its value ("TXT",
+// "ALT", "INT", "REA", "IVC", "RVC", "TVC"). Tests replace PLOT's table (an empty one restores
+// it).
+struct PcReplayItem {
+    std::string_view ident;
+    std::string_view kind;
+};
+void PcPlotReplayForTests(std::span<const PcReplayItem> table);
 void PCPRIF(std::string_view action, std::int32_t& status);   // PRINT
 void PCREAD(std::string_view action, std::int32_t& status);   // FILE READ
 // FILE READ options ("Fil+Opt+Acc": characters 9 to 11 read "Acc"): "KinMatI" ("Yes" 1,
@@ -155,5 +164,24 @@ void PcOptionsStart();
 // each array written from element 1. The scratch unit is the default of "SCRATCH RIF".
 // status 0, or 1 at the first failing definition (those before it stay).
 void PCSETI(std::int32_t scratch_unit, std::int32_t& status);
+
+// The directions of the last second-order surface (items "WavDi1", "WavDi2") and contour
+// ("WavDi3", "WavDi4") display, one setting each: a key counts on its first 16 characters, so
+// "DISPLAY ID WavDi1" to "DISPLAY ID WavDi4" would all be one setting (that of "DISPLAY ID
+// WavDir"). PCSETI defines these keys, DISPLAY writes them and PLOT reads them (on a model file
+// made before them, PLOT reads the shared one).
+struct PcDirectionSetting {
+    std::string_view ident;
+    std::string_view key;
+};
+inline constexpr std::array<PcDirectionSetting, 4> kPcDirectionSettings = {{
+    {"WavDi1", "DISPLAY ID WDir1"},
+    {"WavDi2", "DISPLAY ID WDir2"},
+    {"WavDi3", "DISPLAY ID WDir3"},
+    {"WavDi4", "DISPLAY ID WDir4"},
+}};
+// The key under which an item's selection is remembered: "DISPLAY ID " and the ident, or the
+// direction's own key above when the model file has it.
+std::string PcDisplayKey(std::string_view ident);
 
 }  // namespace quillane

@@ -123,6 +123,14 @@ const RealField kConstants[] = {{"Dens", "WATER DENSITY"}, {"HsTol", "TOLERANCE 
 const RealField kContours[] = {{"ConLow", "RVAR CONTOUR LOW"}, {"ConHigh", "RVAR CONTOUR HIGH"},
                                {"ConStep", "RVAR CONTOUR STEP"}};
 
+// The X axis of a fixing not chosen and the contour levels (offered only in some states) may be
+// absent or hold no value: their settings are then kept.
+bool Untouched(std::string_view field, std::int32_t st) {
+    const bool optional = field == "SOSumX" || field == "SODifX" || field == "ConLow" ||
+                          field == "ConHigh" || field == "ConStep";
+    return optional && (st == -1 || st == 1);
+}
+
 std::int32_t ShowReal(const char* field, const char* key) {
     std::int32_t st = 0;
     DAUPDR(field, key, st);
@@ -246,6 +254,7 @@ void DefineWork(std::string_view action, std::int32_t& status) {
             std::int32_t index = 0;
             DAACCA(o.field, o.key, 0, static_cast<std::int32_t>(o.alternatives.size()), o.alternatives.data(),
                    index, st);
+            if (Untouched(o.field, st)) continue;
             if (!step(st)) return;
             if (first) {
                 // Several bodies on one graph, or a single one.
@@ -259,8 +268,10 @@ void DefineWork(std::string_view action, std::int32_t& status) {
                 first = false;
             }
         }
-        for (const RealField& f : kContours)
-            if (!step(StoreReal(f.field, f.key))) return;
+        for (const RealField& f : kContours) {
+            const std::int32_t stored = StoreReal(f.field, f.key);
+            if (!Untouched(f.field, stored) && !step(stored)) return;
+        }
     } else if (PcCodeIs(action, "Def+ReP+Acc")) {
         std::array<float, 5> periods{};
         FiveValues("Period", &XSGRVC, "The user may only define 5 return periods which",

@@ -2,6 +2,7 @@
 // which starts the data storage and the interface-file toolkit, creates or reopens the model
 // file and starts the libraries that print and draw; the table definitions of a new "Common
 // Data"; the data-set record; the lookup of a data set's directory; and the session end.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ namespace {
 constexpr std::int32_t kScreenUnit = 6;
 constexpr std::int32_t kPlotUnit = 18;
 constexpr std::int32_t kScratchUnit = 14;
+constexpr std::int32_t kScreenDevice = 72;   // "WINDOWS", the screen window
 constexpr std::int32_t kLogUnit = 7;    // the session's message log
 constexpr std::int32_t kCsvUnit = 17;   // the CSV destination: a unit of its own
 constexpr std::int32_t kDirectories = 50;
@@ -283,12 +285,15 @@ bool StartOutputs(bool fresh, std::string& device, const VersionCopy& v, std::in
         // the list's status is the default's position in it (1 when absent), -1 when cut short
         if (status < 0) return false;
         status = 0;
-        std::int32_t chosen = 0;
-        for (std::int32_t i = 0; i < count; ++i)
-            if (!names[static_cast<std::size_t>(i)].empty() && names[static_cast<std::size_t>(i)][0] == 'X') {
+        // The first device named for X, else the screen window when its driver is installed
+        // (no device of the list is named for X here), else the first of the list.
+        std::int32_t chosen = -1;
+        for (std::int32_t i = 0; i < count && chosen < 0; ++i)
+            if (!names[static_cast<std::size_t>(i)].empty() && names[static_cast<std::size_t>(i)][0] == 'X')
                 chosen = i;
-                break;
-            }
+        for (std::int32_t i = 0; i < count && chosen < 0; ++i)
+            if (codes[static_cast<std::size_t>(i)] == kScreenDevice) chosen = i;
+        chosen = std::max(chosen, 0);
         code = count > 0 ? codes[static_cast<std::size_t>(chosen)] : 0;
         DACHIC("DISP DEVICE", code);
     } else {

@@ -3,7 +3,9 @@
 // afterwards the SET dialogs and the commands change them and an existing file keeps them.
 //
 // Keys count on their first 16 characters (24 for arrays): "DISPLAY ID WavDir" and
-// "DISPLAY ID WavDi1" to "DISPLAY ID WavDi4" are one setting, created by the first of them.
+// "DISPLAY ID WavDi1" to "DISPLAY ID WavDi4" are one setting, created by the first of them. The
+// four directions of the second-order displays therefore have keys of their own
+// (kPcDirectionSettings), defined after the table.
 #include <string>
 #include <vector>
 
@@ -89,6 +91,12 @@ std::vector<std::int32_t> Ints(std::initializer_list<std::int32_t> head, std::si
 
 }  // namespace
 
+std::string PcDisplayKey(std::string_view ident) {
+    for (const PcDirectionSetting& d : kPcDirectionSettings)
+        if (d.ident == ident && DAKTYP("RC", d.key)) return std::string(d.key);
+    return "DISPLAY ID " + std::string(ident);
+}
+
 void PCSETI(std::int32_t scratch_unit, std::int32_t& status) {
     EFDPAR(status);
     if (status != 0) return;
@@ -101,6 +109,14 @@ void PCSETI(std::int32_t scratch_unit, std::int32_t& status) {
             case Kind::kScratchUnit: DADFIC(s.key, scratch_unit, kKeep, st); break;
             case Kind::kReal: DADFRC(s.key, s.real, kKeep, st); break;
         }
+        if (st != 0) {
+            status = 1;
+            return;
+        }
+    }
+
+    for (const PcDirectionSetting& d : kPcDirectionSettings) {
+        DADFRC(d.key, 0.0f, kKeep, st);
         if (st != 0) {
             status = 1;
             return;

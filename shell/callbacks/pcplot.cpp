@@ -1,0 +1,151 @@
+// shell/callbacks/pcplot.cpp: PLOT and REFRESH: the last graph drawn again, on the plot device
+// (PLOT) or the current display destination (REFRESH). The selection remembered by the DISPLAY
+// callback goes back into the data buffer under the items' idents and the DISPLAY callback is
+// called with the remembered action code; a graph of the environment library is handed to that
+// library's own plot callback.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "database/dalib/dalib.h"
+#include "eflib/eflib.h"
+#include "shell/callbacks/callbacks.h"
+#include "support/messag/messag.h"
+#include "wendix/model/bridge.h"
+#include "wendix/model/values.h"
+
+namespace quillane {
+namespace {
+
+constexpr std::int32_t kCapacity = 99999;
+constexpr std::size_t kName = 72;
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+// The items a display can remember, in the order they go back into the data buffer, with the
+// kind of their value. "SPC" (speed-reduction curves) is remembered too.
+struct Replayed {
+    const char* ident;
+    const char* kind;
+};
+constexpr Replayed kReplay[] = {
+    {"Spec", "TVC"},    {"RVar", "TVC"},    {"Absc", "ALT"},    {"Prob", "REA"},    {"DoF", "INT"},
+    {"LSeq", "INT"},    {"USeq", "INT"},    {"RCSp", "IVC"},    {"RSpec", "IVC"},   {"STR", "IVC"},
+    {"Froude", "RVC"},  {"WavDir", "REA"},  {"Plane", "ALT"},   {"MBody", "TVC"},   {"MWavDir", "RVC"},
+    {"Body", "TXT"},    {"Freq", "RVC"},    {"Elem", "IVC"},    {"RVaS", "TXT"},    {"RVaC", "TXT"},
+    {"RVaG", "TVC"},    {"WavDi1", "REA"},  {"WavDi2", "REA"},  {"WavDi3", "REA"},  {"WavDi4", "REA"},
+    {"MWavDi5", "RVC"}, {"MWavDi6", "RVC"}, {"Fixval", "REA"},  {"Order", "ALT"},   {"2ndType", "ALT"},
+    {"SPC", "TVC"},
+};
+
+// Puts one remembered value back into the data buffer; status 1 when the put fails.
+void Restore(const PcReplayItem& r, std::int32_t& status) {
+    const std::string key = PcDisplayKey(r.ident);
+    const std::string_view kind = r.kind, ident = r.ident;
+    std::int32_t st = 0, n = 0, out = 0;
+    if (kind == "TXT" || kind == "ALT") {
+        std::string text(80, ' ');
+        DAGETC(key, text);
+        if (kind == "TXT") XSPTXT(ident, text, st);
+        else XSPSTR(ident, text, st);
+    } else if (kind == "INT") {
+        std::int32_t value = 0;
+        DAGEIC(key, value);
+        XSPINT(ident, value, st);
+    } else if (kind == "REA") {
+        float value = 0.0f;
+        DAGERC(key, value);
+        XSPREA(ident, value, st);
+    } else if (kind == "IVC") {
+        std::vector<std::int32_t> values(static_cast<std::size_t>(kCapacity));
+        DAGEIA(key, kCapacity, 1, n, values.data(), st);
+        st = 0;
+        if (n > 0) XSPIVC(ident, values.data(), n, out, st);
+        else AIUNDF(ident, st);
+    } else if (kind == "RVC") {
+        std::vector<float> values(static_cast<std::size_t>(kCapacity));
+        DAGERA(key, kCapacity, 1, n, values.data(), st);
+        st = 0;
+        if (n > 0) XSPRVC(ident, values.data(), n, out, st);
+        else AIUNDF(ident, st);
+    } else if (kind == "TVC") {
+        std::vector<std::string> values(static_cast<std::size_t>(kCapacity), std::string(kName, ' '));
+        DAGETA(key, kCapacity, 1, n, values.data(), st);
+        st = 0;
+        if (n > 0) {
+            std::string area;
+            area.reserve(static_cast<std::size_t>(n) * kName);
+            for (std::int32_t i = 0; i < n; ++i) {
+                std::string v = values[static_cast<std::size_t>(i)];
+                v.resize(kName, ' ');
+                area += v;
+            }
+            XSPTVC(ident, area, n, out, st, static_cast<std::int32_t>(kName));
+        } else {
+            AIUNDF(ident, st);
+        }
+    } else {
+        MSGPUT("PROGRAMMING ERROR");
+        MSGPUT("Cannot transfer value:");
+        MSGATX(1, ident);
+        MSGATX(1, "of type:");
+        MSGATX(1, kind);
+        MSGATX(1, "in PCPLOT");
+        MSGUSE(5);
+        st = 1;
+    }
+    if (st != 0) status = 1;
+}
+
+std::span<const PcReplayItem> replay_override;
+
+std::span<const PcReplayItem> Table() {
+    static std::vector<PcReplayItem> items = [] {
+        std::vector<PcReplayItem> v;
+        for (const Replayed& r : kReplay) v.push_back({r.ident, r.kind});
+        return v;
+    }();
+    return replay_override.empty() ? std::span<const PcReplayItem>(items) : replay_override;
+}
+
+}  // namespace
+
+void PcPlotReplayForTests(std::span<const PcReplayItem> table) { replay_override = table; }
+
+void PCPLOT(std::string_view action, std::int32_t& status) {
+    std::int32_t destination = 1;
+    DAGEIC("DISP DESTINA", destination);
+    status = 0;
+    const bool plot = PcCodeIs(action, "Plo+Acc") || PcCodeIs(action, "Fil+Plo+Acc");
+    if (!plot && !PcCodeIs(action, "Dis+Ref+Acc")) {
+        PcIllegalCode("PCPLOT", action, status);
+    } else {
+        std::string origin(20, ' ');
+        DAGETC("DISPLAY ORIGIN", origin);
+        if (Trimmed(origin) == "EFLIB") {
+            EFCPLO(action, status);
+        } else {
+            std::string recorded(60, ' ');
+            DAGETC("DISPLAY ACTION", recorded);
+            if (Trimmed(recorded).empty()) {
+                MSGPUT("No display has been performed");
+                MSGUSE(2);
+                status = 1;
+            } else {
+                if (plot) DACHIC("DISP DESTINA", 2);
+                AICLBF();
+                for (const PcReplayItem& r : Table()) {
+                    Restore(r, status);
+                    if (status != 0) break;
+                }
+                if (status == 0) PCDISF(recorded, status);
+            }
+        }
+    }
+    DACHIC("DISP DESTINA", destination);
+}
+
+}  // namespace quillane

@@ -1,0 +1,382 @@
+// The DISPLAY callback (dialog preparation, list fills, the hand-over to the graph kinds and the
+// remembered selection) and PLOT / REFRESH, which draw the remembered graph again.
+#include <functional>
+
+#include "database/dalib/dastore.h"
+#include "eflib/efhand.h"
+#include "presentation/graphs/tests/graph_fixture.h"
+#include "wendix/model/bridge.h"
+#include "wendix/model/values.h"
+
+namespace quillane::graphtest {
+namespace {
+
+class Display : public GraphKindTest {
+protected:
+    void SetUp() override {
+        GraphKindTest::SetUp();
+        std::int32_t st = 0;
+        DAINCD("t_", "model", "QUILLANE", "1.0", "01-JAN-2024", 6, 9, st);
+        ASSERT_EQ(st, 0);
+        DACHIC("DISP DEVICE", kPrinter);
+        VxInstallDriver(VxDriverNumber(35), capture::CAPDRV);   // a plot file
+        DACHIC("PLOT DEVICE", kPrinter);
+        EfStandInLog().clear();
+        Messages().clear();
+    }
+    void TearDown() override {
+        PcPlotReplayForTests({});
+        GraphKindTest::TearDown();
+    }
+    static std::int32_t Call(std::string_view action) {
+        std::int32_t status = -9;
+        PCDISF(action, status);
+        return status;
+    }
+    static std::int32_t Plot(std::string_view action) {
+        std::int32_t status = -9;
+        PCPLOT(action, status);
+        return status;
+    }
+    static void Names(const char* ident, const Lines& names) {
+        std::string area;
+        for (const auto& n : names) area += Pad(n, 72);
+        std::int32_t out = 0, st = 0;
+        XSPTVC(ident, area, static_cast<std::int32_t>(names.size()), out, st, 72);
+    }
+    static void Reals(const char* ident, const std::vector<float>& v) {
+        std::int32_t out = 0, st = 0;
+        XSPRVC(ident, v.data(), static_cast<std::int32_t>(v.size()), out, st);
+    }
+    static void Ints(const char* ident, const std::vector<std::int32_t>& v) {
+        std::int32_t out = 0, st = 0;
+        XSPIVC(ident, v.data(), static_cast<std::int32_t>(v.size()), out, st);
+    }
+    static void Text(const char* ident, std::string_view t) {
+        std::int32_t st = 0;
+        XSPTXT(ident, t, st);
+    }
+    static void Real(const char* ident, float v) {
+        std::int32_t st = 0;
+        XSPREA(ident, v, st);
+    }
+    static Lines BufferTexts(const char* key) {
+        std::int32_t count = 0;
+        int status = 0;
+        Lines out;
+        auto v = WdAiGetVecAsText(key, WD_FT_TEXT, count, status);
+        if (status == 0 && v)
+            for (const WdText& t : *v) out.push_back(Trim(t.value_or("")));
+        return out;
+    }
+    static std::vector<float> BufferReals(const char* key) {
+        std::vector<float> v(100);
+        std::int32_t n = 0, st = 0;
+        XSGRVC(key, v.data(), 100, n, st);
+        v.resize(static_cast<std::size_t>(std::max(n, 0)));
+        return v;
+    }
+    static std::vector<std::int32_t> BufferInts(const char* key) {
+        std::vector<std::int32_t> v(200);
+        std::int32_t n = 0, st = 0;
+        XSGIVC(key, v.data(), 200, n, st);
+        v.resize(static_cast<std::size_t>(std::max(n, 0)));
+        return v;
+    }
+    static std::string Setting(const char* key) {
+        std::string v(80, ' ');
+        DAGETC(key, v);
+        return Trim(v);
+    }
+    static std::vector<std::int32_t> IntArray(const char* key) {
+        std::vector<std::int32_t> v(100);
+        std::int32_t n = 0, st = 0;
+        DAGEIA(key, 100, 1, n, v.data(), st);
+        v.resize(static_cast<std::size_t>(std::max(n, 0)));
+        return v;
+    }
+    static Lines Log() {
+        Lines l = graphs::StandInLog();
+        graphs::StandInLog().clear();
+        return l;
+    }
+    static bool Drawing() { return DWWCHK("Drawing", true, 0, "TEST"); }
+};
+
+// ---------------------------------------------------------------- list fills
+
+TEST_F(Display, DirectionFillsGoToTheItemTheCodeNames) {
+    MakeCurrent(1);
+    for (float d : {0.0f, 90.0f}) {
+        std::string text = Pad(" ", 72), statistics = Pad(" ", 16);
+        float probability = 0.5f;
+        std::int32_t st = 0;
+        RSFWDG("PUT", d, text, probability, statistics, st);
+        ASSERT_EQ(st, 0);
+    }
+    MakeCurrent(2);
+    const std::pair<const char*, const char*> cases[] = {
+        {"Dis+SFD+Dir+Fil", "WavDir"},     {"Dis+LTR+SFD+Dir+Fil", "MWavDir"}, {"Dis+RVa+Dir+Fil", "MWavDir"},
+        {"Dis+RVa+Di5+Fil", "MWavDi5"},    {"Dis+RVa+Di6+Fil", "MWavDi6"},     {"Dis+RVa+Di3+Fil", "WavDi3"},
+        {"Dis+RVa+Di1+Fil", "WavDi1"},
+    };
+    for (const auto& [code, item] : cases) {
+        AICLBF();
+        EXPECT_EQ(Call(code), 0) << code;
+        EXPECT_EQ(BufferReals(item), (std::vector<float>{0.0f, 90.0f})) << code;
+        EXPECT_EQ(Current(), 2) << code;
+    }
+}
+
+TEST_F(Display, ElementCodesFollowTheNumberOfModes) {
+    for (const std::int32_t modes : {6, 12}) {
+        RsImport().modes = modes;
+        AICLBF();
+        ASSERT_EQ(Call("Dis+Mat+AdM+Ele+Fil"), 0);
+        const std::vector<std::int32_t> codes = BufferInts("Elem");
+        ASSERT_EQ(codes.size(), static_cast<std::size_t>(modes * modes));
+        EXPECT_EQ(codes.front(), modes == 6 ? 11 : 101);
+        EXPECT_EQ(codes[1], modes == 6 ? 12 : 102);
+        EXPECT_EQ(codes[static_cast<std::size_t>(modes)], modes == 6 ? 21 : 201);
+        EXPECT_EQ(codes.back(), modes == 6 ? 66 : 1212);
+    }
+    RsImport().modes = 6;
+}
+
+TEST_F(Display, EmptyListsAreReported) {
+    EXPECT_EQ(Call("Dis+SPP+SPP+Fil"), 1);
+    EXPECT_EQ(Told(), (Lines{"** No Specific point exist"}));
+    EXPECT_EQ(Call("Dis+RVa+RVa+Fil"), 1);
+    EXPECT_EQ(Told(), (Lines{"** No Response variable exist"}));
+    // Only second-order transfer functions: a note, and the dialog goes on.
+    std::string t = Pad("QTF-DIF", 16), text[3] = {Pad(" ", 46), Pad(" ", 46), Pad(" ", 46)};
+    std::int32_t st = 0, flag = 1;
+    float depth = 0.0f;
+    RS2TCC("PUT", "DRIFT", t, text, flag, depth, st);
+    EXPECT_EQ(Call("Dis+RVa+RVa+Fil"), 0);
+    EXPECT_EQ(Told(), (Lines{"* No first order response variable exist"}));
+    Store("HEAVE", 0.0f, {0.5f}, {1}, {0});
+    EXPECT_EQ(Call("Dis+RVa+RVa+Fil"), 0);
+    EXPECT_EQ(BufferTexts("RVar"), (Lines{"HEAVE"}));
+    EXPECT_EQ(Call("Dis+RVa+Xyz+Fil"), 1);
+    EXPECT_EQ(Told()[0], "** Callback to S/R PCDISF is illegal. Action code:");
+}
+
+// ---------------------------------------------------------------- dialog preparation
+
+TEST_F(Display, UpdateValidatesFroudeByForwardSpeedAndClearsSelections) {
+    for (const bool forward : {false, true}) {
+        std::vector<std::int32_t> speed(50, -1);
+        speed[1] = forward ? 1 : -1;   // directory 2
+        std::int32_t st = 0;
+        DAPUIA("FORWARD SPEED", 50, speed.data(), 1, st);
+        AICLBF();
+        Names("RVar", {"HEAVE"});
+        Reals("Froude", {0.1f});
+        ASSERT_EQ(Call("Dis+RVa+Upd"), 0);
+        EXPECT_EQ(WdAiValidation("Froude"), forward ? -1 : 0);
+        EXPECT_EQ(WdAiGetTypeName("RVar"), WdText("UND"));
+        EXPECT_EQ(WdAiGetTypeName("Froude"), forward ? WdText("UND") : WdText("RVC"));
+        EXPECT_EQ(WdAiValidation("Second"), 0) << "no second-order transfer function";
+    }
+}
+
+// ---------------------------------------------------------------- accept: the hand-over
+
+TEST_F(Display, EachKindGetsItsSelectionAndRemembersIt) {
+    struct Case {
+        const char* code;
+        std::function<void()> items;
+        const char* call;
+        const char* key;   // a setting the kind writes
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Dis+LTR+RVa+Acc", [] { Names("RVar", {"HEAVE"}); Text("Absc", "Log-Q"); },
+         "DISLTP F 0 1 HEAVE 0 0", "DISPLAY ID Absc", "Log-Q"},
+        {"Dis+LTR+Sla+Acc", [] { Names("Spec", {"S1"}); Text("Absc", "Wave"); Real("Prob", 0.25f); },
+         "DISLTD T 0 1 S1 0.25 0", "DISPLAY ID Absc", "Wave"},
+        {"Dis+Mat+AdM+Acc", [] { Ints("Elem", {11, 33}); Names("RVar", {"HEAVE"}); },
+         "DISMAT 0 ADDMASS 2 11 33", nullptr, nullptr},
+        {"Dis+RCS+Acc", [] { Ints("RCSp", {1, 2}); }, "DISRSP T 0 2 1 2", nullptr, nullptr},
+        {"Dis+STR+Acc", [] { Ints("STR", {4}); }, "DISSTR 0 1 4", nullptr, nullptr},
+        {"Dis+SPC+Acc", [] { Names("SPC", {"CURVE1"}); }, "DISSPC 0 1 CURVE1", nullptr, nullptr},
+        {"Dis+RVa+Acc", [] { Text("Order", "Second Order"); Text("2ndType", "Surface"); Text("RVaS", "DRIFT");
+                             Real("WavDi1", 0.0f); Real("WavDi2", 90.0f); },
+         "DISCON Surface  DRIFT 0 90 0 0 0", "DISPLAY ID 2ndType", "Surface"},
+        {"Dis+SPP+Acc", [] { Names("Spec", {"P1", "P2"}); Text("Plane", "XY"); },
+         "DISSPP 2 P1 P2 XY", "DISPLAY ID Plane", "XY"},
+    };
+    for (const Case& k : cases) {
+        AICLBF();
+        k.items();
+        ASSERT_EQ(Call(k.code), 0) << k.code << "\n" << testing::PrintToString(Told());
+        EXPECT_EQ(Log(), Lines{k.call}) << k.code;
+        EXPECT_EQ(Setting("DISPLAY ACTION"), k.code);
+        EXPECT_EQ(Setting("DISPLAY ORIGIN"), "QUILLANE FREQ");
+        if (k.key != nullptr) {
+            EXPECT_EQ(Setting(k.key), k.value) << k.code;
+        }
+        EXPECT_FALSE(Drawing()) << k.code << ": drawing ended";
+        EXPECT_EQ(Current(), 2) << k.code;
+    }
+}
+
+TEST_F(Display, RememberedArraysAreReplaced) {
+    AICLBF();
+    Ints("Elem", {11, 12, 13, 14, 15});
+    ASSERT_EQ(Call("Dis+Mat+Tot+Acc"), 0);
+    AICLBF();
+    Ints("Elem", {21, 22, 23});
+    ASSERT_EQ(Call("Dis+Mat+Pot+Acc"), 0);
+    EXPECT_EQ(IntArray("DISPLAY ID Elem"), (std::vector<std::int32_t>{21, 22, 23}));
+}
+
+TEST_F(Display, BadSelectionsCallNoKindAndKeepTheLastAction) {
+    struct Case {
+        const char* code;
+        std::function<void()> items;
+        Lines told;
+    };
+    const Case cases[] = {
+        {"Dis+RVa+Acc", [] { Text("Order", "First Order"); Names("RVar", {}); },
+         {"** No Response variable has been selected"}},
+        {"Dis+SPP+Acc", [] { Names("Spec", {"P1"}); Text("Plane", "Diagonal"); },
+         {"** Programming error: PCDISF does not recognise the alternative: Diagonal", "Action code: Dis+SPP+Acc",
+          "Ident: Plane"}},
+        {"Dis+Xyz+Acc", [] {}, {"** Callback to S/R PCDISF is illegal. Action code:", "Dis+Xyz+Acc"}},
+    };
+    DACHTC("DISPLAY ACTION", "Dis+STR+Acc");
+    for (const Case& k : cases) {
+        AICLBF();
+        k.items();
+        EXPECT_EQ(Call(k.code), 1) << k.code;
+        EXPECT_EQ(Told(), k.told) << k.code;
+        EXPECT_EQ(Log(), Lines{}) << k.code;
+        EXPECT_EQ(Setting("DISPLAY ACTION"), "Dis+STR+Acc");
+        EXPECT_FALSE(Drawing()) << k.code;
+    }
+}
+
+TEST_F(Display, AFailedGraphWritesNothingAndEndsTheDrawing) {
+    graphs::SetStandInStatus("DISSTR", -1);
+    AICLBF();
+    Ints("STR", {7});
+    EXPECT_EQ(Call("Dis+STR+Acc"), 1);
+    EXPECT_EQ(IntArray("DISPLAY ID STR"), std::vector<std::int32_t>{});
+    EXPECT_EQ(Setting("DISPLAY ACTION"), "");
+    EXPECT_FALSE(Drawing());
+}
+
+TEST_F(Display, FirstOrderResponseVariableIsDrawn) {
+    Store("HEAVE", 0.0f, {0.5f, 1.0f}, {1, 2}, {0, 0});
+    AICLBF();
+    Text("Order", "First Order");
+    Names("RVar", {"HEAVE"});
+    Reals("MWavDir", {0.0f});
+    ASSERT_EQ(Call("Dis+RVa+Acc"), 0) << testing::PrintToString(Told());
+    const std::vector<Drawn> c = Curves("QUILLANE GRAPH");
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0].y, (std::vector<float>{1, 2}));
+    Lines remembered(1, std::string(72, ' '));
+    std::int32_t n = 0, st = 0;
+    DAGETA("DISPLAY ID RVar", 1, 1, n, remembered.data(), st);
+    EXPECT_EQ(Trim(remembered[0]), "HEAVE");
+}
+
+// ---------------------------------------------------------------- PLOT and REFRESH
+
+TEST_F(Display, PlotBeforeAnyDisplay) {
+    DACHIC("DISP DESTINA", 1);
+    EXPECT_EQ(Plot("Plo+Acc"), 1);
+    EXPECT_EQ(Told(), (Lines{"** No display has been performed"}));
+    std::int32_t destination = 0;
+    DAGEIC("DISP DESTINA", destination);
+    EXPECT_EQ(destination, 1);
+    EXPECT_EQ(Plot("Plo+Xyz"), 1);
+    EXPECT_EQ(Told()[0], "** Callback to S/R PCPLOT is illegal. Action code:");
+}
+
+TEST_F(Display, PlotAndRefreshReplayTheSelection) {
+    DACHIC("PLOT DEVICE", 35);   // the capture driver for a plot file
+    for (const char* replay : {"Plo+Acc", "Fil+Plo+Acc  ", "Dis+Ref+Acc"}) {
+        AICLBF();
+        Ints("Elem", {11, 33});
+        ASSERT_EQ(Call("Dis+Mat+AdM+Acc"), 0);
+        Log();
+        AICLBF();
+        Text("Elem", "garbage");   // the data buffer is emptied before the replay
+        ASSERT_EQ(Plot(replay), 0) << replay;
+        EXPECT_EQ(Log(), Lines{"DISMAT 0 ADDMASS 2 11 33"}) << replay;
+        std::int32_t device = 0, destination = 0;
+        DWWCDV(device);
+        DAGEIC("DISP DESTINA", destination);
+        EXPECT_EQ(device, std::string_view(replay).find("Plo") != std::string_view::npos ? 35 : kPrinter) << replay;
+        EXPECT_EQ(destination, 1) << replay;
+    }
+}
+
+TEST_F(Display, SurfaceAndContourDirectionsAreReplayedAsShown) {
+    const std::pair<const char*, const char*> kinds[] = {{"Surface", "RVaS"}, {"Contour", "RVaC"}};
+    for (const auto& [kind, ident] : kinds) {
+        const bool surface = std::string_view(kind) == "Surface";
+        AICLBF();
+        Text("Order", "Second Order");
+        Text("2ndType", kind);
+        Text(ident, "DRIFT");
+        Real(surface ? "WavDi1" : "WavDi3", 0.0f);
+        Real(surface ? "WavDi2" : "WavDi4", 90.0f);
+        ASSERT_EQ(Call("Dis+RVa+Acc"), 0) << kind;
+        const Lines shown = Log();
+        ASSERT_EQ(Plot("Plo+Acc"), 0) << kind;
+        EXPECT_EQ(Log(), shown) << kind;
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find(" 0 90 "), std::string::npos) << shown[0];
+    }
+}
+
+TEST_F(Display, OlderModelFileReplaysTheSharedDirectionKey) {
+    // A model file made before the four direction keys: "DISPLAY ID WavDi1" .. "WavDi4" are
+    // one setting there, and PLOT reads it for every direction, as before.
+    MakeCurrent(1);
+    for (const PcDirectionSetting& d : kPcDirectionSettings) {
+        const da::TableIds& ids = da::Ids(da::Table::DRC);
+        DADELK(d.key, ids.table, ids.key);
+        ASSERT_FALSE(DAKTYP("RC", d.key));
+    }
+    MakeCurrent(2);
+    DACHRC("DISPLAY ID WavDi1", 45.0f);
+    DACHTC("DISPLAY ACTION", "Dis+RVa+Acc");
+    DACHTC("DISPLAY ID Order", "Second Order");
+    DACHTC("DISPLAY ID 2ndType", "Surface");
+    DACHTC("DISPLAY ID RVaS", "DRIFT");
+    ASSERT_EQ(Plot("Plo+Acc"), 0) << testing::PrintToString(Told());
+    EXPECT_EQ(Log(), Lines{"DISCON Surface  DRIFT 45 45 0 0 0"});
+}
+
+TEST_F(Display, UnknownKindOfARememberedValue) {
+    DACHTC("DISPLAY ACTION", "Dis+STR+Acc");
+    DACHIC("DISP DESTINA", 1);
+    const PcReplayItem table[] = {{"STR", "IVC"}, {"Odd", "XYZ"}};
+    PcPlotReplayForTests(table);
+    EXPECT_EQ(Plot("Plo+Acc"), 1);
+    EXPECT_EQ(Told(), (Lines{"** PROGRAMMING ERROR", "Cannot transfer value: Odd of type: XYZ in PCPLOT"}));
+    EXPECT_EQ(Log(), Lines{});
+    std::int32_t destination = 0;
+    DAGEIC("DISP DESTINA", destination);
+    EXPECT_EQ(destination, 1);
+}
+
+TEST_F(Display, TheEnvironmentLibrarysDisplaysAreItsOwnToReplay) {
+    DACHTC("DISPLAY ACTION", "Dis+WSP+Acc");
+    DACHTC("DISPLAY ORIGIN", "EFLIB");
+    std::vector<std::string> names = {Pad("SEA1", 8)};
+    std::int32_t st = 0;
+    DAPUTA("DISPLAY ID Mname", 1, names.data(), 1, st);
+    EXPECT_EQ(Plot("Dis+Ref+Acc"), 0) << testing::PrintToString(Told());
+    EXPECT_EQ(Log(), Lines{});
+    ASSERT_FALSE(EfStandInLog().empty());
+}
+
+}  // namespace
+}  // namespace quillane::graphtest
