@@ -592,8 +592,12 @@ void DSDBFS(std::int32_t dbuni, std::int32_t close_status, std::int32_t& status)
     const bool saving = s <= 1;
     if (saving) {
         S.defer_commit = true;
-        for (std::int32_t i = 1; i <= S.MCDIR(); ++i) {
-            if (S.IDDIR(i) <= 0 || S.UNDIR(i) <= 0) continue;
+        const std::int32_t open = S.NODIR();
+        std::int32_t seen = 0;
+        for (std::int32_t i = 1; i <= S.MCDIR() && seen < open; ++i) {
+            if (S.IDDIR(i) <= 0) continue;
+            ++seen;
+            if (S.UNDIR(i) <= 0) continue;
             if (s != 0 && S.UNDIR(i) != dbuni) continue;
             std::int32_t u = S.UNDIR(i), d = S.IDDIR(i), st = 0;
             DSDIRS(u, d, 2, st);
