@@ -191,6 +191,9 @@ void DSDIRQ(std::int32_t& dbuni, std::int32_t& iddir);
 // opened or closed, the block laid out again. A reader may keep what it read from a RECORD
 // while the count (and the current unit and directory) stay as they were.
 std::uint64_t DsChangeCount();
+// Failed writes to a DATABASE file or its journal since the start (a full disk, say). A command
+// during which the count moves has lost work: the file keeps what its last save holds.
+std::uint64_t DsWriteFailures();
 
 // Makes the open directory (dbuni, iddir) current; (0, 0) leaves the current one unchanged.
 void DSDIRC(std::int32_t dbuni, std::int32_t iddir, std::int32_t& status);

@@ -427,7 +427,7 @@ void DSDIRS(std::int32_t& dbuni, std::int32_t& iddir, std::int32_t close_status,
         DSIDEN(2, unit, iddir, name, dbdir, szddt, msdir, status);
         if (status != 0) return restore();
         SetRecordCount(unit, S.LSTRC(c), status);
-        if (status == 0) status = DsJournalCommit(unit, {number, 0});
+        if (status == 0 && !S.defer_commit) status = DsJournalCommit(unit, {number, 0});
     } else if (unit > 0 && s == 3) {
         // Closed without saving: pages the frame search wrote back go back to the last save.
         status = DsJournalRollback(unit, number);

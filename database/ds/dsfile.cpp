@@ -30,6 +30,11 @@ constexpr int kLocked = 607;
 // I/O status for a file whose words fail the checks ("ILLEGAL STRUCTURE FOR UNFORMATTED FILE").
 constexpr int kBadStructure = 605;
 
+std::string Basename(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // Header words other than the counters that every DATABASE file carries (word number, value).
 constexpr std::int32_t kLayout[][2] = {{3, WDBCT}, {4, WDBDR}, {7, JLNFRC}, {17, WDDCT},
                                        {18, 16},   {19, 72},   {20, WWTAB},  {21, 16},
@@ -178,12 +183,20 @@ void DSIFOP(std::int32_t unit, std::string_view open_status, std::int32_t reclen
         std::int32_t restored = 0;
         const bool absent = ::access(path.c_str(), F_OK) != 0;
         const int st = (lock_fd >= 0 || (replace && absent)) ? DsJournalRecover(path, found, restored) : 0;
-        if (found && lock_fd >= 0) {
+        if (found && lock_fd >= 0 && st == kJournalDamaged) {
+            MSGPUT("%DS--------WARNING: the journal beside the DATABASE file is damaged and was");
+            MSGPUT("                  not applied: the file may hold changes its last save did not");
+            MSGPUT("                  " + std::string(file_name.substr(0, 61)));
+            MSGPUT("                  The journal is kept as " + Basename(DsJournalPath(path)) + ".bad");
+            MSGUSE(1);
+        } else if (found && lock_fd >= 0) {
             if (st != 0) {
-                std::int32_t values[1] = {st};
+                std::int32_t values[1] = {st == kJournalNotWritable ? recio::kAccessNotAllowed : st};
                 DSERRO(-14, "DSIFOP", 1, values, file_name);
-                MSGPUT("                  The file could not be restored from " +
-                       DsJournalPath(path).substr(0, 42));
+                MSGPUT("                  The journal " + Basename(DsJournalPath(path)) + " was not applied:");
+                MSGPUT(st == kJournalNotWritable
+                           ? "                  the file cannot be written (read-only). The journal stays."
+                           : "                  it could not be copied back. The journal stays.");
                 MSGUSE(0);
                 ::close(lock_fd);
                 status = -14;
@@ -200,6 +213,19 @@ void DSIFOP(std::int32_t unit, std::string_view open_status, std::int32_t reclen
             ::close(lock_fd);
             lock_fd = -1;
         }
+    }
+    // A session writes its model file: one it may only read is refused here, by name, not at
+    // its first write.
+    if (!scratch && !replace && ::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+        const bool disk = errno == EROFS;
+        if (lock_fd >= 0) ::close(lock_fd);
+        std::int32_t values[1] = {recio::kAccessNotAllowed};
+        DSERRO(-11, "DSIFOP", 1, values, file_name);
+        MSGPUT(disk ? "                  The file is on a read-only disk: a session must write it"
+                    : "                  The file is read-only: a session must write it");
+        MSGUSE(0);
+        status = -11;
+        return;
     }
     int iostat = 0;
     DIROPN(unit, " ", file_name, " ", open_status, reclen, "UNFORMATTED", iostat);
@@ -559,14 +585,38 @@ void DSDBFS(std::int32_t dbuni, std::int32_t close_status, std::int32_t& status)
         if (unit > 0 && unit < static_cast<std::int32_t>(failed.size())) failed[unit] = true;
     };
 
-    // Save (and close) the directories; a failed save does not stop the others.
+    // A saving close (0, 1) is one commit per file: every directory of the file is written
+    // first, and the file is committed only when all of them were. Otherwise each directory
+    // goes back to its last save, so the file never holds this save of some directories (the
+    // data-set list of Common Data, say) beside the last save of others.
+    const bool saving = s <= 1;
+    if (saving) {
+        S.defer_commit = true;
+        const std::int32_t open = S.NODIR();
+        std::int32_t seen = 0;
+        for (std::int32_t i = 1; i <= S.MCDIR() && seen < open; ++i) {
+            if (S.IDDIR(i) <= 0) continue;
+            ++seen;
+            if (S.UNDIR(i) <= 0) continue;
+            if (s != 0 && S.UNDIR(i) != dbuni) continue;
+            std::int32_t u = S.UNDIR(i), d = S.IDDIR(i), st = 0;
+            DSDIRS(u, d, 2, st);
+            note(u, st);
+        }
+        S.defer_commit = false;
+        for (std::int32_t u = 1; u < static_cast<std::int32_t>(S.units.size()); ++u)
+            if (S.units[u].open && !failed[u] && (s == 0 || u == dbuni)) note(u, DsJournalCommit(u, {}, true));
+    }
+
+    // Close the directories (a saving close has written them above); a failed save does not
+    // stop the others.
     const std::int32_t open_at_start = S.NODIR();
     std::int32_t taken = 0;
     for (std::int32_t i = 1; i <= S.MCDIR() && taken < open_at_start; ++i) {
         if (S.IDDIR(i) <= 0) continue;
         if (s != 0 && S.UNDIR(i) != dbuni) continue;
         std::int32_t u = S.UNDIR(i), d = S.IDDIR(i);
-        std::int32_t mode = (s == 0 && u == 0) ? 3 : s;
+        std::int32_t mode = (saving || u == 0) ? 3 : s;
         std::int32_t st = 0;
         DSDIRS(u, d, mode, st);
         if (st != 0) {

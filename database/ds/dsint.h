@@ -64,6 +64,11 @@ struct DsState {
     std::int32_t journal_owner = 0;
     // True while the fatal path closes the files: that close is not counted as clean.
     bool fatal_close = false;
+    // True while a saving close writes every directory of its files: DSDIRS then leaves the
+    // commit to the close, which makes one commit per file.
+    bool defer_commit = false;
+    // Writes to a DATABASE file or its journal that failed since the start (DsWriteFailures).
+    std::uint64_t write_failures = 0;
 
     // Dynamic kind of each FIELD id (-1 an ordinary FIELD), filled by the declarations of the
     // current run; entry 0 unused.
@@ -363,8 +368,11 @@ int DsJournalCommit(std::int32_t unit, std::initializer_list<std::int32_t> owner
 // Copies the old images of owner's records (all: every record) back and drops their entries.
 int DsJournalRollback(std::int32_t unit, std::int32_t owner, bool all = false);
 // Applies a hot journal beside the model file (not open on a unit, lock held by the caller):
-// found tells whether there was one, restored how many records came back. status 0 or an I/O
-// status (the journal then stays).
+// found tells whether there was one, restored how many records came back. status 0, an I/O
+// status or kJournalNotWritable (the journal then stays), or kJournalDamaged (its header is
+// damaged: nothing applied, the journal renamed to "<journal>.bad").
+constexpr int kJournalNotWritable = -1001;
+constexpr int kJournalDamaged = -1002;
 int DsJournalRecover(const std::string& model_path, bool& found, std::int32_t& restored);
 // Forgets the unit's journal; remove deletes the journal file.
 void DsJournalClose(std::int32_t unit, bool remove);

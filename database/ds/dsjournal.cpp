@@ -257,17 +257,25 @@ int DsPutRecords(std::int32_t unit, std::int32_t first_record, std::int32_t coun
             for (std::int32_t r = first_record; r < first_record + count; ++r)
                 wanted.emplace_back(r, DsMem().journal_owner);
             DirtyRecords(unit, wanted);
-            if (int st = Append(unit, *J, std::move(wanted)); st != 0) return st;
+            if (int st = Append(unit, *J, std::move(wanted)); st != 0) {
+                ++DsMem().write_failures;
+                return st;
+            }
         }
     }
     for (std::int32_t r = 0; r < count; ++r) {
         int st = 0;
         DIRRW("W", unit, first_record + r, const_cast<std::int32_t*>(words) + std::int64_t(r) * kRec,
               kRec, st);
-        if (st != 0) return st;
+        if (st != 0) {
+            ++DsMem().write_failures;
+            return st;
+        }
     }
     return 0;
 }
+
+std::uint64_t DsWriteFailures() { return DsMem().write_failures; }
 
 int DsJournalCommit(std::int32_t unit, std::initializer_list<std::int32_t> owners, bool all) {
     DsState& S = DsMem();
@@ -361,18 +369,31 @@ int DsJournalRecover(const std::string& model_path, bool& found, std::int32_t& r
     found = true;
     const int mfd = ::open(model_path.c_str(), O_RDWR | O_CLOEXEC);
     if (mfd < 0) {
-        // A journal without its model file restores nothing.
         ::close(jfd);
+        // A model file that exists but cannot be written (read-only, or on a read-only disk)
+        // keeps its journal for an open that can apply it.
+        if (errno != ENOENT) return kJournalNotWritable;
+        // A journal without its model file restores nothing.
         ::unlink(path.c_str());
         SyncDirectory(path);
         return 0;
     }
     int status = 0;
     std::uint32_t header[kHeaderWords] = {};
-    const bool sound = ReadAll(jfd, header, sizeof header, 0) && header[0] == kMagic1 &&
-                       header[1] == kMagic2 && header[4] == static_cast<std::uint32_t>(kRec) &&
-                       header[7] == Checksum(header, 7, 0);
-    if (sound) {
+    // A header cut short was never flushed, so no record was overwritten after it: nothing to
+    // apply. A whole header that fails its checks is damage.
+    const bool whole = ReadAll(jfd, header, sizeof header, 0);
+    const bool sound = whole && header[0] == kMagic1 && header[1] == kMagic2 &&
+                       header[4] == static_cast<std::uint32_t>(kRec) && header[7] == Checksum(header, 7, 0);
+    if (whole && !sound) {
+        // Nothing in it can be trusted: set aside, not applied, for someone to look at.
+        ::close(mfd);
+        ::close(jfd);
+        if (::rename(path.c_str(), (path + ".bad").c_str()) != 0) return kJournalNotWritable;
+        SyncDirectory(path);
+        return kJournalDamaged;
+    }
+    {
         // The base and every record number are checked before they are used.
         const std::int64_t records = RecordsOf(mfd);
         const std::int64_t base = header[3];

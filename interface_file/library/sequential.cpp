@@ -19,10 +19,13 @@ namespace oblib {
 
 namespace {
 
-// A declared pointer table may hold this many slots, or 64 per byte of the file it comes from
-// when that is more: a sequential file cannot fill a larger one, and the table is zero-filled
-// on the direct-access file when it is made.
+// A pointer table declared or grown by what a sequential file says may hold 64 slots per byte
+// of that file (at least kFileFloor): the file cannot fill a larger one, and the table is
+// zero-filled on the direct-access file whenever it is made or grown, so a few damaged bytes
+// must not claim gigabytes of scratch space. Without such a file the program's own writers
+// declare up to kDeclarationFloor slots.
 constexpr i64 kDeclarationFloor = 4194304;
+constexpr i64 kFileFloor = 65536;
 constexpr i64 kDeclarationPerByte = 64;
 
 bool Kif(const Slot& s) { return s.mode == "FORMATTED"; }
@@ -276,15 +279,14 @@ bool DeclarationRefused(Slot& s, const std::string& name, i64 nref, const i32* i
 }  // namespace
 
 i64 SlotBound(const Slot* s) {
-    i64 bytes = 0;
     recio::Inquiry q;
     if (s && (s->mode == "FORMATTED" || s->mode == "UNFORMATTED") &&
         recio::inquire_unit(Unit(*s), q) == 0 && !q.name.empty()) {
         std::error_code ec;
         const auto size = std::filesystem::file_size(q.name, ec);
-        if (!ec) bytes = static_cast<i64>(size);
+        if (!ec) return std::max(kFileFloor, kDeclarationPerByte * static_cast<i64>(size));
     }
-    return std::max(kDeclarationFloor, kDeclarationPerByte * bytes);
+    return kDeclarationFloor;
 }
 
 void WriteDeclaration(Slot& s, std::string_view idgr, const i32* itab, i32 ntab, i64 nref) {

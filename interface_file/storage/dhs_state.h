@@ -35,6 +35,7 @@ enum PacketWord : int {
 struct FileEntry {
     i64 lend = 0, lpos = 1, iuinp = 0, nws = 0, iorg = 0, nwcnt = -1, iuidnt = 0;
     bool used = false;
+    bool read_only = false;  // opened "READ": never written, truncated or removed by this program
     std::string scratch;  // path of a scratch file, removed when it is closed ("" for others)
 };
 

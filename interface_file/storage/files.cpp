@@ -14,7 +14,13 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <fstream>
 
 #include "interface_file/storage/dhs_state.h"
 #include "interface_file/storage/storage.h"
@@ -67,9 +73,94 @@ std::vector<std::string>& OpenScratch() {
     return *paths;
 }
 
+// ---- the private scratch folder
+// Scratch files live in one folder per process, "quillane-<user>-XXXXXX" under $TMPDIR (else
+// /tmp), made by mkdtemp (mode 0700), so no other user can read them or plant a name there.
+// Its file "owner" holds the process id and the process's start time (field 22 of
+// /proc/<pid>/stat); a later start removes the folders whose owner is gone.
+constexpr const char* kOwnerFile = "owner";
+
+std::string& FolderPath() {
+    static auto* path = new std::string;  // outlives every exit handler
+    return *path;
+}
+
+std::string TempRoot() {
+    const char* t = std::getenv("TMPDIR");
+    std::string root = t && *t ? t : "/tmp";
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    return root;
+}
+
+std::string FolderStem() {
+    std::string user(20, ' ');
+    USRNAM(user);
+    std::string u(Trim(user));
+    for (char& c : u)
+        if (c == '/' || c == ' ') c = '_';
+    return "quillane-" + (u.empty() ? std::string("TMP") : u) + "-";
+}
+
+// The start time of a running process ("" when there is none of that id).
+std::string StartTimeOf(long pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(in, text)) return std::string();
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) return std::string();
+    std::size_t at = close + 2;
+    for (int field = 3; field < 22 && at != std::string::npos; ++field) {
+        at = text.find(' ', at);
+        if (at != std::string::npos) ++at;
+    }
+    if (at == std::string::npos) return std::string();
+    return text.substr(at, text.find(' ', at) - at);
+}
+
+// Removes the files of a folder (no sub-folders are followed) and the folder.
+void RemoveFolder(const std::string& path) {
+    if (DIR* d = ::opendir(path.c_str())) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::string n = e->d_name;
+            if (n != "." && n != "..") ::unlinkat(::dirfd(d), n.c_str(), 0);
+        }
+        ::closedir(d);
+    }
+    ::rmdir(path.c_str());
+}
+
 void RemoveOpenScratch() {
     for (const std::string& p : OpenScratch()) ::unlink(p.c_str());
     OpenScratch().clear();
+    if (!FolderPath().empty()) {
+        RemoveFolder(FolderPath());
+        FolderPath().clear();
+    }
+}
+
+// The folder, made at the first call ("" when it cannot be made).
+const std::string& ScratchFolder() {
+    std::string& path = FolderPath();
+    if (!path.empty()) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return path;
+        path.clear();
+    }
+    std::string templ = TempRoot() + "/" + FolderStem() + "XXXXXX";
+    if (::mkdtemp(templ.data()) == nullptr) return path;
+    const long pid = static_cast<long>(::getpid());
+    const std::string owner = templ + "/" + kOwnerFile;
+    const int fd = ::open(owner.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+        const std::string text = std::to_string(pid) + " " + StartTimeOf(pid) + "\n";
+        const ssize_t put = ::write(fd, text.data(), text.size());
+        (void)put;
+        ::close(fd);
+    }
+    static const bool registered = std::atexit(RemoveOpenScratch) == 0;
+    (void)registered;
+    path = templ;
+    return path;
 }
 
 void KeepScratch(const std::string& path) {
@@ -78,8 +169,37 @@ void KeepScratch(const std::string& path) {
     OpenScratch().push_back(path);
 }
 
+}  // namespace
+
+void DhsSweepScratchFolders() {
+    const std::string root = TempRoot(), stem = FolderStem();
+    DIR* d = ::opendir(root.c_str());
+    if (!d) return;
+    std::vector<std::string> gone;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n.size() != stem.size() + 6 || n.compare(0, stem.size(), stem) != 0) continue;
+        const std::string folder = root + "/" + n;
+        if (folder == FolderPath()) continue;
+        struct stat st {};
+        if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        std::ifstream in(folder + "/" + kOwnerFile);
+        long pid = 0;
+        std::string started;
+        // A folder without a readable owner may be one being made this moment: left alone.
+        if (!(in >> pid >> started) || pid <= 0) continue;
+        const bool alive = ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+        if (alive && StartTimeOf(pid) == started) continue;
+        gone.push_back(folder);
+    }
+    ::closedir(d);
+    for (const std::string& folder : gone) RemoveFolder(folder);
+}
+
+namespace {
+
 void ForgetScratch(FileEntry& e, bool remove) {
-    if (e.scratch.empty()) return;
+    if (e.scratch.empty() || e.read_only) return;
     auto& v = OpenScratch();
     if (auto it = std::find(v.begin(), v.end(), e.scratch); it != v.end()) v.erase(it);
     if (remove) ::unlink(e.scratch.c_str());
@@ -104,6 +224,7 @@ std::int64_t ICAT00(std::int64_t indu, std::int64_t nws, std::int64_t& mxphys, s
         s.icat_last = status;
         return status;
     }
+    const i64 istat_in = istat;
     static const char* texts[] = {"", "NEW", "OLD", "UNKNOWN", "", "SCRATCH", "READ"};
     std::string stext = texts[istat];
     std::string name = FixedName(cname, 260);
@@ -116,10 +237,7 @@ std::int64_t ICAT00(std::int64_t indu, std::int64_t nws, std::int64_t& mxphys, s
     if (Trim(name).empty()) name = FixedName((stext == "SCRATCH" ? "SCR" : "DHS") + std::string(digits), 260);
     const bool scratch = (stext == "SCRATCH" || unnamed) && cname.find_first_of("/\\:") == std::string_view::npos;
     if (scratch) {
-        std::string prefix(80, ' ');
-        TMPNAM(prefix);
-        std::string joined = Trim(prefix);
-        if (joined.find('/') == std::string::npos) joined = "/tmp/" + joined;
+        std::string joined = ScratchFolder() + "/";
         if (VESRSQ()) {
             joined += Trim(name) + std::to_string(VESCNT());
         } else {
@@ -136,15 +254,19 @@ std::int64_t ICAT00(std::int64_t indu, std::int64_t nws, std::int64_t& mxphys, s
     e.nwcnt = -1;
     if (iorg == 2) {
         i64 error = 0, fd = 0, size = 0;
-        CIOOPN(istat, error, fd, size, Trim(name));
+        // A scratch file is always a new file of its own (never one already there, nor what a
+        // planted link points to).
+        const i64 open_status = scratch && istat != 5 ? 1 : istat;
+        CIOOPN(open_status, error, fd, size, Trim(name));
         // A scratch name is the user and the last digits of the process id: a file of that name
         // left by a session that was killed, or one of another running session, is never taken
         // over; the next free name with a suffix serves.
         const std::string base(Trim(name));
         for (int k = 1; scratch && fd < 0 && error == EEXIST && k <= 999; ++k) {
             name = FixedName(base + "_" + std::to_string(k), 260);
-            CIOOPN(istat, error, fd, size, Trim(name));
+            CIOOPN(open_status, error, fd, size, Trim(name));
         }
+        if (scratch && fd >= 0) ::fchmod(static_cast<int>(fd), 0600);
         if (fd < 0) {
             status = fd;
             Print(" *** ERROR ***, ICAT00 has detected CIO I/O  error:");
@@ -229,7 +351,8 @@ std::int64_t ICAT00(std::int64_t indu, std::int64_t nws, std::int64_t& mxphys, s
         if (s.IPSWMD >= 0)
             Print(IBYO00(0, file) == 2 ? " File is swapped (autodetect)" : " File is native");
     }
-    if (stext == "SCRATCH" || unnamed) e.scratch = Trim(name);
+    e.read_only = istat_in == 6;
+    if ((stext == "SCRATCH" || unnamed) && !e.read_only) e.scratch = Trim(name);
     if (static_cast<i64>(s.files.size()) <= indu) s.files.resize(static_cast<std::size_t>(indu + 1));
     if (!e.scratch.empty()) KeepScratch(e.scratch);
     s.files[static_cast<std::size_t>(indu)] = e;
@@ -342,7 +465,8 @@ std::int64_t ICHK00(std::int64_t indu, std::int64_t indx) {
 
 std::int64_t ICLS00(std::int64_t indu, std::int64_t /*length*/) {
     FileEntry* e = Entry(indu < 0 ? -indu : indu);
-    if (!e) return 0;
+    // A closed entry's descriptor may belong to another file by now: it is never closed again.
+    if (!e || !e->used) return 0;
     if (e->iorg == 1) {
         recio::close(static_cast<int>(e->iuidnt));
     } else {

@@ -34,6 +34,10 @@ void DhsSetLineWriter(DhsLineWriter writer);
 void ERRHOK();
 // Back to the state of program start (closes every file); for tests.
 void DhsResetForTests();
+// Removes the scratch folders (quillane-<user>-XXXXXX under $TMPDIR, else /tmp) of this user
+// whose process has ended (a killed session's); a running process's folder is never touched.
+// The toolkit's start calls it.
+void DhsSweepScratchFolders();
 // Makes the memory requests of the extended buffer area fail (true) or work; for tests.
 void DhsFailMemoryForTests(bool fail);
 

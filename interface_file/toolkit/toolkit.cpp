@@ -89,6 +89,8 @@ void VESKOL(std::int32_t print_unit, std::int32_t message_unit, std::int32_t& ar
         return;
     }
     VESINC();
+    // Scratch folders of sessions that were killed go first.
+    DhsSweepScratchFolders();
     std::int32_t u1 = 5, u2 = print_unit;
     ERRUNI(1, u1, u2);
     std::string name, description, version, update, remark, date;

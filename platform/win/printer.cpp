@@ -97,12 +97,13 @@ bool ReadProfile(std::vector<std::string>& lines, bool& exists) {
     if (in.bad()) return false;
     std::string all = ss.str();
     if (all.find('\0') != std::string::npos) return false;
+    // Lines end at LF, CR LF or a lone CR: no value ever holds a line end.
     std::size_t start = 0;
     while (start < all.size()) {
-        std::size_t end = all.find('\n', start);
+        std::size_t end = all.find_first_of("\r\n", start);
         if (end == std::string::npos) end = all.size();
         lines.push_back(all.substr(start, end - start));
-        start = end + 1;
+        start = end + (all.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     std::string name, value;
     for (const std::string& l : lines)

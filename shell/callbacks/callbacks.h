@@ -70,6 +70,10 @@ enum class PcBracket { kPerBranch, kAlways };
 // entry (no model file open yet) the callback runs without switching directories.
 void PcFrame(std::string_view callback, std::string_view action, std::int32_t& status,
              std::span<const PcBranch> branches, PcBracket bracket = PcBracket::kPerBranch);
+// True, with the message (severity 2) and status 1 when it was 0, when a write to the model
+// file failed since DsWriteFailures() read since: the work of the command is not complete.
+// PcFrame asks it after every branch that succeeded.
+bool PcModelFileWriteFailed(std::uint64_t since, std::int32_t& status);
 
 // ---------------------------------------------------------------- the sixteen command callbacks
 

@@ -53,9 +53,19 @@ bool PcBufferFailed(std::int32_t buffer_status, std::int32_t& status) {
     return true;
 }
 
+bool PcModelFileWriteFailed(std::uint64_t since, std::int32_t& status) {
+    if (DsWriteFailures() == since) return false;
+    MSGPUT("Writing the model file failed (the disk may be full): the command is not completed.");
+    MSGPUT("The model file keeps what its last save holds.");
+    MSGUSE(2);
+    if (status == 0) status = 1;
+    return true;
+}
+
 void PcFrame(std::string_view callback, std::string_view action, std::int32_t& status,
              std::span<const PcBranch> branches, PcBracket bracket) {
     status = 0;
+    const std::uint64_t write_failures = DsWriteFailures();
     std::int32_t entered = 0;   // the save slot
     PCDIRG(entered);
     // Before the model file is open no directory is current, and there is none to switch to.
@@ -76,6 +86,8 @@ void PcFrame(std::string_view callback, std::string_view action, std::int32_t& s
         if (bracketed && bracket == PcBracket::kPerBranch && chosen->common_data)
             PCDIRS(kCommonData, switched);
         chosen->work(action, status);
+        // A callback that met the failed write itself has said so and failed already.
+        if (status == 0) PcModelFileWriteFailed(write_failures, status);
     }
     if (bracketed) PCDIRS(entered, switched);
 }

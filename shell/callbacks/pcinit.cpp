@@ -27,6 +27,7 @@
 #include "wendix/model/bridge.h"
 #include "wendix/model/protocol.h"
 #include "wendix/services/pageview.h"
+#include "wendix/services/sysserv.h"
 
 namespace quillane {
 namespace {
@@ -206,6 +207,15 @@ bool ExistingModelFile(const VersionCopy& v, std::int32_t& status) {
         if (st == 0) DSNREC(idtab, n);
         count = std::min(n, kMaxNames);
     }
+    if (count <= 0) {
+        // Common Data was never saved: the file's first session ended before its start was done.
+        SetLabel("SUP");
+        MSGPUT("The model file holds no data sets, not even COMMON: its first session ended");
+        MSGPUT("before the file was first saved. It cannot be used; start a new model file.");
+        MSGUSE(2);
+        status = -1;
+        return false;
+    }
     std::vector<std::string> names(static_cast<std::size_t>(std::max(count, 1)), std::string(72, ' '));
     std::int32_t listed = 0;
     if (count > 0) RSNAML("SUP.NAM", " ", count, listed, names.data());
@@ -359,6 +369,14 @@ void Accept(std::int32_t& status) {
     }
     if (ok) ok = fresh ? NewModelFile(prefix, model, v, status) : ExistingModelFile(v, status);
     if (ok) ok = StartOutputs(fresh, device, v, status);
+    if (ok && fresh) {
+        // The first save of a new model file: from here on, however the session ends, the file
+        // holds at least Common Data, the settings and the built-in libraries.
+        SetLabel("DSDIRS");
+        std::int32_t unit = kModelFileUnit, directory = kCommonData;
+        DSDIRS(unit, directory, 2, status);
+        ok = status == 0;
+    }
     if (ok) {
         status = 0;
         return;
@@ -514,9 +532,17 @@ void PCTERM(std::int32_t exit_code) {
         }
     }
     if (session.display_started) DWEXIT();
+    bool saved = true;
     if (session.storage_started) {
         std::int32_t status = 0;
         DSDBFS(0, 0, status);
+        if (status != 0 && session.model_open) {
+            saved = false;
+            MSGPUT("The model file could not be saved (status $$$$$; the disk may be full).");
+            MSGFIN(status);
+            MSGPUT("It keeps what its last save holds.");
+            MSGUSE(2);
+        }
     }
     if (session.toolkit_started) MACL02(0);
     Say({" ", "Your QUILLANE session is terminated", " "});
@@ -528,6 +554,7 @@ void PCTERM(std::int32_t exit_code) {
     session = Session{};
     // A normal end is the framework's end: it closes the journal and exits with the run's code
     // (0, or 1 when line mode met an error in its input). A failed start exits 1 at once.
+    if (!saved) SyRaiseExitCode(1);
     if (exit_code == 0) {
         if (WdProtocolHooks& hooks = WdGetProtocolHooks(); hooks.end_program != nullptr) {
             recio::flush_all();

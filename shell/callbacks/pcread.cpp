@@ -218,6 +218,7 @@ bool TransferPosition(Read& r, std::int32_t k, const std::array<float, 3>& point
     if (sub) ++subcount;
     else ++r.others;
     const std::int32_t d = r.others + subcount;
+    const std::uint64_t write_failures = DsWriteFailures();
     auto undo = [&] {
         RemoveDirectory(r, d);
         if (sub) --subcount;
@@ -245,7 +246,8 @@ bool TransferPosition(Read& r, std::int32_t k, const std::array<float, 3>& point
         RIFSBD(name, text, k - m, count, speeds.data(), records.data(), r.gravity, r.density, r.depth, st);
         if (st == 0) RIFSMT(k - m, first, r.depth, st);
     }
-    if (st != 0) {
+    const bool lost = PcModelFileWriteFailed(write_failures, st);
+    if (st != 0 || lost) {
         undo();
         return false;
     }

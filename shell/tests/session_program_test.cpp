@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,6 +158,148 @@ TEST_F(Sessions, AFailedStartEndsWithCodeOne) {
     EXPECT_EQ(Run("Old", "failed.txt", "missing"), 1);
     EXPECT_FALSE(fs::exists(dir_ / "t_missing.MOD"));
     ExpectGolden(Console("failed.txt"), "failed.console");
+}
+
+// A new-model session on a command file whose files may not grow beyond limit bytes (the
+// process's file size limit, SIGXFSZ ignored: a write beyond it fails with EFBIG, as one on a
+// full disk fails with ENOSPC). Its wait status; the console goes to the file.
+int RunLimited(const fs::path& dir, const std::string& name, const std::string& commands, rlim_t limit,
+               const std::string& console) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (::chdir(dir.c_str()) != 0) ::_exit(127);
+        const int out = ::open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        const int in = ::open("/dev/null", O_RDONLY);
+        ::dup2(in, 0);
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit r{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        ::setenv("TZ", "UTC", 1);
+        ::setenv("QUILLANE_TEST_NOW", "1700000000", 1);
+        const std::string model = "/NAME=" + name, file = "/COMMAND-FILE=" + commands;
+        ::execl(QUILLANE_EXE, QUILLANE_EXE, "-L", "/PREFIX=t_", model.c_str(), "/STATUS=New", file.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+// Waits until the held session has done a command, so its start (and the first save of a new
+// model file) is behind it.
+void AwaitCommandDone(const fs::path& console, int write_end) {
+    const std::string line = "SELECT DATA-SET ?\n..\n";
+    ASSERT_EQ(::write(write_end, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    for (int i = 0; i < 400; ++i) {
+        if (ReadFile(console).find("COMMON   ") != std::string::npos) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    FAIL() << "the held session did not answer:\n" << ReadFile(console);
+}
+
+// However a first session ends (killed, or ended by a signal while it waits for a command),
+// its model file reopens with COMMON; a signal ends it as EXIT would, with 128 + its number.
+TEST_F(Sessions, AFirstSessionEndedByASignalLeavesAModelThatReopens) {
+    for (int sig : {SIGKILL, SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        fs::remove(dir_ / "t_model.MOD");
+        fs::remove(dir_ / "held.txt");  // the last round's console must not pass for this one's
+        Hold("New");
+        AwaitCommandDone(dir_ / "held.txt", write_end_);
+        ::kill(held_, sig);
+        int status = 0;
+        ::waitpid(held_, &status, 0);
+        held_ = 0;
+        ::close(write_end_);
+        const std::string held = ReadFile(dir_ / "held.txt");
+        if (sig == SIGKILL) {
+            EXPECT_TRUE(WIFSIGNALED(status));
+        } else {
+            ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << "\n" << held;
+            EXPECT_EQ(WEXITSTATUS(status), 128 + sig) << held;
+            EXPECT_NE(held.find("RECEIVED  --  EXIT OF PROGRAM"), std::string::npos) << held;
+            EXPECT_NE(held.find("Your QUILLANE session is terminated"), std::string::npos) << held;
+        }
+        EXPECT_EQ(Run("Old", "after.txt"), 0) << Console("after.txt");
+        const std::string after = Console("after.txt");
+        EXPECT_NE(after.find("Your Current Body/Data Set is COMMON"), std::string::npos) << after;
+        EXPECT_EQ(after.find("SYSTEM ERROR"), std::string::npos) << after;
+    }
+}
+
+// A second signal before the first was acted upon ends the program at once, saying that the
+// model file keeps its last save; it does.
+TEST_F(Sessions, ASecondSignalEndsAtOnceAndTheLastSaveHolds) {
+    Hold("New");
+    AwaitCommandDone(dir_ / "held.txt", write_end_);
+    // Both arrive together when the process goes on: SIGINT first (the lower number).
+    ::kill(held_, SIGSTOP);
+    ::kill(held_, SIGINT);
+    ::kill(held_, SIGTERM);
+    ::kill(held_, SIGCONT);
+    int status = 0;
+    ::waitpid(held_, &status, 0);
+    held_ = 0;
+    ::close(write_end_);
+    const std::string held = ReadFile(dir_ / "held.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << held;
+    // The code of the second signal handled, whichever of the two the system delivered first.
+    EXPECT_TRUE(WEXITSTATUS(status) == 128 + SIGTERM || WEXITSTATUS(status) == 128 + SIGINT) << WEXITSTATUS(status);
+    EXPECT_NE(held.find("Interrupted again: the program ends at once. The model file keeps its last save."),
+              std::string::npos) << held;
+    EXPECT_EQ(Run("Old", "after.txt"), 0) << Console("after.txt");
+    EXPECT_NE(Console("after.txt").find("Your Current Body/Data Set is COMMON"), std::string::npos);
+}
+
+// A disk that fills during the first session (the file size limit of the process stands in for
+// it: writes fail the same way, with EFBIG for ENOSPC): the import that could not be written is
+// not reported completed, the run does not end with 0, and the model file still opens with its
+// last save.
+TEST_F(Sessions, AFullDiskFailsTheCommandAndTheExitAndKeepsTheLastSave) {
+    const fs::path cylinder = fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder/";
+    std::ofstream(dir_ / "import.cmd") << "FILE READ-OPTIONS NO 4\nFILE READ WAMIT-RESULTS " << cylinder.string()
+                                       << " cylinder\nFILE EXIT\n";
+    // The sizes the model file has after the first save alone and after the import.
+    ASSERT_EQ(Run("New", "alone.txt", "alone"), 0);
+    const std::string full = Command("New", "full") + " /COMMAND-FILE=import.cmd </dev/null >full.txt 2>&1";
+    ASSERT_EQ(std::system(full.c_str()), 0) << ReadFile(dir_ / "full.txt");
+    const auto alone_size = fs::file_size(dir_ / "t_alone.MOD"), full_size = fs::file_size(dir_ / "t_full.MOD");
+    ASSERT_LT(alone_size + 4 * 16384, full_size);
+    const int status = RunLimited(dir_, "model", "import.cmd", (alone_size + full_size) / 2, "limited.txt");
+    const std::string limited = ReadFile(dir_ / "limited.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << limited;
+    EXPECT_NE(WEXITSTATUS(status), 0) << limited;
+    EXPECT_EQ(limited.find("Transfer of body data completed"), std::string::npos) << limited;
+
+    EXPECT_EQ(Run("Old", "after.txt"), 0) << Console("after.txt");
+    EXPECT_NE(Console("after.txt").find("Your Current Body/Data Set is COMMON"), std::string::npos)
+        << Console("after.txt");
+}
+
+// A working folder the program cannot write: the run ends with 1 and says why.
+TEST_F(Sessions, AMessageLogThatCannotBeMadeIsReported) {
+    const fs::path ro = dir_ / "ro";
+    fs::create_directories(ro);
+    bool mounted = false;
+    if (::geteuid() == 0) {
+        mounted = std::system(("mount -t tmpfs -o size=1m,ro tmpfs '" + ro.string() + "' 2>/dev/null").c_str()) == 0;
+        if (!mounted) GTEST_SKIP() << "no read-only folder can be made here";
+    } else {
+        fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    const std::string command = "cd '" + ro.string() + "' && '" + QUILLANE_EXE +
+                                "' -L /PREFIX=t_ /NAME=model /STATUS=New /COMMAND-FILE=../exit.cmd </dev/null >'" +
+                                (dir_ / "ro.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    if (mounted) (void)std::system(("umount '" + ro.string() + "'").c_str());
+    else fs::permissions(ro, fs::perms::owner_all);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_NE(ReadFile(dir_ / "ro.txt").find("The message log QUILLANE.MLG cannot be created"), std::string::npos)
+        << ReadFile(dir_ / "ro.txt");
 }
 
 }  // namespace

@@ -245,8 +245,13 @@ void MLGOPN(std::string_view program_name, std::int32_t unit) {
     std::string text = "Error opening " + file;
     text.resize(90, ' ');
     BoxUnlessBatch(text, batch);
-    IOSTXT(iostat, text);
-    BoxUnlessBatch(text, batch);
+    std::string reason(90, ' ');
+    IOSTXT(iostat, reason);
+    BoxUnlessBatch(reason, batch);
+    // A batch run shows no boxes: the reason the run ends goes to standard error.
+    if (batch)
+        std::fprintf(stderr, "The message log %s cannot be created (status %s)\n", file.c_str(),
+                     std::string(Trim(reason)).c_str());
     PRSTOP(1);
 }
 

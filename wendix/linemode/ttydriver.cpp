@@ -32,7 +32,12 @@
 // loop (LOOP); in loop -> in command (END, WdTtyBackUp below the loop level).
 #include "wendix/linemode/ttydriver.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -139,9 +144,59 @@ void forced_exit(const char* banner, int code) {
     quit();
 }
 
+// ---- ending signals (SIGINT, SIGTERM, SIGHUP)
+// The first one is noted and the session ends as FILE EXIT would at the next point between
+// commands (before the next line is read, or at once while waiting for one). A second one ends
+// the process at once: nothing is saved, the model file keeps its last save.
+volatile std::sig_atomic_t pending_signal = 0;
+
+void on_end_signal(int sig) {
+    if (pending_signal != 0) {
+        static const char text[] =
+            "\n *** Interrupted again: the program ends at once. The model file keeps its last save.\n";
+        ssize_t ignored = ::write(2, text, sizeof text - 1);
+        (void)ignored;
+        ::_exit(128 + sig);
+    }
+    pending_signal = sig;
+}
+
+const char* signal_name(int sig) {
+    switch (sig) {
+        case SIGINT: return "SIGINT";
+        case SIGTERM: return "SIGTERM";
+        case SIGHUP: return "SIGHUP";
+        default: return "SIGNAL";
+    }
+}
+
+// Ends the session as FILE EXIT would when an ending signal came; exit code 128 + its number.
+void end_if_signalled() {
+    const int sig = pending_signal;
+    if (sig == 0) return;
+    std::string banner = std::string(signal_name(sig)) + " RECEIVED  --  EXIT OF PROGRAM";
+    const std::size_t width = 49;
+    if (banner.size() < width) banner = std::string((width - banner.size()) / 2, ' ') + banner;
+    banner.resize(width, ' ');
+    forced_exit((" *" + banner + "*\n").c_str(), 128 + sig);
+}
+
+// Waits for console input, or for an ending signal (which ends the session). Lines already in
+// the stream's buffer are taken without waiting.
+void wait_for_console() {
+    for (;;) {
+        if (pending_signal != 0) end_if_signalled();
+        if (stdin->_IO_read_ptr < stdin->_IO_read_end) return;
+        pollfd p{::fileno(stdin), POLLIN, 0};
+        const int r = ::poll(&p, 1, -1);
+        if (r > 0 || (r < 0 && errno != EINTR)) return;
+    }
+}
+
 WdText default_reader(const std::string& prompt) {
     std::fputs(prompt.c_str(), stdout);
     std::fflush(stdout);
+    wait_for_console();
     std::string line;
     if (!WdReadLine(stdin, line)) return std::string();
     return line;
@@ -1037,6 +1092,7 @@ int WdTtyInputFile() {
             if (drv.files.empty() || !drv.files.back().this_pass) break;
             continue;
         }
+        end_if_signalled();
         std::string line;
         if (WdReadLine(f.stream, line)) {
             ++f.line;
@@ -1180,7 +1236,9 @@ void WdTtyMainLoop(std::string first_prompt) {
     std::string prompt = std::move(first_prompt);
     for (;;) {
         drv.interrupt = false;
+        end_if_signalled();
         WdText line = receive(prompt);
+        end_if_signalled();
         if (!line) quit();
         if (end_of_input(*line)) {
             forced_exit(" *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n", 0);
@@ -1200,7 +1258,16 @@ void WdTtyMainLoop(std::string first_prompt) {
     }
 }
 
+void WdTtyCatchEndSignals() {
+    struct sigaction a {};
+    a.sa_handler = &on_end_signal;
+    sigemptyset(&a.sa_mask);
+    a.sa_flags = SA_RESTART;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &a, nullptr);
+}
+
 void WdTtyStart() {
+    WdTtyCatchEndSignals();
     PrTlkSet("Parent");
     PrTlkOpen();
     // The start-up set a link up (a net address) that did not open.

@@ -16,6 +16,9 @@ namespace quillane {
 void WdTtyInstall();
 // The driver (WdStart in line mode); ends the process.
 void WdTtyStart();
+// SIGINT, SIGTERM and SIGHUP: the first ends the session as FILE EXIT would, between commands
+// (exit code 128 + the signal's number); a second ends the process at once. WdTtyStart calls it.
+void WdTtyCatchEndSignals();
 void WdTtyMainLoop(std::string first_prompt);
 // Executes one line; returns the next prompt.
 std::string WdTtyExecLine(std::string_view line);

@@ -38,6 +38,7 @@ struct ServiceState {
     bool elapsed_started = false;
     std::time_t elapsed_start = 0;
     SyExitHandler exit_handler = nullptr;
+    std::int32_t least_exit_code = 0;
     std::array<std::int32_t, kSwapTableSize> swap{};
     std::map<int, std::string> temporary_files;   // descriptor -> name removed at close
     std::set<int> failed_writes;                   // descriptors a SYWRBY write failed on
@@ -275,7 +276,10 @@ SyExitHandler SySetExitHandler(SyExitHandler handler) {
     return previous;
 }
 
+void SyRaiseExitCode(std::int32_t code) { state.least_exit_code = std::max(state.least_exit_code, code); }
+
 void SYEXIT(std::int32_t code) {
+    if (state.least_exit_code > code) code = state.least_exit_code;
     std::fflush(nullptr);
     if (state.exit_handler) state.exit_handler(code);
     std::exit(code);
@@ -484,7 +488,10 @@ void CIOOPN(std::int64_t mode, std::int64_t& error, std::int64_t& fd, std::int64
     off_t end = ::lseek(d, 0, SEEK_END);
     size = end > 0 ? end / 8 : 0;
     if (d < kSwapTableSize) state.swap[static_cast<std::size_t>(d)] = 0;
+    // A descriptor number closed behind our back (not through CIOCLS) is handed out again: what
+    // was noted for its earlier file must not remove this one at its close.
     if (mode == 5) state.temporary_files[d] = path;
+    else state.temporary_files.erase(d);
 }
 
 void CIORDW(std::int64_t fd, std::int64_t direction, std::int64_t position, std::int64_t count,

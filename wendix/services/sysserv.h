@@ -66,6 +66,9 @@ int WdSystemCommand(std::string_view command);
 [[noreturn]] void SYEXIT(std::int32_t code);
 using SyExitHandler = void (*)(std::int32_t code);
 SyExitHandler SySetExitHandler(SyExitHandler handler);  // nullptr: std::exit; returns previous
+// Makes every later SYEXIT end with at least CODE: work that failed where the caller cannot
+// change the code the program end will pass (a save at exit that failed).
+void SyRaiseExitCode(std::int32_t code);
 
 // ---------------------------------------------------------------- byte streams
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -387,18 +388,86 @@ TEST_F(DamagedJournalTest, AppliesWholeEntriesOnly) {
         std::vector<char> damaged = journal;
         if (c.flip >= 0) damaged[static_cast<std::size_t>(c.flip)] ^= 0x5a;
         WriteBytes(path + "-journal", damaged, c.cut);
+        fs::remove(path + "-journal.bad");
         Messages().clear();
         Start();
         std::int32_t nd = 0, status = -99;
         DSDBFO(9, JOLD, path, nd, status);
         ASSERT_EQ(status, 0);
-        EXPECT_TRUE(Said("DATABASE file restored to its last save"));
+        // A whole header that fails its checks: nothing applied, the journal set aside.
+        const bool damaged_header = c.flip >= 0 && static_cast<std::size_t>(c.flip) < kHeaderBytes;
+        EXPECT_EQ(Said("DATABASE file restored to its last save"), !damaged_header);
+        EXPECT_EQ(Said("journal beside the DATABASE file is damaged"), damaged_header);
+        EXPECT_EQ(Said("The journal is kept as J.MOD-journal.bad"), damaged_header);
+        EXPECT_EQ(Exists(path + "-journal.bad"), damaged_header);
         EXPECT_FALSE(Exists(path + "-journal"));
         const std::vector<std::int32_t> sixth = Sixth();
         for (std::int32_t b = 0; b < kBlocks; ++b)
             EXPECT_EQ(sixth[b], b < c.whole ? Pattern(b, 5) : -1) << "block " << b;
         DsResetForTests();
     }
+}
+
+// A folder this process cannot write: a read-only mount when it runs as root (whom file modes
+// do not stop), else mode 0555 on the folder and 0444 on its files. "" when neither can be had.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const fs::path& dir) : dir_(dir) {
+        fs::create_directories(dir_);
+        if (::geteuid() == 0)
+            mounted_ = std::system(("mount -t tmpfs -o size=4m tmpfs '" + dir_.string() + "' 2>/dev/null").c_str()) == 0;
+    }
+    ~ReadOnlyFolder() {
+        if (mounted_) (void)std::system(("umount '" + dir_.string() + "' 2>/dev/null").c_str());
+        else fs::permissions(dir_, fs::perms::owner_all);
+    }
+    // Makes the folder and everything in it read-only; false when that cannot be done here.
+    bool Freeze() {
+        if (::geteuid() == 0)
+            return mounted_ &&
+                   std::system(("mount -o remount,ro '" + dir_.string() + "' 2>/dev/null").c_str()) == 0;
+        for (const auto& e : fs::directory_iterator(dir_)) fs::permissions(e.path(), fs::perms::owner_read);
+        fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+        return true;
+    }
+
+private:
+    fs::path dir_;
+    bool mounted_ = false;
+};
+
+// A model file that cannot be written is refused by name, and a journal beside it is not
+// applied (nor lost): it stays for an open that can write the file.
+TEST_F(DamagedJournalTest, AReadOnlyModelFileIsRefusedAndItsJournalStays) {
+    MakeCrash();
+    const fs::path folder = fs::path(File("ro"));
+    ReadOnlyFolder ro(folder);
+    const std::string model = (folder / "J.MOD").string(), other = (folder / "K.MOD").string();
+    fs::copy_file(crash_model, model);
+    fs::copy_file(crash_journal, model + "-journal");
+    fs::copy_file(crash_model, other);
+    if (!ro.Freeze()) GTEST_SKIP() << "no read-only folder can be made here";
+    const std::vector<char> journal = Bytes(model + "-journal"), before = Bytes(model);
+
+    Messages().clear();
+    Start();
+    std::int32_t nd = 0, status = 0;
+    DSDBFO(9, JOLD, model, nd, status);
+    EXPECT_EQ(status, -14);
+    EXPECT_TRUE(Said("The journal J.MOD-journal was not applied:")) << Messages().size();
+    EXPECT_TRUE(Said("the file cannot be written (read-only). The journal stays."));
+    EXPECT_FALSE(Said("restored to its last save"));
+    EXPECT_EQ(Bytes(model + "-journal"), journal);
+    EXPECT_EQ(Bytes(model), before);
+    DsResetForTests();
+
+    Messages().clear();
+    Start();
+    DSDBFO(9, JOLD, other, nd, status);
+    EXPECT_EQ(status, -11);
+    EXPECT_TRUE(Said("read-only")) ;
+    EXPECT_TRUE(Said("a session must write it"));
+    DsResetForTests();
 }
 
 TEST_F(DamagedJournalTest, CloseWithoutSaveRestoresTheLastSave) {

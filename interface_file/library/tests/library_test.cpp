@@ -811,5 +811,35 @@ TEST_F(Library, TemporaryTableFillIsBoundedAndLinear) {
 }
 
 
+// A copy from a small sequential file may not grow a pointer table beyond what the file could
+// fill: a damaged record claiming 1500 x 1500 references is refused before the table is
+// extended, and the scratch file stays small.
+TEST_F(Library, ACopyGrowsNoTableBeyondWhatItsFileCanFill) {
+    Kin();
+    ASSERT_EQ(Declare("WGROW", 2, 2, 2), 0);
+    {
+        std::ofstream f(dir_ / "grow.kif");
+        f << "WGROW     4.00000000E+00  1.00000000E+00  1.00000000E+00  7.00000000E+00\n"
+             "WGROW     4.00000000E+00  1.50000000E+03  1.50000000E+03  7.00000000E+00\n";
+    }
+    OpenSeq("grow.kif", true, false);
+    std::vector<float> a(16);
+    std::vector<std::int32_t> puts;
+    for (int k = 0; k < 2; ++k) {
+        std::string name(8, ' ');
+        std::int32_t nw = 0, ndim = 16, st = 0;
+        GREC73(name, nw, a.data(), ndim, st);
+        ASSERT_EQ(st, 0) << k;
+        PRES73(name, nw, a.data(), nw, st);
+        puts.push_back(st);
+    }
+    EXPECT_EQ(puts, (std::vector<std::int32_t>{0, -7335}));
+    EXPECT_NE(Printed().find("Maximum reference value exceeded. IDGR: WGROW"), std::string::npos) << Printed();
+    EXPECT_NE(Printed().find("LIMIT:       65536"), std::string::npos) << Printed();
+    CloseSeq(true);
+    recio::flush_all();
+    EXPECT_LT(fs::file_size(dir_ / "s.kin"), 1u << 20);
+}
+
 }  // namespace
 }  // namespace quillane

@@ -2,6 +2,8 @@
 // headers and byte order, damaged files, the CD-arrays and allocation, the control parameters
 // and the toolkit's area table.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -1113,69 +1115,121 @@ TEST_F(Storage, NumericModelReport) {
         EXPECT_NE(p.find(line), std::string::npos) << line;
 }
 
-// Scratch files are made in $TMPDIR, else /tmp (never in the current folder), and removed when
-// they are closed and when the program stops with them still open.
-TEST_F(Storage, ScratchFilesGoToTheTempFolderAndAreRemoved) {
-    auto count = [](const fs::path& folder, const std::string& part) {
-        int n = 0;
-        for (const auto& e : fs::directory_iterator(folder))
-            if (e.path().filename().string().find(part) != std::string::npos) ++n;
-        return n;
-    };
-    char pid[16];
-    std::snprintf(pid, sizeof pid, "%04d", static_cast<int>(::getpid() % 10000));
-    const std::string tag = std::string(pid) + "SCR";
-    unsetenv("TMPDIR");
-    AuxlibResetForTests();
-    Start();
-    EXPECT_EQ(count(dir_, "SCR"), 0);
-    EXPECT_GE(count("/tmp", tag), 2);
-    MACL02(0);
-    EXPECT_EQ(count("/tmp", tag), 0);
+// Scratch files are made in a private folder (mode 0700, files 0600) under $TMPDIR, never in
+// the current folder, and removed with the folder when they are closed and when the program
+// stops with them still open.
+namespace {
+std::vector<fs::path> FoldersIn(const fs::path& tmp) {
+    std::vector<fs::path> v;
+    for (const auto& e : fs::directory_iterator(tmp))
+        if (e.path().filename().string().rfind("quillane-", 0) == 0) v.push_back(e.path());
+    return v;
+}
+int CountIn(const fs::path& folder, const std::string& part) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().find(part) != std::string::npos) ++n;
+    return n;
+}
+}  // namespace
+
+TEST_F(Storage, ScratchFilesGoToAPrivateFolderAndAreRemoved) {
     const fs::path tmp = dir_ / "tmp";
     fs::create_directories(tmp);
     setenv("TMPDIR", tmp.c_str(), 1);
+    AuxlibResetForTests();
+    Start();
+    EXPECT_EQ(CountIn(dir_, "SCR"), 0);
+    const std::vector<fs::path> folders = FoldersIn(tmp);
+    ASSERT_EQ(folders.size(), 1U);
+    struct stat st {};
+    ASSERT_EQ(::stat(folders[0].c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700U);
+    EXPECT_GE(CountIn(folders[0], "SCR"), 2);
+    for (const auto& e : fs::directory_iterator(folders[0])) {
+        ASSERT_EQ(::stat(e.path().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0077, 0U) << e.path();
+    }
+    std::ifstream owner(folders[0] / "owner");
+    long pid = 0;
+    owner >> pid;
+    EXPECT_EQ(pid, static_cast<long>(::getpid()));
+    MACL02(0);
+    EXPECT_EQ(CountIn(folders[0], "SCR"), 0);
+    fs::remove_all(folders[0]);
     EXPECT_EXIT(
         {
             DhsResetForTests();
             ToolkitResetForTests();
             AuxlibResetForTests();
             Start();
-            if (count(tmp, "SCR") < 2) std::_Exit(9);
+            if (FoldersIn(tmp).size() != 1 || CountIn(FoldersIn(tmp)[0], "SCR") < 2) std::_Exit(9);
             PRSTOP(3);
         },
         ::testing::ExitedWithCode(3), "");
-    EXPECT_EQ(count(tmp, "SCR"), 0);
+    EXPECT_TRUE(FoldersIn(tmp).empty());
 }
 
-
-// A scratch name is the user and the last digits of the process id, so a killed session's
-// leftovers (or a running session whose id ends alike) can hold it: the start takes other names
-// and leaves those files alone.
-TEST_F(Storage, ScratchNamesInUseAreLeftAlone) {
+// A killed session leaves its folder: the next start removes the folders whose owner process is
+// gone, and leaves those of running processes (and folders without an owner) alone.
+TEST_F(Storage, ScratchFoldersOfEndedSessionsAreRemovedAtStart) {
     const fs::path tmp = dir_ / "tmp";
     fs::create_directories(tmp);
     setenv("TMPDIR", tmp.c_str(), 1);
-    AuxlibResetForTests();
-    std::string prefix(80, ' ');
-    TMPNAM(prefix);
-    const std::string stem = Trimmed(prefix);
-    std::vector<fs::path> stale;
-    for (int unit = 10; unit <= 19; ++unit) {
-        stale.push_back(stem + "SCR00" + std::to_string(unit));
-        std::ofstream(stale.back()) << "another session";
-    }
-    Start();
-    auto text_of = [](const fs::path& p) {
-        std::ifstream in(p);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string user(20, ' ');
+    USRNAM(user);
+    std::string stem = "quillane-" + Trimmed(user) + "-";
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    auto plant = [&](const std::string& suffix, const std::string& owner) {
+        const fs::path f = tmp / (stem + suffix);
+        fs::create_directories(f);
+        std::ofstream(f / "SCR0010") << "result data";
+        if (!owner.empty()) std::ofstream(f / "owner") << owner << "\n";
+        return f;
     };
-    for (const fs::path& p : stale) EXPECT_EQ(text_of(p), "another session") << p;
+    std::ifstream stat_file("/proc/self/stat");
+    std::string line;
+    std::getline(stat_file, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field, started;
+    for (int k = 3; k <= 22 && fields >> field; ++k) started = field;
+    const fs::path gone = plant("gone01", std::to_string(child) + " 1");
+    const fs::path reused = plant("reuse1", std::to_string(::getpid()) + " 1");  // a pid now in other hands
+    const fs::path running = plant("alive1", std::to_string(::getpid()) + " " + started);
+    const fs::path unowned = plant("nownr1", "");
+    const fs::path other = tmp / "quillane-someoneelse-gone02";
+    fs::create_directories(other);
+    std::ofstream(other / "owner") << child << " 1\n";
+    AuxlibResetForTests();
+    Start();
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_FALSE(fs::exists(reused));
+    EXPECT_TRUE(fs::exists(running / "SCR0010"));
+    EXPECT_TRUE(fs::exists(unowned / "SCR0010"));
+    EXPECT_TRUE(fs::exists(other / "owner"));
     MACL02(0);
-    for (const fs::path& p : stale) EXPECT_TRUE(fs::exists(p)) << p;
-    int left = 0;
-    for (const auto& e : fs::directory_iterator(tmp)) left += e.path().filename().string().find("SCR") != std::string::npos;
-    EXPECT_EQ(left, 10);
+}
+
+// A file opened "READ" survives every later close: a second close of an entry already closed
+// (whose descriptor number a later open was given) leaves the later file open, and nothing this
+// program closes removes a file it only reads, even one named like a scratch file.
+TEST_F(Storage, AFileOpenedToBeReadIsNeverTouchedByALaterClose) {
+    std::ofstream(dir_ / "a.kin") << std::string(64, 'a');
+    std::ofstream(dir_ / "b.kin") << std::string(64, 'b');
+    std::int64_t mx = 0, istat = 6;
+    ASSERT_EQ(ICAT00(700, 8, mx, 1, (dir_ / "a.kin").string(), istat, 2), 0);
+    ICLS00(700, 0);
+    istat = 6;
+    ASSERT_EQ(ICAT00(701, 8, mx, 1, (dir_ / "b.kin").string(), istat, 2), 0);
+    ICLS00(700, 0);  // closed already: nothing happens
+    std::int64_t word = 0;
+    EXPECT_EQ(IINP00(701, 1, &word, 0, 701), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&word), 8), std::string(8, 'b'));
+    ICLS00(701, 0);
+    EXPECT_EQ(fs::file_size(dir_ / "b.kin"), 64u);
+    EXPECT_EQ(fs::file_size(dir_ / "a.kin"), 64u);
 }
 
 }  // namespace
