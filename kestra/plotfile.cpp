@@ -282,6 +282,10 @@ void DWWDOP(std::int32_t code, std::int32_t n, std::int32_t* words, std::int32_t
     const std::int32_t channel = s.plot_channel;
     switch (kind) {
     case 13: used = 1; w[0] = channel; break;
+    case 6:   // the printer: option word 9 turns the sheet to the drawing (2 landscape, 1 portrait)
+        used = 9;
+        w[8] = width > height ? 2 : 1;
+        break;
     case 35:
         used = 8;
         w[0] = channel;

@@ -182,6 +182,7 @@ TEST_F(PlotFileTest, OptionWords) {
         {87, 4, 3, {7, 0, 1}, 3},
         {90, 4, 3, {7, 0, 1}, 3},
         {1, 4, 3, {0, 0, 0}, 0},
+        {6, 4, 10, {0, 0, 0, 0, 0, 0, 0, 0, 2, 0}, 9},   // a landscape drawing turns the sheet
     };
     for (const auto& c : cases) {
         Kes().plot_scale = c.scale;

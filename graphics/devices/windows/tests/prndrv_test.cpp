@@ -165,7 +165,7 @@ TEST_F(PrnDrvTest, A4At300AndAt600DotsPerInch) {
     EXPECT_EQ(f.height, 3508);
     EXPECT_EQ(f.xo, 11);
     EXPECT_EQ(f.yo, 11);
-    EXPECT_EQ(f.line_unit, 1);
+    EXPECT_EQ(f.line_unit, 2);   // no one-pixel lines at 300 dpi
     const auto& s = windrv_detail::Drv();
     EXPECT_EQ(s.screen_width1 + 1, 2458);
     EXPECT_EQ(s.screen_height1 + 1, 3486);
