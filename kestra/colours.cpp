@@ -2,6 +2,8 @@
 // one hue, or a set given by the caller), handing it to the current device with the two logo
 // colours, and the colour a drawn object gets.
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +50,43 @@ constexpr float kLogoColours[2][3] = {{0.048f, 0.254f, 0.603f}, {0.273f, 0.605f,
 // ELEMENT-CENTROID, ELEMENT-NODE, ELEMENT-EDGE, TEXT) and of curves by ordinal, cyclic.
 constexpr std::int32_t kObjectDefaults[8] = {1, 1, 1, 1, 7, 5, 2, 1};
 constexpr std::int32_t kCurveCycle[13] = {7, 5, 3, 1, 6, 2, 4, 8, 9, 10, 11, 12, 13};
+// The cycle on paper (a white background), made for the built-in set: blue, red, dark green,
+// violet, magenta, cyan-blue, dark red, purple, dark blue and the foreground. An entry that does
+// not stand out against white in the table as it is (a set of the caller's) is passed over.
+constexpr std::int32_t kPaperCycle[10] = {4, 2, 23, 12, 6, 11, 22, 13, 24, 1};
+constexpr float kLeastContrast = 3.0f;
+
+// The relative luminance of a table entry (HLS, stored hue with blue at 0).
+float Luminance(const std::array<float, 3>& hls) {
+    float hue = hls[0] - 120.0f;
+    if (hue < 0) hue += 360.0f;
+    const float l = hls[1] / 100.0f, sat = hls[2] / 100.0f;
+    const float q = l < 0.5f ? l * (1 + sat) : l + sat - l * sat, p = 2 * l - q;
+    const auto channel = [&](float h) {
+        h = h < 0 ? h + 360.0f : h >= 360.0f ? h - 360.0f : h;
+        const float v = h < 60 ? p + (q - p) * h / 60 : h < 180 ? q : h < 240 ? p + (q - p) * (240 - h) / 60 : p;
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * channel(hue + 120) + 0.7152f * channel(hue) + 0.0722f * channel(hue - 120);
+}
+
+// Whether colour index k stands out against white paper; the device's own index 1 (the
+// foreground, black on paper) always does.
+bool StandsOutOnPaper(std::int32_t k) {
+    const KestraState& s = Kes();
+    if (k == s.foreground) return true;
+    if (k < 0 || k + 1 >= s.colour_count + 1 || k + 1 >= kColourRoom) return false;
+    return 1.05f / (Luminance(s.colours[static_cast<std::size_t>(k + 1)].hls) + 0.05f) >= kLeastContrast;
+}
+
+// The default colour of curve ordinal n on paper.
+std::int32_t PaperColour(std::int64_t ordinal) {
+    std::vector<std::int32_t> usable;
+    for (std::int32_t k : kPaperCycle)
+        if (StandsOutOnPaper(k)) usable.push_back(k);
+    if (usable.empty()) return Kes().foreground;
+    return usable[static_cast<std::size_t>((ordinal - 1) % static_cast<std::int64_t>(usable.size()))];
+}
 
 // Hue and saturation of a shade set from the characters after "Mono" and its separator.
 void ShadeHue(std::string_view hue_word, float& hue, float& saturation) {
@@ -137,6 +176,7 @@ std::int32_t DWWGCO(std::int32_t object, std::int32_t setting) {
     if (setting >= 0) return setting;
     if (object < 0) {
         const std::int64_t ordinal = -static_cast<std::int64_t>(object);
+        if (s.hardcopy) return PaperColour(ordinal);
         return kCurveCycle[(ordinal - 1) % 13];
     }
     if (object >= 1 && object <= 8) return kObjectDefaults[object - 1];

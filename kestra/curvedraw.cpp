@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <new>
 #include <vector>
 
@@ -22,16 +24,52 @@ namespace {
 constexpr std::int32_t kPointsPerCall = 10000;   // the most PLOMAR and PLOTAB take at once
 constexpr std::int32_t kMarkAllUpTo = 20;        // longer curves with lines get five markers
 
-// A copy of n values of a vector, or false when it cannot be read.
+// A copy of n values of a vector, or false when it cannot be read. Undefined values come out as
+// the chart package's undefined value, which its routines skip; on a logarithmic axis the
+// defined values are replaced by their logarithms.
 bool ReadCopy(std::int32_t id, std::int32_t n, bool logarithmic, std::vector<float>& values) {
     values.assign(static_cast<std::size_t>(n), 0.0f);
     if (n == 0) return true;
     std::int32_t count = n, status = 0;
     DWWGVR(id, 1, count, values.data(), status);
     if (status != 0 || count != n) return false;
-    if (logarithmic)
-        for (float& v : values) v = std::log10(v);
+    for (float& v : values) {
+        if (Undefined(v))
+            v = kUndefined;
+        else if (logarithmic)
+            v = std::log10(v);
+    }
     return true;
+}
+
+// Keeps the entries k of the vectors (those not empty) for which keep(k) holds.
+template <typename Keep>
+void KeepWhere(std::initializer_list<std::vector<float>*> vectors, std::size_t n, Keep keep) {
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!keep(k)) continue;
+        for (std::vector<float>* v : vectors)
+            if (!v->empty()) (*v)[kept] = (*v)[k];
+        ++kept;
+    }
+    for (std::vector<float>* v : vectors)
+        if (!v->empty()) v->resize(kept);
+}
+
+// The note, once a curve, that some of its values are left out.
+void SayLeftOut(std::int32_t number, std::string_view legend, std::size_t count, std::string_view what) {
+    if (count == 0) return;
+    MSGPUT("Curve number");
+    MSGAIN(1, number);
+    const std::string_view text = Trimmed(legend);
+    if (!text.empty()) {
+        MSGATX(1, "with legend:");
+        MSGATX(1, text);
+    }
+    MSGPUT(std::to_string(count));
+    MSGATX(1, what);
+    MSGATX(1, "left out (1.0E30, not a number or infinite).");
+    MSGUSE(1);
 }
 
 // The points first .. first + n - 1 in calls of at most kPointsPerCall points; a polyline batch
@@ -176,10 +214,14 @@ void DWDCUR(std::int32_t curve_id, std::int32_t& status) {
             refuse();
             return;
         }
+        std::size_t left_out = 0;
+        for (std::size_t k = 0; k < x.size(); ++k) left_out += x[k] == kUndefined || y[k] == kUndefined;
+        SayLeftOut(number, legend, left_out, left_out == 1 ? "point is" : "points are");
         if (marker > 0) {
             if (nx > kMarkAllUpTo && line != 0) {
                 for (std::int32_t m = 0; m < 5; ++m) {
-                    const std::int32_t i = (nx + 2 * nx * m) / 10;   // 10, 30 ... 90 per cent
+                    // Point (nx + 2 nx m) div 10, counted from 1: 10, 30 ... 90 per cent.
+                    const std::int32_t i = (nx + 2 * nx * m) / 10 - 1;
                     PLOMAR(&x[static_cast<std::size_t>(i)], &y[static_cast<std::size_t>(i)], 1, marker);
                 }
             } else {
@@ -205,17 +247,25 @@ void DWDCUR(std::int32_t curve_id, std::int32_t& status) {
             refuse();
             return;
         }
+        // Bars of undefined centre, height or width are left out; their neighbours meet as if
+        // they had never been there.
+        const std::size_t before = x.size();
+        KeepWhere({&x, &y, &w}, before, [&](std::size_t k) {
+            return x[k] != kUndefined && y[k] != kUndefined && (w.empty() || !Undefined(w[k]));
+        });
+        SayLeftOut(number, legend, before - x.size(), before - x.size() == 1 ? "bar is" : "bars are");
+        const auto bars = static_cast<std::int32_t>(x.size());
         const std::int32_t fill = slot.fill_type >= 0 ? slot.fill_type : s.colour_output ? 2 : 0;
         const float base = 0.0f;
-        for (std::int32_t k = 0; k < nx; ++k) {
+        for (std::int32_t k = 0; k < bars; ++k) {
             const auto i = static_cast<std::size_t>(k);
             float centre = x[i], width = 1.0f;   // a lone point without widths: width 1
             if (nw > 0) {
                 width = w[i];
-            } else if (nx > 1) {
+            } else if (bars > 1) {
                 if (k == 0) {
                     width = x[1] - x[0];
-                } else if (k == nx - 1) {
+                } else if (k == bars - 1) {
                     width = x[i] - x[i - 1];
                 } else {
                     centre = (x[i - 1] + 2 * x[i] + x[i + 1]) / 4;
@@ -250,6 +300,18 @@ void DWDCUR(std::int32_t curve_id, std::int32_t& status) {
             MSGATX(1, "Z axis do not match each other.");
             refuse();
             return;
+        }
+        // Scattered points without a defined position are left out; a grid needs them all.
+        if (grid && (std::any_of(x.begin(), x.end(), [](float v) { return v == kUndefined; }) ||
+                     std::any_of(y.begin(), y.end(), [](float v) { return v == kUndefined; }))) {
+            MSGPUT("The X and Y values of a grid must all be defined.");
+            refuse();
+            return;
+        }
+        if (!grid) {
+            const std::size_t before = x.size();
+            KeepWhere({&x, &y, &z}, before, [&](std::size_t k) { return x[k] != kUndefined && y[k] != kUndefined; });
+            SayLeftOut(number, legend, before - x.size(), before - x.size() == 1 ? "point is" : "points are");
         }
         // A range without width would reach the gridding as a division by zero.
         for (int axis = 0; axis < 2; ++axis) {

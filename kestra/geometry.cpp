@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "kestra/kestra.h"
 #include "kestra/kstate.h"
@@ -18,20 +19,29 @@ namespace {
 
 constexpr float kAspectTolerance = 0.001f;
 
+// A double brought into the float range (the limits of an axis must stay representable).
+float InFloatRange(double v) {
+    constexpr double kMost = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(v, -kMost, kMost));
+}
+
 // Widens an all-equal range v: (1.5 v, 0.75 v) below 0, (0.5 v, 1.5 v) above, (-1, 1) at 0.
 void WidenEqual(float* limits) {
-    const float v = limits[0];
+    const double v = limits[0];
     if (v < 0) {
-        limits[0] = 1.5f * v;
-        limits[1] = 0.75f * v;
+        limits[0] = InFloatRange(1.5 * v);
+        limits[1] = InFloatRange(0.75 * v);
     } else if (v > 0) {
-        limits[0] = 0.5f * v;
-        limits[1] = 1.5f * v;
+        limits[0] = InFloatRange(0.5 * v);
+        limits[1] = InFloatRange(1.5 * v);
     } else {
         limits[0] = -1;
         limits[1] = 1;
     }
 }
+
+// A tenth of the range lo..hi, computed in double so that no range of floats overflows.
+float TenthOf(float lo, float hi) { return InFloatRange((static_cast<double>(hi) - lo) / 10); }
 
 // The refusal of a curve slot whose values a logarithmic axis cannot show.
 void RefuseOnLogAxis(char letter, std::int32_t slot, std::int32_t curve_id) {
@@ -69,6 +79,7 @@ void DWWAXE(std::string_view axis, float* limits, float& step, std::int32_t& sta
     limits[0] = a.minimum;
     limits[1] = a.maximum;
 
+    bool any = false;   // a curve gave the limits
     if (a.fixed && a.logarithmic) {
         if (a.minimum <= 0 || a.maximum <= 0) {
             step = a.step;
@@ -92,10 +103,9 @@ void DWWAXE(std::string_view axis, float* limits, float& step, std::int32_t& sta
             MSGATX(1, "axis is not");
             MSGATX(1, "positive. A default value has been used.");
             MSGUSE(2);
-            step = (limits[1] - limits[0]) / 10;
+            step = TenthOf(limits[0], limits[1]);
         }
     } else {
-        bool any = false;
         for (std::int32_t k = 0; k < curves; ++k) {
             CurveSlot& slot = g.slots[static_cast<std::size_t>(k)];
             if (!slot.drawable) continue;
@@ -113,6 +123,7 @@ void DWWAXE(std::string_view axis, float* limits, float& step, std::int32_t& sta
                 status = 1;
                 return;
             }
+            if (lo > hi) continue;   // no defined value: the data check refuses the curve
             if (a.logarithmic && lo <= 0) {
                 RefuseOnLogAxis(letter, k + 1, id);
                 slot.drawable = false;
@@ -127,21 +138,25 @@ void DWWAXE(std::string_view axis, float* limits, float& step, std::int32_t& sta
                 if (limits[k] > 0) limits[k] = std::log10(limits[k]);
             step = 1;
         } else {
-            step = (limits[1] - limits[0]) / 10;
+            step = TenthOf(limits[0], limits[1]);
         }
     }
 
     if (limits[1] - limits[0] == 0) {
         WidenEqual(limits);
         // A step of the range before widening would be 0, which no axis can take.
-        step = a.logarithmic ? 1.0f : (limits[1] - limits[0]) / 10;
-        MSGPUT("The");
-        MSGATX(1, name);
-        MSGATX(1, "values are all identical.");
-        MSGPUT("Using axis limits: ");
-        MSGARE(1, limits[0]);
-        MSGARE(1, limits[1]);
-        MSGUSE(1);
+        step = a.logarithmic ? 1.0f : TenthOf(limits[0], limits[1]);
+        // With no curve to draw the graph is refused with its own message; the axis only
+        // needs a width then.
+        if (a.fixed || any) {
+            MSGPUT(a.fixed ? "The fixed limits on the" : "The");
+            MSGATX(1, name);
+            MSGATX(1, a.fixed ? "axis are equal." : "values are all identical.");
+            MSGPUT("Using axis limits: ");
+            MSGARE(1, limits[0]);
+            MSGARE(1, limits[1]);
+            MSGUSE(1);
+        }
     }
     status = 0;
 }

@@ -48,6 +48,28 @@ void TooSmall(std::string_view what, std::int32_t severity) {
     MSGUSE(severity);
 }
 
+// Whether a curve has something to draw: a point whose X and Y are both defined (vectors 2), or
+// a defined value in each of X, Y and Z (vectors 3). A vector that is not numeric is left to the
+// drawing's own checks.
+bool HasDefinedValues(std::int32_t curve_id, int vectors) {
+    const std::int32_t x = CurveVectorId(curve_id, kVecX), y = CurveVectorId(curve_id, kVecY);
+    const auto numeric = [](std::int32_t id) { return VectorPosition(id, 1) >= 0; };   // kind 1: numbers
+    if (vectors == 3) {
+        for (const std::int32_t id : {x, y, CurveVectorId(curve_id, kVecZ)})
+            if (numeric(id) && DefinedCount(id) == 0) return false;
+        return true;
+    }
+    if (!numeric(x) || !numeric(y)) return true;
+    std::int32_t nx = DWWVLN(x), ny = DWWVLN(y), status = 0;
+    std::vector<float> xs(static_cast<std::size_t>(nx)), ys(static_cast<std::size_t>(ny));
+    DWWGVR(x, 1, nx, xs.data(), status);
+    if (status == 0) DWWGVR(y, 1, ny, ys.data(), status);
+    if (status != 0) return true;
+    for (std::size_t k = 0; k < std::min(xs.size(), ys.size()); ++k)
+        if (!Undefined(xs[k]) && !Undefined(ys[k])) return true;
+    return false;
+}
+
 }  // namespace
 
 void DWDGRA(std::int32_t& status) {
@@ -84,6 +106,9 @@ void DWDGRA(std::int32_t& status) {
         } else if (kind == Kind::kOrdinary && DWWVLN(CurveVectorId(id, kVecY)) != nx) {
             MSGPUT("The length of the X and Y vector is not");
             MSGATX(1, "the same");
+        } else if (kind != Kind::kPie && !HasDefinedValues(id, kind == Kind::kOrdinary ? 2 : 3)) {
+            MSGPUT("The curve has no defined values:");
+            MSGPUT("all are 1.0E30, not a number or infinite.");
         } else {
             continue;
         }

@@ -125,7 +125,8 @@ void DWWGVT(std::int32_t vector_id, std::int32_t first, std::int32_t& count, std
             std::int32_t text_length, std::int32_t& status);
 // The value range of the curve's X, Y or Z vector (axis letter upper case, compared exactly) as
 // the axes of the selected graph need it: a histogram's X range covers its outer bar edges, a
-// histogram's or bar curve's Y range reaches 0. An empty vector gives 1.7014118E38 and its
+// histogram's or bar curve's Y range reaches 0. Undefined values (1.0E30 and above, NaN, the
+// infinities) are skipped. An empty vector, or one without a defined value, gives 1.7014118E38 and its
 // negative. status 0; 1 a label vector (range 0, 0); 2 the curve is not in the graph, another
 // letter, or the vector cannot be read.
 void DWWVRG(std::string_view axis, std::int32_t curve_id, float& minimum, float& maximum,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -315,6 +316,14 @@ bool DriverPresent(std::int32_t code);
 // slot number, "with legend:" and the legend when it is not blank, "will not be drawn."; the
 // message (with the lines composed before) is issued with severity 2.
 void NotDrawn(std::string_view word, std::int32_t slot, std::string_view legend);
+
+// A value the graphs leave out: the chart package's undefined value 1.0E30 and anything above
+// it, NaN and the infinities. Axis ranges skip them and lines break at them.
+constexpr float kUndefined = 1.0e30f;
+inline bool Undefined(float v) { return !(v < kUndefined) || !(v >= -std::numeric_limits<float>::max()); }
+// The number of values of a vector (0 when it is no numeric vector of the store) that are not
+// undefined.
+std::int32_t DefinedCount(std::int32_t vector_id);
 
 // Draws a Surface (11) or Contour (12) curve of graph g from its copies (X and Y spanning a range;
 // Z a complete X by Y grid or one height a point) with the marker and line type chosen

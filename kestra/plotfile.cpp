@@ -13,8 +13,12 @@
 //      selects a device the graphics core has forgotten.
 //   4. "Closed plot file:" is said only when every byte written reached the file and the file
 //      closed cleanly; otherwise "Kestra error: Plot file is incomplete:" with status -4.
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 #include "kestra/kestra.h"
 #include "kestra/kstate.h"
@@ -123,6 +127,19 @@ void Close(std::int32_t& status) {
     DWSDEV(saved, st);
 }
 
+// Whether a driver that opens its own file will be able to make it: the folder exists and takes
+// new files, and a file already there may be moved aside. Asked before the driver opens, so that
+// its open failures are refused here as those of the files opened here.
+bool DriverCanMake(const std::string& name) {
+    namespace fs = std::filesystem;
+    const fs::path path(name);
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return false;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
+    return !fs::is_directory(path, ec);
+}
+
 void Refuse(std::string_view name, std::int32_t& status, std::int32_t value) {
     MSGPUT("Kestra error: Plot file name too long or holding a blank:");
     MSGATX(1, name);
@@ -202,6 +219,13 @@ void DWOFIL(std::string_view option, std::int32_t& status) {
         }
         break;
     case Opened::kDriver: {
+        if (!DriverCanMake(name)) {
+            MSGPUT("Kestra error: Cannot open plot file (C/IO): ");
+            MSGPUT(name);
+            MSGUSE(2);
+            status = -3;
+            return;
+        }
         const std::string title = std::string(Trimmed(s.program_name)) + " " +
                                   std::string(Trimmed(s.program_version));
         const std::array<std::string_view, 2> names{Trimmed(stem), title};
@@ -258,6 +282,10 @@ void DWWDOP(std::int32_t code, std::int32_t n, std::int32_t* words, std::int32_t
     const std::int32_t channel = s.plot_channel;
     switch (kind) {
     case 13: used = 1; w[0] = channel; break;
+    case 6:   // the printer: option word 9 turns the sheet to the drawing (2 landscape, 1 portrait)
+        used = 9;
+        w[8] = width > height ? 2 : 1;
+        break;
     case 35:
         used = 8;
         w[0] = channel;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "interface_file/obmcon.h"
 #include "kestra/kestra.h"
@@ -60,14 +61,22 @@ const VectorEntry* Run(std::int32_t id, std::int32_t kind, std::int32_t& first, 
     return &e;
 }
 
-// Value k (from 1) of a numeric vector through DWWGVR; false when it cannot be read.
-bool ValueAt(std::int32_t id, std::int32_t k, float& value) {
-    std::int32_t count = 1, status = 0;
-    DWWGVR(id, k, count, &value, status);
-    return status == 0 && count == 1;
+// The whole numeric vector; false when it cannot be read.
+bool ReadAll(std::int32_t id, std::vector<float>& values) {
+    std::int32_t count = DWWVLN(id), status = 0;
+    values.assign(static_cast<std::size_t>(count), 0.0f);
+    if (count == 0) return VectorPosition(id, kNumeric) >= 0;
+    DWWGVR(id, 1, count, values.data(), status);
+    return status == 0 && count == static_cast<std::int32_t>(values.size());
 }
 
 }  // namespace
+
+std::int32_t kestra_detail::DefinedCount(std::int32_t vector_id) {
+    std::vector<float> values;
+    if (!ReadAll(vector_id, values)) return 0;
+    return static_cast<std::int32_t>(std::count_if(values.begin(), values.end(), [](float v) { return !Undefined(v); }));
+}
 
 std::int32_t kestra_detail::VectorPosition(std::int32_t id, std::int32_t kind) {
     const VectorStore& v = Store();
@@ -216,35 +225,36 @@ void DWWVRG(std::string_view axis, std::int32_t curve_id, float& minimum, float&
     maximum = -OBMCON(2);
 
     if (which == kVecX && type == 2) {
-        // The outer edges of the outermost bars, as the histogram is drawn.
+        // The outer edges of the outermost bars, as the histogram is drawn (of the bars whose
+        // centre and width are defined).
         if (VectorPosition(id, kNumeric) < 0) {
             status = 2;
             return;
         }
-        const std::int32_t n = DWWVLN(id);
         const std::int32_t width_id = CurveVectorId(curve_id, kVecWidth);
-        const std::int32_t m = width_id >= 1 ? DWWVLN(width_id) : 0;
-        float x1 = 0, xn = 0, lo = 0, hi = 0;
-        if (n == 0) return;
-        bool read = ValueAt(id, 1, x1) && ValueAt(id, n, xn);
-        if (read && m > 0) {
-            read = ValueAt(width_id, 1, lo) && ValueAt(width_id, m, hi);
-            lo /= 2;
-            hi /= 2;
-        } else if (read && n == 1) {
-            lo = hi = 0.5f;
-        } else if (read) {
-            float x2 = 0, xm = 0;
-            read = ValueAt(id, 2, x2) && ValueAt(id, n - 1, xm);
-            lo = (x2 - x1) / 2;
-            hi = (xn - xm) / 2;
-        }
-        if (!read) {
+        std::vector<float> x, w;
+        if (!ReadAll(id, x) || (width_id >= 1 && !ReadAll(width_id, w))) {
             status = 2;
             return;
         }
-        minimum = x1 - lo;
-        maximum = xn + hi;
+        std::vector<float> centres, halves;
+        for (std::size_t k = 0; k < x.size(); ++k) {
+            if (Undefined(x[k]) || (!w.empty() && (k >= w.size() || Undefined(w[k])))) continue;
+            centres.push_back(x[k]);
+            if (!w.empty()) halves.push_back(w[k] / 2);
+        }
+        const std::size_t n = centres.size();
+        if (n == 0) return;
+        float lo = 0.5f, hi = 0.5f;   // a lone point without widths: width 1
+        if (!w.empty()) {
+            lo = halves.front();
+            hi = halves.back();
+        } else if (n > 1) {
+            lo = (centres[1] - centres[0]) / 2;
+            hi = (centres[n - 1] - centres[n - 2]) / 2;
+        }
+        minimum = centres.front() - lo;
+        maximum = centres.back() + hi;
     } else {
         float chunk[kChunk];
         std::int32_t first = 1, count = kChunk;
@@ -253,6 +263,7 @@ void DWWVRG(std::string_view axis, std::int32_t curve_id, float& minimum, float&
             DWWGVR(id, first, count, chunk, status);
             if (status != 0) return;
             for (std::int32_t k = 0; k < count; ++k) {
+                if (Undefined(chunk[k])) continue;
                 if (chunk[k] < minimum) minimum = chunk[k];
                 if (chunk[k] > maximum) maximum = chunk[k];
             }

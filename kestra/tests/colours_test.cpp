@@ -1,7 +1,10 @@
 // Tests of the colour table: the named sets, handing the table to the device, object colours.
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "kestra/tests/kfixture.h"
@@ -152,6 +155,48 @@ TEST_F(KestraTest, ObjectColours) {
                               "object number: 0"}));
     EXPECT_EQ(DWWGCO(9, -1), 4);
     EXPECT_NE(Said(), "");
+}
+
+// On paper every default curve colour stands out against white (contrast ratio 3:1 or more,
+// from the colours the device receives); the screen keeps its cycle, asked colours stay.
+TEST_F(KestraTest, CurveColoursOnPaperStandOutAgainstWhite) {
+    Init();
+    NITDEV(21);
+    capture::Reset();
+    DWWCTB();
+    ASSERT_FALSE(capture::Log().empty());
+    const std::string& line = capture::Log()[0];
+    std::istringstream numbers(line.substr(line.find(" : ") + 3));
+    int first = 0;
+    numbers >> first;
+    ASSERT_EQ(first, 2);
+    std::vector<std::array<int, 3>> rgb;   // from index 2 on
+    for (std::array<int, 3> c{}; numbers >> c[0] >> c[1] >> c[2];) rgb.push_back(c);
+    ASSERT_GE(rgb.size(), 30u);
+    const auto luminance = [](const std::array<int, 3>& c) {
+        const auto lin = [](int v) {
+            const double x = v / 255.0;
+            return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c[0]) + 0.7152 * lin(c[1]) + 0.0722 * lin(c[2]);
+    };
+    auto& s = Kes();
+    s.colour_output = true;
+    s.hardcopy = true;
+    std::set<std::int32_t> seen;
+    for (std::int32_t ordinal = 1; ordinal <= 20; ++ordinal) {
+        const std::int32_t k = DWWGCO(-ordinal, -1);
+        seen.insert(k);
+        if (k == s.foreground) continue;   // the device's own foreground: black on paper
+        ASSERT_GE(k, 2) << ordinal;
+        ASSERT_LT(static_cast<std::size_t>(k - 2), rgb.size());
+        EXPECT_GE(1.05 / (luminance(rgb[static_cast<std::size_t>(k - 2)]) + 0.05), 3.0) << "ordinal " << ordinal << " index " << k;
+    }
+    EXPECT_GE(seen.size(), 8u) << "curves stay apart";
+    EXPECT_EQ(DWWGCO(-1, 7), 7) << "an asked colour stays";
+    s.hardcopy = false;
+    EXPECT_EQ(DWWGCO(-1, -1), 7) << "the screen's cycle";
+    EXPECT_EQ(DWWGCO(-2, -1), 5);
 }
 
 TEST_F(KestraTest, SettingAColourSelectsItInTheCore) {

@@ -1,7 +1,9 @@
 // Tests of graphs and curves: whole graphs on a captured hardcopy device against golden logs, the
 // page layout by legend, text lines, titles and adjust mode, the character-size loop, long curves,
 // the defaults by curve ordinal, and curves of bad data that are refused without stopping.
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cmath>
 #include <vector>
 
@@ -59,6 +61,105 @@ TEST_F(GraphDrawTest, AGraphWithoutLegalDataIsNotDrawn) {
     EXPECT_NE(said.find("The length of the X and Y vector is not the same\n      Graph number 2 with legend: BAD will not be drawn."),
               std::string::npos) << said;
     EXPECT_NE(said.find("There is no graph with legal data.\n      No display has been performed."), std::string::npos);
+    EXPECT_EQ(said.find("identical"), std::string::npos) << said;   // no values, not equal ones
+}
+
+// ---------------------------------------------------------------- undefined and huge values
+
+TEST_F(GraphDrawTest, UndefinedValuesAreLeftOutOfRangesAndLinesWithANote) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    const struct {
+        const char* name;
+        std::vector<float> x, y;
+        float low, high;   // the defined Y range the axis must show upright
+        const char* note;
+    } cases[] = {
+        {"the undefined value", {1, 2, 3, 4}, {1, 1.0e30f, 3, 2}, 1, 3, "1 point is left out"},
+        {"not a number", {1, 2, 3, 4}, {1, nan, 3, 2}, 1, 3, "1 point is left out"},
+        {"infinities in X and Y", {1, -inf, 3, 4}, {1, 2, inf, 2}, 1, 2, "2 points are left out"},
+        {"near the float limit", {1, 2, 3}, {1, 3e38f, -3e38f}, -3e38f, 1, "1 point is left out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Add(c.x, c.y, "WAVE");
+        Said();
+        float bottom = 0, top = 0;
+        EXPECT_NO_THROW(EXPECT_EQ(Draw([&] {
+                                      float px = 0;
+                                      PLOPAG(c.x[0], c.low, px, bottom);
+                                      PLOPAG(c.x[0], c.high, px, top);
+                                  }),
+                                  0));
+        const std::string said = Said();
+        EXPECT_NE(said.find("Curve number 1 with legend: WAVE\n      " + std::string(c.note) +
+                            " (1.0E30, not a number or infinite)."),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("***"), std::string::npos) << said;
+        // The defined values lie inside the plot area, the higher one above.
+        const auto area = Kes().plot_area;
+        EXPECT_LT(bottom, top);
+        EXPECT_GE(bottom, area[2] - 1e-4f);
+        EXPECT_LE(top, area[3] + 1e-4f);
+        // No coordinate of the page went out of bounds.
+        for (const std::string& line : capture::Log())
+            EXPECT_EQ(line.find("inf"), std::string::npos) << line;
+    }
+}
+
+TEST_F(GraphDrawTest, ALineBreaksAtAnUndefinedValue) {
+    const auto segments = [&](const std::vector<float>& y) {
+        TearDown();
+        SetUp();
+        Add({1, 2, 3, 4, 5}, y, "");
+        Plot().grid = 0;
+        Plot().lines_with_markers = false;
+        EXPECT_EQ(Draw(), 0);
+        return Count(capture::Log(), "execute 5/3/");
+    };
+    const std::size_t whole = segments({1, 3, 2, 3, 1});
+    // Two segments fewer (the axes stay as they are): the ones into and out of the third point.
+    EXPECT_EQ(segments({1, 3, std::nanf(""), 3, 1}), whole - 2);
+    EXPECT_EQ(segments({1, 3, -INFINITY, 3, 1}), whole - 2);
+}
+
+TEST_F(GraphDrawTest, ACurveWithoutADefinedValueIsRefusedAndTheSessionGoesOn) {
+    Add({1, 2, 3}, {1.0e30f, std::nanf(""), INFINITY}, "EMPTY");
+    Add({1, 2}, {3, 4}, "GOOD");
+    Said();
+    EXPECT_NO_THROW(EXPECT_EQ(Draw(), 0));
+    EXPECT_EQ(Said(), Msg(0, {"Online printer connected"}) +
+                          Msg(2, {"The curve has no defined values:", "all are 1.0E30, not a number or infinite.",
+                                  "Graph number 1 with legend: EMPTY will not be drawn."}));
+    EXPECT_FALSE(Plot().slots[0].drawable);
+    EXPECT_TRUE(Plot().slots[1].drawable);
+}
+
+TEST_F(GraphDrawTest, UndefinedHistogramBarsAndScatteredSurfacePointsAreLeftOut) {
+    struct Case {
+        const char* type;
+        std::vector<float> x, y, z;
+    };
+    for (const Case& c : {Case{"Histogram", {1, 1.0e30f, 3, 4}, {1, 2, 3, 4}, {}},
+                          Case{"Surface", {1, 2, std::nanf(""), 3, 1}, {1, 1, 2, 3, 3}, {1, 2, 3, 4, 5}}}) {
+        SCOPED_TRACE(c.type);
+        TearDown();
+        SetUp();
+        const std::int32_t id = Add(c.x, c.y, "", c.type);
+        if (!c.z.empty()) {
+            std::int32_t vid = -1, status = 9, cur = id;
+            DWNVEC(vid, static_cast<std::int32_t>(c.z.size()), c.z.data(), status);
+            DWWNCU(cur, status);
+            DWOARR("PUT", "Z", vid);
+        }
+        Said();
+        EXPECT_NO_THROW(EXPECT_EQ(Draw(), 0));
+        const std::string said = Said();
+        EXPECT_NE(said.find("Curve number 1\n      1"), std::string::npos) << said;
+        EXPECT_EQ(said.find("**"), std::string::npos) << said;
+    }
 }
 
 // ---------------------------------------------------------------- layout
@@ -206,13 +307,15 @@ TEST_F(GraphDrawTest, DefaultsFollowTheCurveOrdinal) {
     EXPECT_EQ(l, 1);
 }
 
-// The closed figures in a capture log: a move followed by two or more draws, the last of them
-// back at the move's point (a marker triangle is one; the rising ramp of a curve never is).
-std::size_t ClosedFigures(const std::vector<std::string>& log) {
-    std::size_t closed = 0, draws = 0;
+// The closed figures in a capture log, as the points where they start: a move followed by two
+// or more draws, the last of them back at the move's point (a marker triangle is one; the rising
+// ramp of a curve never is).
+std::vector<std::string> FigureStarts(const std::vector<std::string>& log) {
+    std::vector<std::string> starts;
     std::string start, last;
+    std::size_t draws = 0;
     const auto finish = [&] {
-        if (draws >= 2 && last == start) ++closed;
+        if (draws >= 2 && last == start) starts.push_back(start);
         draws = 0;
         start.clear();
     };
@@ -232,8 +335,9 @@ std::size_t ClosedFigures(const std::vector<std::string>& log) {
         }
     }
     finish();
-    return closed;
+    return starts;
 }
+std::size_t ClosedFigures(const std::vector<std::string>& log) { return FigureStarts(log).size(); }
 
 class MarkerTest : public GraphDrawTest {
 protected:
@@ -264,6 +368,37 @@ TEST_F(MarkerTest, LongCurvesWithLinesAreMarkedAtFivePoints) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Markers(c.points, c.line_type), c.markers) << c.points << " points, line type " << c.line_type;
+}
+
+TEST_F(MarkerTest, FiveMarkersSitOnTheSecondSixthTenthFourteenthAndEighteenthPoint) {
+    // The markers of 21 points with a line, against a curve of just those points without one,
+    // on the same axes (both curves in one graph, drawn once with each marked).
+    const std::vector<float> x = Ramp(21), y = Ramp(21, 5);
+    const std::vector<float> xs = {2, 6, 10, 14, 18}, ys = {6, 10, 14, 18, 22};
+    const auto starts = [&](int marked) {
+        TearDown();
+        SetUp();
+        Add(x, y, "");
+        Add(xs, ys, "");
+        for (int k = 0; k < 2; ++k) Plot().slots[static_cast<std::size_t>(k)].marker_type = k == marked ? 1 : 0;
+        Plot().slots[0].line_type = 1;
+        Plot().slots[1].line_type = 0;
+        Plot().grid = 0;
+        EXPECT_EQ(Draw(), 0);
+        std::vector<std::string> found = FigureStarts(capture::Log());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<std::string> none = starts(-1);
+    const auto markers = [&](int marked) {
+        const std::vector<std::string> all = starts(marked);
+        std::vector<std::string> only;
+        std::set_difference(all.begin(), all.end(), none.begin(), none.end(), std::back_inserter(only));
+        return only;
+    };
+    const std::vector<std::string> long_curve = markers(0), five_points = markers(1);
+    ASSERT_EQ(five_points.size(), 5u);
+    EXPECT_EQ(long_curve, five_points);
 }
 
 TEST_F(GraphDrawTest, ACurveLongerThanOneCallIsDrawnInBatches) {
@@ -315,6 +450,7 @@ TEST_F(GraphDrawTest, BadCurvesAreRefusedAndTheRestIsDrawn) {
         std::vector<float> x, y, z, widths;
         std::int32_t status;
         std::string message;   // the lines before "Curve number 1 ..."; empty: none expected
+        std::string note = "";   // a note said before them
     };
     const Case cases[] = {
         {"one-point histogram", "Histogram", {3}, {2}, {}, {}, 0, ""},
@@ -324,8 +460,9 @@ TEST_F(GraphDrawTest, BadCurvesAreRefusedAndTheRestIsDrawn) {
          "The X values of the surface are all equal."},
         {"contour of equal Y", "Contour", {1, 2, 3}, {4, 4, 4}, {1, 2, 3}, {}, 1,
          "The Y values of the surface are all equal."},
-        {"surface of X not a number", "Surface", {std::nanf(""), 1, 2}, {1, 2, 3}, {1, 2, 3}, {}, 1,
-         "The X values of the surface are all equal."},
+        {"surface of X equal but for one not a number", "Surface", {std::nanf(""), 2, 2}, {1, 2, 3}, {1, 2, 3}, {}, 1,
+         "The X values of the surface are all equal.",
+         Msg(1, {"Curve number 1 with legend: BAD", "1 point is left out (1.0E30, not a number or infinite)."})},
         {"surface counts", "Surface", {1, 2, 3}, {1, 2}, {1, 2, 3}, {}, 1,
          "The number of points specified on the X Y and Z axis do not match each\n      other."},
         {"bar2d", "Bar2D", {1, 2}, {1, 2}, {}, {}, 0, ""},
@@ -363,7 +500,7 @@ TEST_F(GraphDrawTest, BadCurvesAreRefusedAndTheRestIsDrawn) {
         if (c.message.empty()) {
             EXPECT_EQ(said, "");
         } else {
-            EXPECT_EQ(said, Msg(2, {c.message, "Curve number 1 with legend: BAD will not be drawn."}));
+            EXPECT_EQ(said, c.note + Msg(2, {c.message, "Curve number 1 with legend: BAD will not be drawn."}));
             EXPECT_FALSE(Plot().slots[0].drawable);
         }
         DWEDIS(status);

@@ -146,6 +146,7 @@ TEST_F(PlotFileTest, NamesThatCannotBeOpenedAsGivenAreRefused) {
         {95, std::string(40, 's'), -3, "Kestra error: Plot file name too long or holding a blank:"},
         {90, "missing/dir/graph", -3, "Kestra error: Cannot open plot file (C/IO):"},
         {435, "missing/dir/graph", -2, "Kestra error: Cannot open plot file (FORTRAN/IO):"},
+        {95, "missing/dir/graph", -3, "Kestra error: Cannot open plot file (C/IO):"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,6 +182,7 @@ TEST_F(PlotFileTest, OptionWords) {
         {87, 4, 3, {7, 0, 1}, 3},
         {90, 4, 3, {7, 0, 1}, 3},
         {1, 4, 3, {0, 0, 0}, 0},
+        {6, 4, 10, {0, 0, 0, 0, 0, 0, 0, 0, 2, 0}, 9},   // a landscape drawing turns the sheet
     };
     for (const auto& c : cases) {
         Kes().plot_scale = c.scale;
@@ -270,13 +272,37 @@ TEST_F(PlotFileTest, AnSvgFileIsWellFormed) {
     Begin(95);
     EXPECT_EQ(Said(), Msg(0, {"Opened plot file: " + (dir_ / "graph.svg").string()}));
     Draw();
+    for (int picture = 0; picture < 2; ++picture) {   // groups of the same picture number
+        BGNPIC(1);
+        LINE(0.1f, 0.5f, 0);
+        LINE(0.5f, 0.5f, 1);
+        ENDPIC();
+    }
     ASSERT_EQ(File("CLOSE"), 0);
     const fs::path file = dir_ / "graph.svg";
     ASSERT_TRUE(fs::exists(file));
     EXPECT_NE(Slurp(file).find("QUILLANE 1.0"), std::string::npos) << "the title";
     if (!Have("xmllint")) GTEST_SKIP() << "xmllint is not installed";
-    const std::string command = "xmllint --noout '" + file.string() + "' >'" + dir_.string() + "/log' 2>&1";
+    const std::string command = "xmllint --noout --nonet --dtdvalid "
+                                "/usr/share/xml/w3c-sgml-lib/schema/dtd/REC-SVG11-20110816/svg11.dtd '" +
+                                file.string() + "' >'" + dir_.string() + "/log' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << Slurp(dir_ / "log");
+}
+
+// A folder that is not there: refused before the driver is asked, nothing said of a file.
+TEST_F(PlotFileTest, AnSvgFileInAMissingFolderIsRefused) {
+    Kes().plot_name = Fixed("nowhere/graph", 72);
+    ASSERT_EQ(Device(95), 0);
+    EXPECT_EQ(File("OPEN"), -3);
+    const std::string said = Said();
+    EXPECT_NE(said.find(Msg(2, {"Kestra error: Cannot open plot file (C/IO):", (dir_ / "nowhere/graph.svg").string()})),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("Opened plot file"), std::string::npos) << said;
+    EXPECT_EQ(Kes().plot_file, Fixed("", 72));
+    std::int32_t status = 9;
+    DWBDRW(status);
+    EXPECT_EQ(status, -2) << "no drawing on a file that is not there";
 }
 
 TEST_F(PlotFileTest, DeviceLists) {

@@ -4,10 +4,12 @@
 // and what every definition changes (AXDEFD).
 //
 // The nice scale is computed in single precision with the constants below, so that the same
-// data give the same axes as they always have.
+// data give the same axes as they always have; only the differences and products that could
+// leave the float range are taken in double.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "graphics/charts/chart2d/chart_state.h"
 
@@ -66,6 +68,12 @@ void DefineFromData(std::int32_t routine, const float* values, std::int32_t n, s
     }
     AXDEFD(d);
     CHREXT();
+}
+
+// v as a float; beyond the float range the fallback (the largest float when none is given).
+float Representable(double v, float fallback = std::numeric_limits<float>::max()) {
+    if (std::fabs(v) <= std::numeric_limits<float>::max()) return static_cast<float>(v);
+    return fallback;
 }
 
 }  // namespace
@@ -147,14 +155,15 @@ void NICLAB(float a, float b, std::int32_t n, float& low, float& high, float& st
     }
     // The step: 1, 2, 5 or 10 times the power of ten below the raw interval, whichever is
     // nearest on a logarithmic scale (the thresholds are the square roots of 2, 10 and 50).
-    const float raw = (b - a) / static_cast<float>(n);
+    // The interval and the limits in double: a range of floats may exceed the largest float.
+    const float raw = Representable((static_cast<double>(b) - a) / n);
     const float e = std::log(raw) / 2.3025851f;
     std::int32_t g = Truncate(e);
     if (raw < 1.0f) g -= 1;
     const float p = PowerOfTen(g);
     const float m = raw / p;
     const float factor = m < 1.414214f ? 1.0f : m < 3.162278f ? 2.0f : m < 7.071068f ? 5.0f : 10.0f;
-    step = p * factor;
+    step = Representable(static_cast<double>(p) * factor, p);
     // The multiples of the step at or below a and at or above b, a quotient within 2.0E-5 of a
     // whole number counting as that number.
     const float l = a / step;
@@ -164,8 +173,8 @@ void NICLAB(float a, float b, std::int32_t n, float& low, float& high, float& st
     const float u = b / step;
     std::int32_t j = u >= -1.0f ? Truncate(u) + 1 : Truncate(u);
     if (std::fabs(1.0f + u - static_cast<float>(j)) < 2.0e-5f) j -= 1;
-    low = std::min(static_cast<float>(i) * step, a);
-    high = std::max(static_cast<float>(j) * step, b);
+    low = std::min(Representable(static_cast<double>(i) * step, a), a);
+    high = std::max(Representable(static_cast<double>(j) * step, b), b);
     CHREXT();
 }
 

@@ -596,8 +596,19 @@ void WINTXT(const std::int32_t* text, std::int32_t count, std::int32_t draw, flo
                         c = kNational[s.charset - 2][k];
                         break;
                     }
+        const std::int32_t tenths = static_cast<std::int32_t>(angle) * 10;
+        if (s.pen_up != 1 && s.alignment != 0 && angle >= 0) {
+            // The anchor is the aligned point of the string: the text as the font sets it is
+            // moved back along its baseline by that fraction of its own width.
+            const std::int32_t probe[7] = {Pixel(ax), Pixel(ay), s.colour, s.font, Pixel(height), slant, 0};
+            std::int32_t own = 0;
+            s.ops->text(chars.data(), count, probe, tenths, 0, own);
+            const float r = angle * 3.14159265f / 180.0f;
+            ax -= std::cos(r) * s.alignment * static_cast<float>(own);
+            ay -= std::sin(r) * s.alignment * static_cast<float>(own);
+        }
         const std::int32_t record[7] = {Pixel(ax), Pixel(ay), s.colour, s.font, Pixel(height), slant, 0};
-        s.ops->text(chars.data(), count, record, static_cast<std::int32_t>(angle) * 10, draw, measured);
+        s.ops->text(chars.data(), count, record, tenths, draw, measured);
         width = static_cast<float>(measured);
     }
     if (draw != 1) return;

@@ -124,7 +124,8 @@ void WPOPEN(std::int32_t palette, std::int32_t wish, std::int32_t description[5]
     std::int32_t w = page.paper.width, h = page.paper.height;
     std::int32_t wmm = std::max(win::PageMillimetres(w, page.paper.dpi), 3);
     std::int32_t hmm = std::max(win::PageMillimetres(h, page.paper.dpi), 3);
-    page.facts.line_unit = std::max(1, (w / wmm) * 15 / 100);
+    // Lines of one pixel break into dots when a fine raster is shown small: two at 300 dpi and up.
+    page.facts.line_unit = std::max(page.paper.dpi >= 300 ? 2 : 1, (w / wmm) * 15 / 100);
     // 4. Orientation.
     std::int32_t o = 0;
     if (wish == 1 && hmm < wmm) o = 1;

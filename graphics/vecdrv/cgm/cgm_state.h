@@ -154,7 +154,9 @@ void CGMTXT(const std::int32_t* characters, std::int32_t& n);
 void FillStart(std::int32_t v);
 void FillEnd();
 void MarkerAttributes(std::int32_t v);
-void PictureStartState();   // pattern slots, pattern size and user-pattern tables per picture
+void PictureStartState();
+// The width of a line of width factor 1 in VDC (about a quarter of a millimetre on the page).
+float NominalWidth();   // pattern slots, pattern size and user-pattern tables per picture
 
 inline void NextItem(std::int32_t bytes) {
     State& s = S();

@@ -43,10 +43,11 @@ constexpr IntegerAttribute kIntegers[] = {
     {"IHTCH", 5, 24, &AttributeCache::hatch},       {"IPATT", 5, 25, &AttributeCache::pattern},
 };
 
-void RealAttribute(std::int32_t id, float& cached, float current) {
+// A real attribute when it changed; the file gets the value times unit.
+void RealAttribute(std::int32_t id, float& cached, float current, float unit = 1.0f) {
     if (std::fabs(cached - current) <= 0.00001f) return;
     CGMELM(5, id);
-    CGMPAR(current);
+    CGMPAR(current * unit);
     CGMEND();
     cached = current;
 }
@@ -78,6 +79,8 @@ void WriteUserPattern(std::int32_t k) {
 
 }  // namespace
 
+float NominalWidth() { return S().drawing / 760.0f; }
+
 void CGMATT(std::string_view name, std::int32_t value) {
     State& s = S();
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
@@ -93,7 +96,7 @@ void CGMATT(std::string_view name, std::int32_t value) {
         return;
     }
     if (name == "CLWIDT") {
-        RealAttribute(3, c.line_width, s.line_width);
+        RealAttribute(3, c.line_width, s.line_width, NominalWidth());
     } else if (name == "CMARSZ") {
         RealAttribute(7, c.marker_size, s.marker_size);
     } else if (name == "IFAIS") {

@@ -163,8 +163,16 @@ void CGMPIC(std::int32_t value) {
         CGMPAR(10.0f);
         CGMEND();
     }
+    // Widths in VDC: a reader's own idea of a scaled width is often a hairline.
+    CGMELM(2, 3); Enumerated(0, "ABSOLUTE"); CGMEND();
+    CGMELM(2, 5); Enumerated(0, "ABSOLUTE"); CGMEND();
     CGMELM(0, 4);
     CGMEND();
+    // The attributes every reader should see from the start, whatever its own defaults are.
+    CGMELM(5, 3); CGMPAR(s.cache.line_width * NominalWidth()); CGMEND();
+    CGMELM(5, 28); CGMPAR(NominalWidth()); CGMEND();
+    CGMELM(5, 4); OneInteger(s.cache.line_colour); CGMEND();
+    CGMELM(5, 14); OneInteger(s.cache.text_colour); CGMEND();
     WriteOut();
     s.picture_open = true;
 }

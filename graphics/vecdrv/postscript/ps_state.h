@@ -10,6 +10,8 @@
 
 namespace quillane::ps_detail {
 
+constexpr std::int32_t kWriteFailed = 232;   // error 23, severity 2: a warning
+
 struct UserPattern {
     std::int32_t width = 1, height = 1;
     std::array<std::int32_t, 1024> cells{};
@@ -29,6 +31,9 @@ struct State {
     float units = 0, aspect_x = 1, aspect_y = 1;
     std::int32_t margin_a = 20, margin_b = 25, draw_w = 0, draw_h = 0;
     bool landscape = false, colour = false, showpage = true;
+    // A landscape picture drawn upright in its own box (the form for embedding, without
+    // showpage), not turned onto a portrait sheet.
+    bool upright = false;
     float dot = 2.0f;
     // Transformation.
     std::array<float, 4> target{1, 0.5f, 1, 0.5f}, source{1, 0.5f, 1, 0.5f};
@@ -71,6 +76,9 @@ struct State {
     std::int32_t pending = 0;
     std::int32_t page = 0;
     bool trailer_written = false;
+    // Where the header's bounding-box line starts in the file (filled in at the trailer), -1
+    // when the output cannot be sought and the box goes to the trailer.
+    std::int64_t box_line_at = -1;
 };
 
 State& S();

@@ -1,6 +1,8 @@
 // graphics/vecdrv/postscript/psdoc.cpp: the document the PostScript driver writes: header
 // comments, the prolog with its procedures, page start and end, the trailer with the page
 // count and bounding box, and the device escape for line cap, join and miter limit.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -9,6 +11,7 @@
 #include "graphics/core/voxa.h"
 #include "graphics/vecdrv/postscript/ps_state.h"
 #include "graphics/vecdrv/postscript/psdrv.h"
+#include "wendix/services/sysserv.h"
 
 namespace quillane::ps_detail {
 
@@ -238,23 +241,115 @@ void Text(std::int32_t kind) {
                               static_cast<std::size_t>(length), text.size())));
 }
 
+// The header's bounding-box line, padded to one width so that the real box fits in its place.
+constexpr std::size_t kBoxLineWidth = 60;
+constexpr std::string_view kBoxLineStart = "%%BoundingBox: ";
+
+// Writes the header's bounding-box line, "(atend)" for now; where the output can be sought, its
+// place is kept and the trailer fills in the box (readers of encapsulated files take the box
+// from the header only).
+void ReserveBoxLine() {
+    State& s = S();
+    WriteOut();
+    s.box_line_at = -1;
+    if (!s.no_output && !s.write_failed) {
+        const off_t at = ::lseek(s.fd, 0, SEEK_CUR);
+        if (at >= 0) s.box_line_at = at;
+    }
+    std::string line = std::string(kBoxLineStart) + "(atend)";
+    line.resize(kBoxLineWidth, ' ');
+    PSLIT(line);
+    PSLIT("^");
+}
+
+// The bounding box of everything drawn since the open in points, each side rounded outward
+// (the drawing area itself when nothing was drawn).
+std::string BoxText() {
+    const State& s = S();
+    const std::int32_t a = s.margin_a, b = s.margin_b, D = s.draw_w;
+    auto t = [](float v) { return static_cast<std::int32_t>(std::trunc(v)); };
+    auto up = [](float v) { return static_cast<std::int32_t>(std::ceil(v)); };
+    std::int32_t llx, lly, urx, ury;
+    const bool empty = s.box[0] > s.box[1] || s.box[2] > s.box[3];
+    if (empty && s.upright) {
+        llx = b;
+        lly = a;
+        urx = b + s.draw_w;
+        ury = a + s.draw_h;
+    } else if (empty) {
+        llx = a;
+        lly = b;
+        urx = a + (s.landscape ? s.draw_h : s.draw_w);
+        ury = b + (s.landscape ? s.draw_w : s.draw_h);
+    } else if (s.upright) {
+        llx = b + t(0.24f * s.box[0]);
+        lly = a + t(0.24f * s.box[2]);
+        urx = b + t(0.24f * s.box[1]) + 1;
+        ury = a + t(0.24f * s.box[3]) + 1;
+    } else if (!s.landscape) {
+        llx = a + t(0.24f * s.box[0]);
+        lly = b + t(0.24f * s.box[2]);
+        urx = a + t(0.24f * s.box[1]) + 1;
+        ury = b + t(0.24f * s.box[3]) + 1;
+    } else {
+        llx = a + t(0.24f * s.box[2]);
+        // Rounded outward, as the other three sides are: truncating here would cut up to
+        // one point off the drawing.
+        lly = b + D - up(0.24f * s.box[1]);
+        urx = a + t(0.24f * s.box[3]) + 1;
+        ury = b + D - t(0.24f * s.box[0]) + 1;
+    }
+    return std::to_string(llx) + " " + std::to_string(lly) + " " + std::to_string(urx) + " " +
+           std::to_string(ury) + " ";
+}
+
+// Puts the box into the header's reserved line; false when there is none to fill (the box then
+// goes to the trailer).
+bool FillBoxLine(const std::string& box) {
+    State& s = S();
+    if (s.box_line_at < 0 || s.no_output) return false;
+    WriteOut();
+    std::string line = std::string(kBoxLineStart) + box;
+    if (line.size() > kBoxLineWidth) return false;
+    line.resize(kBoxLineWidth, ' ');
+    if (s.write_failed) return true;   // already reported; the header keeps "(atend)"
+    const ssize_t n = ::pwrite(s.fd, line.data(), line.size(), static_cast<off_t>(s.box_line_at));
+    if (n != static_cast<ssize_t>(line.size())) {
+        s.write_failed = true;
+        s.pending = kWriteFailed;
+        SyNoteWriteLost(s.fd);
+    }
+    return true;
+}
+
 }  // namespace
 
 void PSPROL() {
-    const State& s = S();
+    State& s = S();
     PSLIT("%!PS-Adobe-2.0 EPSF-1.2^%%Title: VOXA-F PostScript file^%%Creator: ");
     Text(1);
     PSLIT("^%%CreationDate: ");
     Text(5);
     PSLIT("^%%For: ");
     Text(2);
-    PSLIT("^%%Pages: (atend)^%%BoundingBox: (atend)^%%EndComments^");
+    PSLIT("^%%Pages: (atend)^");
+    ReserveBoxLine();
+    PSLIT(s.landscape && !s.upright ? "%%Orientation: Landscape^" : "%%Orientation: Portrait^");
+    PSLIT("%%EndComments^");
     PSLIT("save/Vx$Ps exch def/Vx$Sta{Vx$Dict begin}def^");
     PSLIT("/Vx$Dict 52 dict ");
     PSLIT("def Vx$Dict begin/Vx$End{end}def^");
     PSLIT("/PgSta{/vxag save def ");
-    PSINT(s.margin_a);
-    if (s.landscape) {
+    if (s.upright) {
+        // The long side runs along x, between the margins of the long side.
+        PSINT(s.margin_b);
+        PSINT(s.margin_a);
+        PSLIT("translate^");
+    } else {
+        PSINT(s.margin_a);
+    }
+    if (s.upright) {
+    } else if (s.landscape) {
         PSINT(s.margin_b + s.draw_w);
         PSLIT("translate -90 rotate^");
     } else {
@@ -274,33 +369,12 @@ void PSPAGE(std::int32_t v) {
     if (s.trailer_written) return;   // the document is complete; a second end adds nothing
     if (v >= 0) PSLIT("PgEnd^");
     if (v == 255) {
-        PSLIT("%%Trailer^Vx$End Vx$Ps restore^%%BoundingBox: ");
-        const std::int32_t a = s.margin_a, b = s.margin_b, D = s.draw_w;
-        auto t = [](float v) { return static_cast<std::int32_t>(std::trunc(v)); };
-        std::int32_t llx, lly, urx, ury;
-        if (s.box[0] > s.box[1] || s.box[2] > s.box[3]) {
-            // Nothing drawn: the drawing area itself.
-            llx = a;
-            lly = b;
-            urx = a + (s.landscape ? s.draw_h : s.draw_w);
-            ury = b + (s.landscape ? s.draw_w : s.draw_h);
-        } else if (!s.landscape) {
-            llx = a + t(0.24f * s.box[0]);
-            lly = b + t(0.24f * s.box[2]);
-            urx = a + t(0.24f * s.box[1]) + 1;
-            ury = b + t(0.24f * s.box[3]) + 1;
-        } else {
-            llx = a + t(0.24f * s.box[2]);
-            // Rounded outward, as the other three sides are: truncating here would cut up to
-            // one point off the drawing.
-            lly = b + D - static_cast<std::int32_t>(std::ceil(0.24f * s.box[1]));
-            urx = a + t(0.24f * s.box[3]) + 1;
-            ury = b + D - t(0.24f * s.box[0]) + 1;
+        PSLIT("%%Trailer^Vx$End Vx$Ps restore^");
+        const std::string box = BoxText();
+        if (!FillBoxLine(box)) {
+            PSLIT("%%BoundingBox: ");
+            PSLIT(box);
         }
-        PSINT(llx);
-        PSINT(lly);
-        PSINT(urx);
-        PSINT(ury);
         PSLIT("^%%Pages: ");
         PSINT(s.page);
         PSLIT("^");

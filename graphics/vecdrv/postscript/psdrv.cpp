@@ -22,7 +22,6 @@ State& S() {
 
 namespace {
 
-constexpr std::int32_t kWriteFailed = 232;   // error 23, severity 2: a warning
 
 constexpr std::int32_t kInitialColours[16][3] = {
     {255, 255, 255}, {0, 0, 0},     {255, 0, 0},    {0, 255, 0},    {0, 0, 255},  {0, 255, 255},
@@ -78,6 +77,7 @@ void Open() {
     std::int32_t paper = option(4);
     if (paper > 3 || paper < 0) paper = 0;
     s.landscape = paper == 0 || paper == 2;
+    s.upright = s.landscape && !s.showpage;
     s.dot = option(5) > 0 ? 300.0f / static_cast<float>(option(5)) : 2.0f;
 
     s.table.fill(0);

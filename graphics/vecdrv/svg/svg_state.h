@@ -21,6 +21,7 @@ struct State {
     std::int32_t line = 0;           // characters since the last line end
     bool in_document = false;        // a document head has been written and not yet ended
     bool group_open = false;
+    std::int32_t groups = 0;     // groups begun in this document: their ids "g1", "g2" ...
     // Page geometry.
     std::int32_t width_mm = 150, height_mm = 150;
     float rx = 1, ry = 1, u = 8191.0f / 150, d = 0, tile = 0;

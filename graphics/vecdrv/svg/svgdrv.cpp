@@ -177,6 +177,7 @@ void Title() {
 void DocumentHead() {
     State& s = S();
     s.in_document = true;
+    s.groups = 0;
     const auto vw = static_cast<std::int32_t>(8191.0f * s.rx + 0.5f);
     const auto vh = static_cast<std::int32_t>(8191.0f * s.ry + 0.5f);
     SvgLit("<?xml version=\"1.0\" standalone=\"no\"?>^");
@@ -273,8 +274,10 @@ void Picture(std::int32_t g) {
         s.colour_req = s.colour_cur = 1;
         s.estate = 0;
         s.in_element = 0;
-        SvgLit("<g id=\"");
-        SvgInt(g);
+        // Ids are names: a letter first, and unique in the document whatever the picture
+        // numbers are.
+        SvgLit("<g id=\"g");
+        SvgInt(++s.groups);
         SvgLit("\" stroke-width=\"");
         SvgReal(s.d, 1);
         SvgLit("\">^");

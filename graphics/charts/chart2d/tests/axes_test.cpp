@@ -52,6 +52,11 @@ TEST_F(AxesTest, NiceLinearScales) {
         {0, 7.0f, 1, 0, 10, 5},               // ... and of 50
         {0, 7.1f, 1, 0, 10, 10},
         {0.001f, 0.0042f, 1000, 0.001f, 0.0042f, 5.0e-6f},
+        // Near the float limit a multiple of the step beyond the data is not representable:
+        // the data's own end is the limit.
+        {-3.3e38f, 1, 5, -3.3e38f, 1, 5.0e37f},
+        {-3e38f, 3e38f, 5, -3e38f, 3e38f, 1.0e38f},
+        {-3.4e38f, 3.4e38f, 1, -3.4e38f, 3.4e38f, 1.0e38f},
     };
     for (const Case& c : cases) {
         float low = 0, high = 0, step = 0;

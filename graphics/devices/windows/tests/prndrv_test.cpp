@@ -165,7 +165,7 @@ TEST_F(PrnDrvTest, A4At300AndAt600DotsPerInch) {
     EXPECT_EQ(f.height, 3508);
     EXPECT_EQ(f.xo, 11);
     EXPECT_EQ(f.yo, 11);
-    EXPECT_EQ(f.line_unit, 1);
+    EXPECT_EQ(f.line_unit, 2);   // no one-pixel lines at 300 dpi
     const auto& s = windrv_detail::Drv();
     EXPECT_EQ(s.screen_width1 + 1, 2458);
     EXPECT_EQ(s.screen_height1 + 1, 3486);
@@ -303,6 +303,51 @@ TEST_F(PrnDrvTest, TwoPagesThroughTheCoreInEachForm) {
         }
     }
     EXPECT_TRUE(warnings.empty());
+}
+
+// Justified texts sit as the core justifies them, measured by the font that sets them: a long
+// vertical line marks the text's anchor; the text's ink starts there (left), is centred on it
+// or ends there (right).
+TEST_F(PrnDrvTest, TextsAreSetByTheirJustification) {
+    win::SetPrinterPage({400, 560, 50});
+    WpInstallPrinterDriver();
+    SetDevice("office,PNG," + Folder());
+    NITDEV(kPrnDeviceCode);
+    for (const float jx : {0.0f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(jx);
+        CLRDEV(kPrnDeviceCode, 0);
+        SOFCHA(0);   // the printer's own fonts
+        BGNPIC(1);
+        WINDW(0.0f, 1.0f, 0.0f, 1.0f);
+        COTIND(1);
+        LINE(0.5f, 0.05f, 0);
+        LINE(0.5f, 0.45f, 1);
+        CSIZES(0.02f, 0.03f);
+        CJUST(jx, 0.0f);
+        LINE(0.5f, 0.6f, 0);
+        CHARC("Wave frequency");
+        ENDPIC();
+        const win::Raster page = *WpPageRaster();
+        const std::uint32_t paper = page.At(0, 0);
+        // The anchor: the column with the most ink; the rows of its line.
+        std::vector<int> in_column(static_cast<std::size_t>(page.width), 0);
+        for (int y = 0; y < page.height; ++y)
+            for (int x = 0; x < page.width; ++x) in_column[static_cast<std::size_t>(x)] += page.At(x, y) != paper;
+        const int anchor = static_cast<int>(std::max_element(in_column.begin(), in_column.end()) - in_column.begin());
+        int top = 0, run = 0, longest = 0;   // the line: the longest run of ink in that column
+        for (int y = 0; y < page.height; ++y) {
+            run = page.At(anchor, y) != paper ? run + 1 : 0;
+            if (run > longest) longest = run, top = y - run + 1;
+        }
+        int left = page.width, right = -1;
+        for (int y = 0; y < top - 1; ++y)   // the text lies above the line
+            for (int x = 0; x < page.width; ++x)
+                if (page.At(x, y) != paper) left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, left) << "no text";
+        const float at = static_cast<float>(left) + jx * static_cast<float>(right - left);
+        EXPECT_NEAR(at, static_cast<float>(anchor), 3.0f) << left << ".." << right << " anchor " << anchor;
+    }
+    RLSDEV(kPrnDeviceCode);
 }
 
 TEST_F(PrnDrvTest, TheQueueGetsEachPageAsItsOwnJobWithOneArgumentPerWord) {

@@ -98,15 +98,31 @@ protected:
         return e;
     }
 
-    // The decoded elements of the last picture's body.
+    // The decoded elements of the last picture's body, after the attributes every body starts
+    // with (line width, edge width, line colour, text colour: PictureStartOf gives those).
     std::vector<Item> Body(int encoding, const Script& script) {
         return BodyOf(File(encoding, script), encoding);
     }
-    static std::vector<Item> BodyOf(const std::string& file, int encoding) {
+    static constexpr std::size_t kStartAttributes = 4;
+    static std::vector<Item> PictureStartOf(const std::string& file, int encoding) {
+        std::vector<Item> all = BodyOf(file, encoding, false);
+        all.resize(std::min(all.size(), kStartAttributes));
+        return all;
+    }
+    static std::vector<Item> BodyOf(const std::string& file, int encoding, bool after_start = true) {
         const auto elements = Elements(file, encoding);
         std::vector<Item> body;
+        std::size_t skip = 0;
         for (const Element& e : elements) {
-            if (e.cls == 0 && e.id == 4) { body.clear(); continue; }
+            if (e.cls == 0 && e.id == 4) {
+                body.clear();
+                skip = after_start ? kStartAttributes : 0;
+                continue;
+            }
+            if (skip > 0) {   // they come right after the body's start, in every encoding
+                --skip;
+                continue;
+            }
             if (e.cls == 0) continue;
             if (e.cls != 4 && e.cls != 5) continue;
             const auto d = cgmtest::Decode(e, encoding);
@@ -219,7 +235,11 @@ TEST_F(CgmDraw, ValueMaps) {
         });
         const Item* e = Find(body, c.element);
         ASSERT_NE(e, nullptr) << c.opcode << "/" << c.sub << " " << c.value;
-        ExpectValues(e->v, {c.expected}, 1e-4, std::to_string(c.value));
+        // Widths are factors of the nominal width, written in VDC (a 1 x 1 page: 1/760).
+        if (c.element == kLineWidth)
+            ExpectValues(e->v, {c.expected / 760}, 2e-5, std::to_string(c.value));
+        else
+            ExpectValues(e->v, {c.expected}, 1e-4, std::to_string(c.value));
     }
 }
 
@@ -240,7 +260,7 @@ TEST(CgmAttributes, CacheAndTolerances) {
     CGMATT("CLWIDT", 0);
     const auto e = cgmtest::ReadBinary(CgmPendingForTests(), problems);
     ASSERT_EQ(e.size(), 1u);
-    EXPECT_NEAR(cgmtest::BinReal(e[0].params, 0), 1.0001, 2e-5);
+    EXPECT_NEAR(cgmtest::BinReal(e[0].params, 0), 1.0001 * NominalWidth(), 2e-5);
     CgmSelectForTests(4, 1);
     S().cache = AttributeCache{};
     CGMATT("IFAIS", 3);
@@ -619,6 +639,24 @@ TEST_F(CgmDraw, DemoImportsAndRendersNonBlank) {
     std::sscanf(bbox.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1);
     EXPECT_GT(x1 - x0, 10) << bbox;
     EXPECT_GT(y1 - y0, 10) << bbox;
+    // The frame of width 1 in red: drawn only when the file gives its line width (a reader's
+    // default is a hairline, which the raster loses).
+    const std::string png = "cd '" + dir.string() + "' && soffice --headless -env:UserInstallation=file://" +
+                            (dir / "profile").string() + " --convert-to png demo.cgm >/dev/null 2>&1" +
+                            " && pngtopnm demo.png > demo.ppm";
+    ASSERT_EQ(std::system(png.c_str()), 0);
+    const std::string ppm = vdtest::Slurp(dir / "demo.ppm");
+    int width = 0, height = 0, maxval = 0, used = 0;
+    ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxval, &used), 3);
+    const std::size_t start = static_cast<std::size_t>(used) + 1;
+    ASSERT_EQ(ppm.size(), start + 3u * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    int red = 0;
+    for (std::size_t k = start; k + 2 < ppm.size(); k += 3) {
+        const auto r = static_cast<unsigned char>(ppm[k]), g = static_cast<unsigned char>(ppm[k + 1]),
+                   b = static_cast<unsigned char>(ppm[k + 2]);
+        red += r > 200 && g < 120 && b < 120;
+    }
+    EXPECT_GT(red, width / 2) << "the red frame's pixels";
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

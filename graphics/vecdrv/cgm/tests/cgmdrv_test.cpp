@@ -235,7 +235,8 @@ TEST_F(CgmTest, BinaryOpenAndReleaseStructure) {
     const auto elements = Read(Close(), 3);
     const std::vector<std::pair<int, int>> expected = {
         {0, 1}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}, {1, 10},
-        {1, 11}, {1, 14}, {1, 12}, {0, 3}, {2, 7}, {2, 1}, {0, 4}, {0, 5}, {0, 2}};
+        {1, 11}, {1, 14}, {1, 12}, {0, 3}, {2, 7}, {2, 1}, {2, 3}, {2, 5}, {0, 4},
+        {5, 3}, {5, 28}, {5, 4}, {5, 14}, {0, 5}, {0, 2}};
     EXPECT_EQ(Ids(elements), expected);
     ASSERT_EQ(elements.size(), expected.size());
     EXPECT_EQ(elements[0].params.substr(1, 4), "CGM ");
@@ -422,7 +423,8 @@ TEST_F(CgmTest, ClearTextElementsMatchTheBinaryOnes) {
         "Beg_MF", "MF_Version", "MF_Desc", "VDC_Type", "INTEGER_Prec", "REAL_Prec", "INDEX_Prec",
         "ColrPrec", "ColrIndexPrec", "MaxColrIndex", "ColrValueExt", "MF_ElemList", "CharSetList",
         "MF_Defaults", "VDC_RealPrec", "MarkerSizeMode", "VDC_Ext", "TextPrec", "CharSetIndex",
-        "ColrTable", "BegPic", "BackColr", "ScaleMode", "BegPicBody", "MarkerType", "MarkerSize",
+        "ColrTable", "BegPic", "BackColr", "ScaleMode", "LineWidthMode", "EdgeWidthMode", "BegPicBody",
+        "LineWidth", "EdgeWidth", "LineColr", "TextColr", "MarkerType", "MarkerSize",
         "Marker", "EndPic", "End_MF"};
     EXPECT_EQ(names, expected);
 }

@@ -199,6 +199,8 @@ TEST_F(PsTest, OpenSetsUpThePageAndDescribes) {
         {{0, 0, 0, 0, 100, 50}, "20 258 translate -90 rotate", {20, 25, 121, 258}, 233.f / 101,
          1, 420},
         {{0, 0, 1, 0, 0, 0, 10, 15}, "28 43 translate", {28, 43, 567, 798}, 1, 755.f / 539, 2245},
+        // Without showpage (for embedding) a landscape picture stands upright in its box.
+        {{1, 0, 0}, "25 20 translate", {25, 20, 816, 575}, 791.f / 555, 1, 2312},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.origin);
@@ -498,7 +500,7 @@ TEST_F(PsTest, ReleaseWritesNothingAndASecondEndAddsNothing) {
     EXPECT_EQ(Since(), "");   // no trailer without the end of the document
     End(255);
     const std::string trailer = Since();
-    EXPECT_EQ(trailer.rfind("PgEnd\n%%Trailer\nVx$End Vx$Ps restore\n%%BoundingBox: ", 0), 0u);
+    EXPECT_EQ(trailer.rfind("PgEnd\n%%Trailer\nVx$End Vx$Ps restore\n%%Pages: 1 \n", 0), 0u);
     End(255);
     End(3);
     EXPECT_EQ(Since(), "");
@@ -717,6 +719,69 @@ TEST_F(PsTest, EveryPrologProcedureRunsInGhostscript) {
         std::string out;
         EXPECT_EQ(RunGs("-sDEVICE=nullpage", path_, out), 0) << out;
         EXPECT_EQ(out, "");
+    }
+}
+
+// The width and height of a PNG file from its header.
+std::pair<int, int> PngSize(const fs::path& png) {
+    const std::string bytes = Slurp(png);
+    if (bytes.size() < 24) return {0, 0};
+    const auto word = [&](std::size_t at) {
+        int v = 0;
+        for (std::size_t k = 0; k < 4; ++k) v = v * 256 + static_cast<unsigned char>(bytes[at + k]);
+        return v;
+    };
+    return {word(16), word(20)};
+}
+
+// The header carries the real box and the orientation, so that a reader of encapsulated files
+// crops to the drawing without complaint; the trailer repeats no box.
+TEST_F(PsTest, TheHeaderCarriesTheBoxAndTheOrientation) {
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> options;
+        const char* orientation;
+        bool wide;   // the cropped page wider than high (the drawing is wider than high)
+    };
+    const Case cases[] = {
+        {"portrait", {0, 0, 0, 1}, "Portrait", true},
+        {"landscape turned on the sheet", {0, 0, 0, 0}, "Landscape", false},
+        {"landscape for embedding, upright", {0, 1, 0, 0}, "Portrait", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::ftruncate(fd_, 0), 0);
+        ASSERT_EQ(::lseek(fd_, 0, SEEK_SET), 0);
+        seen_ = 0;
+        Start(c.options);
+        h_.Move(100, 50);
+        h_.Draw(2000, 900);
+        h_.Command(10, 0, 0);   // the picture ends before the document
+        End(255);
+        const std::string file = File();
+        const std::size_t end = file.find("%%EndComments");
+        ASSERT_NE(end, std::string::npos);
+        const std::vector<Box> header = Boxes(file.substr(0, end), "%%BoundingBox:");
+        ASSERT_EQ(header.size(), 1u) << file.substr(0, end);
+        EXPECT_EQ(Boxes(file.substr(end), "%%BoundingBox:").size(), 0u);
+        EXPECT_EQ(file.find("(atend)\n%%Pages: 1"), std::string::npos);
+        EXPECT_NE(file.find(std::string("%%Orientation: ") + c.orientation + "\n"), std::string::npos);
+        const Box& b = header[0];
+        EXPECT_EQ(c.wide, b.urx - b.llx > b.ury - b.lly);
+        if (!HaveGhostscript()) continue;
+        // As a user runs it: no -q, cropped to the box.
+        const fs::path png = path_.string() + ".png", log = path_.string() + ".log";
+        const std::string command = "gs -dNOPAUSE -dBATCH -dSAFER -dEPSCrop -sDEVICE=png16m -r72 -sOutputFile='" +
+                                    png.string() + "' '" + path_.string() + "' >'" + log.string() + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << Slurp(log);
+        const std::string said = Slurp(log);
+        EXPECT_EQ(said.find("Warning"), std::string::npos) << said;
+        EXPECT_EQ(said.find("Error"), std::string::npos) << said;
+        const auto [w, h] = PngSize(png);
+        EXPECT_NEAR(w, b.urx - b.llx, 1);
+        EXPECT_NEAR(h, b.ury - b.lly, 1);
+        fs::remove(png);
+        fs::remove(log);
     }
 }
 

@@ -435,7 +435,7 @@ TEST_F(PsData, APositionedRowWidensTheBox) {
     Row(10, 20, std::vector<std::int32_t>(100, 0));   // x 20-220, y 40-42 in device units
     End(255);
     // A4 portrait: 0.24 points a unit from the margins 20 and 25.
-    EXPECT_NE(file_.Contents().find("%%BoundingBox: 24 34 73 36 \n"), std::string::npos)
+    EXPECT_NE(file_.Contents().find("%%BoundingBox: 24 34 73 36 "), std::string::npos)
         << file_.Contents();
 }
 

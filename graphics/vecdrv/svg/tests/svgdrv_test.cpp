@@ -85,7 +85,7 @@ TEST_F(SvgTest, OpenCases) {
         {"A4 landscape", {-1, 0, 0, 0, 297, 210}, "",
          {"<svg width=\"297mm\" height=\"210mm\" version=\"1.1\"\n",
           "     viewBox=\"0 0 11584 8191\" preserveAspectRatio=\"none\"\n",
-          "<title>VOXA-F SVG</title>\n", "<g id=\"1\" stroke-width=\"7.8\">\n"},
+          "<title>VOXA-F SVG</title>\n", "<g id=\"g1\" stroke-width=\"7.8\">\n"},
          {"<rect"}},
         {"missing size", {0, 0, 0, 0, 0, 210}, "Hull lines",
          {"<svg width=\"150mm\" height=\"150mm\" version=\"1.1\"\n",

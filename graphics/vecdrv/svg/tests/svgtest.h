@@ -43,9 +43,13 @@ inline bool HaveTool(const char* name) {
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// xmllint finds the file well-formed (no network: the document type is not fetched).
+// The SVG 1.1 document type as Debian's w3c-sgml-lib installs it (scripts/setup).
+inline const std::string kSvgDtd = "/usr/share/xml/w3c-sgml-lib/schema/dtd/REC-SVG11-20110816/svg11.dtd";
+
+// xmllint finds the file well-formed and valid by the SVG 1.1 document type it declares (read
+// from the local copy; nothing is fetched from the net).
 inline bool WellFormed(const fs::path& file) {
-    return std::system(("xmllint --noout --nonet '" + file.string() + "' 2>/dev/null").c_str()) == 0;
+    return std::system(("xmllint --noout --nonet --dtdvalid " + kSvgDtd + " '" + file.string() + "' 2>/dev/null").c_str()) == 0;
 }
 
 // Sets the option names the driver reads at open (file name and title).
@@ -105,7 +109,7 @@ protected:
     std::string Body() {
         PictureEnd();
         const std::string all = Finish();
-        const std::string open = "<g id=\"1\" stroke-width=\"10.9\">\n";
+        const std::string open = "<g id=\"g1\" stroke-width=\"10.9\">\n";
         const auto from = all.find(open);
         const auto to = all.rfind("</g>\n");
         if (from == std::string::npos || to == std::string::npos) return "(no group) " + all;
