@@ -1,5 +1,6 @@
 // The DISPLAY callback (dialog preparation, list fills, the hand-over to the graph kinds and the
 // remembered selection) and PLOT / REFRESH, which draw the remembered graph again.
+#include <algorithm>
 #include <functional>
 
 #include "database/dalib/dastore.h"
@@ -21,7 +22,6 @@ protected:
         DACHIC("DISP DEVICE", kPrinter);
         VxInstallDriver(VxDriverNumber(35), capture::CAPDRV);   // a plot file
         DACHIC("PLOT DEVICE", kPrinter);
-        EfStandInLog().clear();
         Messages().clear();
     }
     void TearDown() override {
@@ -373,9 +373,14 @@ TEST_F(Display, TheEnvironmentLibrarysDisplaysAreItsOwnToReplay) {
     std::vector<std::string> names = {Pad("SEA1", 8)};
     std::int32_t st = 0;
     DAPUTA("DISPLAY ID Mname", 1, names.data(), 1, st);
-    EXPECT_EQ(Plot("Dis+Ref+Acc"), 0) << testing::PrintToString(Told());
+    // The replay goes to the environment library, whose wave-spectrum graph looks SEA1 up (this
+    // model holds none) and says so; none of the result graph kinds is called.
+    Plot("Dis+Ref+Acc");
     EXPECT_EQ(Log(), Lines{});
-    ASSERT_FALSE(EfStandInLog().empty());
+    const Lines told = Told();
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const std::string& l) {
+        return l.find("Wave spectrum") != std::string::npos && l.find("does not exist") != std::string::npos;
+    })) << testing::PrintToString(told);
 }
 
 }  // namespace
