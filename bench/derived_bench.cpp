@@ -1,7 +1,8 @@
 // bench/derived_bench.cpp: derived response variables on 72 directions x 5 Froude numbers x
 // 1,001 frequencies: DR1RVA, SPPMOT from the six rigid-body motions and a 10-variable CMBRVA,
 // each beside the bare read and store traffic its result needs (one RSTRDG of every source
-// pair, one RSTRDP of every result pair) over the same model file.
+// pair, one RSTRDP of every result pair) over the same model file. Seven runs of each in a random
+// interleaving; the ratios are of the medians.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -100,13 +101,13 @@ void BM_Dr1rva(benchmark::State& state) {
         if (status != 0) state.SkipWithError("DR1RVA failed");
     }
 }
-BENCHMARK(BM_Dr1rva)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Dr1rva)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
 
 void BM_Dr1rvaTraffic(benchmark::State& state) {
     TheModel();
     for (auto _ : state) Traffic({"HEAVE"});
 }
-BENCHMARK(BM_Dr1rvaTraffic)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Dr1rvaTraffic)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
 
 void BM_Sppmot(benchmark::State& state) {
     TheModel();
@@ -118,13 +119,13 @@ void BM_Sppmot(benchmark::State& state) {
         if (status != 0) state.SkipWithError("SPPMOT failed");
     }
 }
-BENCHMARK(BM_Sppmot)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Sppmot)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
 
 void BM_SppmotTraffic(benchmark::State& state) {
     TheModel();
     for (auto _ : state) Traffic(std::vector<std::string>(kMotions, kMotions + 6));
 }
-BENCHMARK(BM_SppmotTraffic)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SppmotTraffic)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
 
 void BM_Cmbrva(benchmark::State& state) {
     Model& model = TheModel();
@@ -135,7 +136,7 @@ void BM_Cmbrva(benchmark::State& state) {
         if (status != 0) state.SkipWithError("CMBRVA failed");
     }
 }
-BENCHMARK(BM_Cmbrva)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Cmbrva)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
 
 void BM_CmbrvaTraffic(benchmark::State& state) {
     Model& model = TheModel();
@@ -143,12 +144,12 @@ void BM_CmbrvaTraffic(benchmark::State& state) {
     for (const std::string& s : model.sums) names.push_back(s.substr(0, 8));
     for (auto _ : state) Traffic(names);
 }
-BENCHMARK(BM_CmbrvaTraffic)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CmbrvaTraffic)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& r) {
+    return quillane::bench::run_with_ratios(argc, argv, quillane::bench::kInterleaved, [](const quillane::bench::RatioReporter& r) {
         const auto ratio = [&](const char* routine, const char* traffic) {
             const double base = r.time(traffic);
             return base > 0 ? r.time(routine) / base : 0.0;

@@ -1,8 +1,8 @@
 // bench/results_lists_bench.cpp: the name list of 10,000 specific points in natural order and
 // the count of 10,000 transfer functions of mixed types by type, beside a plain key-order walk
-// reading the same names or types; and the heading list of an interface file with 360 headings x
-// 1001 frequencies plus one partner list per heading, beside one pass of GRES73 over the same
-// records.
+// reading the same names or types; and the heading list of an interface file plus one partner list
+// per heading, beside one pass of GRES73 over the same records, at two sizes (40 headings x 101
+// frequencies and 80 x 201, four times the records): the totals show how the walk grows.
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,9 +30,6 @@ namespace fs = std::filesystem;
 constexpr std::int32_t kUnit = 9;
 constexpr std::int32_t kPoints = 10000;
 constexpr std::int32_t kTransferFunctions = 10000;
-constexpr std::int32_t kHeadings = 360;
-constexpr std::int32_t kFrequencies = 1001;
-constexpr std::int32_t kRecords = kHeadings * kFrequencies;
 const char* const kTypes[] = {"BODY-MOTION", "EXCITATION-FORCE", "SECTIONAL-FORCE", "RES-VAR-USER",
                               "DRIFT-FORCE"};
 
@@ -133,8 +130,19 @@ void BM_KeyWalkTypes(benchmark::State& st) {
     if (count != kTransferFunctions / 5) st.SkipWithError("wrong walk");
 }
 
-// The interface file: result case k = (h - 1) x 1001 + f pairs heading h with frequency f.
-void InterfaceFile() {
+// The interface file of HEADINGS x FREQUENCIES result cases: case k = (h - 1) x FREQUENCIES + f
+// pairs heading h with frequency f. Made anew when a benchmark asks for another size.
+struct Size {
+    std::int32_t headings = 0, frequencies = 0;
+    bool operator==(const Size&) const = default;
+};
+Size built;
+
+void InterfaceFile(Size size) {
+    if (size == built) return;
+    std::int32_t st = 0;
+    if (built.headings > 0) CLOS73(0, st);
+    built = size;
     recio::reset();
     DhsResetForTests();
     ToolkitResetForTests();
@@ -149,39 +157,48 @@ void InterfaceFile() {
     MACL02(1);
     DhsSetError(0);
     std::string status = "SCRATCH";
-    OPEN73(1, (Folder() / "").string(), "heads", ".kin", status);
-    std::int32_t in = 1, out = 1, st = 0;
+    OPEN73(1, (Folder() / "").string(), "heads" + std::to_string(size.headings), ".kin", status);
+    std::int32_t in = 1, out = 1;
     OBCDIR(in, "OMBRIX", out, "OMBRIX", 0, st);
-    const std::int32_t itab[3] = {kRecords, 0, 0};
+    const std::int32_t itab[3] = {size.headings * size.frequencies, 0, 0};
     PTAB73("WDRESREF", itab, 1, st);
-    for (std::int32_t h = 1; h <= kHeadings; ++h)
-        for (std::int32_t f = 1; f <= kFrequencies; ++f) {
-            const float k = static_cast<float>((h - 1) * kFrequencies + f);
+    for (std::int32_t h = 1; h <= size.headings; ++h)
+        for (std::int32_t f = 1; f <= size.frequencies; ++f) {
+            const float k = static_cast<float>((h - 1) * size.frequencies + f);
             float r[10] = {10, k, 1, 2, 1, float(h), float(h - 1), 2, float(f), 0.01f * float(f)};
             std::int32_t n = 10;
             PRES73("WDRESREF", n, r, n, st);
         }
 }
 
+Size SizeOf(const benchmark::State& st) {
+    return {static_cast<std::int32_t>(st.range(0)), static_cast<std::int32_t>(st.range(1))};
+}
+
+// The whole heading walk: the heading list, then every heading's partner list.
 void BM_HeadingsAndPartners(benchmark::State& st) {
-    std::vector<std::int32_t> numbers(kHeadings + 1), refs(kFrequencies + 1);
-    std::vector<float> values(kHeadings + 1), partners(kFrequencies + 1);
+    const Size size = SizeOf(st);
+    InterfaceFile(size);
+    std::vector<std::int32_t> numbers(static_cast<std::size_t>(size.headings) + 1),
+        refs(static_cast<std::size_t>(size.frequencies) + 1);
+    std::vector<float> values(numbers.size()), partners(refs.size());
     std::int32_t bad = 0;
     for (auto _ : st) {
         std::int32_t count = 0, status = 0;
-        RIFHFL("HEAD", kHeadings + 1, count, numbers.data(), values.data(), status);
-        bad += status != 0 || count != kHeadings;
+        RIFHFL("HEAD", size.headings + 1, count, numbers.data(), values.data(), status);
+        bad += status != 0 || count != size.headings;
         for (std::int32_t h = 0; h < count; ++h) {
             std::int32_t n = 0;
-            RIFHFI("HEAD", numbers[static_cast<std::size_t>(h)], kFrequencies + 1, n, refs.data(), partners.data(),
-                   status);
-            bad += status != 0 || n != kFrequencies;
+            RIFHFI("HEAD", numbers[static_cast<std::size_t>(h)], size.frequencies + 1, n, refs.data(),
+                   partners.data(), status);
+            bad += status != 0 || n != size.frequencies;
         }
     }
     if (bad != 0) st.SkipWithError("wrong lists");
 }
 
 void BM_OnePass(benchmark::State& st) {
+    InterfaceFile(SizeOf(st));
     std::vector<float> buffer(100000);
     double sum = 0;
     for (auto _ : st) {
@@ -196,38 +213,51 @@ void BM_OnePass(benchmark::State& st) {
     benchmark::DoNotOptimize(sum);
 }
 
+const Size kSizes[2] = {{40, 101}, {80, 201}};
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (const Size& s : kSizes) b->Args({s.headings, s.frequencies});
+}
+
 }  // namespace
 
 BENCHMARK(BM_NameListPoints)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyWalkPoints)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountByType)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyWalkTypes)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OnePass)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeadingsAndPartners)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnePass)->Apply(Sizes)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadingsAndPartners)->Apply(Sizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     auto model = std::make_unique<Model>();
-    InterfaceFile();
     const int rc = quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& runs) {
         const double nl = runs.time("BM_NameListPoints/iterations:3");
         const double wp = runs.time("BM_KeyWalkPoints/iterations:3");
         const double nn = runs.time("BM_CountByType/iterations:10");
         const double wt = runs.time("BM_KeyWalkTypes/iterations:10");
-        const double hp = runs.time("BM_HeadingsAndPartners/iterations:1");
-        const double op = runs.time("BM_OnePass/iterations:3");
         if (nl > 0 && wp > 0)
             std::printf("RSNAML of %d points in natural order: %.1f ms, key-order walk %.1f ms, ratio %.2f\n",
                         kPoints, nl, wp, nl / wp);
         if (nn > 0 && wt > 0)
             std::printf("RSNAMN over %d transfer functions: %.2f ms, key-order walk %.2f ms, ratio %.2f\n",
                         kTransferFunctions, nn, wt, nn / wt);
-        if (hp > 0 && op > 0)
-            std::printf("RIFHFL + %d RIFHFI over %d records: %.0f ms, one GRES73 pass %.1f ms, ratio %.1f "
-                        "(%.2f per pass of the %d)\n",
-                        kHeadings, kRecords, hp, op, hp / op, hp / op / (kHeadings + 1), kHeadings + 1);
+        double walk[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            const Size s = kSizes[i];
+            const std::string args = "/" + std::to_string(s.headings) + "/" + std::to_string(s.frequencies);
+            walk[i] = runs.time("BM_HeadingsAndPartners" + args + "/iterations:1");
+            const double pass = runs.time("BM_OnePass" + args + "/iterations:3");
+            if (walk[i] > 0 && pass > 0)
+                std::printf("RIFHFL + %d RIFHFI over %d records: total %.1f ms, one GRES73 pass %.2f ms, "
+                            "ratio %.1f\n",
+                            s.headings, s.headings * s.frequencies, walk[i], pass, walk[i] / pass);
+        }
+        if (walk[0] > 0 && walk[1] > 0)
+            std::printf("heading walk at 4x the records / at 1x = %.1f (4 when linear, 16 when quadratic)\n",
+                        walk[1] / walk[0]);
     });
     std::int32_t st = 0;
-    CLOS73(0, st);
+    if (built.headings > 0) CLOS73(0, st);
     model.reset();
     fs::remove_all(Folder());
     return rc;

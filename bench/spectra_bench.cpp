@@ -1,7 +1,8 @@
 // bench/spectra_bench.cpp: creating wave spectra. A JONSWAP full range of 1,000 spectra,
 // evaluated and stored, beside WAVESP alone evaluating the same 1,000 spectra on the same grid;
 // a directional spectrum of 360 headings x 1,001 frequencies (CREU2D: sort, spectral values and
-// store) beside std::sort of the same rows.
+// store) beside the plain work of storing the same table: the rows sorted and each heading's
+// control record and values written straight to the model file.
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "statistics/spectra/spectra.h"
 #include "support/messag/messag.h"
 #include "wavespec/wavespec.h"
+#include "wavespec/wavespecdb.h"
 #include "wendix/model/bridge.h"
 
 namespace quillane {
@@ -131,16 +133,36 @@ void BM_CreateDirectional(benchmark::State& st) {
     }
 }
 
-void BM_SortRows(benchmark::State& st) {
+void BM_StoreTable(benchmark::State& st) {
     static const Rows rows;
     struct Row {
         float h, f, d;
     };
+    std::int32_t status = 0;
     for (auto _ : st) {
         std::vector<Row> r(rows.head.size());
         for (std::size_t i = 0; i < r.size(); ++i) r[i] = {rows.head[i], rows.freq[i], rows.dens[i]};
         std::sort(r.begin(), r.end(), [](const Row& a, const Row& b) { return a.h != b.h ? a.h < b.h : a.f < b.f; });
-        benchmark::DoNotOptimize(r.data());
+        const std::string name = NextName('P');
+        std::string type = "WAV-SPC-US2D    ";
+        std::string text[3] = {"Bench", "", ""};
+        std::vector<float> f, d;
+        for (std::size_t i = 0; i < r.size();) {
+            std::size_t j = i;
+            f.clear();
+            d.clear();
+            for (; j < r.size() && r[j].h == r[i].h; ++j) {
+                f.push_back(r[j].f);
+                d.push_back(r[j].d);
+            }
+            const auto m = static_cast<std::int32_t>(f.size());
+            float par[3] = {static_cast<float>(m), 0.0f, 0.0f};
+            std::int32_t scale[2] = {1, 1}, npar = 3;
+            EFDWCC("PUT", name, type, text, scale, npar, par, status);
+            EFPDWS(name, m, r[i].h, f.data(), d.data(), status);
+            i = j;
+        }
+        if (status != 0) st.SkipWithError("not stored");
     }
 }
 
@@ -149,7 +171,7 @@ void BM_SortRows(benchmark::State& st) {
 BENCHMARK(BM_CreateJonswapRange)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WavespAlone)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateDirectional)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortRows)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreTable)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     Model m;
@@ -157,12 +179,13 @@ int main(int argc, char** argv) {
         const double family = runs.time("BM_CreateJonswapRange/iterations:3");
         const double wavesp = runs.time("BM_WavespAlone/iterations:3");
         const double directional = runs.time("BM_CreateDirectional/iterations:2");
-        const double sort = runs.time("BM_SortRows/iterations:2");
+        const double store = runs.time("BM_StoreTable/iterations:2");
         if (family > 0 && wavesp > 0)
             std::printf("JONSWAP range of 1000 spectra stored: %.1f ms, WAVESP alone: %.1f ms, ratio %.2f\n",
                         family, wavesp, family / wavesp);
-        if (directional > 0 && sort > 0)
-            std::printf("CREU2D of 360 x 1001 rows: %.1f ms, std::sort of the rows: %.1f ms, ratio %.1f\n",
-                        directional, sort, directional / sort);
+        if (directional > 0 && store > 0)
+            std::printf("CREU2D of 360 x 1001 rows: %.1f ms, sorting and storing the same table: %.1f ms, "
+                        "ratio %.2f\n",
+                        directional, store, directional / store);
     });
 }

@@ -2,8 +2,9 @@
 // and the same with undefined pits) under the display manager's view (VUSCA with Dx/Dy for y and
 // 0.5 Dx/Dz for z, VUAND(50, 40, 1/(5 diagonal))), into a driver that only counts the words it
 // receives. Baseline in the same run: the same mesh with the hidden-line switch off, every
-// segment sent through LINE3. Prints the time ratios (goal at 400 x 400: at most 20), the
-// M3VIS calls, the segments drawn and the share of M3VIS in the hidden-line run's time.
+// segment sent through LINE3. Three runs of each in a random interleaving; prints the ratios of
+// the medians (goal at 400 x 400: at most 20), how the ratio grows from 400 x 400 to 1000 x 1000
+// (goal: at most 1.5 times), the M3VIS calls, the segments drawn and the node-state map's time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -104,15 +105,16 @@ void Plot(benchmark::State& state, bool hidden) {
 void BM_Hidden(benchmark::State& state) { Plot(state, true); }
 void BM_Baseline(benchmark::State& state) { Plot(state, false); }
 
-BENCHMARK(BM_Hidden)->Args({400, 0})->Args({400, 1})->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Baseline)->Args({400, 0})->Args({400, 1})->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Hidden)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Baseline)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Hidden)->Args({400, 0})->Args({400, 1})->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
+BENCHMARK(BM_Baseline)->Args({400, 0})->Args({400, 1})->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_Hidden)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_Baseline)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& r) {
+    return quillane::bench::run_with_ratios(argc, argv, quillane::bench::kInterleaved, [](const quillane::bench::RatioReporter& r) {
+        std::map<std::string, double> ratio;   // by pits, then size
         for (const char* size : {"400", "1000"}) {
             for (const char* pits : {"0", "1"}) {
                 const std::string args = std::string(size) + "/" + pits;
@@ -126,7 +128,14 @@ int main(int argc, char** argv) {
                 std::printf("PLOMA3 %s x %s%s: hidden/baseline = %.1f%s\n", size, size,
                             pits[0] == '1' ? " with pits" : "", hidden / base,
                             std::string(size) == "400" ? " (goal: at most 20)" : "");
+                ratio[std::string(pits) + size] = hidden / base;
             }
+        }
+        for (const char* pits : {"0", "1"}) {
+            const double small = ratio[std::string(pits) + "400"], large = ratio[std::string(pits) + "1000"];
+            if (small > 0 && large > 0)
+                std::printf("ratio at 1000 x 1000 / ratio at 400 x 400%s = %.2f (goal: at most 1.5)\n",
+                            pits[0] == '1' ? " with pits" : "", large / small);
         }
     });
 }

@@ -28,16 +28,19 @@ void Derivative(int order, std::string_view name, std::string_view description, 
     control.Describe(description, order == 1 ? "Angular frequency (rad/s)" : kFrequencyLabel);
     if (!PutControl(false, name, control)) status = 1;
     // Every pair is read first and stored after: reads and stores of two records interleaved
-    // cost the result store far more than each in one run.
+    // cost the result store far more than each in one run. The data sets are kept from call to
+    // call: memory fresh from the system costs a page fault at each first touch.
     const std::size_t nd = static_cast<std::size_t>(lists.ndir);
-    std::vector<DataSet> sets(nd * static_cast<std::size_t>(lists.nfr));
-    std::vector<char> read(sets.size(), 0);
-    for (std::size_t p = 0; p < sets.size(); ++p) {
+    const std::size_t pairs = nd * static_cast<std::size_t>(lists.nfr);
+    static std::vector<DataSet> sets;
+    if (sets.size() < pairs) sets.resize(pairs);
+    std::vector<char> read(pairs, 0);
+    for (std::size_t p = 0; p < pairs; ++p) {
         if (Read(source, lists.dir[p % nd], lists.fr[p / nd], sets[p])) read[p] = 1;
         else status = 1;
     }
     std::vector<float> we(kGrid);
-    for (std::size_t p = 0; p < sets.size(); ++p) {
+    for (std::size_t p = 0; p < pairs; ++p) {
         if (!read[p]) continue;
         DataSet& d = sets[p];
         const float dir = lists.dir[p % nd], fr = lists.fr[p / nd];

@@ -163,7 +163,9 @@ void SPPMOT(std::string_view name, std::string_view description, std::string_vie
     // Every pair of every motion is read first (up to the first pair that fails) and the results
     // stored after: reads and stores of several records interleaved cost the result store far
     // more than each in one run. The values read are held per motion in one block (with the
-    // first motion's frequencies), as many as each read delivered.
+    // first motion's frequencies), as many as each read delivered. The blocks are kept from call
+    // to call: memory fresh from the system costs a page fault at each first touch, and that cost
+    // outgrew the reads themselves.
     const std::size_t nd = static_cast<std::size_t>(lists.ndir), nf = static_cast<std::size_t>(lists.nfr);
     const std::size_t pairs = nd * nf;   // direction outer, Froude number inner
     struct Held {
@@ -171,7 +173,8 @@ void SPPMOT(std::string_view name, std::string_view description, std::string_vie
         std::vector<std::size_t> at;   // where pair p's values begin
         std::vector<float> values;     // per pair: (frequencies,) real parts, imaginary parts
     };
-    std::vector<Held> held(static_cast<std::size_t>(count));
+    static std::vector<Held> held;
+    held.resize(static_cast<std::size_t>(count));
     static DataSet in;
     std::size_t limit = pairs;
     for (std::size_t i = 0; i < held.size(); ++i) {
@@ -179,6 +182,7 @@ void SPPMOT(std::string_view name, std::string_view description, std::string_vie
         const std::size_t columns = i == 0 ? 3 : 2;
         h.n.assign(limit, 0);
         h.at.assign(limit, 0);
+        h.values.clear();
         h.values.reserve(limit * columns * static_cast<std::size_t>(kGrid));
         for (std::size_t p = 0; p < limit; ++p) {
             if (!Read(motions[i], lists.dir[p / nf], lists.fr[p % nf], in)) {
@@ -193,8 +197,8 @@ void SPPMOT(std::string_view name, std::string_view description, std::string_vie
             h.values.insert(h.values.end(), in.im.begin(), in.im.begin() + n);
         }
     }
-    std::vector<float> matrix(static_cast<std::size_t>(kModes) * 2 * kGrid);
-    std::vector<float> result(2 * static_cast<std::size_t>(kGrid));
+    static std::vector<float> matrix(static_cast<std::size_t>(kModes) * 2 * kGrid);
+    static std::vector<float> result(2 * static_cast<std::size_t>(kGrid));
     static DataSet out;
     for (std::size_t p = 0; p < limit; ++p) {
         const float dir = lists.dir[p / nf], fr = lists.fr[p % nf];

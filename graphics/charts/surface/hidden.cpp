@@ -5,10 +5,15 @@
 // The test follows the sight line from a point towards the viewer across the grid lines of the
 // height matrix (the column lines x = const, then the row lines y = const) and compares the sight
 // line's height with the surface's on each crossing: passing the surface on both sides hides the
-// point. It keeps no list of what has been drawn.
+// point. It keeps no list of what has been drawn. While the mesh is drawn, a pyramid of the
+// highest heights over square blocks of nodes lets the test pass over whole stretches of grid
+// lines where the sight line, already found above the surface, stays above every height the
+// stretch can meet: those crossings could change nothing.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "graphics/charts/chart2d/chart_state.h"
 #include "graphics/charts/surface/hidden.h"
@@ -21,8 +26,39 @@ using chart_detail::Chart;
 
 namespace {
 
+// The highest defined height over square blocks of nodes, level by level: blocks of 2 to the
+// power shift nodes a side (node (i, j) from 1 lies in block ((i - 1) >> shift, (j - 1) >>
+// shift)); -inf for a block without one. The first level has blocks of 8.
+struct Bounds {
+    const float* z = nullptr;
+    std::int32_t nx = 0, ni = 0, nj = 0;   // the matrix the pyramid was built from, its extent
+    struct Level {
+        std::int32_t shift, ni, nj;
+        std::vector<float> max;
+        float At(std::int32_t bi, std::int32_t bj) const {
+            return max[static_cast<std::size_t>(bj) * static_cast<std::size_t>(ni) + static_cast<std::size_t>(bi)];
+        }
+    };
+    std::vector<Level> levels;
+
+    // The highest height of the nodes i0..i1, j0..j1 (within the matrix), from blocks of level
+    // l; false when that takes more than a few blocks.
+    bool Max(std::size_t l, std::int32_t i0, std::int32_t i1, std::int32_t j0, std::int32_t j1, float& out) const {
+        const Level& v = levels[l];
+        const std::int32_t bi0 = (i0 - 1) >> v.shift, bi1 = (i1 - 1) >> v.shift;
+        const std::int32_t bj0 = (j0 - 1) >> v.shift, bj1 = (j1 - 1) >> v.shift;
+        if ((bi1 - bi0 + 1) * (bj1 - bj0 + 1) > 6) return false;
+        float m = -std::numeric_limits<float>::infinity();
+        for (std::int32_t bj = bj0; bj <= bj1; ++bj)
+            for (std::int32_t bi = bi0; bi <= bi1; ++bi) m = std::max(m, v.At(bi, bj));
+        out = m;
+        return true;
+    }
+};
+
 struct HiddenState {
     std::int64_t vis_calls = 0;
+    Bounds bounds;
 };
 HiddenState hidden_state;
 
@@ -77,11 +113,12 @@ std::int64_t CeilIndex(float v) {
 // of the along axis a (the across axis c gives the cell on each line). height(n, m) is the
 // matrix height at along line n, across line m. wall: compare with zmin on the window's first and
 // last line. own: P's own position has been compared (set here; when skip_own, a crossing at P
-// is skipped once own is set). Returns true when the point is hidden.
+// is skipped once own is set). bounds (or null): the pyramid of the matrix; along_i: the along
+// lines are the columns (n is the node's i). Returns true when the point is hidden.
 template <typename Height>
 bool Crossings(const GridAxis& a, const GridAxis& c, float pa, float pc, float pz, float da,
                float dc, float dz, bool wall, const Height& height, bool skip_own, bool& own,
-               Marks& marks) {
+               Marks& marks, const Bounds* bounds, bool along_i) {
     if (!(std::fabs(da) >= 1.0e-6f)) return false;
     const auto& f = Chart().surface;
     const float undefined = Chart().frame.undefined;
@@ -125,7 +162,49 @@ bool Crossings(const GridAxis& a, const GridAxis& c, float pa, float pc, float p
     // From P outwards: the nearest crossings decide most points.
     const auto from = static_cast<std::int32_t>(forward ? first : last);
     const auto to = static_cast<std::int32_t>(forward ? last : first);
+    // Everything a crossing compares with lies at or below this (before the matrix heights).
+    const float low_bound = std::max(f.floor, f.zmin);
+    // The last line of the stretch from b (in the direction of travel) over which the sight line
+    // stays above every height it can meet, or b - step when there is none. Only once the sight
+    // line was found above and away from P: there those crossings can only find it above. The
+    // stretch runs to the end of b's block, for ever larger blocks while the line clears them;
+    // it is tried only where a block of 8 lines begins (a try costs a few crossings).
+    const auto clear_to = [&](std::int32_t b) -> std::int32_t {
+        std::int32_t clear = b - step;
+        if (bounds == nullptr || !marks.above || ((forward ? b - 1 : b) & 7) != 0 ||
+            !(std::fabs(a.At(b) - pa) > 0.01f * a.step))
+            return clear;
+        for (std::size_t l = 0; l < bounds->levels.size() && clear != to; ++l) {
+            const std::int32_t shift = bounds->levels[l].shift;
+            const std::int32_t block = (b - 1) >> shift;
+            const std::int32_t end = forward ? std::min<std::int32_t>((block + 1) << shift, to)
+                                             : std::max<std::int32_t>((block << shift) + 1, to);
+            const float d0 = a.At(b) - pa, d1 = a.At(end) - pa;
+            const float h_low = std::min(pz + d0 * ratio_z, pz + d1 * ratio_z);
+            const float r0 = (pc + d0 * ratio_c - c.origin) * c.rstep + static_cast<float>(c.first);
+            const float r1 = (pc + d1 * ratio_c - c.origin) * c.rstep + static_cast<float>(c.first);
+            // The across lines whose heights the crossings read: m and m + 1, m clamped to the
+            // window (at its edges only the edge line counts).
+            const auto m0 = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                FloorIndex(std::min(r0, r1) - 0.02f), c.first, std::max(c.first, c.last - 1)));
+            const auto m1 = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                FloorIndex(std::max(r0, r1) + 0.02f) + 1, std::min(c.last, c.first + 1), c.last));
+            const std::int32_t lo = std::min(b, end), hi = std::max(b, end);
+            float highest = 0.0f;
+            if (!(along_i ? bounds->Max(l, lo, hi, m0, m1, highest) : bounds->Max(l, m0, m1, lo, hi, highest)))
+                break;
+            const float top = std::max(highest, low_bound);
+            if (!(h_low > top + t + 1.0e-5f * (std::fabs(top) + t))) break;
+            clear = end;
+        }
+        return clear;
+    };
     for (std::int32_t b = from;; b += step) {
+        if (const std::int32_t clear = clear_to(b); clear != b - step) {
+            if (clear == to) break;
+            b = clear;
+            continue;
+        }
         const float d = a.At(b) - pa;
         const float along_c = pc + d * ratio_c;
         const float h = pz + d * ratio_z;
@@ -184,6 +263,50 @@ void M3BITS(std::int32_t* map, std::int32_t i, std::int32_t j, std::int32_t stat
     map[k / 32] = static_cast<std::int32_t>(word);
 }
 
+void M3VisBounds(const float* z, std::int32_t nx) {
+    const auto& f = Chart().surface;
+    const float undefined = Chart().frame.undefined;
+    Bounds& b = hidden_state.bounds;
+    b.levels.clear();
+    b.z = z;
+    b.nx = nx;
+    b.ni = f.i2;
+    b.nj = f.j2;
+    if (z == nullptr || f.i2 < 1 || f.j2 < 1) return M3VisBoundsDrop();
+    // The first level over blocks of 8 x 8 nodes (the finest a stretch is tried with); each
+    // further level from four blocks of the one below.
+    constexpr std::int32_t kFirst = 3;
+    Bounds::Level first{kFirst, ((f.i2 - 1) >> kFirst) + 1, ((f.j2 - 1) >> kFirst) + 1, {}};
+    first.max.assign(static_cast<std::size_t>(first.ni) * static_cast<std::size_t>(first.nj),
+                     -std::numeric_limits<float>::infinity());
+    for (std::int32_t j = 1; j <= f.j2; ++j)
+        for (std::int32_t i = 1; i <= f.i2; ++i) {
+            const float h = z[static_cast<std::int64_t>(j - 1) * nx + (i - 1)];
+            if (!(h < undefined)) continue;   // undefined (or not a number): compared with the floor
+            float& m = first.max[static_cast<std::size_t>((j - 1) >> kFirst) * static_cast<std::size_t>(first.ni) +
+                                 static_cast<std::size_t>((i - 1) >> kFirst)];
+            m = std::max(m, h);
+        }
+    b.levels.push_back(std::move(first));
+    while (b.levels.back().ni > 1 || b.levels.back().nj > 1) {
+        const Bounds::Level& below = b.levels.back();
+        Bounds::Level up{below.shift + 1, (below.ni + 1) / 2, (below.nj + 1) / 2, {}};
+        up.max.assign(static_cast<std::size_t>(up.ni) * static_cast<std::size_t>(up.nj),
+                      -std::numeric_limits<float>::infinity());
+        for (std::int32_t bj = 0; bj < below.nj; ++bj)
+            for (std::int32_t bi = 0; bi < below.ni; ++bi) {
+                float& m = up.max[static_cast<std::size_t>(bj / 2) * static_cast<std::size_t>(up.ni) +
+                                  static_cast<std::size_t>(bi / 2)];
+                m = std::max(m, below.At(bi, bj));
+            }
+        b.levels.push_back(std::move(up));
+    }
+}
+
+void M3VisBoundsDrop() {
+    hidden_state.bounds = Bounds{};
+}
+
 std::int64_t M3VisCalls() { return hidden_state.vis_calls; }
 void M3VisCallsReset() { hidden_state.vis_calls = 0; }
 
@@ -204,9 +327,11 @@ void M3VIS(const float* z, std::int32_t nx, float x, float y, float zp, std::int
     const auto row_height = [&](std::int32_t e, std::int32_t m) {
         return z[static_cast<std::int64_t>(e - 1) * nx + (m - 1)];
     };
+    const Bounds& b = hidden_state.bounds;
+    const Bounds* bounds = b.z == z && b.nx == nx && b.ni == f.i2 && b.nj == f.j2 && !b.levels.empty() ? &b : nullptr;
     // 2-4. The column lines, then the row lines.
-    if (Crossings(columns, rows, x, y, zp, dx, dy, dz, f.walls[0], column_height, false, own, marks) ||
-        Crossings(rows, columns, y, x, zp, dy, dx, dz, f.walls[1], row_height, true, own, marks)) {
+    if (Crossings(columns, rows, x, y, zp, dx, dy, dz, f.walls[0], column_height, false, own, marks, bounds, true) ||
+        Crossings(rows, columns, y, x, zp, dy, dx, dz, f.walls[1], row_height, true, own, marks, bounds, false)) {
         state = kHidden;
         return;
     }

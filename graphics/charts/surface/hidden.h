@@ -43,6 +43,13 @@ void M3VIS(const float* z, std::int32_t nx, float x, float y, float zp, std::int
 void M3PEN(const float* z, std::int32_t nx, const std::int32_t* map, float x, float y, float zp,
            std::int32_t i, std::int32_t j, std::int32_t code);
 
+// While the mesh of matrix z is drawn: a pyramid of its highest heights over blocks of nodes
+// that lets M3VIS pass over stretches of grid lines the sight line clears (the states it gives
+// are the same). Built for the current surface and used only for that z and nx until dropped:
+// whoever builds it drops it before the heights may change.
+void M3VisBounds(const float* z, std::int32_t nx);
+void M3VisBoundsDrop();
+
 // The number of M3VIS calls since the last reset (for the benchmark).
 std::int64_t M3VisCalls();
 void M3VisCallsReset();

@@ -158,6 +158,7 @@ void M3MESH(const float* z, std::int32_t nx, std::int32_t* map, bool draw) {
     f.walls = {false, false};
     // 2. The state of every node, at the floor where its height is undefined.
     if (f.hidden) {
+        M3VisBounds(z, nx);
         for (std::int32_t j = f.j1; j <= f.j2; ++j) {
             const float y = NodeY(j);
             for (std::int32_t i = f.i1; i <= f.i2; ++i) {
@@ -173,6 +174,7 @@ void M3MESH(const float* z, std::int32_t nx, std::int32_t* map, bool draw) {
         M3ROWS(z, nx, map);
         M3COLS(z, nx, map);
     }
+    M3VisBoundsDrop();
 }
 
 namespace {

@@ -164,6 +164,46 @@ TEST_F(MeshTest, APointOnTheSurfaceIsNotHiddenAtItsOwnPosition) {
     }
 }
 
+TEST_F(MeshTest, TheMeshGivesEveryNodeTheStateOfTheFullTest) {
+    // The mesh passes over stretches of grid lines the sight line clears; each node's state must
+    // be the one the test gives walking every crossing (outside the mesh, without that help).
+    // Surfaces large enough for stretches of many lines, with hills in the way, undefined pits,
+    // a spike and a plateau at the top of the box; views along both axes, diagonal, steep and
+    // grazing, from either side.
+    const std::function<float(float, float)> surfaces[] = {
+        [](float x, float y) { return 8.0f * (std::sin(0.2f * x) + std::sin(0.26f * y) + 0.5f * std::sin(0.14f * (x + y))); },
+        [](float x, float y) {
+            if (std::hypot(x - 20.0f, y - 15.0f) < 6.0f || std::hypot(x - 50.0f, y - 35.0f) < 4.0f) return kU;
+            return 6.0f * (std::sin(0.2f * x) + std::cos(0.3f * y));
+        },
+        [](float x, float y) { return x == 30.0f && y == 20.0f ? 8.0f : 0.05f * std::sin(x + y); },
+        [](float x, float y) { return std::min(1.0f, 0.02f * (x + y) - 0.5f); },
+    };
+    const std::array<float, 3> views[] = {{1, 0.8f, 0.6f}, {-1, 0.3f, 0.2f}, {0.2f, -1, 0.9f}, {-0.7f, -0.7f, 0.1f},
+                                          {1, 0, 0.05f}, {0, 1, 3}, {0.5f, 1, -0.4f}};
+    for (std::size_t k = 0; k < std::size(surfaces); ++k) {
+        Matrix m(64, 48, surfaces[k]);
+        int hidden = 0;
+        SetUpSurface(m);
+        for (const std::array<float, 3>& v : views) {
+            Towards(v[0], v[1], v[2]);
+            M3MESH(m.z.data(), m.nx, map_.data(), false);
+            for (std::int32_t j = 1; j <= m.ny; ++j)
+                for (std::int32_t i = 1; i <= m.nx; ++i) {
+                    const float h = m.At(i, j) >= kU ? Chart().surface.floor : m.At(i, j);
+                    const std::int32_t state = Vis(m, static_cast<float>(i - 1), static_cast<float>(j - 1), h);
+                    hidden += state == kHidden;
+                    ASSERT_EQ(M3BITG(map_.data(), i, j), state)
+                        << "surface " << k << " node " << i << ", " << j << " towards " << v[0] << ", " << v[1]
+                        << ", " << v[2];
+                }
+        }
+        if (k < 2) {
+            EXPECT_GT(hidden, 100) << "the hills of surface " << k << " hide too little";
+        }
+    }
+}
+
 // ---------------------------------------------------------------- the 3D pen
 
 TEST_F(MeshTest, ThePenFollowsTheTransitionTable) {
