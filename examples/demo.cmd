@@ -19,13 +19,15 @@ SELECT DATA-SET COMMON
 % named SEA1 to SEA3 (a prefix and a number, as the short-term response reads them).
 CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2
 % The heave transfer function of BODY1 at 0 and 90 degrees as a CSV file (fields separated by
-% ";"), demo_results.csv; then the roll at 90 degrees on the paged print file
-% demo_results.LIS. The import stored the motions: no RUN is needed.
+% ";"), demo_results.csv; then, against the period and in degrees with its phase, the roll at
+% 90 degrees on the paged print file demo_results.LIS. The import stored the motions: no RUN
+% is needed.
 SELECT DATA-SET BODY1
 SET PRINT DESTINATION CSV-FILE
 SET PRINT FILE demo_ results
 PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 90 )
 SET PRINT DESTINATION FILE
+DEFINE PRESENTATION-OPTION SINGLE PERIOD PHASE-AMPLITUDE DEGREES FIRST-DIRECTION
 PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY ROLL ) ( ONLY 90 )
 % The Test menu still answers:
 TEST HELLO

@@ -390,6 +390,7 @@ TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
                         "SET PRINT FILE demo_ results\n"
                         "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 90 )\n"
                         "SET PRINT DESTINATION FILE\n"
+                        "DEFINE PRESENTATION-OPTION SINGLE PERIOD PHASE-AMPLITUDE DEGREES FIRST-DIRECTION\n"
                         "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY ROLL ) ( ONLY 90 )\n"
                         "TEST HELLO\n") << first;
     ASSERT_EQ(run_builtin("/PREFIX=again_ /NAME=quillane /STATUS=New /COMMAND-FILE=demo_quillane.JNL"), 0);
