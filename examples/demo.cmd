@@ -45,13 +45,15 @@ SET PRINT DESTINATION FILE
 PRINT WAVE-SPREADING-FUNCTION COS2 30
 PRINT SN-CURVE ( ZEVC-I )
 % The heave transfer function of BODY1 at 0 and 90 degrees as a CSV file (fields separated by
-% ";"), demo_results.csv; then the roll at 90 degrees on the paged print file
-% demo_results.LIS. The import stored the motions: no RUN is needed.
+% ";"), demo_results.csv; then, against the period and in degrees with its phase, the roll at
+% 90 degrees on the paged print file demo_results.LIS. The import stored the motions: no RUN
+% is needed.
 SELECT DATA-SET BODY1
 SET PRINT DESTINATION CSV-FILE
 SET PRINT FILE demo_ results
 PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 90 )
 SET PRINT DESTINATION FILE
+DEFINE PRESENTATION-OPTION SINGLE PERIOD PHASE-AMPLITUDE DEGREES FIRST-DIRECTION
 PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY ROLL ) ( ONLY 90 )
 % The transfer function of HEAVE at 0 degrees as phase and amplitude, drawn on the display
 % device (headless: "DUMMY", which draws nothing) and then into the PostScript file

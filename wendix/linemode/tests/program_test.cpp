@@ -408,6 +408,7 @@ TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
                         "SET PRINT FILE demo_ results\n"
                         "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 90 )\n"
                         "SET PRINT DESTINATION FILE\n"
+                        "DEFINE PRESENTATION-OPTION SINGLE PERIOD PHASE-AMPLITUDE DEGREES FIRST-DIRECTION\n"
                         "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY ROLL ) ( ONLY 90 )\n"
                         "DEFINE PRESENTATION-OPTION SINGLE ANGULAR-FREQUENCY PHASE-AMPLITUDE RADIANS FIRST-DIRECTION\n"
                         "SET PLOT FORMAT POSTSCRIPT\n"

@@ -1,0 +1,122 @@
+// PRINT RESPONSE-VARIABLE in line-mode sessions of the program on the bundled cylinder: the demo
+// (its print file against a golden file, its CSV file read back by Python's csv module against
+// the WAMIT motions), the presentation options set from a command file, a real-valued variable,
+// and wave lengths that follow the gravity defined in the same run.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "session_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace shelltest;
+
+const fs::path kCylinder = fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder";
+
+// The print from its first page on (the banner before it names the machine), the program's
+// build date in the page headings made a placeholder.
+std::string Pages(const std::string& print) {
+    const std::size_t at = print.find('\f');
+    if (at == std::string::npos) return std::string();
+    static const std::regex built(R"((PROGRAM: .*  )\d\d-[A-Z]{3}-\d{4}(  PAGE:))");
+    return std::regex_replace(print.substr(at), built, "$1DD-MMM-YYYY$2");
+}
+
+// The rows of a block: from the line that starts with the name to the blank line after it.
+std::vector<std::string> Block(const std::string& print, const std::string& name, std::size_t from = 0) {
+    std::vector<std::string> lines;
+    std::size_t at = print.find("\n " + name + " ", from);
+    if (at == std::string::npos) return lines;
+    std::istringstream in(print.substr(at + 1));
+    for (std::string line; std::getline(in, line) && line.find_first_not_of(' ') != std::string::npos;)
+        if (line != "\f") lines.push_back(line);   // a page break inside the block
+    return lines;
+}
+
+// What a command prints on its standard output, and its exit code.
+int Output(const std::string& command, std::string& out) {
+    out.clear();
+    std::FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return -1;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    const int status = ::pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class PrintSession : public CommandFileSession {
+protected:
+    PrintSession() : CommandFileSession("print") {}
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir_ / name) << text; }
+    std::string Read(const std::string& name) const { return ReadFile(dir_ / name); }
+};
+
+TEST_F(PrintSession, Demo) {
+    // The demo as scripts/demo runs it, the cylinder read from the source tree.
+    std::string demo = ReadFile(fs::path(QUILLANE_SOURCE_DIR) / "examples/demo.cmd");
+    const std::string relative = "../examples/data/wamit/cylinder/";
+    ASSERT_NE(demo.find(relative), std::string::npos);
+    demo.replace(demo.find(relative), relative.size(), kCylinder.string() + "/");
+    Write("demo.cmd", demo);
+    ASSERT_EQ(Run("demo_", "demo.cmd"), 0) << Read("demo_console.txt");
+
+    const std::string print = Pages(Read("demo_results.LIS"));
+    ExpectGolden(print, "demo_results.LIS");
+    // The roll in degrees against the period, with its phase.
+    EXPECT_NE(print.find(" Period       Wave period, in seconds"), std::string::npos);
+    EXPECT_NE(print.find("\n                            10.770 -3.962E-02  3.409E-01  3.432E-01   96.630\n"),
+              std::string::npos);
+    EXPECT_EQ(Block(print, "ROLL").size(), 48u);
+
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not installed";
+    std::string out;
+    const std::string check = "python3 '" + (kData / "rvacsv.py").string() + "' '" +
+                              (dir_ / "demo_results.csv").string() + "' '" + (kCylinder / "cylinder.4").string() +
+                              "' 3";
+    EXPECT_EQ(Output(check, out), 0) << out;
+    EXPECT_EQ(out, "rows 96 blocks 2\n");
+}
+
+TEST_F(PrintSession, CylinderBlocks) {
+    Write("print.cmd", "FILE READ WAMIT-RESULTS " + kCylinder.string() + "/ cylinder\n"
+                       "SELECT DATA-SET BODY1\n"
+                       "SET PRINT DESTINATION FILE\n"
+                       "SET PRINT FILE p_ print\n"
+                       "DEFINE PRESENTATION-OPTION SINGLE PERIOD AMPLITUDE RADIANS FIRST-DIRECTION\n"
+                       "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE DRIFT1 ) ( ONLY 0 )\n"
+                       "DEFINE PRESENTATION-OPTION SINGLE WAVE-LENGTH AMPLITUDE RADIANS FIRST-DIRECTION\n"
+                       "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )\n"
+                       "DEFINE CONSTANTS 19.62 1025 0.1 0.1 0.01\n"
+                       "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )\n"
+                       "FILE EXIT\n");
+    ASSERT_EQ(Run("p_", "print.cmd"), 0) << Read("p_console.txt");
+    const std::string print = Pages(Read("p_print.LIS"));
+
+    // Heave against the period: a row per stored period, the longest first.
+    const std::vector<std::string> heave = Block(print, "HEAVE");
+    ASSERT_EQ(heave.size(), 48u);
+    EXPECT_EQ(heave[0], " HEAVE       0.00   0.000  199.980  1.000E+00  1.828E-12  1.000E+00    0.000");
+    // The mean drift is real-valued: its amplitude alone, with its sign.
+    const std::vector<std::string> drift = Block(print, "DRIFT1");
+    ASSERT_EQ(drift.size(), 48u);
+    EXPECT_EQ(drift[0], " DRIFT1      0.00   0.000  199.980                       -3.664E-05");
+
+    // Wave lengths by the gravity in force: defining twice the start value's 9.80665 doubles them.
+    const std::size_t second = print.find("\n HEAVE ", print.find("WaveLen  "));
+    const std::vector<std::string> before = Block(print, "HEAVE", second - 1);
+    const std::vector<std::string> after = Block(print, "HEAVE", print.find("\n HEAVE ", second + 1) - 1);
+    ASSERT_EQ(before.size(), 48u);
+    ASSERT_EQ(after.size(), 48u);
+    const std::regex length(R"(^ {26}([ 0-9]{3}\d\.\d{3}) )");
+    std::smatch a, b;
+    ASSERT_TRUE(std::regex_search(before[17], a, length)) << before[17];
+    ASSERT_TRUE(std::regex_search(after[17], b, length)) << after[17];
+    EXPECT_NEAR(std::stod(b[1]) / std::stod(a[1]), 19.62 / 9.80665, 1e-5) << a[1] << " " << b[1];
+}
+
+}  // namespace
