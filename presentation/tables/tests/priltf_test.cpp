@@ -143,6 +143,18 @@ TEST_F(FatigueTables, WeibullDamagesAreTheDamageRateTimesTheDuration) {
     EXPECT_EQ(expected[9][4], "0.000E+00");
 }
 
+// Read back with Python's csv module: within each direction of each table the damage is
+// proportional to the duration.
+TEST_F(FatigueTables, WeibullCsvReadBack) {
+    ASSERT_EQ(PrintWeibull("LTHEAVE", "SN1", "CSVFILE"), 0);
+    Written("table.csv");
+    std::string report;
+    int exit_status = 0;
+    if (!CsvCheck("table.csv", report, exit_status)) GTEST_SKIP() << "python3 not installed";
+    EXPECT_EQ(exit_status, 0) << report;
+    EXPECT_EQ(report, "workability rows 0\nfatigue rows 12\n");
+}
+
 TEST_F(FatigueTables, RayleighSummaryAndFull) {
     for (const char* format : {"Summary", "Full"}) {
         Destination("FILE", 2);

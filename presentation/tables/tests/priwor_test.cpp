@@ -160,6 +160,25 @@ TEST_F(WorkabilityTable, PagesOfDirections) {
     }
 }
 
+// Read back with Python's csv module, over three pages of directions: each " All dir. inc" is
+// the sum of the printed workabilities weighted by the printed probabilities.
+TEST_F(WorkabilityTable, CsvReadBackWeightedColumn) {
+    std::vector<float> dirs, probabilities;
+    for (int i = 0; i < 14; ++i) {
+        dirs.push_back(10.0f * static_cast<float>(i));
+        probabilities.push_back(0.01f * static_cast<float>(i + 1) + 0.0457f);
+    }
+    Analysis("WA14", dirs, {"HEAVE", "PITCH", "WAA_COMB"});
+    Environment(dirs, probabilities);
+    Print("WA14", "CSVFILE", 2);
+    std::string report;
+    int exit_status = 0;
+    if (!CsvCheck("table.csv", report, exit_status)) GTEST_SKIP() << "python3 not installed";
+    EXPECT_EQ(exit_status, 0) << report;
+    EXPECT_EQ(report, "workability rows 3\nfatigue rows 0\n");
+    Told();
+}
+
 TEST_F(WorkabilityTable, UnknownAnalysisPrintsNothing) {
     EXPECT_EQ(Print("NONE", "FILE", 2).find("Workability"), std::string::npos);
     const std::string told = Told();

@@ -99,6 +99,17 @@ protected:
         WdMsgSetPrintWindowHook([](const std::string&) {});
         PtSetPageViewer([]() -> std::int32_t { return 2; });
     }
+    // Reads the CSV file back with Python's csv module and checks its workability and fatigue
+    // tables (data/tablecheck.py): the script's report and exit status, or false when there is
+    // no python3.
+    static bool CsvCheck(const std::string& file, std::string& report, int& exit_status) {
+        if (std::system("command -v python3 >/dev/null 2>&1") != 0) return false;
+        const fs::path script = fs::path(QUILLANE_SOURCE_DIR) / "presentation/tables/tests/data/tablecheck.py";
+        const std::string command = "python3 '" + script.string() + "' '" + file + "' >check.txt 2>&1";
+        exit_status = std::system(command.c_str());
+        report = ReadAll("check.txt");
+        return true;
+    }
     // The messages issued so far, joined, and forgotten.
     static std::string Told() {
         std::string all;
