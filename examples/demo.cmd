@@ -69,6 +69,21 @@ SET PLOT FILE demo_ roll
 DEFINE PRESENTATION-OPTION SINGLE ANGULAR-FREQUENCY AMPLITUDE RADIANS FIRST-DIRECTION
 DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY ROLL ) ( ONLY 0 90 )
 PLOT
+% Long-term fatigue and workability of the heave over the built-in North Atlantic scatter
+% diagram ZEV-NA, assigned to the wave directions 0 and 90 in the COMMON data: the fatigue with
+% a built-in SN curve, the workability with an allowable heave of 1 m. Both print in this run
+% into the CSV file demo_longterm.csv: the workability's environment set-up is the last of the
+% run, so its direction probabilities print (0 while none is assigned to the directions).
+SELECT DATA-SET COMMON
+ASSIGN WAVE-STATISTICS 0.0 ZEV-NA
+ASSIGN WAVE-STATISTICS 90.0 ZEV-NA
+SELECT DATA-SET BODY1
+CREATE LONG-TERM-FATIGUE ( ONLY HEAVE ) ( ONLY 0 90 ) ZEV2010_D-AIR
+CREATE WORKABILITY WHEAVE 'Heave below 1 m' ( ONLY HEAVE 1.0 ) ( ONLY 0 90 )
+SET PRINT DESTINATION CSV-FILE
+SET PRINT FILE demo_ longterm
+PRINT LONG-TERM-FATIGUE RAYLEIGH ( ONLY HEAVE ) SUMMARY ( ONLY 3600 10800 )
+PRINT WORKABILITY-ANALYSIS ( ONLY WHEAVE )
 % The Test menu still answers:
 TEST HELLO
 % EXIT ends the session: the model file is closed and the run exits with code 0.

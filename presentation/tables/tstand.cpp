@@ -68,16 +68,6 @@ void PRI2ST(std::string_view frequency_kind, std::string_view order, std::string
            &status);
 }
 
-void PRILTW(std::string_view name, std::string_view sn_curve, std::int32_t duration_count,
-            const float* durations, std::int32_t& status) {
-    Record("PRILTW", Arg(name) + Arg(sn_curve) + Args(duration_count, durations), &status);
-}
-
-void PRILTY(std::string_view format, std::string_view name, std::int32_t duration_count,
-            const float* durations, std::int32_t& status) {
-    Record("PRILTY", Arg(format) + Arg(name) + Args(duration_count, durations), &status);
-}
-
 void PRILTR(std::string_view name, std::int32_t& status) { Record("PRILTR", Arg(name), &status); }
 
 void PRIMAT(std::string_view body, bool full, std::string_view kind, float frequency,
@@ -116,8 +106,6 @@ void PRISTF(std::int32_t operation, std::string_view sn_curve, std::int32_t numb
     Record("PRISTF", Arg(operation) + Arg(sn_curve) + Arg(number) + Args(duration_count, durations),
            &status);
 }
-
-void PRIWOR(std::string_view name, std::int32_t& status) { Record("PRIWOR", Arg(name), &status); }
 
 void PRIMRP(const float* point, std::int32_t& status) {
     Record("PRIMRP", Arg(point[0]) + Arg(point[1]) + Arg(point[2]), &status);

@@ -263,6 +263,7 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
     for (std::int32_t j = 1; j <= n; ++j) {
         LtDirection& D = env.dir[static_cast<std::size_t>(j - 1)];
         const float d = directions[j - 1];
+        D.direction = d;
         std::string text(72, ' '), stat(8, ' ');
         float p = 0.0f;
         RSFWDG("GET", d, text, p, stat, st);

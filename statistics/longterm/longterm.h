@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@ inline constexpr std::int32_t kLtPrsCells = 625;   // PRSEAS's cell table
 
 // The environment of one long-term run, per direction j (index j - 1). Texts are 8 characters.
 struct LtDirection {
+    float direction = std::numeric_limits<float>::quiet_NaN();   // degrees, as set up
     std::int32_t kind = 0;      // DIRKND: 1 Nordenstrom, 2 scatter, 3 spectrum per cell
     float probability = 0;      // DIRPRB
     float hs_max = 0;           // DIRHSX

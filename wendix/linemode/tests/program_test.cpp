@@ -420,6 +420,16 @@ TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
                         "DEFINE PRESENTATION-OPTION SINGLE ANGULAR-FREQUENCY AMPLITUDE RADIANS FIRST-DIRECTION\n"
                         "DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY ROLL ) ( ONLY 0 90 )\n"
                         "PLOT\n"
+                        "SELECT DATA-SET COMMON\n"
+                        "ASSIGN WAVE-STATISTICS 0.0 ZEV-NA\n"
+                        "ASSIGN WAVE-STATISTICS 90.0 ZEV-NA\n"
+                        "SELECT DATA-SET BODY1\n"
+                        "CREATE LONG-TERM-FATIGUE ( ONLY HEAVE ) ( ONLY 0 90 ) ZEV2010_D-AIR\n"
+                        "CREATE WORKABILITY WHEAVE 'Heave below 1 m' ( ONLY HEAVE 1.0 ) ( ONLY 0 90 )\n"
+                        "SET PRINT DESTINATION CSV-FILE\n"
+                        "SET PRINT FILE demo_ longterm\n"
+                        "PRINT LONG-TERM-FATIGUE RAYLEIGH ( ONLY HEAVE ) SUMMARY ( ONLY 3600 10800 )\n"
+                        "PRINT WORKABILITY-ANALYSIS ( ONLY WHEAVE )\n"
                         "TEST HELLO\n") << first;
     ASSERT_EQ(run_builtin("/PREFIX=again_ /NAME=quillane /STATUS=New /COMMAND-FILE=demo_quillane.JNL"), 0);
     EXPECT_EQ(commands_of(read_file(dir_ / "again_quillane.JNL")), first);
