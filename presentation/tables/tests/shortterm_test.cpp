@@ -226,6 +226,17 @@ TEST_F(ShortTerm, MaximumListsWithDesignWaveCsv) {
     PcPrint().h100_height = 1.0f;   // a low sea: the steepness check fails
     EXPECT_EQ(Responses({1, 2, 3, 1}), 0);
     ExpectGolden(Close("table.csv"), "str_maximum.csv");
+    // Read back by the csv module: one mark a list, on its largest level; the design waves
+    // (PITCH has no transfer function) with the failed steepness check.
+    const std::string cmd = "python3 '" + (kGolden.parent_path() / "maxima_csv_check.py").string() +
+                            "' table.csv > lists.txt";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    EXPECT_EQ(ReadAll("lists.txt"),
+              "direction HEAVE 2 0.40000E+01\nspectrum HEAVE 3 0.40000E+01\n"
+              "design period 10.000 amplitude 2.000 warning 1.166\n"
+              "direction PITCH 1 0.30000E+00\nspectrum PITCH 3 0.30000E+00\n"
+              "direction HEAVE 1 0.30000E+01\nspectrum HEAVE 3 0.30000E+01\n"
+              "design period 10.000 amplitude 1.500 warning 1.166\n");
 }
 
 TEST_F(ShortTerm, DesignWaveCutOffAboveEveryPeriod) {
