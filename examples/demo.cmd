@@ -84,6 +84,21 @@ SET PRINT DESTINATION CSV-FILE
 SET PRINT FILE demo_ longterm
 PRINT LONG-TERM-FATIGUE RAYLEIGH ( ONLY HEAVE ) SUMMARY ( ONLY 3600 10800 )
 PRINT WORKABILITY-ANALYSIS ( ONLY WHEAVE )
+% Short-term responses of the heave at 0 and 90 degrees over the sea states SEA1 to SEA3 (prefix
+% SEA, numbers 1 to 3, no spreading) and its response spectra in SEA3; the short-term tables
+% print their maxima per wave direction and per spectrum with the design wave (no cut-off
+% period, no direction override, the default 100-year wave height): the responses into the CSV
+% file demo_shortterm.csv, the statistics (Rayleigh, a sea-state duration of 21600 s) and the
+% fatigue with the built-in SN curve ZEVC-I into the print file demo_shortterm.LIS.
+CREATE SHORT-TERM-RESPONSE ( ONLY HEAVE ) ( ONLY 0 90 ) SEA 1 3 NONE
+CREATE RESPONSE-SPECTRUM ( ONLY HEAVE ) ( ONLY 0 90 ) ( ONLY SEA3 ) NONE
+PRINT SHORT-TERM-OPTION MAXIMUM YES 0 NO 0 NO 32
+SET PRINT DESTINATION CSV-FILE
+SET PRINT FILE demo_ shortterm
+PRINT SHORT-TERM-RESPONSE ( ONLY 1 2 )
+SET PRINT DESTINATION FILE
+PRINT SHORT-TERM-STATISTICS RAYLEIGH SEA-STATE-DURATION ( INCLUDE 21600 ) ( ONLY 1 2 )
+PRINT SHORT-TERM-FATIGUE ( INCLUDE 21600 ) ( ONLY 1 2 ) ZEVC-I
 % The Test menu still answers:
 TEST HELLO
 % EXIT ends the session: the model file is closed and the run exits with code 0.

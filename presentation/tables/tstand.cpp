@@ -85,27 +85,6 @@ void PRIOVE(std::string_view object) { Record("PRIOVE", Arg(object)); }
 void PRIDAT(std::string_view kind) { Record("PRIDAT", Arg(kind)); }
 void PRILIM() { Record("PRILIM", ""); }
 
-void PRISTR(std::int32_t operation, std::int32_t number, std::int32_t& status) {
-    Record("PRISTR", Arg(operation) + Arg(number), &status);
-}
-
-void PRISTS(std::int32_t operation, std::int32_t distribution, std::int32_t kind,
-            std::int32_t number, std::int32_t value_count, const float* values,
-            const float* durations, std::int32_t& status) {
-    std::string args = Arg(operation) + Arg(distribution) + Arg(kind) + Arg(number) +
-                       Args(value_count, values);
-    if (kind == 4) {   // the durations paired with the probabilities
-        args += " |";
-        for (std::int32_t i = 0; i < value_count && durations != nullptr; ++i) args += Arg(durations[i]);
-    }
-    Record("PRISTS", args, &status);
-}
-
-void PRISTF(std::int32_t operation, std::string_view sn_curve, std::int32_t number,
-            std::int32_t duration_count, const float* durations, std::int32_t& status) {
-    Record("PRISTF", Arg(operation) + Arg(sn_curve) + Arg(number) + Args(duration_count, durations),
-           &status);
-}
 
 void PRIMRP(const float* point, std::int32_t& status) {
     Record("PRIMRP", Arg(point[0]) + Arg(point[1]) + Arg(point[2]), &status);

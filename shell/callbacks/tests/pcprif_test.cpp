@@ -196,8 +196,9 @@ TEST_F(Print, AcceptCodes) {
         // All fail: not closed.
         {"Pri+RCS+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5}); }, {{"PRIRSP", {0, -1, -1}}}, 1,
          {"PRIRSP 1 2 4", "PRIRSP 2 2 4", "PRIRSP 2 2 5"}},
-        // A failing opening call stops at once.
-        {"Pri+STR+Acc", [] { Ints("RefNum", {9}); }, {{"PRISTR", {-1}}}, 1, {"PRISTR 1 9"}},
+        // The short-term table kinds are real (no stand-in log): a missing record is reported by
+        // the environment library; the short-term responses go on, the statistics end with 1.
+        {"Pri+STR+Acc", [] { Ints("RefNum", {9}); }, {}, 0, {}},
         {"Pri+RVa+Acc", [] { PutText("Order", "Second"); Names("Nam2", {"Q"}); Reals("WavDi1", {0, 30, 60}); Reals("WavDi2", {5, 10}); },
          {}, 0,
          {"PRIRV2 1 Q 0 5 0", "PRIRV2 2 Q 0 5 0", "PRIRV2 2 Q 0 10 0", "PRIRV2 2 Q 30 5 0", "PRIRV2 2 Q 30 10 0",
@@ -210,15 +211,14 @@ TEST_F(Print, AcceptCodes) {
               PutText("WavSpc", "JS1"); PutText("WavSpr", "NONE"); PutReal("Dir", 30.0f); Reals("Prob", {0.01f});
               Int("Durat", 10800); },
          {}, 0, {"PRI2ST Sum Second Order Only   SURGE2 JS1 NONE 30 1 0.01 0 10800"}},
-        {"Pri+STF+Acc", [] { Reals("Durat", {3600}); Ints("RefD", {1, 2}); PutText("SncD", "SN1"); }, {{"PRISTF", {-1, -1, -1, -1}}}, 0,
-         {"PRISTF 1 SN1 1 1 3600", "PRISTF 2 SN1 1 1 3600", "PRISTF 2 SN1 2 1 3600", "PRISTF 3 SN1 1 1 3600"}},
+        {"Pri+STF+Acc", [] { Reals("Durat", {3600}); Ints("RefD", {1, 2}); PutText("SncD", "SN1"); }, {}, 0, {}},
         // Input kind 4: the durations in the work list, the probabilities as levels.
         {"Pri+STS+Acc",
          [] { PutText("Dist", "Rice"); PutText("Input", "Sea State Duration and Probability of Exceedance");
               Reals("Dur", {3600, 7200}); Ints("RefDP", {3}); Reals("Probab", {0.1f, 0.01f}); },
-         {}, 0, {"PRISTS 1 2 4 3 2 0.1 0.01 | 3600 7200", "PRISTS 2 2 4 3 2 0.1 0.01 | 3600 7200", "PRISTS 3 2 4 3 2 0.1 0.01 | 3600 7200"}},
+         {}, 1, {}},
         {"Pri+STS+Acc", [] { PutText("Dist", "Rayleigh"); PutText("Input", "Response Level"); Reals("Level", {1}); Ints("RefR", {3}); },
-         {{"PRISTS", {-1}}}, 1, {"PRISTS 1 1 1 3 1 1"}},
+         {}, 1, {}},
         // The curve table follows the correspondence table unless its closing call fails.
         {"Pri+SPC+Acc", [] { Names("Name", {"C1"}); }, {}, 0,
          {"PRISPC 1 C1", "PRISPC 2 C1", "PRISPC 3 C1", "PRISPD 1 C1", "PRISPD 2 C1", "PRISPD 3 C1"}},

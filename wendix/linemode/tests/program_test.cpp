@@ -430,7 +430,26 @@ TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
                         "SET PRINT FILE demo_ longterm\n"
                         "PRINT LONG-TERM-FATIGUE RAYLEIGH ( ONLY HEAVE ) SUMMARY ( ONLY 3600 10800 )\n"
                         "PRINT WORKABILITY-ANALYSIS ( ONLY WHEAVE )\n"
+                        "CREATE SHORT-TERM-RESPONSE ( ONLY HEAVE ) ( ONLY 0 90 ) SEA 1 3 NONE\n"
+                        "CREATE RESPONSE-SPECTRUM ( ONLY HEAVE ) ( ONLY 0 90 ) ( ONLY SEA3 ) NONE\n"
+                        "PRINT SHORT-TERM-OPTION MAXIMUM YES 0 NO 0 NO 32\n"
+                        "SET PRINT DESTINATION CSV-FILE\n"
+                        "SET PRINT FILE demo_ shortterm\n"
+                        "PRINT SHORT-TERM-RESPONSE ( ONLY 1 2 )\n"
+                        "SET PRINT DESTINATION FILE\n"
+                        "PRINT SHORT-TERM-STATISTICS RAYLEIGH SEA-STATE-DURATION ( INCLUDE 21600 ) ( ONLY 1 2 )\n"
+                        "PRINT SHORT-TERM-FATIGUE ( INCLUDE 21600 ) ( ONLY 1 2 ) ZEVC-I\n"
                         "TEST HELLO\n") << first;
+    // The short-term maximum lists of the CSV file read back by the csv module: one list a
+    // kind for HEAVE, each marked once on its largest level, and the design wave.
+    const std::string check = "python3 '" + (fs::path(QUILLANE_SOURCE_DIR) /
+                              "presentation/tables/tests/maxima_csv_check.py").string() + "' '" +
+                              (dir_ / "demo_shortterm.csv").string() + "' > '" + (dir_ / "lists.txt").string() + "'";
+    ASSERT_EQ(std::system(check.c_str()), 0) << check;
+    const std::string lists = read_file(dir_ / "lists.txt");
+    EXPECT_EQ(lists.rfind("direction HEAVE 2 ", 0), 0u) << lists;
+    EXPECT_NE(lists.find("\nspectrum HEAVE 3 "), std::string::npos) << lists;
+    EXPECT_NE(lists.find("\ndesign period "), std::string::npos) << lists;
     ASSERT_EQ(run_builtin("/PREFIX=again_ /NAME=quillane /STATUS=New /COMMAND-FILE=demo_quillane.JNL"), 0);
     EXPECT_EQ(commands_of(read_file(dir_ / "again_quillane.JNL")), first);
 }

@@ -1,0 +1,339 @@
+// presentation/tables/maxima.cpp: the maximum lists of the short-term tables (MAXRDW, MAXINI,
+// MAXPRT) and the design wave (FINDDW).
+//
+// Each list is searched through a keyed index (spectrum label; wave direction in buckets of
+// the direction tolerance), so an offer costs the same however long the lists are; the entries
+// stay in the order first seen, which is the order they print in.
+#include "presentation/tables/maxima.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+#include "database/dalib/dalib.h"
+#include "platform/recio/recio.h"
+#include "presentation/tables/tables.h"
+#include "shell/callbacks/callbacks.h"
+#include "shell/results/results.h"
+#include "support/messag/messag.h"
+#include "support/txtlib/txtlib.h"
+
+namespace quillane {
+namespace {
+
+constexpr std::size_t kName = 8, kLabel = 24, kText = 72;
+constexpr float kDirectionTolerance = 0.001f;   // degrees: one wave direction
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kDefaultH100 = 32.0f;
+constexpr std::size_t kValues = 1001;           // frequencies of one transfer function
+constexpr std::size_t kDirections = 1000;       // directions of one transfer function
+
+std::string Padded(std::string_view text, std::size_t width) {
+    std::string s(text.substr(0, std::min(text.size(), width)));
+    s.resize(width, ' ');
+    return s;
+}
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+// A value in a run-time format such as "(E12.5)", in a field of the width (blanks after it).
+std::string Field(std::string_view format, float value, std::size_t width) {
+    std::string record;
+    recio::encode(format, {value}, record);
+    return Padded(record, width);
+}
+std::string Field(std::int32_t value) {
+    std::string record;
+    recio::encode("(I6)", {value}, record);
+    return Padded(record, 8);
+}
+
+struct Lists {
+    std::string name = std::string(kName, ' ');
+    std::vector<MaxEntry> spectra, directions;
+    std::unordered_map<std::string, std::size_t> by_label;
+    std::unordered_multimap<std::int64_t, std::size_t> by_bucket;
+    std::int32_t handle = 0;
+    float top_level = 0.0f, top_direction = 0.0f;   // the overall maximum
+
+    static std::int64_t Bucket(float direction) {
+        return static_cast<std::int64_t>(std::floor(static_cast<double>(direction) / kDirectionTolerance));
+    }
+    void Clear() {
+        spectra.clear();
+        directions.clear();
+        by_label.clear();
+        by_bucket.clear();
+    }
+    void AddSpectrum(const MaxEntry& e) {
+        by_label.emplace(e.label, spectra.size());
+        spectra.push_back(e);
+    }
+    void AddDirection(const MaxEntry& e) {
+        by_bucket.emplace(Bucket(e.direction), directions.size());
+        directions.push_back(e);
+    }
+    // Every entry within the tolerance takes a greater level; false when none is within it.
+    bool MergeDirection(const MaxEntry& e) {
+        bool matched = false;
+        const std::int64_t b = Bucket(e.direction);
+        for (std::int64_t k = b - 2; k <= b + 2; ++k) {
+            const auto [from, to] = by_bucket.equal_range(k);
+            for (auto it = from; it != to; ++it) {
+                MaxEntry& d = directions[it->second];
+                if (std::fabs(e.direction - d.direction) >= kDirectionTolerance) continue;
+                matched = true;
+                if (e.level > d.level) {
+                    d.level = e.level;
+                    d.label = e.label;
+                    d.number = e.number;
+                }
+            }
+        }
+        return matched;
+    }
+};
+Lists lists;
+
+// The first entry with the largest level.
+std::size_t Marked(const std::vector<MaxEntry>& entries) {
+    std::size_t at = 0;
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        if (entries[i].level > entries[at].level) at = i;
+    return at;
+}
+
+void Unreadable(std::int32_t number, std::string_view text, std::string_view why) {
+    MSGPUT("Record number $$$$$ is left out of the maximum lists: its text");
+    MSGFIN(number);
+    MSGPUT(why);
+    MSGPUT(Trimmed(text));
+    MSGUSE(1);
+}
+
+// The label of the pair-th spectrum of a range label such as "JS1-JS20  COS2" (prefix of at
+// most 4 characters, a running number, what follows the first blank kept).
+std::string RangeLabel(const std::string& label, std::int32_t pair) {
+    const std::size_t dash = label.find('-');
+    const std::string_view kept = Trimmed(label);
+    const std::size_t blank = kept.find(' ');
+    std::string prefix;
+    if (dash != std::string::npos && dash >= 2) prefix = Padded(std::string_view(label).substr(0, dash - 1), 4);
+    // The running number takes the digits it needs: two characters would merge every pair
+    // from the hundredth on into one label.
+    std::string result(Trimmed(prefix));
+    result += std::to_string(pair);
+    if (blank != std::string_view::npos)
+        result += Trimmed(Padded(std::string_view(label).substr(blank, std::min<std::size_t>(20, label.size()) - std::min<std::size_t>(20, blank)), 10));
+    return Padded(result, kLabel);
+}
+
+void PrintDesignWave(std::int32_t handle, float probability) {
+    float amplitude = 0.0f, period = 0.0f, direction = 0.0f, limit = 0.0f;
+    std::int32_t check = 0, st = 0;
+    FINDDW(amplitude, period, direction, check, limit, st);
+    if (st != 0) {
+        PtText(handle, std::vector<std::string>{"Error returned in FINDDW, not able to find design wave...", " "});
+        return;
+    }
+    std::vector<std::string> lines;
+    if (check == 1) {
+        lines.push_back("Warning: Steepness check failed! Wave amplitude limit is " + Field("(F8.3)", limit, 16));
+        lines.push_back(" ");
+    }
+    lines.push_back("  Design wave for " + lists.name + " is found at wave direction" + Field("(F8.2)", direction, 16));
+    lines.push_back("    with amplitude = " + Field("(F8.3)", amplitude, 16) + " period = " +
+                    Field("(F8.3)", period, 16));
+    if (probability > 0.0f)
+        lines.push_back("    in given sea state duration and with prob. of exceedance = " +
+                        Field("(F8.3)", probability, 8));
+    lines.push_back(" ");
+    PtText(handle, lines);
+}
+
+}  // namespace
+
+bool ShortTermBodyLine(std::int32_t handle) {
+    std::int32_t multiple = 0;
+    DAGEIC("MULTIPLE BODY", multiple);
+    if (multiple <= 0) return true;
+    std::string body(kName, ' ');
+    DAGETC("BODY NAME", body);
+    return PtText(handle, std::vector<std::string>{"Current body: " + Padded(body, kName), " "});
+}
+
+void MaxListsStart(std::int32_t handle) {
+    lists.Clear();
+    lists.handle = handle;
+}
+
+const std::vector<MaxEntry>& MaxPerSpectrum() { return lists.spectra; }
+const std::vector<MaxEntry>& MaxPerDirection() { return lists.directions; }
+const std::string& MaxResponseName() { return lists.name; }
+
+void MAXINI(std::string_view name, float direction, std::string_view label, float level,
+            std::int32_t number) {
+    lists.name = Padded(name, kName);
+    lists.Clear();
+    const MaxEntry e{Padded(label, kLabel), direction, level, number};
+    lists.AddSpectrum(e);
+    lists.AddDirection(e);
+}
+
+void MAXRDW(std::int32_t number, std::string_view text, float level, std::int32_t pair,
+            float probability) {
+    const std::string line = Padded(text, kText);
+    const std::size_t k = line.find("Dir=");
+    if (k == std::string::npos) return Unreadable(number, line, "has no \"Dir=\" field:");
+    const std::string name = Padded(Trimmed(std::string_view(line).substr(0, k)), kName);
+    const std::string_view work = Trimmed(std::string_view(line).substr(k));
+    const std::size_t b = work.find(' ');
+    if (b == std::string_view::npos || b + 2 >= work.size())
+        return Unreadable(number, line, "has no wave spectrum after the direction:");
+    int st = 0;
+    const double value = TXTTOD(work.substr(4, b - 4), st);
+    if (st != 0 || b == 4 || !std::isfinite(value))
+        return Unreadable(number, line, "has no number as its wave direction:");
+    const float direction = static_cast<float>(value);
+    std::string label = Padded(Trimmed(work.substr(b + 2)), kLabel);
+    if (pair != 0) label = RangeLabel(label, pair);
+
+    if (lists.spectra.empty() && lists.directions.empty())
+        return MAXINI(name, direction, label, level, number);
+    if (name != lists.name) {
+        MAXPRT(lists.handle, probability);
+        return MAXINI(name, direction, label, level, number);
+    }
+    const MaxEntry e{label, direction, level, number};
+    if (const auto it = lists.by_label.find(label); it != lists.by_label.end()) {
+        MaxEntry& s = lists.spectra[it->second];
+        if (level > s.level) {
+            s.level = level;
+            s.direction = direction;
+            s.number = number;
+        }
+    } else {
+        lists.AddSpectrum(e);
+    }
+    if (!lists.MergeDirection(e)) lists.AddDirection(e);
+}
+
+void MAXPRT(std::int32_t handle, float probability) {
+    std::int32_t destination = 1;
+    DAGEIC("PRINT DESTIN", destination);
+    const bool csv = destination == 3;
+    const std::string mark = csv ? "; <== " : "  <== ";
+    const std::string sep = csv ? ";" : " ";
+    const auto marked = [&](std::string row) { return std::string(Trimmed(row)) + mark; };
+
+    std::vector<std::string> lines;
+    if (!lists.directions.empty()) {
+        lines.push_back(" ");
+        lines.push_back("  Maximum response level per Wave Direction for  " + lists.name);
+        lines.push_back(csv ? "    Number; WaveDir;   RespLevel;    WaveSpectrum"
+                            : "    Number  WaveDir    RespLevel     WaveSpectrum");
+        lines.push_back(csv ? "  --------;--------;------------;------------------------------"
+                            : "  -------------------------------------------------------------");
+        const std::size_t top = Marked(lists.directions);
+        for (std::size_t i = 0; i < lists.directions.size(); ++i) {
+            const MaxEntry& e = lists.directions[i];
+            std::string row = "  " + Field(e.number) + sep + Field("(F6.1)", e.direction, 8) + sep +
+                              Field("(E12.5)", e.level, 16) + sep + Padded(e.label, kLabel);
+            lines.push_back(i == top ? marked(row) : row);
+        }
+    }
+    if (!lists.spectra.empty()) {
+        lines.push_back(" ");
+        lines.push_back("  Maximum response level per Wave Spectrum for  " + lists.name);
+        lines.push_back(csv ? "    Number; WaveSpectrum              ;RespLevel    ;  WaveDir "
+                            : "    Number  WaveSpectrum               RespLevel       WaveDir ");
+        lines.push_back(csv ? "  --------;---------------------------;-------------;----------"
+                            : "  -------------------------------------------------------------");
+        const std::size_t top = Marked(lists.spectra);
+        for (std::size_t i = 0; i < lists.spectra.size(); ++i) {
+            const MaxEntry& e = lists.spectra[i];
+            std::string row = "  " + Field(e.number) + (csv ? "; " : "  ") + Padded(e.label, kLabel) +
+                              sep + Field("(E12.5)", e.level, 16) + sep + Field("(F6.1)", e.direction, 8);
+            lines.push_back(i == top ? marked(row) : row);
+        }
+        lists.top_level = lists.spectra[top].level;
+        lists.top_direction = lists.spectra[top].direction;
+        lines.push_back(" ");
+    }
+    if (!lines.empty() && !PtText(handle, lines)) return;
+    const PcPrintOptions& o = PcPrint();
+    // Without entries there is no response variable of this print to find the wave for.
+    if (o.design_wave == 1 && o.full_table == 0 && !(lists.spectra.empty() && lists.directions.empty())) {
+        if (!PtText(handle, " ")) return;
+        PrintDesignWave(handle, probability);
+    }
+}
+
+float SteepnessLimit(float period, float h100) {
+    const float t2 = period * period;
+    const float height = period <= 6.0f ? 0.22f * t2 : t2 / ((0.6f / h100) * (t2 - 36.0f) + 4.5f);
+    return 0.5f * height;
+}
+
+void FINDDW(float& amplitude, float& period, float& direction, std::int32_t& check, float& limit,
+            std::int32_t& status) {
+    const PcPrintOptions& o = PcPrint();
+    const float h100 = o.h100_flag == 1 ? o.h100_height : kDefaultH100;
+    amplitude = period = direction = limit = 0.0f;
+    check = -1;
+    status = 0;
+    std::string type(16, ' ');
+    std::string text[3] = {std::string(kText, ' '), std::string(kText, ' '), std::string(kText, ' ')};
+    std::int32_t complex_flag = 0, st = 0;
+    float depth = 0.0f;
+    RSTRCC("GET", lists.name, type, text, complex_flag, depth, st);
+    if (st != 0) return void(status = st);
+    std::vector<float> directions(kDirections), froudes(kDirections);
+    std::int32_t nd = 0, nf = 0;
+    RSTRCL(lists.name, nd, directions, nf, froudes, st);
+    if (st != 0) return void(status = st);
+    if (nd <= 0 || nf <= 0) {
+        MSGPUT("No wave direction is stored for the transfer function $$$$$$$$:");
+        MSGFTX(Trimmed(lists.name));
+        MSGPUT("no design wave is found");
+        MSGUSE(1);
+        return void(status = 1);
+    }
+    const float target = o.direction_override == 1 ? o.user_direction : lists.top_direction;
+    std::size_t chosen = 0;
+    for (std::size_t i = 1; i < static_cast<std::size_t>(nd); ++i)
+        if (std::fabs(directions[i] - target) < std::fabs(directions[chosen] - target)) chosen = i;
+    direction = directions[chosen];
+    float level = lists.top_level;
+    if (o.direction_override == 1 && !lists.directions.empty()) {
+        std::size_t near = 0;
+        for (std::size_t i = 1; i < lists.directions.size(); ++i)
+            if (std::fabs(lists.directions[i].direction - direction) <
+                std::fabs(lists.directions[near].direction - direction))
+                near = i;
+        level = lists.directions[near].level;
+    }
+    std::vector<float> w(kValues), re(kValues), im(kValues);
+    std::int32_t n = 0;
+    RSTRDG(lists.name, direction, froudes[0], n, w.data(), re.data(), im.data(), st);
+    if (st != 0) return void(status = st);
+    n = std::clamp<std::int32_t>(n, 0, static_cast<std::int32_t>(kValues));
+    float largest = 0.0f;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        if (!(w[i] > 0.0f)) continue;
+        const float t = kTwoPi / w[i];
+        if (t < o.cutoff_period) continue;
+        const float h = std::sqrt(re[i] * re[i] + im[i] * im[i]);
+        if (h > largest) {
+            largest = h;
+            amplitude = level / h;
+            period = t;
+        }
+    }
+    limit = SteepnessLimit(period, h100);
+    check = amplitude > limit ? 1 : 0;
+}
+
+}  // namespace quillane
