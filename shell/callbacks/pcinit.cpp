@@ -316,6 +316,26 @@ bool StartOutputs(bool fresh, std::string& device, const VersionCopy& v, std::in
     return status == 0;
 }
 
+// Closes what the session started, up to the message log.
+void CloseStarted() {
+    if (session.settings_installed) {
+        std::int32_t stat = 0;
+        DAGEIC("FIL PRT STAT", stat);
+        if (stat > 0) {
+            std::int32_t unit = 0;
+            int iostat = 0;
+            DAGEIC("FIL PRT UNIT", unit);
+            UNICLS(unit, iostat);
+        }
+    }
+    if (session.display_started) DWEXIT();
+    if (session.storage_started) {
+        std::int32_t status = 0;
+        DSDBFS(0, 0, status);
+    }
+    if (session.toolkit_started) MACL02(0);
+}
+
 void Accept(std::int32_t& status) {
     const VersionCopy v = StartupVersion();
     std::int32_t screen = 0, model_unit = 0, plot = 0, scratch = 0;
@@ -365,6 +385,13 @@ void Accept(std::int32_t& status) {
     MSGFIN(status);
     MSGPUT("Please contact your TARVO representative");
     MSGUSE(0);
+    if (WdProtocol().start_retry) {
+        // the start-up dialog stays open to be corrected: what was started is closed again
+        CloseStarted();
+        session = Session{.log_open = session.log_open};
+        status = 1;
+        return;
+    }
     status = -1;
     PCTERM(1);
 }
@@ -498,22 +525,7 @@ void BODDIR(std::string_view action, std::string_view name, std::int32_t& direct
 }
 
 void PCTERM(std::int32_t exit_code) {
-    if (session.settings_installed) {
-        std::int32_t stat = 0;
-        DAGEIC("FIL PRT STAT", stat);
-        if (stat > 0) {
-            std::int32_t unit = 0;
-            int iostat = 0;
-            DAGEIC("FIL PRT UNIT", unit);
-            UNICLS(unit, iostat);
-        }
-    }
-    if (session.display_started) DWEXIT();
-    if (session.storage_started) {
-        std::int32_t status = 0;
-        DSDBFS(0, 0, status);
-    }
-    if (session.toolkit_started) MACL02(0);
+    CloseStarted();
     Say({" ", "Your QUILLANE session is terminated", " "});
     if (session.log_open) {
         PRGEND("QUILLANE");
