@@ -81,9 +81,26 @@ int Newlines(WindowRec& w) {
     return w.newlines;
 }
 
+// A one-line edit keeps its caret in view: the text scrolls sideways by as little as it can,
+// and never leaves room on the right while some of it is out on the left (the painter draws the
+// text 2 pixels in from both sides).
+void ScrollToCaretX(Handle h) {
+    WindowRec* w = Find(h);
+    if (!w || (w->style & kMultiLine)) return;
+    FontProvider& fp = CurrentFontProvider();
+    const FontSpec font = FontSpecOf(w->font);
+    const int room = std::max(1, ClientRect(h).Width() - 4);
+    const int caret = fp.TextWidth(font, std::string_view(w->text).substr(
+                                             0, static_cast<std::size_t>(std::clamp(w->sel_end, 0, static_cast<int>(w->text.size())))));
+    if (caret < w->first_x) w->first_x = caret;
+    if (caret > w->first_x + room) w->first_x = caret - room;
+    w->first_x = std::max(0, std::min(w->first_x, fp.TextWidth(font, w->text) - room));
+}
+
 // The caret line is kept in view after a change.
 void ScrollToCaret(Handle h) {
     WindowRec* w = Find(h);
+    if (w && !(w->style & kMultiLine)) ScrollToCaretX(h);
     if (!w || !(w->style & kMultiLine)) return;
     int line = w->sel_end >= static_cast<int>(w->text.size()) ? Newlines(*w) : LineOf(w->text, w->sel_end);
     int visible = EditVisibleLines(h);
@@ -423,6 +440,7 @@ std::intptr_t EditProc(Handle h, int code, std::uintptr_t wp, std::intptr_t lp) 
         if ((w = Find(h))) {
             w->sel_start = w->sel_end = 0;
             w->first_line = 0;
+            w->first_x = 0;
             NotifyParent(h, kNotifyEditChange);
         }
         return 1;
@@ -446,6 +464,7 @@ std::intptr_t EditProc(Handle h, int code, std::uintptr_t wp, std::intptr_t lp) 
         default:
             return 0;
         }
+        ScrollToCaretX(h);
         Invalidate(h);
         return 0;
     }
@@ -497,6 +516,7 @@ bool EditSetSel(Handle edit, int start, int end) {
     w->sel_start = start < 0 ? n : start;
     w->sel_end = end < 0 ? n : end;
     ClampSel(*w);
+    ScrollToCaretX(edit);
     w->invalid = true;
     return true;
 }
@@ -523,6 +543,11 @@ int EditLineCount(Handle edit) {
     if (!w) return 0;
     if (!(w->style & kMultiLine)) return 1;
     return 1 + Newlines(*w);
+}
+
+int EditFirstPixel(Handle edit) {
+    WindowRec* w = EditRec(edit);
+    return w ? w->first_x : 0;
 }
 
 int EditFirstVisibleLine(Handle edit) {

@@ -25,6 +25,7 @@ std::string EditSelectedText(Handle edit);
 bool EditReplaceSel(Handle edit, std::string_view text);
 int EditLineCount(Handle edit);                     // lines separated by CR LF; 1 for an empty text
 int EditFirstVisibleLine(Handle edit);
+int EditFirstPixel(Handle edit);   // a one-line edit: pixels of its text scrolled out on the left
 int EditVisibleLines(Handle edit);                  // client height / line height, at least 1
 bool EditScrollLines(Handle edit, int lines);       // kept within 0 .. line count - 1
 bool EditSetLimit(Handle edit, int limit);          // 0: no limit

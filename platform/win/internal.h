@@ -55,6 +55,7 @@ struct WindowRec {
     int sel_start = 0, sel_end = 0;
     int limit = 0;
     int first_line = 0;
+    int first_x = 0;           // pixels of a one-line edit's text scrolled out on the left
     int newlines = -1;         // line feeds in text, -1 when not counted since the text last changed
     bool dropped = false;      // a drop-down combo box shows its list
     unsigned menu = 0;         // the menu bar attached to a top-level window

@@ -331,6 +331,36 @@ bool StartOutputs(bool fresh, std::string& device, const VersionCopy& v, std::in
     return status == 0;
 }
 
+// Closes what the session started, up to the message log; false when the model file could
+// not be saved.
+bool CloseStarted() {
+    if (session.settings_installed) {
+        std::int32_t stat = 0;
+        DAGEIC("FIL PRT STAT", stat);
+        if (stat > 0) {
+            std::int32_t unit = 0;
+            int iostat = 0;
+            DAGEIC("FIL PRT UNIT", unit);
+            UNICLS(unit, iostat);
+        }
+    }
+    if (session.display_started) DWEXIT();
+    bool saved = true;
+    if (session.storage_started) {
+        std::int32_t status = 0;
+        DSDBFS(0, 0, status);
+        if (status != 0 && session.model_open) {
+            saved = false;
+            MSGPUT("The model file could not be saved (status $$$$$; the disk may be full).");
+            MSGFIN(status);
+            MSGPUT("It keeps what its last save holds.");
+            MSGUSE(2);
+        }
+    }
+    if (session.toolkit_started) MACL02(0);
+    return saved;
+}
+
 void Accept(std::int32_t& status) {
     const VersionCopy v = StartupVersion();
     std::int32_t screen = 0, model_unit = 0, plot = 0, scratch = 0;
@@ -388,6 +418,13 @@ void Accept(std::int32_t& status) {
     MSGFIN(status);
     MSGPUT("Please contact your TARVO representative");
     MSGUSE(0);
+    if (WdProtocol().start_retry) {
+        // the start-up dialog stays open to be corrected: what was started is closed again
+        CloseStarted();
+        session = Session{.log_open = session.log_open};
+        status = 1;
+        return;
+    }
     status = -1;
     PCTERM(1);
 }
@@ -521,30 +558,7 @@ void BODDIR(std::string_view action, std::string_view name, std::int32_t& direct
 }
 
 void PCTERM(std::int32_t exit_code) {
-    if (session.settings_installed) {
-        std::int32_t stat = 0;
-        DAGEIC("FIL PRT STAT", stat);
-        if (stat > 0) {
-            std::int32_t unit = 0;
-            int iostat = 0;
-            DAGEIC("FIL PRT UNIT", unit);
-            UNICLS(unit, iostat);
-        }
-    }
-    if (session.display_started) DWEXIT();
-    bool saved = true;
-    if (session.storage_started) {
-        std::int32_t status = 0;
-        DSDBFS(0, 0, status);
-        if (status != 0 && session.model_open) {
-            saved = false;
-            MSGPUT("The model file could not be saved (status $$$$$; the disk may be full).");
-            MSGFIN(status);
-            MSGPUT("It keeps what its last save holds.");
-            MSGUSE(2);
-        }
-    }
-    if (session.toolkit_started) MACL02(0);
+    const bool saved = CloseStarted();
     Say({" ", "Your QUILLANE session is terminated", " "});
     if (session.log_open) {
         PRGEND("QUILLANE");

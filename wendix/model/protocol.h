@@ -74,6 +74,9 @@ struct WdProtocolState {
     bool buffer_filled = false;
     bool journal_mark = false;
     bool journal_replace = false;
+    // The start-up dialog's window runs: a start that fails is reported and answered with 1 (the
+    // dialog stays open to be corrected) instead of ending the program.
+    bool start_retry = false;
     WdPickState pick;
 };
 // The state, for the front ends, line mode and tests (the value-rejected and journal marks are

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/win/controls.h"
+#include "platform/win/testhooks.h"
 #include "wendix/items/jnldbs.h"
 #include "wendix/linemode/journal.h"
 #include "wendix/linemode/ttydriver.h"
@@ -65,6 +66,15 @@ void end_failed() {
 }
 
 void button_pushed(WdMenuItem* button) { WiStartupButton(button); }
+
+// What the messages of a failed start said, gathered while OK's callback runs; they still go
+// where they went before.
+std::string failure_text;
+WdMsgDisplay shown_before = nullptr;
+bool gather(int kind, std::intptr_t owner, const std::string& text) {
+    failure_text += text;
+    return shown_before && shown_before(kind, owner, text);
+}
 
 std::intptr_t startup_proc(win::Handle window, int code, std::uintptr_t wp, std::intptr_t lp) {
     switch (code) {
@@ -131,9 +141,20 @@ int WiStartupButton(WdMenuItem* button) {
         SYEXIT(0);
         return 0;
     }
-    // OK: a refusing callback keeps the dialog open with its values
+    // OK: a refusing callback keeps the dialog open with its values; a start that failed while
+    // the dialog runs is shown in a box over it, to be corrected or cancelled
+    const bool retry = sw.window && win::IsWindow(sw.window);
+    WdProtocol().start_retry = retry;
+    failure_text.clear();
+    shown_before = WdMsgSetDisplay(&gather);
     const int status = WiPushAction(ok);
-    if (status != 0) return status;
+    WdMsgSetDisplay(shown_before);
+    WdProtocol().start_retry = false;
+    if (status != 0) {
+        if (retry && status > 0 && !failure_text.empty())
+            win::MessageBox(sw.window, failure_text, "", win::kBoxOk | win::kBoxIconError);
+        return status;
+    }
     if (WdJnlOpen(nullptr) == 0) {
         end_failed();   // the message named the file
         return 1;

@@ -57,6 +57,29 @@ std::string Sel(Handle e) {
     return std::to_string(a) + "-" + std::to_string(b);
 }
 
+TEST_F(ControlsTest, OneLineEditScrollsToKeepTheCaretInView) {
+    // 60 pixels: 56 for the text (2 in from each side), 8 characters of 7
+    Handle e = Child(host, "edit", 10, {0, 0, 60, 20}, kVisible | kTabStop);
+    auto st = [e] { return Sel(e) + "|" + std::to_string(EditFirstPixel(e)); };
+    auto keys = [](int key, int n) { return [key, n] { for (int i = 0; i < n; ++i) InjectKey(key); }; };
+    std::vector<Step> steps = {
+        {"focus", [e] { InjectClick(e); }, st, "0-0|0", {"10/256"}},
+        {"short text stays put", [] { InjectText("abc"); }, st, "3-3|0", {"10/768", "10/768", "10/768"}},
+        {"typing past the right edge", [] { InjectText("defghijklmnopqrst"); }, st, "20-20|84",
+         std::vector<std::string>(17, "10/768")},
+        {"home", keys(kKeyHome, 1), st, "0-0|0", {}},
+        {"end", keys(kKeyEnd, 1), st, "20-20|84", {}},
+        {"left within the view", keys(kKeyArrowLeft, 3), st, "17-17|84", {}},
+        {"left past the left edge", keys(kKeyArrowLeft, 6), st, "11-11|77", {}},
+        {"deleting leaves no room on the right", [e] { EditSetSel(e, 0, 15); InjectKey(kKeyDelete); }, st, "0-0|0",
+         {"10/768"}},
+        {"a program's selection", [e] { SetText(e, std::string(30, 'x')); EditSetSel(e, -1, -1); }, st, "30-30|154",
+         {"10/768"}},
+        {"new text starts at the left", [e] { SetText(e, std::string(30, 'y')); }, st, "0-0|0", {"10/768"}},
+    };
+    RUN_STEPS(steps);
+}
+
 TEST_F(ControlsTest, MultiLineEdit) {
     Handle e = Child(host, "edit", 10, {0, 0, 200, 40}, kVisible | kMultiLine | kTabStop);   // 3 lines of 13
     Handle other = Child(host, "edit", 11, {0, 50, 200, 70}, kVisible | kUpperCase);

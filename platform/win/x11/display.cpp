@@ -189,7 +189,7 @@ private:
         mix(static_cast<std::size_t>(w.rect.right) * 31 + static_cast<std::size_t>(w.rect.bottom));
         mix(static_cast<std::size_t>(w.check) * 7 + (w.pressed ? 1 : 0) + (w.dropped ? 2 : 0) + (w.menu_bar ? 4 : 0));
         mix(static_cast<std::size_t>(w.sel_start) * 131 + static_cast<std::size_t>(w.sel_end));
-        mix(static_cast<std::size_t>(w.first_line));
+        mix(static_cast<std::size_t>(w.first_line) * 131 + static_cast<std::size_t>(w.first_x));
         mix(w.font);
         mix(w.z);
         mix(S().focus == w.handle ? 1 : 0);

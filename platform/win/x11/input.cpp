@@ -89,6 +89,7 @@ int EditOffsetAt(Handle h, Point p) {
     const int line_h = std::max(1, fp.Metrics(font).height);
     int line = 0;
     if (w->style & kMultiLine) line = std::max(0, w->first_line + std::max(0, p.y - 1) / line_h);
+    else p.x += w->first_x;
     std::size_t start = 0;
     for (int i = 0; i < line; ++i) {
         const std::size_t nl = t.find('\n', start);

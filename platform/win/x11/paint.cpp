@@ -471,7 +471,8 @@ void Painter::PaintControl(const WindowRec& w, int x, int y, int cw, int ch) {
                 std::string_view line = std::string_view(w.text).substr(l.start, l.length);
                 const int lo = std::clamp(s0 - static_cast<int>(l.start), 0, static_cast<int>(l.length));
                 const int hi = std::clamp(s1 - static_cast<int>(l.start), 0, static_cast<int>(l.length));
-                int tx = cx + 2;
+                const int tx0 = cx + 2 - (multi ? 0 : w.first_x);
+                int tx = tx0;
                 if (lo == hi && !focused) {   // no selection shown, no caret: the whole line at once
                     Text(font, tx, ly + font->ascent, DisplayText(line), text_rgb);
                     continue;
@@ -494,7 +495,7 @@ void Painter::PaintControl(const WindowRec& w, int x, int y, int cw, int ch) {
                 // the caret, in the focus edit without a selection
                 const int caret = w.sel_end - static_cast<int>(l.start);
                 if (focused && s0 == s1 && caret >= 0 && caret <= static_cast<int>(l.length)) {
-                    const int at = cx + 2 + fonts_.Utf8Width(font, DisplayText(line.substr(0, static_cast<std::size_t>(caret))));
+                    const int at = tx0 + fonts_.Utf8Width(font, DisplayText(line.substr(0, static_cast<std::size_t>(caret))));
                     Line(at, ly, at, ly + line_h - 1, kDark);
                 }
             }

@@ -206,6 +206,28 @@ TEST_F(WindowProgram, MoreThanThousandWrongCommandsEndTheProgramWithOne) {
     }
 }
 
+// OK with the defaults (an old model file that is not there): the failure is a box over the
+// start-up dialog, which stays to be corrected (New) or cancelled.
+TEST_F(WindowProgram, FailedStartIsABoxAndTheStartUpDialogStays) {
+    const struct {
+        const char* then;   // after the box's OK
+        bool model;         // a model file was made
+    } cases[] = {
+        {"click */\"New\"\nkey return\nmenu \"QUILLANE  7.3-03\" \"File\" \"Exit\"\n", true},
+        {"close *\n", false},   // the close button: Cancel
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.then);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const std::string script = std::string("key return\nclick */\"OK\"\n") + c.then;
+        EXPECT_EQ(run_in(dir_, "", script.c_str(), ""), 0) << read_file(dir_ / "err.txt");
+        EXPECT_EQ(read_file(dir_ / "err.txt"), "");
+        EXPECT_EQ(fs::exists(dir_ / "QUILLANE.MOD"), c.model);
+        EXPECT_EQ(read_file(dir_ / "QUILLANE.JNL").find("%% Closed") != std::string::npos, c.model);
+    }
+}
+
 // The cylinder read with File > Read, the format chosen by mouse or by keys: the journal says
 // what was read, and replayed in line mode it makes the same model file.
 TEST_F(WindowProgram, AWindowSessionsJournalReplayedInLineModeMakesTheSameModel) {
