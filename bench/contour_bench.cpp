@@ -1,8 +1,8 @@
 // contour_bench: PLOCON on a 400 x 400 matrix (a sum of sines) with 50 and with 1000 levels, and
 // on a spiral surface whose one level is a single long line, into a driver that only counts the
-// words it receives. Baseline in the same run: a plain marching-squares pass over the same
-// levels, written here, producing the same crossing points without labels and handing them to
-// CHPEN as well. Prints the time ratios (goal for 50 levels: at most 3).
+// words it receives. Baseline in the same run: one marching-squares pass over the cells that
+// gives each cell's crossings with all its levels, written here, producing the same crossing
+// points without labels and handing them to CHPEN as well. Prints the time ratios (goal for 50 levels: at most 3).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -36,16 +36,22 @@ void Open() {
     DEFPAG(0, 1, 2);
 }
 
-// The crossings of every level with the cell edges, a segment a cell (no joining), to CHPEN.
+// One pass over the cells: each cell's levels are those between its lowest and highest corner,
+// found by their index, and its crossings with each go to CHPEN, a segment a cell (no joining).
 void PlainPass(const std::vector<float>& z, int n, float lo, float step, int levels) {
     const float d = 0.7f / static_cast<float>(n - 1);
     const auto at = [&](int i, int j) { return z[static_cast<std::size_t>(j) * n + i]; };
-    for (int l = 0; l < levels; ++l) {
-        const float v = lo + static_cast<float>(l) * step;
-        for (int j = 0; j + 1 < n; ++j) {
-            for (int i = 0; i + 1 < n; ++i) {
-                const float c[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
-                const float cx[4] = {0, 1, 1, 0}, cy[4] = {0, 0, 1, 1};
+    const float cx[4] = {0, 1, 1, 0}, cy[4] = {0, 0, 1, 1};
+    for (int j = 0; j + 1 < n; ++j) {
+        for (int i = 0; i + 1 < n; ++i) {
+            const float c[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+            const float low = std::min({c[0], c[1], c[2], c[3]}), high = std::max({c[0], c[1], c[2], c[3]});
+            // Levels v with low < v <= high cross the cell.
+            const int first = std::max(0, static_cast<int>(std::floor((low - lo) / step)));
+            const int last = std::min(levels - 1, static_cast<int>(std::floor((high - lo) / step)));
+            for (int l = first; l <= last; ++l) {
+                const float v = lo + static_cast<float>(l) * step;
+                if (!(low < v && v <= high)) continue;
                 float px[4], py[4];
                 int k = 0;
                 for (int e = 0; e < 4; ++e) {

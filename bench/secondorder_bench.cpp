@@ -1,7 +1,7 @@
 // bench/secondorder_bench.cpp: CAL2MD (mode "X", sum and difference functions, the first-order
 // part required, cos^2 spreading for more than one direction) at (ND, NF) = (1, 100), (1, 400),
-// (5, 100) and (9, 100), N = 200, 800, 1000 and 1800, each beside a bare cheev_ (JOBZ "V",
-// queried LWORK) of the same matrix in the same run; prints the ratios and the peak memory of
+// (5, 100) and (9, 100), N = 200, 800, 1000 and 1800, each beside a bare cheevd_ (JOBZ "V",
+// queried workspaces) of the same matrix in the same run; prints the ratios and the peak memory of
 // the work arrays. The quadratic transfer functions come from memory through the library's read
 // seam (a stored second-order grid holds at most 200 frequencies); settings, the spectrum, the
 // spreading function and the first-order function come from a model file.
@@ -26,9 +26,10 @@
 #include "support/messag/messag.h"
 #include "wavespec/wavespecdb.h"
 
-extern "C" void cheev_(const char* jobz, const char* uplo, const int* n, std::complex<float>* a,
-                       const int* lda, float* w, std::complex<float>* work, const int* lwork,
-                       float* rwork, int* info, std::size_t, std::size_t);
+extern "C" void cheevd_(const char* jobz, const char* uplo, const int* n, std::complex<float>* a,
+                        const int* lda, float* w, std::complex<float>* work, const int* lwork,
+                        float* rwork, const int* lrwork, int* iwork, const int* liwork, int* info,
+                        std::size_t, std::size_t);
 
 namespace {
 
@@ -153,7 +154,7 @@ void BM_Cal2md(benchmark::State& state) {
 }
 BENCHMARK(BM_Cal2md)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same matrix through cheev_ alone: JOBZ "V", the queried workspace.
+// The same matrix through cheevd_ alone: JOBZ "V", the queried workspaces.
 void BM_Cheev(benchmark::State& state) {
     Select(kCases[state.range(0)]);
     const int n = 2 * nd * nf;
@@ -166,18 +167,22 @@ void BM_Cheev(benchmark::State& state) {
     QTFMAT("X", "SP      ", Spreading(), 0.0f, "SUM1    ", 1, "DIF1    ", 1, nd, dirs.data(), Froude(), nf, w.data(), n,
            qp.data(), qm.data(), a0.data(), status);
     if (status != 0) state.SkipWithError("QTFMAT failed");
-    std::vector<float> lambda(n), rwork(static_cast<std::size_t>(3 * n - 2));
+    std::vector<float> lambda(n);
     std::complex<float> query;
-    int lwork = -1, info = 0;
-    cheev_("V", "U", &n, a.data(), &n, lambda.data(), &query, &lwork, rwork.data(), &info, 1, 1);
-    lwork = std::max(static_cast<int>(query.real()), 2 * n - 1);
+    float rquery = 0;
+    int iquery = 0, minus = -1, info = 0;
+    cheevd_("V", "U", &n, a.data(), &n, lambda.data(), &query, &minus, &rquery, &minus, &iquery, &minus, &info, 1, 1);
+    const int lwork = static_cast<int>(query.real()), lrwork = static_cast<int>(rquery), liwork = iquery;
     std::vector<std::complex<float>> work(static_cast<std::size_t>(lwork));
+    std::vector<float> rwork(static_cast<std::size_t>(lrwork));
+    std::vector<int> iwork(static_cast<std::size_t>(liwork));
     for (auto _ : state) {
         a = a0;
-        cheev_("V", "U", &n, a.data(), &n, lambda.data(), work.data(), &lwork, rwork.data(), &info, 1, 1);
-        if (info != 0) state.SkipWithError("cheev_ failed");
+        cheevd_("V", "U", &n, a.data(), &n, lambda.data(), work.data(), &lwork, rwork.data(), &lrwork, iwork.data(),
+                &liwork, &info, 1, 1);
+        if (info != 0) state.SkipWithError("cheevd_ failed");
     }
-    const double bytes = 8.0 * n * n + 4.0 * n + 8.0 * lwork + 4.0 * (3 * n - 2);
+    const double bytes = 8.0 * n * n + 4.0 * n + 8.0 * lwork + 4.0 * lrwork + 4.0 * liwork;
     state.counters["peak_MB"] = bytes / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_Cheev)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -189,7 +194,7 @@ int main(int argc, char** argv) {
         for (int k = 0; k < 4; ++k) {
             const std::string id = "/" + std::to_string(k) + "/iterations:1";
             const double model = r.time("BM_Cal2md" + id), base = r.time("BM_Cheev" + id);
-            std::printf("CAL2MD (ND %d, NF %d, N %d): %.2fx cheev_ alone\n", kCases[k].nd, kCases[k].nf,
+            std::printf("CAL2MD (ND %d, NF %d, N %d): %.2fx cheevd_ alone (goal <= 1.3)\n", kCases[k].nd, kCases[k].nf,
                         2 * kCases[k].nd * kCases[k].nf, base > 0 ? model / base : 0.0);
         }
         rusage usage{};

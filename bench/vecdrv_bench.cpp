@@ -1,8 +1,8 @@
-// vecdrv_bench: through the PostScript driver into a file, against writing the same bytes
-// through SYWRBY in the same run: a 1,000,000-point random-walk polyline and 10,000 filled
+// vecdrv_bench: through the PostScript driver into a file, against writing the same bytes with
+// one buffered fwrite in the same run: a 1,000,000-point random-walk polyline and 10,000 filled
 // areas; a 1024 by 1024 colour image of random cells and one of constant cells; 10,000 texts;
 // the same through the CGM driver in its three encodings, and the texts through the SVG driver.
-// Prints each ratio driver/raw (goal: at most 3) and the file's bytes per item.
+// Prints each ratio driver/fwrite and the file's bytes per item.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -192,14 +192,15 @@ double ThroughDriver(const fs::path& path, Scene scene) {
     return Seconds(end - start);
 }
 
-// Writes the same bytes through SYWRBY in pieces of 300 characters; returns the seconds taken.
-double ThroughSywrby(const std::vector<std::int32_t>& words, const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+// Writes the same bytes with one buffered fwrite (the file's bytes ready in memory, as a program
+// that had them all would write them); returns the seconds taken, closing included.
+double ThroughFwrite(const std::string& bytes, const fs::path& path) {
     const auto start = std::chrono::steady_clock::now();
-    const auto n = static_cast<std::int32_t>(words.size());
-    for (std::int32_t at = 0; at < n; at += 300) SYWRBY(fd, words.data() + at, std::min(300, n - at));
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return 0.0;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
     const auto end = std::chrono::steady_clock::now();
-    ::close(fd);
     return Seconds(end - start);
 }
 
@@ -229,20 +230,18 @@ int main() {
         if (g_cgm != 0 && c.scene == Scene::Texts) continue;
         if (g_svg && c.scene != Scene::Texts) continue;
         double best_driver = 1e30, best_raw = 1e30;
-        std::vector<std::int32_t> words;
+        std::string words;
         for (int run = 0; run < 3; ++run) {
             best_driver = std::min(best_driver, ThroughDriver(driven, c.scene));
             if (words.empty()) {
                 std::ifstream in(driven, std::ios::binary);
-                const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-                words.assign(bytes.begin(), bytes.end());
+                words.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             }
-            best_raw = std::min(best_raw, ThroughSywrby(words, raw));
+            best_raw = std::min(best_raw, ThroughFwrite(words, raw));
         }
-        std::printf("%s: %s driver %.3f s, SYWRBY of the same %zu bytes %.3f s\n", c.name,
+        std::printf("%s: %s driver %.3f s, one fwrite of the same %zu bytes %.3f s\n", c.name,
                     drivers[driver], best_driver, words.size(), best_raw);
-        std::printf("  ratio driver/raw: %.2f (goal: at most 3); bytes per %s: %.2f\n",
+        std::printf("  ratio driver/fwrite: %.2f; bytes per %s: %.2f\n",
                     best_driver / best_raw, c.per, static_cast<double>(words.size()) / c.items);
     }
     fs::remove(driven);

@@ -1,6 +1,7 @@
 // wavesp_bench: WAVESP for 10^4 calls of 1001 frequencies with type codes 1 (Pierson-Moskowitz),
-// 2 (JONSWAP, normalisation cache hit) and 3 (two-peak full model), each beside a straightforward
-// double-precision loop of the same formula in the same run. Prints ordinates per second and the
+// 2 (JONSWAP, normalisation cache hit) and 3 (two-peak full model), each beside a double-precision
+// loop of the same formula as one tunes it by hand (integer powers by multiplication, one exp per
+// ordinate where the formula allows) in the same run. Prints ordinates per second and the
 // ratios WAVESP / loop (above 1: WAVESP is slower).
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@ constexpr int kCalls = 10000;
 constexpr int kFrequencies = 1001;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kG = 9.81;
+const double kLn33 = std::log(3.3);
 
 const std::vector<float>& Frequencies() {
     static const std::vector<float> w = [] {
@@ -69,7 +71,13 @@ void pm_double(double hs, double tz, std::vector<double>& s) {
     const double a = 0.3125 * hs * hs / wp;
     for (int i = 0; i < kFrequencies; ++i) {
         const double h = w[i] / wp;
-        s[i] = h < 0.1 ? 0.0 : a * std::pow(h, -5.0) * std::exp(-1.25 * std::pow(h, -4.0));
+        if (h < 0.1) {
+            s[i] = 0.0;
+            continue;
+        }
+        // Powers by multiplication, one exp per ordinate, as one tunes such a loop by hand.
+        const double q = 1.0 / h, q4 = (q * q) * (q * q);
+        s[i] = a * q4 * q * std::exp(-1.25 * q4);
     }
 }
 
@@ -87,9 +95,11 @@ void jonswap_double(double hs, double tz, std::vector<double>& s) {
             continue;
         }
         const double sig = h < 1.0 ? 0.07 : 0.09;
+        const double q = 1.0 / h, q4 = (q * q) * (q * q);
+        const double iw = 1.0 / w[i], iw5 = (iw * iw) * (iw * iw) * iw;
+        // 3.3^r = exp(r ln 3.3): the two exponentials of the ordinate folded into one.
         const double r = std::exp(-(h - 1.0) * (h - 1.0) / (2.0 * sig * sig));
-        s[i] = alpha * kG * kG * std::pow(w[i], -5.0) * std::pow(3.3, r) *
-               std::exp(-1.25 * std::pow(h, -4.0));
+        s[i] = alpha * kG * kG * iw5 * std::exp(kLn33 * r - 1.25 * q4);
     }
 }
 

@@ -2,6 +2,7 @@
 // with a type filter, the control records of functions and directional spectra, the wave
 // directions, SN curves by name, result-case labels, the tolerance search and the three-array
 // sort.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -349,15 +350,19 @@ std::int32_t EFTOLI(float value, const float* list, std::int32_t count, float to
 
 void EFSRT3(int mode, int n, float* key, float* a, float* b, int* perm) {
     for (int i = 0; i < n; ++i) perm[i] = i + 1;
-    for (int i = 0; i + 1 < n; ++i)
-        for (int j = i + 1; j < n; ++j) {
-            const bool swap = mode == 1 ? key[i] > key[j] : key[j] >= key[i];
-            if (!swap) continue;
-            std::swap(key[i], key[j]);
-            std::swap(a[i], a[j]);
-            std::swap(b[i], b[j]);
-            std::swap(perm[i], perm[j]);
-        }
+    if (n < 2) return;
+    const std::vector<int> order = ExchangeSortOrder(mode, n, key, mode != 1);
+    const auto count = static_cast<std::size_t>(n);
+    std::vector<float> k(count), x(count), y(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        k[i] = key[order[i]];
+        x[i] = a[order[i]];
+        y[i] = b[order[i]];
+        perm[i] = order[i] + 1;
+    }
+    std::copy(k.begin(), k.end(), key);
+    std::copy(x.begin(), x.end(), a);
+    std::copy(y.begin(), y.end(), b);
 }
 
 }  // namespace quillane

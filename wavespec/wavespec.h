@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillane {
 
@@ -208,6 +209,13 @@ void EFSRTG(int mode, float tol, int n, float* key, float* a, float* b, int* per
 // Sorts fixed-length names (each string's size is the field) in natural order: a trailing number
 // compares by its value.
 void EFSRTN(int n, std::span<std::string> names);
+// The orders the two exchange loops leave, as input positions from 0. ExchangeSortOrder: that of
+// "for i < j, exchange i and j when key(i) > key(j)" (mode 1; any other mode key(i) < key(j)),
+// equal keys exchanged too when equal_exchanged (EFSRT1 descending, SRTIDX). NaturalInsertionOrder:
+// that of EFSRTN on its comparison keys. Both n log n for distinct keys; the natural order also
+// with ties.
+std::vector<int> ExchangeSortOrder(int mode, int n, const float* key, bool equal_exchanged);
+std::vector<std::size_t> NaturalInsertionOrder(const std::vector<std::string>& keys);
 // X(i) = first + (i-1)/(n-1) * (last - first), i = 1..n; X(1) = first when n = 1.
 void EFLINS(float last, float first, float* x, int n);
 

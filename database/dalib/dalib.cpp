@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <type_traits>
+#include <unordered_map>
 
 #include "database/dalib/dastore.h"
 #include "database/dalib/daio.h"
@@ -287,18 +288,62 @@ void Missing(std::string_view routine, const char* verb, const char* noun, std::
     MSGFTX(key);
 }
 
+// The values got last, by the key as the caller wrote it, kept while the engine's change count
+// stays where it was when they were read: any store, new or deleted record, page moved or
+// directory opened or closed (a set, a reset, a define, a reopen) drops them all.
 template <typename K>
-void Get(std::string_view routine, std::string_view key, typename K::Value& value) {
-    if (!da::Enter(routine)) return;
+struct ReadCache {
+    std::unordered_map<std::string, typename K::Value> values;
+    std::uint64_t stamp = 0;
+
+    const typename K::Value* find(std::string_view key) {
+        if (stamp != DsChangeCount()) {
+            values.clear();
+            return nullptr;
+        }
+        auto it = values.find(std::string(key));
+        return it == values.end() ? nullptr : &it->second;
+    }
+    void keep(std::string_view key, const typename K::Value& value) {
+        if (values.size() >= 4096) values.clear();
+        values[std::string(key)] = value;
+        stamp = DsChangeCount();
+    }
+};
+
+template <typename K>
+ReadCache<K>& CacheOf() {
+    static ReadCache<K> cache;
+    return cache;
+}
+
+// Reads the current value of KEY; true when it exists. Missing keys are reported every time.
+template <typename K>
+bool Read(std::string_view routine, std::string_view key, typename K::Value& value) {
+    ReadCache<K>& cache = CacheOf<K>();
+    if (const auto* hit = cache.find(key)) {
+        value = *hit;
+        return true;
+    }
+    if (!da::Enter(routine)) return false;
     const da::TableIds& ids = da::Ids(K::table);
     const std::int32_t rec = da::Find(K::table, da::Key(key, 16));
+    bool found = false;
     if (rec != JNOADR) {
         K::Get(ids.table, rec, ids.cur, value);
+        found = true;
     } else {
         Missing(routine, "get", K::noun, key);
         MSGUSE(-1);
     }
     da::Leave();
+    if (found) cache.keep(key, value);
+    return found;
+}
+
+template <typename K>
+void Get(std::string_view routine, std::string_view key, typename K::Value& value) {
+    Read<K>(routine, key, value);
 }
 
 template <typename K>
@@ -383,19 +428,7 @@ void DAGERC(std::string_view key, float& value) { Get<RealKind>("DAGERC", key, v
 void DAGEDC(std::string_view key, double& value) { Get<DoubleKind>("DAGEDC", key, value); }
 void DAGETC(std::string_view key, std::string& value) {
     std::string text;
-    bool found = false;
-    if (!da::Enter("DAGETC")) return;
-    const da::TableIds& ids = da::Ids(Table::DCC);
-    const std::int32_t rec = da::Find(Table::DCC, da::Key(key, 16));
-    if (rec != JNOADR) {
-        TextKind::Get(ids.table, rec, ids.cur, text);
-        found = true;
-    } else {
-        Missing("DAGETC", "get", TextKind::noun, key);
-        MSGUSE(-1);
-    }
-    da::Leave();
-    if (found) value = Padded(text, value.size());
+    if (Read<TextKind>("DAGETC", key, text)) value = Padded(text, value.size());
 }
 
 void DACHIC(std::string_view key, std::int32_t value) { Change<IntKind>("DACHIC", key, value); }
@@ -556,6 +589,10 @@ void DAACCA(std::string_view field, std::string_view key, std::int32_t shift, st
 
 void DaResetForTests() {
     store = StoreState{};
+    CacheOf<IntKind>() = {};
+    CacheOf<RealKind>() = {};
+    CacheOf<DoubleKind>() = {};
+    CacheOf<TextKind>() = {};
     DaSetDeviceService(nullptr);
     DaSetDialogsResetForTests();
 }

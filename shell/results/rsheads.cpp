@@ -10,6 +10,7 @@
 #include "interface_file/library/library.h"
 #include "shell/results/results.h"
 #include "shell/results/rsint.h"
+#include "wavespec/wavespec.h"
 
 namespace quillane {
 namespace {
@@ -141,16 +142,8 @@ void RIFHFI(std::string_view mode, std::int32_t number, std::int32_t capacity, s
 
 void SRTIDX(const float* values, std::int32_t count, std::int32_t* index) {
     if (count < 1) return;
-    std::vector<float> c(values, values + count);
-    for (std::int32_t i = 0; i < count; ++i) index[i] = i + 1;
-    for (std::int32_t i = 0; i < count; ++i) {
-        for (std::int32_t j = i; j < count; ++j) {
-            if (c[static_cast<std::size_t>(i)] >= c[static_cast<std::size_t>(j)]) {
-                std::swap(c[static_cast<std::size_t>(i)], c[static_cast<std::size_t>(j)]);
-                std::swap(index[i], index[j]);
-            }
-        }
-    }
+    const std::vector<int> order = ExchangeSortOrder(1, count, values, true);
+    for (std::int32_t i = 0; i < count; ++i) index[i] = order[static_cast<std::size_t>(i)] + 1;
 }
 
 }  // namespace quillane

@@ -26,6 +26,8 @@ using so::Trim;
 constexpr std::int32_t kDirections = 360;
 constexpr std::int32_t kFrequencies = 1001;
 constexpr float kCheckLimit = 0.001f;
+// Eigenvectors checked together, as one matrix product.
+constexpr int kCheckPanel = 64;
 
 // The mesh of one second-order function: its relevant directions and its frequencies.
 struct Mesh {
@@ -227,7 +229,8 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
     bool coupled = first == FirstOrder::used;
 
     // The budget: A with Q+, Q- and the pair buffers of the reads, then A with the eigenvalues,
-    // both work arrays of CHEEV and the coupling vectors; the copy of A and the check vector
+    // the three work arrays of the eigenvalue driver and the coupling vectors; the copy of A and
+    // a panel of the check
     // on top of that.
     const std::int64_t m = static_cast<std::int64_t>(nd) * nf, order = 2 * m;
     if (order > std::numeric_limits<int>::max() / 2) {
@@ -235,15 +238,16 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
         return fail();
     }
     const int n = static_cast<int>(order);
-    const int lwork = so::CheevWorkspace("V", n);
+    const so::EigenWorkspace ws = so::CheevdWorkspace("V", n);
     const std::int64_t matrix = Bytes<complex_single>(order * order);
     const std::int64_t blocks = 2 * Bytes<complex_single>(static_cast<std::int64_t>(nf) * nf) +
                                 4 * Bytes<float>(so::PairCapacity(nf));
-    const std::int64_t eigen = Bytes<float>(order) + Bytes<complex_single>(lwork) +
-                               Bytes<float>(std::max<std::int64_t>(1, 3 * order - 2)) +
+    const std::int64_t eigen = Bytes<float>(order) + Bytes<complex_single>(ws.lwork) +
+                               Bytes<float>(ws.lrwork) + Bytes<int>(ws.liwork) +
                                Bytes<complex_single>(order) + Bytes<float>(order);
     std::vector<complex_single> a, qplus, qminus, work, copy, r, z;
     std::vector<float> lambda, rwork;
+    std::vector<int> iwork;
     // Q+, Q- and the pair buffers are given back before the eigenvalue arrays are taken.
     if (!so::Fits(0, matrix + std::max(blocks, eigen))) {
         MSGPUT("Not enough memory.");
@@ -267,20 +271,23 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
     std::vector<complex_single>().swap(qminus);
     try {
         lambda.assign(static_cast<std::size_t>(order), 0.0f);
-        work.resize(static_cast<std::size_t>(lwork));
-        rwork.resize(static_cast<std::size_t>(std::max<std::int64_t>(1, 3 * order - 2)));
+        work.resize(static_cast<std::size_t>(ws.lwork));
+        rwork.resize(static_cast<std::size_t>(ws.lrwork));
+        iwork.resize(static_cast<std::size_t>(ws.liwork));
         z.resize(static_cast<std::size_t>(order));
     } catch (const std::bad_alloc&) {
         MSGPUT("Not enough memory.");
         return fail();
     }
     std::int64_t held = matrix + eigen;
-    const std::int64_t check_bytes = matrix + Bytes<complex_single>(order);
+    // The check multiplies A by a panel of eigenvectors at a time.
+    const int panel = std::min(n, kCheckPanel);
+    const std::int64_t check_bytes = matrix + Bytes<complex_single>(order * panel);
     bool check = so::Fits(held, check_bytes);
     if (check) {
         try {
             copy.assign(a.begin(), a.end());
-            r.resize(static_cast<std::size_t>(order));
+            r.resize(static_cast<std::size_t>(order) * static_cast<std::size_t>(panel));
             held += check_bytes;
         } catch (const std::bad_alloc&) {
             std::vector<complex_single>().swap(copy);
@@ -292,35 +299,40 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
     // Eigenvalues (ascending) and, for the check or the coupling, the eigenvectors in A.
     const char* jobz = coupled || check ? "V" : "N";
     int info = 0;
-    so::cheev_(jobz, "U", &n, a.data(), &n, lambda.data(), work.data(), &lwork, rwork.data(), &info, 1, 1);
+    so::cheevd_(jobz, "U", &n, a.data(), &n, lambda.data(), work.data(), &ws.lwork, rwork.data(), &ws.lrwork,
+                iwork.data(), &ws.liwork, &info, 1, 1);
     if (info != 0) {
         MSGPUT("Calculation of eigenvalues failed.");
         return fail();
     }
     std::vector<complex_single>().swap(work);
     std::vector<float>().swap(rwork);
+    std::vector<int>().swap(iwork);
 
     if (check) {
         float largest = 0.0f;
         for (float l : lambda) largest = std::max(largest, std::fabs(l));
-        const complex_single one(1.0f, 0.0f);
-        const int inc = 1;
-        for (int i = 0; i < n; ++i) {
-            const complex_single* v = a.data() + static_cast<std::size_t>(i) * n;
-            std::copy(v, v + n, r.begin());
-            const complex_single minus(-lambda[i], 0.0f);
-            so::cgemv_("N", &n, &n, &one, copy.data(), &n, v, &inc, &minus, r.data(), &inc, 1);
-            double sum = 0.0;
-            for (const complex_single& x : r) sum += static_cast<double>(std::norm(x));
-            float c = static_cast<float>(std::sqrt(sum));
-            if (largest > 1.0f) c /= largest;
-            if (c > kCheckLimit) {
-                MSGPUT("WARNING: Eigenvalue check failed for vector");
-                MSGATX(1, "number");
-                MSGAIN(1, i + 1);
-                MSGATX(0, ". Check value =");
-                MSGARE(1, c, "Pretty");
-                MSGUSE(2);
+        const complex_single one(1.0f, 0.0f), zero(0.0f, 0.0f);
+        for (int first = 0; first < n; first += panel) {
+            const int width = std::min(panel, n - first);
+            const complex_single* v = a.data() + static_cast<std::size_t>(first) * n;
+            so::cgemm_("N", "N", &n, &width, &n, &one, copy.data(), &n, v, &n, &zero, r.data(), &n, 1, 1);
+            for (int k = 0; k < width; ++k) {
+                const int i = first + k;
+                const complex_single* vi = v + static_cast<std::size_t>(k) * n;
+                const complex_single* ri = r.data() + static_cast<std::size_t>(k) * n;
+                double sum = 0.0;
+                for (int e = 0; e < n; ++e) sum += static_cast<double>(std::norm(ri[e] - lambda[i] * vi[e]));
+                float c = static_cast<float>(std::sqrt(sum));
+                if (largest > 1.0f) c /= largest;
+                if (c > kCheckLimit) {
+                    MSGPUT("WARNING: Eigenvalue check failed for vector");
+                    MSGATX(1, "number");
+                    MSGAIN(1, i + 1);
+                    MSGATX(0, ". Check value =");
+                    MSGARE(1, c, "Pretty");
+                    MSGUSE(2);
+                }
             }
         }
         std::vector<complex_single>().swap(copy);

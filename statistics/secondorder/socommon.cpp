@@ -1,6 +1,6 @@
 // statistics/secondorder/socommon.cpp: what the second-order routines share: the sea
 // state's spectrum and spreading weights, the frequency index of a stored pair, the reads of
-// the second-order transfer functions, the memory budget and the CHEEV workspace query.
+// the second-order transfer functions, the memory budget and the eigenvalue driver's workspace query.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -180,15 +180,24 @@ bool Fits(std::int64_t held, std::int64_t more) {
 void NotePeak(std::int64_t bytes) { state.peak = std::max(state.peak, bytes); }
 void ResetPeak() { state.peak = 0; }
 
-int CheevWorkspace(const char* jobz, int n) {
+EigenWorkspace CheevdWorkspace(const char* jobz, int n) {
     complex_single a{}, query{};
-    float w = 0.0f, rwork = 0.0f;
-    const int lda = std::max(1, n), lwork = -1;
+    float w = 0.0f, rquery = 0.0f;
+    int iquery = 0;
+    const int lda = std::max(1, n), minus = -1;
     int info = 0;
-    cheev_(jobz, "U", &n, &a, &lda, &w, &query, &lwork, &rwork, &info, 1, 1);
-    const int least = std::max(1, 2 * n - 1);
+    cheevd_(jobz, "U", &n, &a, &lda, &w, &query, &minus, &rquery, &minus, &iquery, &minus, &info, 1, 1);
+    // The minimums LAPACK documents, for n > 1 (1 each for n <= 1).
+    const bool vectors = jobz[0] == 'V' || jobz[0] == 'v';
+    EigenWorkspace least;
+    if (n > 1) {
+        least.lwork = vectors ? 2 * n + n * n : n + 1;
+        least.lrwork = vectors ? 1 + 5 * n + 2 * n * n : n;
+        least.liwork = vectors ? 3 + 5 * n : 1;
+    }
     if (info != 0) return least;
-    return std::max(least, static_cast<int>(query.real()));
+    return {std::max(least.lwork, static_cast<int>(query.real())),
+            std::max(least.lrwork, static_cast<int>(rquery)), std::max(least.liwork, iquery)};
 }
 
 }  // namespace so

@@ -66,15 +66,23 @@ void ResetPeak();
 
 // LAPACK and BLAS (Fortran conventions: everything by reference, hidden text lengths last).
 extern "C" {
-void cheev_(const char* jobz, const char* uplo, const int* n, complex_single* a, const int* lda,
-            float* w, complex_single* work, const int* lwork, float* rwork, int* info,
-            std::size_t jobz_length, std::size_t uplo_length);
+void cheevd_(const char* jobz, const char* uplo, const int* n, complex_single* a, const int* lda,
+             float* w, complex_single* work, const int* lwork, float* rwork, const int* lrwork,
+             int* iwork, const int* liwork, int* info, std::size_t jobz_length, std::size_t uplo_length);
+void cgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k,
+            const complex_single* alpha, const complex_single* a, const int* lda, const complex_single* b,
+            const int* ldb, const complex_single* beta, complex_single* c, const int* ldc,
+            std::size_t transa_length, std::size_t transb_length);
 void cgemv_(const char* trans, const int* m, const int* n, const complex_single* alpha,
             const complex_single* a, const int* lda, const complex_single* x, const int* incx,
             const complex_single* beta, complex_single* y, const int* incy,
             std::size_t trans_length);
 }
-// The workspace CHEEV asks for an order n (its query, LWORK = -1), at least 2n - 1 and 1.
-int CheevWorkspace(const char* jobz, int n);
+// The three workspaces the divide-and-conquer eigenvalue driver asks for an order n (its query,
+// LWORK = LRWORK = LIWORK = -1), at least the documented minimums.
+struct EigenWorkspace {
+    int lwork = 1, lrwork = 1, liwork = 1;
+};
+EigenWorkspace CheevdWorkspace(const char* jobz, int n);
 
 }  // namespace quillane::so

@@ -2,6 +2,9 @@
 // the equally spaced frequency list.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,48 @@ TEST(Efsort, NaturalOrderOfNames) {
     EFSRTN(static_cast<int>(names.size()), names);
     EXPECT_EQ(names, (std::vector<std::string>{"A10     ", "ABCDEF12", "B2      ", "WAVE    ",
                                                "WS1     ", "WS2     ", "WS10    "}));
+}
+
+// The sorts find their order faster than the loops that define it, and must leave exactly what
+// the loops leave, equal keys included: random lists over few values (many ties), NaN among them,
+// against the loops themselves.
+TEST(Efsort, FastOrdersEqualTheLoopsTheyReplace) {
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int n = 1 + static_cast<int>(random() % 14);
+        const int values = 1 + static_cast<int>(random() % 5);
+        std::vector<float> key(static_cast<std::size_t>(n));
+        for (float& v : key) v = random() % 17 == 0 ? NAN : static_cast<float>(random() % values);
+        for (int variant = 0; variant < 3; ++variant) {
+            const int mode = variant == 0 ? 1 : (variant == 1 ? 2 : 1);
+            const bool equal = variant != 0;
+            std::vector<float> c = key;
+            std::vector<int> want(c.size());
+            std::iota(want.begin(), want.end(), 0);
+            for (std::size_t i = 0; i + 1 < c.size(); ++i)
+                for (std::size_t j = i + 1; j < c.size(); ++j) {
+                    const bool swap = mode == 1 ? (c[i] > c[j] || (equal && c[i] == c[j]))
+                                                : (c[i] < c[j] || (equal && c[i] == c[j]));
+                    if (swap) {
+                        std::swap(c[i], c[j]);
+                        std::swap(want[i], want[j]);
+                    }
+                }
+            EXPECT_EQ(ExchangeSortOrder(mode, n, key.data(), equal), want) << "trial " << trial << " variant " << variant;
+        }
+        std::vector<std::string> names(static_cast<std::size_t>(n));
+        for (auto& name : names) name = std::string(1, static_cast<char>('A' + random() % values));
+        std::vector<std::size_t> want(names.size());
+        std::iota(want.begin(), want.end(), std::size_t{0});
+        std::vector<std::string> k = names;
+        for (std::size_t i = 1; i < k.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (k[i] < k[j]) {
+                    std::swap(k[i], k[j]);
+                    std::swap(want[i], want[j]);
+                }
+        EXPECT_EQ(NaturalInsertionOrder(names), want) << "trial " << trial;
+    }
 }
 
 TEST(Eflins, EquallySpaced) {
