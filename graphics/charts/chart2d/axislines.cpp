@@ -75,6 +75,7 @@ void SELAX(std::int32_t k) {
     const std::int32_t side = k > 0 ? 1 : 2;
     const auto a = static_cast<std::size_t>(axis);
     cur.axis = axis;
+    cur.corner = 0;
     cur.side = side;
     // Side 1 annotates the x axis downward and the y axis to the left; side 2 the other way.
     cur.outward = (axis == 1) == (side == 1) ? -1.0f : 1.0f;

@@ -172,8 +172,18 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
                 break;
             }
             }
-            LINE3(t, across, 0.0f, 0);
+            const bool at_corner = placement == Placement::kAlong &&
+                                   ((cur.corner == 1 && i == 1) || (cur.corner == 2 && i == cur.tick_count));
+            if (at_corner) {
+                // Set away from the corner, half a character clear of it.
+                const float away = (cur.corner == 1) == (cur.length >= 0.0f) ? 1.0f : -1.0f;
+                CJUST(away * cosine > 0.0f ? 0.0f : 1.0f, f / 2.0f);
+                LINE3(t + away * 0.5f * text[0], across, 0.0f, 0);
+            } else {
+                LINE3(t, across, 0.0f, 0);
+            }
             CHARC(std::string_view(number).substr(static_cast<std::size_t>(first - 1)));
+            if (at_corner) CJUST(jx, f / 2.0f);
         }
         u = next(u);
         t += cur.tick_spacing;

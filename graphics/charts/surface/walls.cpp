@@ -334,6 +334,7 @@ void AXIS3(std::int32_t iaxis) {
     SCAL(1.0f / sz, 3);
     bool reversed = false;
     float side = 1.0f;
+    std::int32_t corner = 0;
     if (k == 3) {
         // 4. A vertical edge at x-end m and y-end l.
         std::size_t l = 0, m = 0;
@@ -366,18 +367,29 @@ void AXIS3(std::int32_t iaxis) {
         // 5. A horizontal edge at z-end l and at end u of the other horizontal axis.
         const std::size_t l = neg ? 2 : 1;
         side = neg ? 1.0f : -1.0f;
+        // The end u of the other horizontal axis at which the edge of axis a lies, and whether
+        // the edge is taken from inside.
+        const auto edge_end = [&](std::int32_t a, bool& inside) {
+            const auto& other = a == 1 ? dy : dx;
+            const float mo = other[1], oo = other[2];
+            std::size_t t = 0;
+            inside = false;
+            if (mo * oo >= 0.0f) {
+                t = mo >= 0.0f ? 2 : 1;
+            } else {
+                t = std::fabs(mo) < std::fabs(oo) ? 1 : 2;
+                inside = neg;
+            }
+            std::size_t e = dz[1] < 0.0f ? 3 - t : t;
+            if (neg) e = 3 - e;
+            return e;
+        };
         const auto& other = k == 1 ? dy : dx;
-        const float mo = other[1], oo = other[2];
-        std::size_t t = 0;
         bool inside = false;
-        if (mo * oo >= 0.0f) {
-            t = mo >= 0.0f ? 2 : 1;
-        } else {
-            t = std::fabs(mo) < std::fabs(oo) ? 1 : 2;
-            inside = neg;
-        }
-        std::size_t u = dz[1] < 0.0f ? 3 - t : t;
-        if (neg) u = 3 - u;
+        const std::size_t u = edge_end(k, inside);
+        // The other axis's edge meets this one at that axis's end: its numbers end there too.
+        bool other_inside = false;
+        corner = static_cast<std::int32_t>(edge_end(3 - k, other_inside));
         float base = 0.0f;
         if (k == 1) {
             XLAT3(sx * edge_x[1], sy * edge_y[u], sz * edge_z[l]);
@@ -413,11 +425,43 @@ void AXIS3(std::int32_t iaxis) {
     cur.tick_spacing = sign * st * scale;
     cur.outward = side;
     cur.running_offset = 0.0f;
+    cur.corner = corner;
+    // Ticks, numbers and title stand on the side of the edge away from the box, where the
+    // surface cannot cover them.
+    {
+        float ex = 0, ey = 0, ez = 0, px = 0, py = 0, pz = 0;
+        USRWIN(0.0f, 0.0f, 0.0f, ex, ey, ez);
+        USRWIN(0.0f, side, 0.0f, px, py, pz);
+        const float cx = 0.5f * (edge_x[1] + edge_x[2]), cy = 0.5f * (edge_y[1] + edge_y[2]);
+        const float cz = 0.5f * (edge_z[1] + edge_z[2]);
+        const float away = (px - ex) * (ex - cx) + (py - ey) * (ey - cy) + (pz - ez) * (ez - cz);
+        if (away < 0.0f) cur.outward = -cur.outward;
+    }
     // 7. The axis transformation: the edge's frame under the view, in page units.
     SAVTRN(cur.matrix.data());
     TRAN(f.view.data());
     COMP(cur.matrix.data());
     SCAL(1.0f / f.fit, 0);
+    // Texts are written along the frame's x axis with its y axis up: turn the frame about its
+    // own axes so that they read from left to right on the page (upright, or turned less than
+    // a quarter turn) and are not mirrored. The axis line and ticks stay where they are.
+    float ox = 0, oy = 0, oz = 0, xx = 0, xy = 0, xz = 0;
+    USRWIN(0.0f, 0.0f, 0.0f, ox, oy, oz);
+    USRWIN(1.0f, 0.0f, 0.0f, xx, xy, xz);
+    const float bx = xx - ox, by = xy - oy;
+    if (bx < -kEps || (std::fabs(bx) <= kEps && by < 0.0f)) {
+        ROTAD(180.0f, 2);
+        cur.length = -cur.length;
+        cur.first_tick_offset = -cur.first_tick_offset;
+        cur.tick_spacing = -cur.tick_spacing;
+    }
+    USRWIN(1.0f, 0.0f, 0.0f, xx, xy, xz);
+    float yx = 0, yy = 0, yz = 0;
+    USRWIN(0.0f, 1.0f, 0.0f, yx, yy, yz);
+    if ((xx - ox) * (yy - oy) - (xy - oy) * (yx - ox) < 0.0f) {
+        ROTAD(180.0f, 1);
+        cur.outward = -cur.outward;
+    }
     SAVTRN(cur.matrix.data());
     ENDTRN();
     // 8.

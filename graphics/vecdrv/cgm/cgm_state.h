@@ -143,6 +143,8 @@ void ComputeTransformation();
 void FlushPending();        // a pending polyline, not the vertices of an open filled area
 void MovePoint(std::int32_t subtype, float x, float y);
 void CGMPLN();
+// One solid POLYLINE in the current colour through n points in VDC (text drawn as strokes).
+void SolidPolyline(const float* x, const float* y, std::int32_t n);
 void CGMCIR(std::int32_t direction);
 void CGMCEL(std::int32_t column, std::int32_t row, const std::int32_t* cells, std::int32_t n);
 void CGMATT(std::string_view name, std::int32_t value);

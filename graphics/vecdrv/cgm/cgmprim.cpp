@@ -105,6 +105,18 @@ void MovePoint(std::int32_t subtype, float x, float y) {
     }
 }
 
+void SolidPolyline(const float* x, const float* y, std::int32_t n) {
+    State& s = S();
+    if (n < 2 || s.polygon_open) return;
+    FlushPending();
+    AttributeCache& c = s.cache;
+    if (c.line_colour != s.colour) CGMATT("IPLCOL", s.colour);
+    if (c.line_type != 1) CGMATT("IPLTYP", 1);
+    s.point_count = 0;
+    for (std::int32_t i = 0; i < n; ++i) Store(x[i], y[i]);
+    CGMPLN();
+}
+
 void CGMPLN() {
     State& s = S();
     const std::int32_t n = s.point_count;

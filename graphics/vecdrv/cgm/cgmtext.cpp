@@ -2,9 +2,11 @@
 // the string into its baseline and up vector, and the TEXT element.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "graphics/vecdrv/cgm/cgm_state.h"
 #include "graphics/vecdrv/cgm/cgmdrv.h"
+#include "graphics/font/font.h"
 
 namespace quillane {
 
@@ -20,6 +22,42 @@ void Changed(std::int32_t id, float& cached, float value, float tolerance) {
     CGMPAR(value);
     CGMEND();
     cached = value;
+}
+
+// A text whose baseline is not level, drawn as the strokes of font 0 along its baseline (u) and
+// up vector (w): readers take turned TEXT badly or not at all, lines they all draw.
+void StrokeText(const std::string& text, float ux, float uy, float wx, float wy) {
+    const State& s = S();
+    const float length = std::sqrt(ux * ux + uy * uy);
+    const float q = ux * wy - uy * wx;   // the box height times the baseline length
+    if (text.empty() || length <= 0.0f || std::fabs(q) < 1e-12f) return;
+    const float advance = length / static_cast<float>(text.size());
+    const float height = q / length;
+    const float shear = (wx * ux + wy * uy) / q;
+    const float gx = advance * s.char_width_factor / 4.0f;   // a capital 4 x 6 grid steps
+    const float gy = height * s.char_height_factor / 6.0f;
+    const float bx = ux / length, by = uy / length;
+    std::vector<float> xs, ys;
+    float x0 = s.pen_x, y0 = s.pen_y;
+    const auto flush = [&] {
+        SolidPolyline(xs.data(), ys.data(), static_cast<std::int32_t>(xs.size()));
+        xs.clear();
+        ys.clear();
+    };
+    for (const char ch : text) {
+        const GlyphProgram glyph = FontZeroGlyph(STRGLF(static_cast<unsigned char>(ch), kFontLanguage));
+        for (const GlyphPoint& g : glyph.points) {
+            const float a = static_cast<float>(g.x) * gx + shear * static_cast<float>(g.y) * gy;
+            const float b = static_cast<float>(g.y) * gy;
+            const float px = x0 + a * bx - b * by, py = y0 + a * by + b * bx;
+            if (g.pen != 1) flush();
+            xs.push_back(px);
+            ys.push_back(py);
+        }
+        flush();
+        x0 += advance * bx;
+        y0 += advance * by;
+    }
 }
 
 }  // namespace
@@ -40,22 +78,6 @@ void CGMTXT(const std::int32_t* characters, std::int32_t& n) {
         Changed(12, c.char_expansion, advance * body / height, 0.0001f);
         const float bx = ux / length, by = uy / length;
         const float vx = wx * s.char_height_factor / height, vy = wy * s.char_height_factor / height;
-        if (std::fabs(c.up_x - vx) > 0.0001f || std::fabs(c.up_y - vy) > 0.0001f ||
-            std::fabs(c.base_x - bx) > 0.0001f || std::fabs(c.base_y - by) > 0.0001f) {
-            CGMELM(5, 16);
-            CGMPAR(vx);
-            CGMPAR(vy);
-            CGMPAR(bx);
-            CGMPAR(by);
-            CGMEND();
-            c.up_x = vx;
-            c.up_y = vy;
-            c.base_x = bx;
-            c.base_y = by;
-        }
-        CGMATT("ITXCOL", s.colour);
-        CGMATT("ILANGC", s.text_charset_set ? s.text_charset : s.initial_charset);
-        CGMATT("IFONTC", s.text_font);
         if (n > kMaxText) n = kMaxText;
         // 7-bit codes; control codes would end or split the string, so they are left out.
         std::string text;
@@ -65,12 +87,33 @@ void CGMTXT(const std::int32_t* characters, std::int32_t& n) {
             const std::int32_t code = (i % 2 == 0 ? word >> 8 : word) & 127;
             if (code >= 32) text.push_back(static_cast<char>(code));
         }
-        if (s.encoding != 4 && static_cast<std::int32_t>(s.buffer.size()) - s.fill < n + 12) WriteOut();
-        CGMELM(4, 4);
-        Point(s.pen_x, s.pen_y);
-        Enumerated(1, "FINAL");
-        CharString(text);
-        CGMEND();
+        // Only level text, upright or upside down, goes out as TEXT.
+        if (std::fabs(by) > 0.0001f || std::fabs(vx) > 0.0001f) {
+            StrokeText(text, ux, uy, wx, wy);
+        } else {
+            if (std::fabs(c.up_x - vx) > 0.0001f || std::fabs(c.up_y - vy) > 0.0001f ||
+                std::fabs(c.base_x - bx) > 0.0001f || std::fabs(c.base_y - by) > 0.0001f) {
+                CGMELM(5, 16);
+                CGMPAR(vx);
+                CGMPAR(vy);
+                CGMPAR(bx);
+                CGMPAR(by);
+                CGMEND();
+                c.up_x = vx;
+                c.up_y = vy;
+                c.base_x = bx;
+                c.base_y = by;
+            }
+            CGMATT("ITXCOL", s.colour);
+            CGMATT("ILANGC", s.text_charset_set ? s.text_charset : s.initial_charset);
+            CGMATT("IFONTC", s.text_font);
+            if (s.encoding != 4 && static_cast<std::int32_t>(s.buffer.size()) - s.fill < n + 12) WriteOut();
+            CGMELM(4, 4);
+            Point(s.pen_x, s.pen_y);
+            Enumerated(1, "FINAL");
+            CharString(text);
+            CGMEND();
+        }
     }
     s.new_line = 1;
     s.pen_x = s.end_x;

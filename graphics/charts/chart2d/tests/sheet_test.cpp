@@ -2,34 +2,10 @@
 // y axes with numbers, titles and grids, a decade axis, software characters. The file and its
 // picture stay in the test's build folder (chart_sheet.eps, chart_sheet.png) for a person to
 // look at.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-
-#include "graphics/charts/chart2d/tests/chart_fixture.h"
-#include "graphics/vecdrv/postscript/psdrv.h"
+#include "graphics/charts/chart2d/tests/sheet.h"
 
 namespace quillane::charttest {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool Have(const char* tool) {
-    return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 using SheetTest = ChartTest;
 
@@ -65,40 +41,11 @@ void DrawSheet() {
 }
 
 TEST_F(SheetTest, OneSheetRendersInGhostscript) {
-    const fs::path eps = fs::current_path() / "chart_sheet.eps";
-    const fs::path png = fs::current_path() / "chart_sheet.png";
-    fs::remove(png);
-    const int fd = ::open(eps.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0) << eps;
-    VdInstallPostScript();
-    const std::int32_t words[4] = {fd, 0, 0, 1};   // A4 portrait, grey
-    NITOPT(words, 4);
-    NITDEV(90);
-    ASSERT_NE(VxCurrentDriver(), 0) << "the PostScript device opened";
-    float extent[2] = {};
-    DATDEV(nullptr, 0, extent, 2);
-    const float side = std::min(extent[0], extent[1]);
-    WINDW(0, 1, 0, 1);
-    VPORT(0, side, 0, side);
-    BGNPIC(1);
-    EXPECT_EQ(StopCode(DrawSheet), -1);
-    ENDPIC();
-    RLSDEV(90);
-    ::close(fd);
+    const std::string written = WriteSheet("chart_sheet", DrawSheet);
     EXPECT_EQ(Report(), "") << "no error on the way";
-
-    const std::string written = Slurp(eps);
     EXPECT_NE(written.find("%%Trailer"), std::string::npos);
     if (!Have("gs")) GTEST_SKIP() << "gs is not installed";
-    const fs::path log = eps.string() + ".gslog";
-    const std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER -dEPSCrop -sDEVICE=png16m -r100 "
-                                "-sOutputFile='" + png.string() + "' '" + eps.string() + "' >'" +
-                                log.string() + "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << Slurp(log);
-    EXPECT_EQ(Slurp(log), "") << "Ghostscript said something";
-    fs::remove(log);
-    ASSERT_TRUE(fs::exists(png));
-    EXPECT_GT(fs::file_size(png), 1000u);
+    RenderSheet("chart_sheet");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Tests of what is added to a drawn surface: 3D lines hidden by it, wall grids and box axes.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -293,6 +294,137 @@ TEST_F(WallsTest, BoxAxesLieOnBoxEdges) {
     // z: -3 on the vertical edge diagonally opposite the one of 3.
     EXPECT_NE(starts[4][0], starts[5][0]);
     EXPECT_NE(starts[4][1], starts[5][1]);
+}
+
+// A text the device received: where it starts (justification applied), its baseline (the run's
+// whole width) and up vector, in page units.
+struct SentText {
+    std::array<float, 2> origin{}, baseline{}, up{};
+    // The corners of the parallelogram the text covers.
+    std::array<std::array<float, 2>, 4> Corners() const {
+        return {{{origin[0], origin[1]},
+                 {origin[0] + baseline[0], origin[1] + baseline[1]},
+                 {origin[0] + baseline[0] + up[0], origin[1] + baseline[1] + up[1]},
+                 {origin[0] + up[0], origin[1] + up[1]}}};
+    }
+};
+
+// The device texts in the log lines: a move to the start, the up point, the baseline's end,
+// then the codes.
+std::vector<SentText> Texts(const std::vector<std::string>& log) {
+    std::vector<SentText> texts;
+    std::array<float, 2> origin{}, up{}, end{};
+    for (const std::string& l : log) {
+        int sub = 0;
+        float x = 0, y = 0, z = 0;
+        if (std::sscanf(l.c_str(), "execute 5/%d/0 : %f %f %f", &sub, &x, &y, &z) == 4) {
+            if (sub == 1) origin = {x, y};
+            if (sub == 9) up = {x, y};
+            if (sub == 5) end = {x, y};
+        } else if (l.rfind("execute 7/1/", 0) == 0) {
+            texts.push_back({origin, {end[0] - origin[0], end[1] - origin[1]}, {up[0] - origin[0], up[1] - origin[1]}});
+        }
+    }
+    return texts;
+}
+
+// Whether two texts' parallelograms overlap: no edge normal of either separates them.
+bool Overlap(const SentText& a, const SentText& b) {
+    const auto ca = a.Corners(), cb = b.Corners();
+    for (const auto& d : {a.baseline, a.up, b.baseline, b.up}) {
+        const float nx = -d[1], ny = d[0];
+        float amin = 1e30f, amax = -1e30f, bmin = 1e30f, bmax = -1e30f;
+        for (const auto& p : ca) amin = std::min(amin, nx * p[0] + ny * p[1]), amax = std::max(amax, nx * p[0] + ny * p[1]);
+        for (const auto& p : cb) bmin = std::min(bmin, nx * p[0] + ny * p[1]), bmax = std::max(bmax, nx * p[0] + ny * p[1]);
+        if (amax <= bmin || bmax <= amin) return false;
+    }
+    return true;
+}
+
+// Whether point q lies inside the convex hull of points, by more than tolerance.
+bool InsideHull(std::vector<std::array<float, 2>> points, const std::array<float, 2>& q, float tolerance) {
+    std::sort(points.begin(), points.end());
+    const auto cross = [](const std::array<float, 2>& o, const std::array<float, 2>& a, const std::array<float, 2>& b) {
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+    };
+    std::vector<std::array<float, 2>> hull;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t start = hull.size();
+        for (const auto& p : points) {
+            while (hull.size() >= start + 2 && cross(hull[hull.size() - 2], hull.back(), p) <= 0) hull.pop_back();
+            hull.push_back(p);
+        }
+        hull.pop_back();
+        std::reverse(points.begin(), points.end());
+    }
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+        const auto& a = hull[i];
+        const auto& b = hull[(i + 1) % hull.size()];
+        if (cross(a, b, q) / std::hypot(b[0] - a[0], b[1] - a[1]) < tolerance) return false;
+    }
+    return true;
+}
+
+TEST_F(WallsTest, BoxAxisTextsReadLeftToRightAndTheCornerNumbersStayApart) {
+    // Views all round and from below; a sloping 5 x 5 surface, its axes numbered and titled.
+    struct View {
+        float azimuth, elevation, rdist;
+    };
+    const View views[] = {{50, 40, 0},   {-50, 40, 0},  {130, 40, 0},  {-130, 40, 0}, {0, 30, 0},
+                          {90, 30, 0},   {180, 30, 0},  {270, 20, 0},  {20, 70, 0},   {200, 10, 0},
+                          {50, -30, 0},  {140, -40, 0}, {50, 40, 0.1f}, {-120, 25, 0.1f}, {300, 60, 0.05f}};
+    for (const View& v : views) {
+        Restart();
+        Plane p(5, 0.0f, 0.5f);
+        Open();
+        VUAND(v.azimuth, v.elevation, v.rdist);
+        p.Draw();
+        SOFCHA(0);
+        CSIZES(0.02f, 0.02f);
+        std::size_t mark = capture::Log().size();
+        std::vector<std::vector<SentText>> numbers(4);
+        for (std::int32_t a = 1; a <= 3; ++a) {
+            AXIS3(a);
+            AXLAB(1, 2, 0);
+            numbers[static_cast<std::size_t>(a)] = Texts(capture::Since(mark));
+            AXTIT(a == 1 ? "Wave frequency" : a == 2 ? "Heading" : "Response");
+            const auto title = Texts(capture::Since(mark));
+            ASSERT_EQ(title.size(), 1u);
+            numbers[static_cast<std::size_t>(a)].push_back(title.front());
+        }
+        const auto& ax = Chart().axes;
+        std::vector<std::array<float, 2>> box;
+        for (const float x : {ax.start[1], ax.end[1]})
+            for (const float y : {ax.start[2], ax.end[2]})
+                for (const float z : {ax.start[3], ax.end[3]}) box.push_back(Page(x, y, z));
+        for (std::int32_t a = 1; a <= 3; ++a) {
+            ASSERT_EQ(numbers[static_cast<std::size_t>(a)].size(), 6u) << "axis " << a;
+            // Outside the box, where the surface does not reach.
+            for (const SentText& t : numbers[static_cast<std::size_t>(a)]) {
+                for (const auto& c : t.Corners()) {
+                    EXPECT_FALSE(InsideHull(box, c, 1e-3f))
+                        << "view " << v.azimuth << "/" << v.elevation << " axis " << a << " text at " << c[0] << " " << c[1];
+                }
+            }
+            for (const SentText& t : numbers[static_cast<std::size_t>(a)]) {
+                const float bx = t.baseline[0], by = t.baseline[1];
+                const float angle = std::atan2(by, bx) * 57.29578f;
+                // Upright or turned less than a quarter turn, and not mirrored.
+                EXPECT_TRUE(angle > -90.5f && angle < 90.5f)
+                    << "view " << v.azimuth << "/" << v.elevation << " axis " << a << " angle " << angle;
+                EXPECT_GT(bx * t.up[1] - by * t.up[0], 0.0f)
+                    << "view " << v.azimuth << "/" << v.elevation << " axis " << a << " is mirrored";
+            }
+        }
+        // The x and y numbers at the corner the two edges share do not overlap.
+        for (const SentText& x : numbers[1]) {
+            for (const SentText& y : numbers[2]) {
+                EXPECT_FALSE(Overlap(x, y))
+                    << "view " << v.azimuth << "/" << v.elevation << " x at " << x.origin[0] << " " << x.origin[1]
+                    << ", y at " << y.origin[0] << " " << y.origin[1];
+            }
+        }
+    }
 }
 
 TEST_F(WallsTest, GoldenSurfaceWithWallGridsAndNumberedAxes) {

@@ -518,15 +518,26 @@ TEST_F(CgmDraw, TextAttributes) {
         h.Command(4, 7, 0, {0.35f, 1.0f});
         h.Text(0, 0, 0, 0.5f, 3, 0, std::string(300, 'x') + "\x01");
     });
-    const Item* ori = Find(body, kCharOri);
-    ASSERT_NE(ori, nullptr);
-    ExpectValues(ori->v, {-1, 0, 0, 1}, 2e-5, "vertical");
+    // The vertical "AB" goes out as strokes within its box (up from x 1 to 0.5, along y 1 .. 4),
+    // the level text as TEXT.
+    EXPECT_EQ(Find(body, kCharOri), nullptr);
+    int strokes = 0;
+    for (const Item& i : body) {
+        if (i.id != kLine) continue;
+        ++strokes;
+        for (std::size_t k = 0; k + 1 < i.v.size(); k += 2) {
+            EXPECT_TRUE(i.v[k] >= 0.5 - 1e-4 && i.v[k] <= 1 + 1e-4) << "x " << i.v[k];
+            EXPECT_TRUE(i.v[k + 1] >= 1 - 1e-4 && i.v[k + 1] <= 4 + 1e-4) << "y " << i.v[k + 1];
+        }
+    }
+    EXPECT_GE(strokes, 4) << "the strokes of A and B";
     const Item* space = Find(body, kCharSpace);
     ASSERT_NE(space, nullptr);
     ExpectValues(space->v, {0.5 * (3.0 / 301) / 0.5}, 2e-5, "spacing from all 301 codes");
-    const Item* text = Find(body, kText, 1);
+    const Item* text = Find(body, kText);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text, std::string(254, 'x'));
+    EXPECT_EQ(Find(body, kText, 1), nullptr);
 }
 
 // Empty texts, texts without height and control codes write no TEXT or only the printable codes.
@@ -603,25 +614,15 @@ TEST_F(CgmDraw, DemoGoldenFilesAndEncodingsAgree) {
     EXPECT_EQ(polygon->v.size(), 400u);
 }
 
-// The binary demo through an office suite's metafile import into PDF, rendered by Ghostscript.
-// That import (7.4 at least) throws on text whose CHARACTER ORIENTATION turns the baseline and
-// then drops the whole file, however minimal, so it gets the demo without those elements; the
-// orientation itself is checked by the tests' own reader above.
+// The binary demo, turned text and all, through an office suite's metafile import into PDF,
+// rendered by Ghostscript.
 TEST_F(CgmDraw, DemoImportsAndRendersNonBlank) {
     if (std::system("command -v soffice >/dev/null 2>&1 && command -v gs >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no soffice or gs";
     const std::string demo = File(3, [](Harness& h) { h.Replay(DataPath("demo.stream"), 0); });
-    std::string file;
-    std::size_t from = 0;
-    int turned = 0;
-    for (const Element& e : Elements(demo, 3)) {
-        if (Id{e.cls, e.id} != kCharOri) continue;
-        file += demo.substr(from, e.at - from);
-        from = e.at + e.size;
-        ++turned;
-    }
-    file += demo.substr(from);
-    ASSERT_EQ(turned, 1);
+    // Turned text goes out as strokes: the file has no CHARACTER ORIENTATION but the level one.
+    for (const Element& e : Elements(demo, 3)) EXPECT_NE((Id{e.cls, e.id}), kCharOri);
+    const std::string& file = demo;
     const fs::path dir = path_.string() + ".d";
     fs::create_directories(dir / "profile");
     std::ofstream(dir / "demo.cgm", std::ios::binary) << file;
