@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "presentation/tables/tables.h"
+#include "presentation/tables/tests/table_fixture.h"
 #include "print_table/orvane.h"
 #include "print_table/orvelt.h"
 #include "platform/recio/recio.h"
@@ -17,22 +18,6 @@
 
 namespace quillane::shelltest {
 namespace {
-
-namespace fs = std::filesystem;
-const fs::path kGolden = fs::path(QUILLANE_SOURCE_DIR) / "presentation/tables/tests/data";
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-// Compares the print from its first page on (the file banner before it names the machine).
-void ExpectGolden(std::string actual, const std::string& name) {
-    actual.erase(0, actual.find('\f'));
-    if (std::getenv("QUILLANE_UPDATE_GOLDEN")) std::ofstream(kGolden / name) << actual;
-    EXPECT_EQ(actual, ReadAll(kGolden / name)) << "golden file " << name;
-}
 
 std::int32_t viewer_answer = 1;
 std::int32_t Viewer() { return viewer_answer; }
@@ -59,16 +44,7 @@ protected:
         Variable("DRIFT", "DRIFT-FORCE", 0, "Mean drift", w, drift, im, 0.0f);
         Variable("GEN", "GENERAL-RESPONSE", 1, "General", w, re, im, 0.0f);
 
-        INISET();
-        int ps = 0;
-        std::int32_t pos = 0;
-        PTINIT(29, ps);
-        const std::vector<std::string> titles;
-        PTPRID("QLSYS", "QUILLANE", "Post-processor", "V1", " ", " ", "01-JAN-2026", 0, titles, ps);
-        PTDDST("FILE", 21, 0, pos, ps);
-        PTDDST("SCREEN", 6, 1, pos, ps);
-        PTDDST("CSVFILE", 22, 2, pos, ps);
-        ASSERT_EQ(ps, 0);
+        StartPrintDestinations();
         Messages().clear();
     }
     void TearDown() override {

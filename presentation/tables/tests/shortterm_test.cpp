@@ -14,6 +14,7 @@
 #include "platform/recio/recio.h"
 #include "presentation/tables/maxima.h"
 #include "presentation/tables/tables.h"
+#include "presentation/tables/tests/table_fixture.h"
 #include "print_table/orvane.h"
 #include "print_table/orvelt.h"
 #include "shell/callbacks/callbacks.h"
@@ -25,20 +26,8 @@
 namespace quillane::shelltest {
 namespace {
 
-namespace fs = std::filesystem;
 const fs::path kGolden = fs::path(QUILLANE_SOURCE_DIR) / "presentation/tables/tests/data";
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-void ExpectGolden(std::string actual, const std::string& name) {
-    actual.erase(0, actual.find('\f'));
-    if (std::getenv("QUILLANE_UPDATE_GOLDEN")) std::ofstream(kGolden / name) << actual;
-    EXPECT_EQ(actual, ReadAll(kGolden / name)) << "golden file " << name;
-}
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
     std::stringstream s(text);
@@ -94,16 +83,7 @@ protected:
         Spectrum(3, "HEAVE  Dir=0.0  SEA1", 1.0f, 0.0f, 0.05f);
         Spectrum(4, "HEAVE  Dir=0.0  SEA4", 1.0f, 8.0f, 1.0f);
 
-        INISET();
-        int ps = 0;
-        std::int32_t pos = 0;
-        PTINIT(29, ps);
-        const std::vector<std::string> titles;
-        PTPRID("QLSYS", "QUILLANE", "Post-processor", "V1", " ", " ", "01-JAN-2026", 0, titles, ps);
-        PTDDST("FILE", 21, 0, pos, ps);
-        PTDDST("SCREEN", 6, 1, pos, ps);
-        PTDDST("CSVFILE", 22, 2, pos, ps);
-        ASSERT_EQ(ps, 0);
+        StartPrintDestinations();
         Messages().clear();
     }
     void TearDown() override {

@@ -42,6 +42,21 @@ inline void ExpectGolden(std::string actual, const std::string& name) {
     EXPECT_EQ(actual, ReadAll(golden)) << "golden file " << name;
 }
 
+// The print destinations of a session: the print file on unit 21, the screen, the CSV file on
+// unit 22, with the writer's program identification.
+inline void StartPrintDestinations() {
+    INISET();
+    int ps = 0;
+    std::int32_t pos = 0;
+    PTINIT(29, ps);
+    const std::vector<std::string> titles;
+    PTPRID("QLSYS", "QUILLANE", "Post-processor", "V1", " ", " ", "01-JAN-2026", 0, titles, ps);
+    PTDDST("FILE", 21, 0, pos, ps);
+    PTDDST("SCREEN", 6, 1, pos, ps);
+    PTDDST("CSVFILE", 22, 2, pos, ps);
+    ASSERT_EQ(ps, 0);
+}
+
 class TableTest : public ModelTest {
 protected:
     void SetUp() override {
@@ -53,16 +68,7 @@ protected:
         DADFIC("PRINT ORIENT", 2, "NORESET", st);
         ASSERT_EQ(st, 0);
         NewDataSetDirectory(2);
-        INISET();
-        int ps = 0;
-        std::int32_t pos = 0;
-        PTINIT(29, ps);
-        const std::vector<std::string> titles;
-        PTPRID("QLSYS", "QUILLANE", "Post-processor", "V1", " ", " ", "01-JAN-2026", 0, titles, ps);
-        PTDDST("FILE", 21, 0, pos, ps);
-        PTDDST("SCREEN", 6, 1, pos, ps);
-        PTDDST("CSVFILE", 22, 2, pos, ps);
-        ASSERT_EQ(ps, 0);
+        StartPrintDestinations();
         Messages().clear();
     }
     void TearDown() override {
