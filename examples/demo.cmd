@@ -71,12 +71,14 @@ DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY ROLL ) ( ONLY 0 90 )
 PLOT
 % Long-term fatigue and workability of the heave over the built-in North Atlantic scatter
 % diagram ZEV-NA, assigned to the wave directions 0 and 90 in the COMMON data: the fatigue with
-% a built-in SN curve, the workability with an allowable heave of 1 m. Both print in this run
-% into the CSV file demo_longterm.csv: the workability's environment set-up is the last of the
-% run, so its direction probabilities print (0 while none is assigned to the directions).
+% a built-in SN curve, the workability with an allowable heave of 1 m. The two directions are
+% equally likely. Both print in this run into the CSV file demo_longterm.csv: the workability's
+% environment set-up is the last of the run, so its direction probabilities print.
 SELECT DATA-SET COMMON
 ASSIGN WAVE-STATISTICS 0.0 ZEV-NA
 ASSIGN WAVE-STATISTICS 90.0 ZEV-NA
+ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5
+ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5
 SELECT DATA-SET BODY1
 CREATE LONG-TERM-FATIGUE ( ONLY HEAVE ) ( ONLY 0 90 ) ZEV2010_D-AIR
 CREATE WORKABILITY WHEAVE 'Heave below 1 m' ( ONLY HEAVE 1.0 ) ( ONLY 0 90 )

@@ -80,6 +80,12 @@ TEST_F(PrintSession, Demo) {
                               "' 3";
     EXPECT_EQ(Output(check, out), 0) << out;
     EXPECT_EQ(out, "rows 96 blocks 2\n");
+    // The workability over all directions is the probability-weighted sum of the printed ones.
+    const std::string longterm = "python3 '" +
+                                 (fs::path(QUILLANE_SOURCE_DIR) / "presentation/tables/tests/data/tablecheck.py").string() +
+                                 "' '" + (dir_ / "demo_longterm.csv").string() + "'";
+    EXPECT_EQ(Output(longterm, out), 0) << out;
+    EXPECT_NE(out.find("workability rows 1"), std::string::npos) << out;
 }
 
 TEST_F(PrintSession, CylinderBlocks) {

@@ -423,6 +423,8 @@ TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
                         "SELECT DATA-SET COMMON\n"
                         "ASSIGN WAVE-STATISTICS 0.0 ZEV-NA\n"
                         "ASSIGN WAVE-STATISTICS 90.0 ZEV-NA\n"
+                        "ASSIGN WAVE-DIRECTION-PROBABILITY 0.0 0.5\n"
+                        "ASSIGN WAVE-DIRECTION-PROBABILITY 90.0 0.5\n"
                         "SELECT DATA-SET BODY1\n"
                         "CREATE LONG-TERM-FATIGUE ( ONLY HEAVE ) ( ONLY 0 90 ) ZEV2010_D-AIR\n"
                         "CREATE WORKABILITY WHEAVE 'Heave below 1 m' ( ONLY HEAVE 1.0 ) ( ONLY 0 90 )\n"
