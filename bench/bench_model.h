@@ -24,10 +24,11 @@ namespace quillane::bench {
 inline constexpr std::int32_t kModelUnit = 9;
 
 // Opens directory d anew with the result tables and the environment tables; common adds the
-// administration, settings, data-set and interface-file tables.
-inline void ModelDirectory(std::int32_t d, bool common) {
+// administration, settings, data-set and interface-file tables. msdir: the directory's size in
+// bytes (0: the default of 16 MiB).
+inline void ModelDirectory(std::int32_t d, bool common, std::int32_t msdir = 0) {
     std::string name(80, ' ');
-    std::int32_t mxtab = 96, mxfld = 288, msdir = 0, status = 0;
+    std::int32_t mxtab = 96, mxfld = 288, status = 0;
     DSDIRO(kModelUnit, d, JNEWRW, 0, JCOMON, name, mxtab, mxfld, msdir, status);
     DEDIDT(status);
     DEDYDF(status);
@@ -68,9 +69,9 @@ public:
     ScratchModel(const ScratchModel&) = delete;
     ScratchModel& operator=(const ScratchModel&) = delete;
 
-    // Opens data-set directory d and makes it current.
-    void DataSet(std::int32_t d) {
-        ModelDirectory(d, false);
+    // Opens data-set directory d (of msdir bytes, 0: the default) and makes it current.
+    void DataSet(std::int32_t d, std::int32_t msdir = 0) {
+        ModelDirectory(d, false, msdir);
         std::int32_t status = 0;
         DSDIRC(kModelUnit, d, status);
     }

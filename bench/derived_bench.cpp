@@ -51,15 +51,7 @@ struct Model {
         std::int32_t status = 0;
         RSSPPC(1, "P1", "bench point", xyz, status);
         // Directory 2 with room for every variable (the default holds 16 MiB; 256 MiB here).
-        std::string name(80, ' ');
-        std::int32_t mxtab = 96, mxfld = 288, msdir = 268435456;
-        DSDIRO(bench::kModelUnit, 2, JNEWRW, 0, JCOMON, name, mxtab, mxfld, msdir, status);
-        DEDIDT(status);
-        DEDYDF(status);
-        RSTDEF(status);
-        DSDIRU(bench::kModelUnit, 2, 0, " ", status);
-        DEDCID(status);
-        DSDIRC(bench::kModelUnit, 2, status);
+        scratch.DataSet(2, 268435456);
         for (int m = 0; m < 6; ++m) Variable(kMotions[m], 1.0f + static_cast<float>(m));
         for (int v = 0; v < kSums; ++v) {
             sums.push_back("V" + std::to_string(v + 1));
