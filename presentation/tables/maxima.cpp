@@ -182,23 +182,38 @@ void MAXINI(std::string_view name, float direction, std::string_view label, floa
     lists.AddDirection(e);
 }
 
+namespace {
+
+// What MAXRDW read from the last text: every pair of a record comes with the same text.
+struct ReadText {
+    std::string line, name, label;
+    float direction = 0.0f;
+};
+ReadText last_read;
+
+}  // namespace
+
 void MAXRDW(std::int32_t number, std::string_view text, float level, std::int32_t pair,
             float probability) {
-    const std::string line = Padded(text, kText);
-    const std::size_t k = line.find("Dir=");
-    if (k == std::string::npos) return Unreadable(number, line, "has no \"Dir=\" field:");
-    const std::string name = Padded(Trimmed(std::string_view(line).substr(0, k)), kName);
-    const std::string_view work = Trimmed(std::string_view(line).substr(k));
-    const std::size_t b = work.find(' ');
-    if (b == std::string_view::npos || b + 2 >= work.size())
-        return Unreadable(number, line, "has no wave spectrum after the direction:");
-    int st = 0;
-    const double value = TXTTOD(work.substr(4, b - 4), st);
-    if (st != 0 || b == 4 || !std::isfinite(value))
-        return Unreadable(number, line, "has no number as its wave direction:");
-    const float direction = static_cast<float>(value);
-    std::string label = Padded(Trimmed(work.substr(b + 2)), kLabel);
-    if (pair != 0) label = RangeLabel(label, pair);
+    const std::string_view given = text.substr(0, std::min(text.size(), kText));
+    if (last_read.line.empty() || Trimmed(given) != Trimmed(last_read.line)) {
+        const std::string line = Padded(text, kText);
+        const std::size_t k = line.find("Dir=");
+        if (k == std::string::npos) return Unreadable(number, line, "has no \"Dir=\" field:");
+        const std::string_view work = Trimmed(std::string_view(line).substr(k));
+        const std::size_t b = work.find(' ');
+        if (b == std::string_view::npos || b + 2 >= work.size())
+            return Unreadable(number, line, "has no wave spectrum after the direction:");
+        int st = 0;
+        const double value = TXTTOD(work.substr(4, b - 4), st);
+        if (st != 0 || b == 4 || !std::isfinite(value))
+            return Unreadable(number, line, "has no number as its wave direction:");
+        last_read = {line, Padded(Trimmed(std::string_view(line).substr(0, k)), kName),
+                     Padded(Trimmed(work.substr(b + 2)), kLabel), static_cast<float>(value)};
+    }
+    const std::string& name = last_read.name;
+    const float direction = last_read.direction;
+    std::string label = pair != 0 ? RangeLabel(last_read.label, pair) : last_read.label;
 
     if (lists.spectra.empty() && lists.directions.empty())
         return MAXINI(name, direction, label, level, number);
