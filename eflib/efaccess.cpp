@@ -365,4 +365,11 @@ void EFSRT3(int mode, int n, float* key, float* a, float* b, int* perm) {
     std::copy(y.begin(), y.end(), b);
 }
 
+bool ef::Control::get(std::string_view name, std::int32_t max) {
+    std::int32_t st = 0;
+    npar = max;
+    EFFUNC("GET", name, type, text, scale, npar, par, st);
+    return st == 0;
+}
+
 }  // namespace quillane

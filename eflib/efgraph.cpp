@@ -29,6 +29,8 @@ using ef::Trimmed;
 
 namespace {
 
+using ef::Control;
+
 constexpr const char* kGraph = "EFLIB GRAPH";
 constexpr const char* kPhase = "EFLIB PHASE";
 constexpr std::int32_t kLegendLines = 20;
@@ -171,20 +173,6 @@ struct Reference {
     }
 };
 
-// The control record of a function: type, three text lines, up to max parameters.
-struct Control {
-    std::string type = std::string(16, ' ');
-    std::string text[3] = {std::string(72, ' '), std::string(72, ' '), std::string(72, ' ')};
-    std::int32_t scale[2] = {0, 0};
-    float par[9] = {};
-    std::int32_t npar = 0;
-    bool get(std::string_view name, std::int32_t max) {
-        std::int32_t st = 0;
-        npar = max;
-        EFFUNC("GET", name, type, text, scale, npar, par, st);
-        return st == 0;
-    }
-};
 
 // The stored curves of spectra: wave spectra (with the legend and the abscissa setting) or
 // earthquake spectra. The number of names left out, -1 when nothing was drawn.

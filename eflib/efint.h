@@ -66,4 +66,15 @@ int Match(std::string_view word, std::initializer_list<const char*> labels);
 // every value counted before it.
 std::int32_t CountDistinct(const std::vector<float>& values);
 
+// The control record of a function (EFFUNC "GET"): type, three text lines, the scale words and
+// up to max parameters; false when the function cannot be read.
+struct Control {
+    std::string type = std::string(16, ' ');
+    std::string text[3] = {std::string(72, ' '), std::string(72, ' '), std::string(72, ' ')};
+    std::int32_t scale[2] = {0, 0};
+    float par[9] = {};
+    std::int32_t npar = 0;
+    bool get(std::string_view name, std::int32_t max);
+};
+
 }  // namespace quillane::ef

@@ -17,22 +17,9 @@ namespace quillane {
 
 using ef::Padded;
 using ef::Trimmed;
+using ef::Control;
 
 namespace {
-
-struct Control {
-    std::string type = std::string(16, ' ');
-    std::string text[3] = {std::string(72, ' '), std::string(72, ' '), std::string(72, ' ')};
-    std::int32_t scale[2] = {0, 0};
-    float par[9] = {};
-    std::int32_t npar = 0;
-    bool get(std::string_view name, std::int32_t max) {
-        std::int32_t st = 0;
-        npar = max;
-        EFFUNC("GET", name, type, text, scale, npar, par, st);
-        return st == 0;
-    }
-};
 
 // Further columns of a spectrum type: heading, format, width, decimals, description, and the
 // parameter (from 1) each shows.
