@@ -86,6 +86,18 @@ SET PRINT DESTINATION CSV-FILE
 SET PRINT FILE demo_ longterm
 PRINT LONG-TERM-FATIGUE RAYLEIGH ( ONLY HEAVE ) SUMMARY ( ONLY 3600 10800 )
 PRINT WORKABILITY-ANALYSIS ( ONLY WHEAVE )
+% The long-term response of the heave over the same scatter diagram and directions, with the
+% combination of both (their probabilities sum to 1): its distribution parameters and its levels
+% at the probability levels and return periods printed into demo_longterm.csv, drawn against the
+% probability level and plotted into demo_longterm.svg; then its long-term fatigue by the Weibull
+% distribution with the built-in SN curve, for 3600 and 10800 s, into the same CSV file.
+CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE ) ( ONLY 0 90 )
+PRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE )
+SET PLOT FORMAT SVG
+SET PLOT FILE demo_ longterm
+DISPLAY LONG-TERM-RESPONSE ( ONLY HEAVE ) LOG-Q ( ONLY 0 90 )
+PLOT
+PRINT LONG-TERM-FATIGUE WEIBULL ( ONLY HEAVE ) ZEV2010_D-AIR ( ONLY 3600 10800 )
 % Short-term responses of the heave at 0 and 90 degrees over the sea states SEA1 to SEA3 (prefix
 % SEA, numbers 1 to 3, no spreading) and its response spectra in SEA3; the short-term tables
 % print their maxima per wave direction and per spectrum with the design wave (no cut-off

@@ -68,25 +68,6 @@ void DISRV2(std::int32_t nb, const std::string* bodies, std::int32_t nr, const s
                                   graphs::List(nd1, first_directions) + graphs::List(nd2, second_directions) +
                                   graphs::Arg(fixing) + graphs::Arg(fixed_value) + graphs::Arg(abscissa));
 }
-void DISLTP(bool slamming, std::int32_t nb, const std::string* bodies, std::int32_t nr,
-            const std::string* names, std::int32_t nd, const float* directions, std::int32_t nf,
-            const float* froudes, std::int32_t& status) {
-    status = Record("DISLTP", graphs::Arg(slamming) + graphs::List(nb, bodies) + graphs::List(nr, names) +
-                                  graphs::List(nd, directions) + graphs::List(nf, froudes));
-}
-void DISLTD(bool slamming, std::int32_t nb, const std::string* bodies, std::int32_t nr,
-            const std::string* names, float probability, std::int32_t nf, const float* froudes,
-            std::int32_t& status) {
-    status = Record("DISLTD", graphs::Arg(slamming) + graphs::List(nb, bodies) + graphs::List(nr, names) +
-                                  graphs::Arg(probability) + graphs::List(nf, froudes));
-}
-void DISLTS(std::int32_t nb, const std::string* bodies, std::int32_t dof, float probability,
-            std::int32_t nd, const float* directions, std::int32_t lowest, std::int32_t highest,
-            std::int32_t nf, const float* froudes, std::int32_t& status) {
-    status = Record("DISLTS", graphs::List(nb, bodies) + graphs::Arg(dof) + graphs::Arg(probability) +
-                                  graphs::List(nd, directions) + graphs::Arg(lowest) + graphs::Arg(highest) +
-                                  graphs::List(nf, froudes));
-}
 void DISMAT(std::int32_t nb, const std::string* bodies, std::string_view kind, std::int32_t ne,
             const std::int32_t* elements, std::int32_t& status) {
     status = Record("DISMAT", graphs::List(nb, bodies) + graphs::Arg(kind) + graphs::List(ne, elements));

@@ -22,9 +22,12 @@
 namespace quillane {
 namespace {
 
+using pt::kAllDirections;
+using pt::Lists;
+using pt::PutDirection;
+using pt::ReadLists;
 using pt::Trimmed;
 
-constexpr std::int32_t kAllDirections = 361;   // the entry of all directions together
 constexpr std::int32_t kParameters = 20;       // room for a long-term parameter list
 constexpr std::int32_t kCells = 2500;          // sea states of one direction
 
@@ -38,13 +41,10 @@ bool Head(std::int32_t handle, std::string_view name, std::string_view sn_curve,
           bool summary) {
     if (!PtText(handle, std::vector<std::string>{" ", " "})) return false;
     if (summary) {
-        char fn[32];
-        std::snprintf(fn, sizeof fn, "%7.3f", static_cast<double>(froude));
-        const std::string number(fn);
         if (!PtText(handle, "Long term fatigue for: " + Trimmed(name))) return false;
         if (!PtText(handle, std::vector<std::string>{
                                 "SN-curve             : " + Trimmed(sn_curve),
-                                "Froude number        : " + number.substr(number.find_first_not_of(' '))}))
+                                "Froude number        : " + pt::LeftFixed(froude, 7, 3)}))
             return false;
     }
     return PtText(handle, " ") && PtHeadings(handle);
@@ -55,35 +55,6 @@ bool KeepTogether(std::int32_t handle, std::int32_t duration_count) {
     int st = 0;
     PTSKIP(handle, duration_count + 1, 1, st);
     return !PTSTOP();
-}
-
-// Columns 1 and 2 of a row: the direction and its probability, or "All inc." alone for the
-// entry of all directions.
-void PutDirection(std::int32_t handle, float direction, float probability, bool with_probability) {
-    if (std::lround(direction) == kAllDirections) {
-        std::int32_t mode = 1;
-        int st = 0;
-        PTPNTX(handle, 1, 1, "All inc.", mode, st);
-        return;
-    }
-    PtPut(handle, 1, direction);
-    if (with_probability) PtPut(handle, 2, probability);
-}
-
-// The stored directions and Froude numbers of a result, by its list routine.
-struct Lists {
-    std::vector<float> directions, froudes;
-};
-template <typename ListRoutine>
-bool ReadLists(ListRoutine list, std::string_view name, Lists& out) {
-    out.directions.assign(kResponseDirections + 1, 0.0f);
-    out.froudes.assign(kResponseFroudes, 0.0f);
-    std::int32_t nd = 0, nf = 0, st = 0;
-    list(name, nd, out.directions, nf, out.froudes, st);
-    if (st != 0) return false;
-    out.directions.resize(static_cast<std::size_t>(std::clamp<std::int32_t>(nd, 0, kResponseDirections + 1)));
-    out.froudes.resize(static_cast<std::size_t>(std::clamp<std::int32_t>(nf, 0, kResponseFroudes)));
-    return true;
 }
 
 }  // namespace

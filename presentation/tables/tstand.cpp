@@ -68,8 +68,6 @@ void PRI2ST(std::string_view frequency_kind, std::string_view order, std::string
            &status);
 }
 
-void PRILTR(std::string_view name, std::int32_t& status) { Record("PRILTR", Arg(name), &status); }
-
 void PRIMAT(std::string_view body, bool full, std::string_view kind, float frequency,
             std::int32_t element, std::int32_t& status) {
     Record("PRIMAT", Arg(body) + (full ? " full" : " element") + Arg(kind) + Arg(frequency) +

@@ -99,6 +99,21 @@ TEST_F(DisplaySession, TheDemosPostScriptAndSvgFiles) {
     }
     if (Have("xmllint")) EXPECT_EQ(Read("xmllint --noout --nonet demo_roll.svg", out), 0) << out;
     if (Have("rsvg-convert")) EXPECT_EQ(Read("rsvg-convert demo_roll.svg -o roll.png", out), 0) << out;
+    // The long-term response against the probability level, and its tables and Weibull fatigue in
+    // the CSV file, read back with Python's csv module.
+    ASSERT_TRUE(fs::exists(dir_ / "demo_longterm.svg"));
+    if (Have("xmllint")) {
+        EXPECT_EQ(Read("xmllint --noout --nonet demo_longterm.svg", out), 0) << out;
+    }
+    if (Have("rsvg-convert")) {
+        EXPECT_EQ(Read("rsvg-convert demo_longterm.svg -o longterm.png", out), 0) << out;
+    }
+    if (!Have("python3")) return;
+    const fs::path scripts = fs::path(QUILLANE_SOURCE_DIR) / "presentation/tables/tests/data";
+    ASSERT_EQ(Read("python3 '" + (scripts / "ltrcheck.py").string() + "' demo_longterm.csv", out), 0) << out;
+    EXPECT_EQ(out, "directions 0.00 90.00 All inc. checked 15\n");
+    ASSERT_EQ(Read("python3 '" + (scripts / "tablecheck.py").string() + "' demo_longterm.csv", out), 0) << out;
+    EXPECT_EQ(out, "workability rows 1\nfatigue rows 6\n");
 }
 
 TEST_F(DisplaySession, HpglAndCgmPlotFilesAreReadByTheirReaders) {

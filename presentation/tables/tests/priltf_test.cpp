@@ -15,23 +15,6 @@ namespace {
 const float kDurations[3] = {3600.0f, 7200.0f, 10800.0f};
 const std::vector<float> kSn = {3, 10, 0, 12, 5, 0, 0, 14, 0, 0};   // m1, S0, log10 a1, m2, log10 a2
 
-// The CSV rows of a print (lines with ";"), split into trimmed fields.
-std::vector<std::vector<std::string>> Rows(const std::string& csv) {
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream in(csv);
-    for (std::string line; std::getline(in, line);) {
-        if (line.find(';') == std::string::npos) continue;
-        std::vector<std::string> fields;
-        std::istringstream f(line);
-        for (std::string field; std::getline(f, field, ';');) {
-            const std::size_t a = field.find_first_not_of(' '), b = field.find_last_not_of(' ');
-            fields.push_back(a == std::string::npos ? "" : field.substr(a, b - a + 1));
-        }
-        rows.push_back(fields);
-    }
-    return rows;
-}
-
 std::string E(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3E", static_cast<double>(v));
@@ -115,7 +98,7 @@ TEST_F(FatigueTables, WeibullTablePerFroudeNumber) {
 // probability.
 TEST_F(FatigueTables, WeibullDamagesAreTheDamageRateTimesTheDuration) {
     ASSERT_EQ(PrintWeibull("LTHEAVE", "SN1", "CSVFILE"), 0);
-    const auto rows = Rows(Written("table.csv"));
+    const auto rows = CsvRows(Written("table.csv"));
     std::string options[2] = {Pad("Aligned with first", 20), Pad("Aligned with second", 20)};
     const struct {
         float a, b, period;

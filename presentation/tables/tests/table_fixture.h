@@ -34,6 +34,23 @@ inline std::string Pad(std::string_view text, std::size_t n) {
     return s;
 }
 
+// The CSV rows of a print (lines with ";"), split into trimmed fields.
+inline std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(csv);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(';') == std::string::npos) continue;
+        std::vector<std::string> fields;
+        std::istringstream f(line);
+        for (std::string field; std::getline(f, field, ';');) {
+            const std::size_t a = field.find_first_not_of(' '), b = field.find_last_not_of(' ');
+            fields.push_back(a == std::string::npos ? "" : field.substr(a, b - a + 1));
+        }
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
 // Compares the print from its first page on (the file banner before it names the machine).
 inline void ExpectGolden(std::string actual, const std::string& name) {
     const fs::path golden = fs::path(QUILLANE_SOURCE_DIR) / "presentation/tables/tests/data" / name;

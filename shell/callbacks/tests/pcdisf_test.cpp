@@ -192,10 +192,6 @@ TEST_F(Display, EachKindGetsItsSelectionAndRemembersIt) {
         const char* value;
     };
     const Case cases[] = {
-        {"Dis+LTR+RVa+Acc", [] { Names("RVar", {"HEAVE"}); Text("Absc", "Log-Q"); },
-         "DISLTP F 0 1 HEAVE 0 0", "DISPLAY ID Absc", "Log-Q"},
-        {"Dis+LTR+Sla+Acc", [] { Names("Spec", {"S1"}); Text("Absc", "Wave"); Real("Prob", 0.25f); },
-         "DISLTD T 0 1 S1 0.25 0", "DISPLAY ID Absc", "Wave"},
         {"Dis+Mat+AdM+Acc", [] { Ints("Elem", {11, 33}); Names("RVar", {"HEAVE"}); },
          "DISMAT 0 ADDMASS 2 11 33", nullptr, nullptr},
         {"Dis+RCS+Acc", [] { Ints("RCSp", {1, 2}); }, "DISRSP T 0 2 1 2", nullptr, nullptr},
@@ -282,6 +278,59 @@ TEST_F(Display, FirstOrderResponseVariableIsDrawn) {
     std::int32_t n = 0, st = 0;
     DAGETA("DISPLAY ID RVar", 1, 1, n, remembered.data(), st);
     EXPECT_EQ(Trim(remembered[0]), "HEAVE");
+}
+
+// The long-term graphs against the probability level and against the wave direction; PLOT
+// draws the same curves again.
+TEST_F(Display, LongTermResponseIsDrawnRememberedAndPlottedAgain) {
+    std::string type = Pad("RESPONSE", 16), text[3] = {Pad("", 72), Pad("", 72), Pad("", 72)};
+    std::int32_t st = 0, n = 3;
+    const float levels[3] = {0.25f, 2, 4}, values[3] = {1, 2, 3}, par[9] = {1, 0.5f, 1, 8, 1, 1, 0.1f, 0, 1};
+    for (const char* name : {"HEAVE", "S1"}) {
+        RSLTCC("PUT", name, type, text, st);
+        RSLTDP(name, 0.0f, 0.0f, n, levels, values, 9, par, st);
+        RSLTDP(name, 90.0f, 0.0f, n, levels, values, 9, par, st);
+        ASSERT_EQ(st, 0);
+    }
+    DACHIC("PLOT DEVICE", 35);   // the capture driver for a plot file
+    struct Case {
+        const char* code;
+        std::function<void()> items;
+        const char* value;   // of "DISPLAY ID Absc"
+        std::vector<float> x;
+    };
+    const Case cases[] = {
+        {"Dis+LTR+RVa+Acc", [] { Names("RVar", {"HEAVE"}); Text("Absc", "Log-Q"); Reals("MWavDir", {0.0f}); },
+         "Log-Q", {0.25f, 2, 4}},
+        {"Dis+LTR+Sla+Acc", [] { Names("Spec", {"S1"}); Text("Absc", "Wave"); Real("Prob", 0.25f); },
+         "Wave", {0, 90}},
+    };
+    for (const Case& k : cases) {
+        AICLBF();
+        k.items();
+        ASSERT_EQ(Call(k.code), 0) << k.code << "\n" << testing::PrintToString(Told());
+        const std::vector<Drawn> shown = Curves("QUILLANE GRAPH");
+        ASSERT_EQ(shown.size(), 1u) << k.code;
+        EXPECT_EQ(shown[0].x, k.x) << k.code;
+        EXPECT_EQ(Setting("DISPLAY ID Absc"), k.value) << k.code;
+        EXPECT_EQ(Setting("DISPLAY ACTION"), k.code);
+        AICLBF();
+        ASSERT_EQ(Plot("Plo+Acc"), 0) << k.code;
+        const std::vector<Drawn> plotted = Curves("QUILLANE GRAPH");
+        ASSERT_EQ(plotted.size(), 1u) << k.code;
+        EXPECT_EQ(plotted[0].legend, shown[0].legend);
+        EXPECT_EQ(plotted[0].x, shown[0].x);
+        EXPECT_EQ(plotted[0].y, shown[0].y);
+        EXPECT_FALSE(Drawing()) << k.code;
+    }
+    // A probability level that is not stored: nothing is drawn, nothing remembered.
+    AICLBF();
+    Names("RVar", {"HEAVE"});
+    Text("Absc", "Wave");
+    Real("Prob", 3.0f);
+    EXPECT_EQ(Call("Dis+LTR+RVa+Acc"), 1);
+    EXPECT_EQ(Told().back(), "** No long term response is displayed");
+    EXPECT_EQ(Setting("DISPLAY ACTION"), "Dis+LTR+Sla+Acc");
 }
 
 // ---------------------------------------------------------------- PLOT and REFRESH

@@ -184,9 +184,9 @@ TEST_F(Print, AcceptCodes) {
          {}, 0, {}},
         {"Pri+LTF+Acc", [] { PutText("LTFTyp", "Weibull"); Names("LrsNam", {"L1"}); PutText("SncD", "DNV-C"); Reals("Durat", {1}); },
          {}, 0, {}},
-        {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Slamming"); PutText("PoiNam", "P7"); }, {}, 0, {"PRILTR P7"}},
-        {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Response Variable"); Names("ResNam", {"A", "B"}); },
-         {{"PRILTR", {-1, -1}}}, 1, {"PRILTR A", "PRILTR B"}},
+        // So is the long-term response table: unknown names print nothing, and that is no failure.
+        {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Slamming"); PutText("PoiNam", "P7"); }, {}, 0, {}},
+        {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Response Variable"); Names("ResNam", {"A", "B"}); }, {}, 0, {}},
         {"Pri+Mat+Vis+Acc", [] {}, {{"PRIMAT", {-1}}}, 0, {"PRIMAT BODY1 full VISCOUS 0 11"}},
         {"Pri+Mat+Tot+Acc", [] { PutText("PreMod", "Single Element"); Int("Elem", 33); PutText("Body", "IGNORED"); },
          {}, 0, {"PRIMAT BODY1 element DAMPING 0 33"}},

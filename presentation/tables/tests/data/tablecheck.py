@@ -21,9 +21,14 @@ def number(text):
         return None
 
 
-def main(path):
+def read_rows(path):
+    """The rows of the CSV file, each cell stripped of its blanks."""
     with open(path, newline="") as f:
-        rows = [[c.strip() for c in r] for r in csv.reader(f, delimiter=";")]
+        return [[c.strip() for c in r] for r in csv.reader(f, delimiter=";")]
+
+
+def main(path):
+    rows = read_rows(path)
     faults = []
     probability = {}      # direction -> printed probability
     values = {}           # variable -> {direction: printed workability}
