@@ -187,7 +187,7 @@ private:
 
 // ---------------------------------------------------------------- stand-ins
 
-// The graph kinds not built yet (all but DISRV1) record their calls for tests: the kind's name
+// The graph kinds not built yet (those in gstand.cpp) record their calls for tests: the kind's name
 // and its arguments as text, one entry a call. Each draws nothing and returns the status set for
 // it (0 unless a test set another).
 std::vector<std::string>& StandInLog();

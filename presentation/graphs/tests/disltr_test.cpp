@@ -200,6 +200,7 @@ TEST_F(LongTermGraph, SectionalForceDiagramJoinsTheSectionsFound) {
     EXPECT_EQ(AxisTitle("Y"), "Shear force in Z direction");
     EXPECT_EQ(Title(5), "Long Term Response, Sectional Force Diagram");
     EXPECT_EQ(Title(6), "Shear force in Z direction for probability level 6.0000");
+    EXPECT_EQ(Told(), Lines{}) << "missing sections are skipped silently";
     End();
     MakeCurrent(2);
     Store("SECL11", 0.0f, {1, 2, 3, 4, 5}, 0.3f);

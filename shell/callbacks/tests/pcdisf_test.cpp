@@ -330,6 +330,7 @@ TEST_F(Display, LongTermResponseIsDrawnRememberedAndPlottedAgain) {
     Real("Prob", 3.0f);
     EXPECT_EQ(Call("Dis+LTR+RVa+Acc"), 1);
     EXPECT_EQ(Told().back(), "** No long term response is displayed");
+    EXPECT_EQ(Curves("QUILLANE GRAPH").size(), 0u);
     EXPECT_EQ(Setting("DISPLAY ACTION"), "Dis+LTR+Sla+Acc");
 }
 
