@@ -213,6 +213,7 @@ void RW1MAT(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
     Lines lines(unit);
     ModeGuard guard(lines);
     Coverage coverage(kModes * kModes, wamit::S().frequencies.size());
+    std::vector<std::size_t> set;   // elements of ma and mb set for the frequency being collected
     bool limits_said = false;
     for (;;) {
         float per = 0, a = 0, b = 0;
@@ -244,12 +245,14 @@ void RW1MAT(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
         if (ms != 0) return Aborted(what, status);
         if (collecting && reference != current) {
             if (!write()) return Aborted(what, status);
-            std::fill(ma.begin(), ma.end(), 0.0f);
-            std::fill(mb.begin(), mb.end(), 0.0f);
+            // Only the elements set since the last clear are not zero.
+            for (std::size_t e : set) ma[e] = mb[e] = 0.0f;
+            set.clear();
         }
         collecting = true;
         current = reference;
         if (per > ftol) coverage.Add(reference, at(i, j), per, lines.line());
+        set.push_back(at(i, j));
         ma[at(i, j)] = a * fa[c - 1];
         mb[at(i, j)] = b * fb[c - 1];
         bodies = std::max(bodies, (i + 5) / 6);
