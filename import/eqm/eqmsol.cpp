@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "database/dalib/dalib.h"
@@ -79,6 +80,7 @@ struct EqmState {
         Matrix added{}, potential{};
     };
     std::unordered_map<float, Dynamics> dynamics;
+    std::unordered_set<float> fetched;   // frequencies the whole-list read has tried
 };
 EqmState eqm;
 
@@ -259,10 +261,49 @@ bool ReadStatics() {
     return true;
 }
 
+// A and Bp of every block at each excitation frequency of the direction that the run has not
+// tried yet, each matrix's frequency list read once for all of them. A frequency some block
+// cannot deliver is left to the reading one frequency at a time, which says why.
+void FetchDynamics() {
+    std::vector<float> wanted;
+    for (float f : eqm.frequencies)
+        if (eqm.fetched.insert(f).second && !eqm.dynamics.count(f)) wanted.push_back(f);
+    if (wanted.empty()) return;
+    const std::size_t count = wanted.size(), size = kModes * kModes;
+    std::vector<EqmState::Dynamics> fetched(count);
+    std::vector<char> complete(count, 1);
+    std::vector<float> a(count * size), bp(count * size);
+    std::vector<std::int32_t> sa(count), sb(count);
+    ForEachBlock([&](const std::string& q, int r, int c) {
+        std::fill(a.begin(), a.end(), 0.0f);
+        std::fill(bp.begin(), bp.end(), 0.0f);
+        const auto n = static_cast<std::int32_t>(count);
+        RsMatrixDataAt(q, "ADDMASS", wanted.data(), n, kModes, kModes, a.data(), sa.data());
+        RsMatrixDataAt(q, "POTENTIA", wanted.data(), n, kModes, kModes, bp.data(), sb.data());
+        for (std::size_t k = 0; k < count; ++k) {
+            if (sa[k] != 0 || sb[k] != 0) complete[k] = 0;
+            for (int j = 0; j < kModes; ++j) {
+                for (int i = 0; i < kModes; ++i) {
+                    const std::size_t e = k * size + static_cast<std::size_t>(i + kModes * j);
+                    fetched[k].added[At(r + i, c + j)] = a[e];
+                    fetched[k].potential[At(r + i, c + j)] = bp[e];
+                }
+            }
+        }
+    });
+    for (std::size_t k = 0; k < count; ++k)
+        if (complete[k]) eqm.dynamics.emplace(wanted[k], fetched[k]);
+}
+
 // A and Bp of every block at the frequency into added and potential; read from the store at
 // the first need of a run.
 void ReadDynamics(float frequency, Matrix& added, Matrix& potential) {
-    if (const auto it = eqm.dynamics.find(frequency); it != eqm.dynamics.end()) {
+    auto it = eqm.dynamics.find(frequency);
+    if (it == eqm.dynamics.end() && !eqm.fetched.count(frequency)) {
+        FetchDynamics();
+        it = eqm.dynamics.find(frequency);
+    }
+    if (it != eqm.dynamics.end()) {
         added = it->second.added;
         potential = it->second.potential;
         return;
@@ -507,12 +548,14 @@ void EQMSOL(std::int32_t frequency_mode, float* frequencies, std::int32_t freque
         return;
     }
     eqm.dynamics.clear();
+    eqm.fetched.clear();
     for (std::int32_t d = 0; d < direction_count; ++d) {
         status = 0;
         if (!SolveDirection(mode, frequencies, frequency_count, directions[d])) break;
     }
     eqm.solutions = std::vector<Complex>();
     eqm.dynamics = {};
+    eqm.fetched = {};
 }
 
 }  // namespace quillane

@@ -100,6 +100,11 @@ void RWRREF(std::int32_t unit, float direction_tolerance, float frequency_tolera
     wamit::Lines lines(unit);
     wamit::LimitGuard limits(lines);
     bool first = true;
+    // The values of the line before: a line of the same period (heading) finds its frequency
+    // (direction) listed without a search, as the lists only grow. Not with a negative
+    // tolerance, under which a value is not near itself.
+    float last_omega = 0.0f, last_direction = 0.0f;
+    bool have_last = false;
     for (;;) {
         float per = 0, beta = 0, mod = 0, pha = 0, re = 0, im = 0;
         std::int32_t mode = 0;
@@ -124,8 +129,13 @@ void RWRREF(std::int32_t unit, float direction_tolerance, float frequency_tolera
             MSGUSE(2);
             continue;
         }
+        const bool same_omega = have_last && omega == last_omega && frequency_tolerance >= 0.0f;
+        const bool same_direction = have_last && direction == last_direction && direction_tolerance >= 0.0f;
+        have_last = true;
+        last_omega = omega;
+        last_direction = direction;
         auto near_frequency = [&](float f) { return std::fabs(f - omega) <= frequency_tolerance; };
-        if (std::none_of(s.frequencies.begin(), s.frequencies.end(), near_frequency)) {
+        if (!same_omega && std::none_of(s.frequencies.begin(), s.frequencies.end(), near_frequency)) {
             if (static_cast<std::int32_t>(s.frequencies.size()) >= kWamitMaxFrequencies) {
                 Say({"The WAMIT results hold more wave frequencies than", "the 1152 a conversion can take."}, 2);
                 status = -1;
@@ -136,7 +146,7 @@ void RWRREF(std::int32_t unit, float direction_tolerance, float frequency_tolera
         auto near_direction = [&](float d) {
             return std::fabs(ANGCNV("R2D", d - direction)) <= direction_tolerance;
         };
-        if (std::none_of(s.directions.begin(), s.directions.end(), near_direction)) {
+        if (!same_direction && std::none_of(s.directions.begin(), s.directions.end(), near_direction)) {
             if (static_cast<std::int32_t>(s.directions.size()) >= kWamitMaxDirections) {
                 Say({"The WAMIT results hold more wave directions than", "the 360 a conversion can take."}, 2);
                 status = -1;

@@ -102,6 +102,74 @@ void FirstOrder(std::int32_t unit, std::string_view quantity, std::string_view t
     }
 }
 
+// What the lines of ".1" with a period cover: the elements (I, J) of each group of lines and
+// the frequencies of the conversion they reach. A file cut at a line end reads as a shorter
+// file; only a group without elements that the others hold, or a frequency of the reference
+// file without lines, shows the cut.
+class Coverage {
+public:
+    Coverage(std::size_t elements, std::size_t frequencies)
+        : in_group_(elements, 0), in_file_(elements, 0), seen_(frequencies + 1, 0) {}
+    void Add(std::int32_t reference, std::size_t element, float period, std::int64_t line) {
+        if (groups_.empty() || reference != groups_.back().reference) {
+            for (std::size_t e : touched_) in_group_[e] = 0;
+            touched_.clear();
+            groups_.push_back({reference, period, line, 0});
+        }
+        if (!in_group_[element]) {
+            in_group_[element] = 1;
+            touched_.push_back(element);
+            ++groups_.back().elements;
+        }
+        if (!in_file_[element]) {
+            in_file_[element] = 1;
+            ++elements_;
+        }
+        if (reference >= 1 && static_cast<std::size_t>(reference) < seen_.size()) seen_[static_cast<std::size_t>(reference)] = 1;
+    }
+    // True when every group holds every element of the file and every frequency has lines;
+    // else false after the message naming the file.
+    bool Complete(const Lines& lines) const {
+        for (const Block& g : groups_) {
+            if (g.elements == elements_) continue;
+            MSGPUT("The lines of the period $$$$$$$$G$$$ s from line $$$$$$$$$$ hold $$$$$$ of the");
+            MSGPUT("$$$$$$ elements (I, J) of the other periods: the file may be cut short, in file:");
+            MSGFRE(g.period);
+            MSGFIN(static_cast<std::int32_t>(std::min<std::int64_t>(g.line, INT32_MAX)));
+            MSGFIN(g.elements);
+            MSGFIN(elements_);
+            return Name(lines);
+        }
+        const auto missing = static_cast<std::int32_t>(std::count(seen_.begin() + 1, seen_.end(), 0));
+        if (missing == 0) return true;
+        const std::size_t first = static_cast<std::size_t>(std::find(seen_.begin() + 1, seen_.end(), 0) - seen_.begin());
+        MSGPUT("No lines for the period $$$$$$$$G$$$ s of the reference file (.3, .2 or .4):");
+        MSGPUT("$$$$$$ of its $$$$$$ periods are missing (the file may be cut short), in file:");
+        MSGFRE(OMGPER(wamit::S().frequencies[first - 1]));
+        MSGFIN(missing);
+        MSGFIN(static_cast<std::int32_t>(seen_.size() - 1));
+        return Name(lines);
+    }
+private:
+    static bool Name(const Lines& lines) {
+        std::string p = lines.path();
+        p.resize(90, ' ');
+        MSGPUT(p);
+        MSGUSE(2);
+        return false;
+    }
+    struct Block {
+        std::int32_t reference;
+        float period;
+        std::int64_t line;
+        std::int32_t elements;
+    };
+    std::vector<Block> groups_;
+    std::vector<std::uint8_t> in_group_, in_file_, seen_;
+    std::vector<std::size_t> touched_;
+    std::int32_t elements_ = 0;
+};
+
 }  // namespace
 
 void RW1EXF(std::int32_t unit, std::int32_t, float dtol, float ftol, std::int32_t& status) {
@@ -144,6 +212,8 @@ void RW1MAT(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
     };
     Lines lines(unit);
     ModeGuard guard(lines);
+    Coverage coverage(kModes * kModes, wamit::S().frequencies.size());
+    std::vector<std::size_t> set;   // elements of ma and mb set for the frequency being collected
     bool limits_said = false;
     for (;;) {
         float per = 0, a = 0, b = 0;
@@ -175,16 +245,19 @@ void RW1MAT(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
         if (ms != 0) return Aborted(what, status);
         if (collecting && reference != current) {
             if (!write()) return Aborted(what, status);
-            std::fill(ma.begin(), ma.end(), 0.0f);
-            std::fill(mb.begin(), mb.end(), 0.0f);
+            // Only the elements set since the last clear are not zero.
+            for (std::size_t e : set) ma[e] = mb[e] = 0.0f;
+            set.clear();
         }
         collecting = true;
         current = reference;
+        if (per > ftol) coverage.Add(reference, at(i, j), per, lines.line());
+        set.push_back(at(i, j));
         ma[at(i, j)] = a * fa[c - 1];
         mb[at(i, j)] = b * fb[c - 1];
         bodies = std::max(bodies, (i + 5) / 6);
     }
-    if (collecting && !write()) Aborted(what, status);
+    if (!coverage.Complete(lines) || (collecting && !write())) Aborted(what, status);
 }
 
 void RW1PAP(std::int32_t unit, std::string_view, std::int32_t, float dtol, float ftol, std::int32_t& status) {

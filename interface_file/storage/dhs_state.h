@@ -144,6 +144,9 @@ bool HashRemove(i64 k);  // false: the slot held another buffer
 
 // Internal steps shared between the source files.
 i64 ScratchCatalogue(i64& unit, i64& nws, i64& mxphys, i64 indu);
+// Whether the catalogued file INDU is a scratch file that its close removes: what its buffers
+// hold at the close need not reach it.
+bool RemovedAtClose(i64 indu);
 i64 PageRead(i64 P, i64 nw, i64* data, i64& ip);
 i64 PageWrite(i64 P, i64 nw, const i64* data, i64& ip);
 i64 FindBuffer(i64 P, i64 page);

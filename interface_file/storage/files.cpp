@@ -361,6 +361,11 @@ std::int64_t ICAT00(std::int64_t indu, std::int64_t nws, std::int64_t& mxphys, s
 }
 
 namespace dhs {
+bool RemovedAtClose(i64 indu) {
+    const FileEntry* e = Entry(indu < 0 ? -indu : indu);
+    return e && e->used && !e->scratch.empty() && !e->read_only;
+}
+
 i64 ScratchCatalogue(i64& unit, i64& nws, i64& mxphys, i64 indu) {
     i64 iorg = unit < 0 ? 1 : 2;
     if (unit < 0) unit = -unit;

@@ -313,13 +313,15 @@ void UpdateHeader(i64 f) {
 i64 ReleaseBuffers(i64 P) {
     State& s = S();
     i64 count = 0;
+    // A scratch file's close removes it: its changed pages are dropped, not written.
+    const bool removed = RemovedAtClose(PK(P, kIoIndex));
     while (Older(P) != P) {
         const i64 k = Older(P);
         if (++count > s.nbuf) {
             Print("     CHAIN OF BUFFERS IS LINKED IN LOOP. N:" + I(count, 8));
             return -204;
         }
-        if (WD(k + 1) > 0) {
+        if (WD(k + 1) > 0 && !removed) {
             const i64 io = PK(P, kIoIndex);
             const i64 r = IOUT00(io, s.NWR, &WD(k + 3), WD(k), io);
             if (r != s.NWR) {

@@ -145,6 +145,12 @@ void RSMACF(std::string_view body, std::string_view kind, std::int32_t& count, f
 // stored, -3 the stored dimension differs from rows x columns (matrix untouched).
 void RSMADG(std::string_view body, std::string_view kind, float frequency, std::int32_t& rows,
             std::int32_t& columns, float* values, std::int32_t& status);
+// RSMADG at count frequencies of one matrix, its frequency list read once: values holds rows x
+// columns words per frequency; statuses[k] is RSMADG's for frequency k, but nothing is said (a
+// caller that needs the message asks RSMADG for that frequency) and a failed one is left as it was.
+void RsMatrixDataAt(std::string_view body, std::string_view kind, const float* frequencies,
+                    std::int32_t count, std::int32_t rows, std::int32_t columns, float* values,
+                    std::int32_t* statuses);
 // Stores the rows x columns matrix for the frequency, replacing a stored one whole (also one
 // of another dimension). status 0, -1 kind not stored, 1 refused: the record holds 1001
 // frequencies already.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "database/ds/ds.h"
 #include "eflib/eflib.h"
@@ -85,6 +86,31 @@ std::int32_t FindFrequency(const FieldSet& h, std::int32_t rec, float frequency,
     return i < 1 ? -1 : w.address[static_cast<std::size_t>(i - 1)];
 }
 
+// The control record of a matrix in the reading fields (its directory current), -1 when the
+// kind is not stored.
+std::int32_t ReadingRecord(const Place& place) {
+    matrix.get_tol.Read(true);
+    FieldSet& h = DataFields(1);
+    h.Resolve();
+    return rs::FindByName(h[0], place.name);
+}
+
+// The rows x columns values of data record `data` into values (stored column after column with
+// the leading dimension rows: the caller's layout); false, with the stored dimension in dim and
+// values untouched, when it is another.
+bool ReadData(std::int32_t data, std::int32_t rows, std::int32_t columns, float* values, std::int32_t* dim) {
+    FieldSet& h = DataFields(1);
+    std::int32_t two = 2;
+    dim[0] = dim[1] = 0;
+    DSXIA1(JGET, h.Table(3), data, h.Field(3), dim, 2, two);
+    if (dim[0] != rows || dim[1] != columns) return false;
+    float* buffer = rs::Work().buffer.data();
+    const std::int32_t got = rs::ReadReals(h[4], data, rs::kMaxList, buffer);
+    const std::int32_t want = std::max(rows, 0) * std::max(columns, 0);
+    std::copy(buffer, buffer + std::min(got, want), values);
+    return true;
+}
+
 }  // namespace
 
 void RSMACC(std::string_view mode, std::string_view body, std::string_view kind, std::string* text,
@@ -151,12 +177,10 @@ void RSMACF(std::string_view body, std::string_view kind, std::int32_t& count, f
 void RSMADG(std::string_view body, std::string_view kind, float frequency, std::int32_t& rows,
             std::int32_t& columns, float* values, std::int32_t& status) {
     status = 0;
-    matrix.get_tol.Read(true);
     const Place place = PlaceOf(body, kind);
     Bracket bracket(place);
+    const std::int32_t rec = ReadingRecord(place);
     FieldSet& h = DataFields(1);
-    h.Resolve();
-    const std::int32_t rec = rs::FindByName(h[0], place.name);
     if (rec < 0) {
         const std::string line = MissingLine(kind);
         if (!line.empty()) MSGPUT(line);
@@ -184,9 +208,8 @@ void RSMADG(std::string_view body, std::string_view kind, float frequency, std::
         status = -2;
         return;
     }
-    std::int32_t dim[2] = {0, 0}, two = 2;
-    DSXIA1(JGET, h.Table(3), data, h.Field(3), dim, 2, two);
-    if (dim[0] != rows || dim[1] != columns) {
+    std::int32_t dim[2] = {0, 0};
+    if (!ReadData(data, rows, columns, values, dim)) {
         MSGPUT("Matrix $$$$$$$$, for frequency $$$$G$$$ has the dimension");
         MSGPUT("MATRIX($$,$$) stored. This does not match requested");
         MSGPUT("dimension MATRIX($$,$$). No matrix data returned");
@@ -198,13 +221,35 @@ void RSMADG(std::string_view body, std::string_view kind, float frequency, std::
         MSGFIN(columns);
         MSGUSE(2);
         status = -3;
+    }
+}
+
+void RsMatrixDataAt(std::string_view body, std::string_view kind, const float* frequencies,
+                    std::int32_t count, std::int32_t rows, std::int32_t columns, float* values,
+                    std::int32_t* statuses) {
+    const Place place = PlaceOf(body, kind);
+    Bracket bracket(place);
+    const std::int32_t rec = ReadingRecord(place);
+    if (rec < 0) {
+        std::fill(statuses, statuses + std::max(count, 0), -1);
         return;
     }
-    // Stored column after column with the leading dimension rows: the caller's layout.
-    float* buffer = rs::Work().buffer.data();
-    const std::int32_t got = rs::ReadReals(h[4], data, rs::kMaxList, buffer);
-    const std::int32_t want = std::max(rows, 0) * std::max(columns, 0);
-    std::copy(buffer, buffer + std::min(got, want), values);
+    // The lists as FindFrequency reads them, once for all the frequencies.
+    FieldSet& h = DataFields(1);
+    std::vector<float> stored(kMaxFrequencies);
+    std::vector<std::int32_t>& address = rs::Work().address;
+    const std::int32_t n = rs::ReadReals(h[1], rec, kMaxFrequencies, stored.data());
+    const std::int32_t na = rs::ReadInts(h[2], rec, rs::kMaxList, address.data());
+    const std::size_t size = static_cast<std::size_t>(std::max(rows, 0) * std::max(columns, 0));
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::int32_t i = EFTOLI(frequencies[k], stored.data(), std::min(n, na), matrix.get_tol.frequency);
+        std::int32_t dim[2] = {0, 0};
+        statuses[k] = i < 1 ? -2
+                      : ReadData(address[static_cast<std::size_t>(i - 1)], rows, columns,
+                                 values + static_cast<std::size_t>(k) * size, dim)
+                          ? 0
+                          : -3;
+    }
 }
 
 void RSMADP(std::string_view body, std::string_view kind, float frequency, std::int32_t rows,

@@ -291,6 +291,34 @@ TEST_F(EquationOfMotion, OneBodyAtFortyExcitationFrequencies) {
     }
 }
 
+// A frequency whose added mass and damping are not stored is solved with them zero, said once
+// a run; the frequencies around it keep their matrices.
+TEST_F(EquationOfMotion, AFrequencyWithoutAddedMassIsSolvedWithoutItAndSaidSo) {
+    Model m = RandomModel(1, {0.5f, 0.8f, 1.0f}, false, 3);
+    Install(m);
+    const std::vector<float> excitation = {0.5f, 0.8f, 1.0f, 1.2f};
+    for (float d : {0.0f, 30.0f}) Forces(m, d, excitation);
+    MakeCurrent(Directory(0));
+    std::vector<float> none;
+    Eqmsol(2, none, {0.0f, 30.0f});
+    const std::string said = Joined();
+    const std::string line = "Added mass matrix for frequency";
+    const std::size_t at = said.find(line);
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find(line, at + 1), std::string::npos) << said;
+    EXPECT_NE(said.find("Potential damping for frequency"), std::string::npos) << said;
+    m.frequencies.push_back(1.2f);
+    m.added.push_back(Matrix(36, 0.0f));
+    m.potential.push_back(Matrix(36, 0.0f));
+    for (float d : {0.0f, 30.0f})
+        for (int mode = 0; mode < 6; ++mode) {
+            const Series s = Motion(0, mode, d);
+            ASSERT_EQ(s.f, excitation);
+            for (std::size_t p = 0; p < excitation.size(); ++p)
+                ExpectSolution(s, p, ReferenceAt(m, d, p), mode, kMotions[mode] + std::to_string(p));
+        }
+}
+
 TEST_F(EquationOfMotion, OneBodyAtGivenFrequencies) {
     const std::vector<float> excitation = {0.2f, 0.4f, 0.6f, 0.8f};
     const Model m = RandomModel(1, excitation, true, 11);

@@ -601,6 +601,13 @@ std::string Reordered(const std::string& text, bool headings) {
     return Join(out);
 }
 
+// The text without its last n lines: a file cut at a line end.
+std::string WithoutLastLines(const std::string& text, std::size_t n) {
+    std::vector<std::string> lines = Split(text);
+    lines.resize(lines.size() - n);
+    return Join(lines);
+}
+
 // The first line of a file again with the period -1, and with the period 0, at its head.
 std::string WithMarks(const std::string& text) {
     std::string first = text.substr(0, text.find('\n') + 1);
@@ -649,6 +656,16 @@ TEST_F(Wamit, DamagedAndReorderedCopiesOfTheCylinder) {
         {"a .1 cut inside its last number",
          [](Files& f) { f[".1"].resize(f[".1"].size() - 5); }, false,
          {"Line        500 has no line end (it may be cut short), in file:", "cylinder.1", incomplete}},
+        // Cut at a line end: a shorter file, told only by its grid.
+        {"a .1 cut at a line end inside its last period",
+         [](Files& f) { f[".1"] = WithoutLastLines(f[".1"], 3); },
+         false, {"The lines of the period     200.     s from line        491 hold      7 of the",
+                 "10 elements (I, J) of the other periods: the file may be cut short, in file:",
+                 "cylinder.1", incomplete}},
+        {"a .1 cut at a line end between two periods",
+         [](Files& f) { f[".1"] = WithoutLastLines(f[".1"], 10); },
+         false, {"No lines for the period     200.     s of the reference file (.3, .2 or .4):",
+                 "     1 of its     48 periods are missing (the file may be cut short), in file:", "cylinder.1", incomplete}},
         {"a .1 line of a period with four values",
          [](Files& f) {
              std::vector<std::string> l = Split(f[".1"]);
