@@ -9,6 +9,7 @@
 #include "interface_file/storage/storage.h"
 #include "interface_file/toolkit/toolkit.h"
 #include "platform/recio/recio.h"
+#include "wendix/linemode/wdmsg.h"
 #include "wendix/services/sysserv.h"
 
 namespace quillane {
@@ -27,8 +28,14 @@ FileEntry* Entry(i64 indu) {
     return e.used ? &e : nullptr;
 }
 
+// A line on the print unit; the console's lines go through the framework's messages, so that a
+// window session shows them in its output pane.
 void Print(std::string_view line) {
     if (state.IW < 1 || state.IW > 99) return;
+    if (recio::is_standard(static_cast<int>(state.IW))) {
+        WdMsgConsoleLine(line);
+        return;
+    }
     recio::write_line(static_cast<int>(state.IW), line);
 }
 

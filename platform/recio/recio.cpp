@@ -569,6 +569,13 @@ int inquire_unit(int n, Inquiry& r) {
     return kDone;
 }
 
+bool is_standard(int n) {
+    start();
+    if (n < 1 || n > 99) return false;
+    const Unit& u = state.units[n];
+    return u.fp && u.standard;
+}
+
 int inquire_file(std::string_view path_in, Inquiry& r) {
     start();
     r = Inquiry{};

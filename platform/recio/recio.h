@@ -105,6 +105,9 @@ struct Inquiry {
 };
 int inquire_unit(int unit, Inquiry& result);
 int inquire_file(std::string_view path, Inquiry& result);
+// True when the unit is connected to the process's standard input or output (units 5 and 6 as
+// the program starts, and again after they are closed).
+bool is_standard(int unit);
 
 // ---------------------------------------------------------------- records
 

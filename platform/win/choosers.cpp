@@ -150,6 +150,7 @@ struct Chooser {
         int x = (d.Width() - frame.Width()) / 2, y = (d.Height() - frame.Height()) / 2;
         info.rect = {x, y, x + frame.Width(), y + frame.Height()};
         info.style = kCaption | kSysMenu | kVisible;
+        info.font = req.font;
         auto proc = [this, cw, ch](Handle h, int code, std::uintptr_t wp, std::intptr_t) -> std::intptr_t {
             if (code == kInitDialog) {
                 auto child = [&](const char* cls, int id, Rect r, std::uint32_t style, std::string text = "") {
@@ -160,7 +161,9 @@ struct Chooser {
                     ci.rect = r;
                     ci.parent = h;
                     ci.id = id;
-                    return Create(ci);
+                    Handle made = Create(ci);
+                    if (made && req.font) SetFont(made, req.font);
+                    return made;
                 };
                 child("static", 0, {8, 10, 66, 26}, 0, "Folder:");
                 child("edit", kChooserFolder, {70, 8, cw - 8, 28}, kBorder | kReadOnly | kAutoHScroll);
@@ -247,7 +250,7 @@ std::optional<std::string> ChooseFile(const FileChooserRequest& request) {
     return c.result;
 }
 
-std::string ChooseFolder(Handle owner, const std::string& title, const std::string& start) {
+std::string ChooseFolder(Handle owner, const std::string& title, const std::string& start, FontId font) {
     std::string text;
     switch (Scripted(text)) {
     case Route::kAnswered:
@@ -259,6 +262,7 @@ std::string ChooseFolder(Handle owner, const std::string& title, const std::stri
     Chooser c;
     c.folders_only = true;
     c.req.title = title;
+    c.req.font = font;
     c.folder = StartFolder(start);
     if (c.Run(Find(owner) ? owner : 0, title) != kIdOk) return "";
     return c.result;

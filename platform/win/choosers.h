@@ -27,11 +27,12 @@ struct FileChooserRequest {
     std::string default_extension;     // added (after a dot) to a typed name without extension
     bool file_must_exist = false;      // also the path
     bool path_must_exist = false;
+    FontId font = 0;                   // the font of the dialog and its controls; 0: the system font
 };
 // The chosen path (whole, whatever its length), or none when cancelled.
 std::optional<std::string> ChooseFile(const FileChooserRequest& request);
 // The chosen folder with a trailing "/", or "" when cancelled.
-std::string ChooseFolder(Handle owner, const std::string& title, const std::string& start);
+std::string ChooseFolder(Handle owner, const std::string& title, const std::string& start, FontId font = 0);
 
 // Control ids of the chooser dialogs.
 enum ChooserControl : int { kChooserFolder = 201, kChooserList = 202, kChooserName = 203, kChooserFilter = 204 };

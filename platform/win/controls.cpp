@@ -134,9 +134,11 @@ bool Replace(Handle h, std::string_view text, bool limited) {
     if (a == b && add.empty()) return true;
     if (w->newlines >= 0)
         w->newlines += LineFeeds(add.data(), add.data() + add.size()) - LineFeeds(w->text.data() + a, w->text.data() + b);
+    if (static_cast<std::size_t>(a) < w->widest_from) w->widest = -1;   // a measured line changed
     w->text.replace(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a), add);
     w->sel_start = w->sel_end = a + static_cast<int>(add.size());
     w->invalid = true;
+    if ((w->style & kMultiLine) && w->first_x > 0) w->first_x = std::min(w->first_x, EditScrollRange(h));
     ScrollToCaret(h);
     NotifyParent(h, kNotifyEditChange);
     return true;
@@ -356,6 +358,7 @@ std::intptr_t ComboProc(Handle h, int code, std::uintptr_t wp, std::intptr_t lp)
         l.current = row;
         w->text = l.lines[static_cast<std::size_t>(row)];
         w->newlines = -1;
+        w->widest = -1;
         w->invalid = true;
         NotifyParent(h, kNotifySelChange);
         if (Find(h)) NotifyParent(h, kNotifyComboSelEndOk);
@@ -561,6 +564,62 @@ int EditVisibleLines(Handle edit) {
     return std::max(1, ClientRect(edit).Height() / std::max(1, m.height + m.external_leading));
 }
 
+// The widest line of a multi-line edit, measured again only from the last line measured on
+// (text appended at the end, as the output pane has it, costs the new lines alone).
+int WidestLine(WindowRec& w) {
+    FontProvider& fp = CurrentFontProvider();
+    if (w.widest >= 0 && (w.widest_font != w.font || w.widest_provider != &fp)) w.widest = -1;
+    if (w.widest < 0) {
+        w.widest_before = 0;
+        w.widest_from = 0;
+        w.widest_font = w.font;
+        w.widest_provider = &fp;
+    }
+    const FontSpec& font = FontSpecRef(w.font);
+    std::size_t from = std::min(w.widest_from, w.text.size());
+    int widest = w.widest_before;
+    for (;;) {
+        const std::size_t lf = w.text.find('\n', from);
+        std::size_t end = lf == std::string::npos ? w.text.size() : lf;
+        const std::size_t length = end > from && w.text[end - 1] == '\r' ? end - 1 - from : end - from;
+        const int width = fp.TextWidth(font, std::string_view(w.text).substr(from, length));
+        if (lf == std::string::npos) {
+            w.widest_before = widest;   // the last line may still grow: measured again next time
+            w.widest_from = from;
+            widest = std::max(widest, width);
+            break;
+        }
+        widest = std::max(widest, width);
+        from = lf + 1;
+    }
+    w.widest = widest;
+    return widest;
+}
+
+int EditWidestLine(Handle edit) {
+    WindowRec* w = EditRec(edit);
+    if (!w) return 0;
+    if (!(w->style & kMultiLine)) return CurrentFontProvider().TextWidth(FontSpecRef(w->font), w->text);
+    return WidestLine(*w);
+}
+
+int EditScrollRange(Handle edit) {
+    WindowRec* w = EditRec(edit);
+    if (!w || !(w->style & kMultiLine)) return 0;
+    return std::max(0, WidestLine(*w) + 4 - ClientRect(edit).Width());
+}
+
+bool EditScrollPixels(Handle edit, int pixels) {
+    WindowRec* w = EditRec(edit);
+    if (!w || !(w->style & kMultiLine)) return false;
+    const int x = std::clamp(w->first_x + pixels, 0, EditScrollRange(edit));
+    if (x != w->first_x) {
+        w->first_x = x;
+        w->invalid = true;
+    }
+    return true;
+}
+
 bool EditScrollLines(Handle edit, int lines) {
     WindowRec* w = EditRec(edit);
     if (!w || !(w->style & kMultiLine)) return false;
@@ -652,6 +711,7 @@ bool ListReset(Handle list) {
     if (IsClass(w, "combobox")) {
         w->text.clear();
         w->newlines = -1;
+        w->widest = -1;
     }
     w->invalid = true;
     return true;
@@ -687,6 +747,7 @@ bool ListSetCurrent(Handle list, int index) {
         if (IsClass(w, "combobox")) {
             w->text = index >= 0 ? l.lines[static_cast<std::size_t>(index)] : "";
             w->newlines = -1;
+            w->widest = -1;
         }
     }
     KeepVisible(list, *w);

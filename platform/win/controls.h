@@ -25,9 +25,17 @@ std::string EditSelectedText(Handle edit);
 bool EditReplaceSel(Handle edit, std::string_view text);
 int EditLineCount(Handle edit);                     // lines separated by CR LF; 1 for an empty text
 int EditFirstVisibleLine(Handle edit);
-int EditFirstPixel(Handle edit);   // a one-line edit: pixels of its text scrolled out on the left
+int EditFirstPixel(Handle edit);   // pixels of the text scrolled out on the left
 int EditVisibleLines(Handle edit);                  // client height / line height, at least 1
 bool EditScrollLines(Handle edit, int lines);       // kept within 0 .. line count - 1
+// The width in pixels of the widest line (a one-line edit: of its text), in the edit's font.
+int EditWidestLine(Handle edit);
+// How far a multi-line edit's text may scroll to the left: the widest line and the 2-pixel margins
+// on both sides less the client width, at least 0 (0 for a one-line edit, which follows its caret).
+int EditScrollRange(Handle edit);
+// Scrolls a multi-line edit's text sideways by PIXELS (positive: to the left), kept within
+// 0 .. EditScrollRange; false for a one-line edit or no edit.
+bool EditScrollPixels(Handle edit, int pixels);
 bool EditSetLimit(Handle edit, int limit);          // 0: no limit
 int EditLimit(Handle edit);
 int EditTextLength(Handle edit);                     // bytes of the text, -1 for a bad handle

@@ -55,7 +55,14 @@ struct WindowRec {
     int sel_start = 0, sel_end = 0;
     int limit = 0;
     int first_line = 0;
-    int first_x = 0;           // pixels of a one-line edit's text scrolled out on the left
+    int first_x = 0;           // pixels of an edit's text scrolled out on the left
+    // a multi-line edit's widest line in pixels (-1: not measured since the text or font changed);
+    // the lines before widest_from are measured and their widest is widest_before
+    int widest = -1;
+    int widest_before = 0;
+    std::size_t widest_from = 0;
+    FontId widest_font = 0;
+    const void* widest_provider = nullptr;
     int newlines = -1;         // line feeds in text, -1 when not counted since the text last changed
     bool dropped = false;      // a drop-down combo box shows its list
     unsigned menu = 0;         // the menu bar attached to a top-level window

@@ -623,6 +623,8 @@ std::intptr_t DefProc(Handle window, int code, std::uintptr_t wp, std::intptr_t 
     case kSetText:
         w->text = lp ? reinterpret_cast<const char*>(lp) : "";
         w->newlines = -1;
+        w->widest = -1;
+        if (w->style & kMultiLine) w->first_x = 0;
         w->invalid = true;
         return 1;
     case kPaint:

@@ -242,6 +242,14 @@ void AIPRTW(std::string_view text, std::int32_t length) {
     state.print_window(line);
 }
 
+void WdMsgConsoleLine(std::string_view line) {
+    std::string text(line);
+    text += '\n';
+    if (state.display_enabled && state.display(kWdMsgEcho, 0, text)) return;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
 void WdMsgResetForTests() { state = MsgState{}; }
 
 }  // namespace quillane

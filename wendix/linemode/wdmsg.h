@@ -81,6 +81,10 @@ void AIMSGQ(std::int32_t kind, std::string_view text, std::int32_t length);
 void AIMSGB(std::int32_t kind, std::string_view text, std::int32_t length);
 // Appends a line to the print window.
 void AIPRTW(std::string_view text, std::int32_t length);
+// A line the computational code writes to the console: the front end's message display takes it
+// as an echo (the output pane) once enabled, else it goes to standard output. The message queue,
+// the message log and the journal are left alone.
+void WdMsgConsoleLine(std::string_view line);
 
 // Restores the module as at program start (queue, level, hooks, switches), for tests.
 void WdMsgResetForTests();

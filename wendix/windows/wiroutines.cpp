@@ -65,16 +65,17 @@ void WiSetFixedFont(WiWindow control, char letter) {
 void WiSetVarFont(WiWindow control, char letter) {
     if (!win::IsWindow(control)) return;
     switch (letter) {
-    case 'V': {
-        bool tall = WiDesktopRect().Height() > 1024;
-        win::FontSpec spec{"MS Sans Serif", PointsToHeight(tall ? 9 : 8), 400, false, false};
-        UseFont(control, Cached(W().sans, spec));
-        break;
-    }
+    case 'V': UseFont(control, WiDialogFont()); break;
     case 'S': UseFont(control, win::kSystemFont); break;
     case 'A': UseFont(control, win::kAnsiVarFont); break;
     default: break;
     }
+}
+
+win::FontId WiDialogFont() {
+    bool tall = WiDesktopRect().Height() > 1024;
+    win::FontSpec spec{"MS Sans Serif", PointsToHeight(tall ? 9 : 8), 400, false, false};
+    return Cached(W().sans, spec);
 }
 
 void WiCharSize(WiWindow window, int& width, int& height) {
@@ -167,6 +168,7 @@ WdText WiChooseFile(WiWindow owner, WiTextIn title, WiTextIn filter, WiTextIn di
     req.default_extension = default_extension ? std::string(*default_extension) : "";
     req.file_must_exist = file_must_exist != 0;
     req.path_must_exist = path_must_exist != 0;
+    req.font = WiDialogFont();
     std::optional<std::string> path = win::ChooseFile(req);
     if (!path) return std::nullopt;
     std::size_t slash = path->rfind('/');
@@ -177,7 +179,7 @@ WdText WiChooseFile(WiWindow owner, WiTextIn title, WiTextIn filter, WiTextIn di
 }
 
 std::string WiChooseFolder(WiWindow owner, WiTextIn title, WiTextIn start) {
-    return win::ChooseFolder(owner, title ? std::string(*title) : "", start ? std::string(*start) : "");
+    return win::ChooseFolder(owner, title ? std::string(*title) : "", start ? std::string(*start) : "", WiDialogFont());
 }
 
 // ----- edit controls -----

@@ -25,6 +25,8 @@ void WiSetFixedFont(WiWindow control, char letter);
 // 'V' "MS Sans Serif" 8 points (9 on a desktop over 1024 pixels tall), 'S' the system font, 'A'
 // the ANSI variable font.
 void WiSetVarFont(WiWindow control, char letter);
+// The proportional font of the dialogs ('V'), which the file and folder choosers use too.
+win::FontId WiDialogFont();
 void WiCharSize(WiWindow window, int& width, int& height);
 int WiTextWidth(WiWindow window, WiTextIn text);
 

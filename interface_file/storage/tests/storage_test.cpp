@@ -21,6 +21,7 @@
 #include "platform/recio/recio.h"
 #include "support/auxlib/auxlib.h"
 #include "support/messag/messag.h"
+#include "wendix/linemode/wdmsg.h"
 
 namespace quillane {
 namespace {
@@ -785,6 +786,39 @@ TEST_F(Storage, ControlParameters) {
     EXPECT_EQ(p.find("IPSWXY"), std::string::npos);
     CMSG00("a note");
     EXPECT_NE(Printed().find(" ROUTINE CMSG00 CALLED:\n a note\n"), std::string::npos);
+}
+
+// The console's lines (the print unit on standard output) reach a window session's output pane
+// through the framework's message display; a print unit on a file keeps them.
+std::vector<std::pair<int, std::string>> shown_lines;
+bool ShowLine(int kind, std::intptr_t, const std::string& text) {
+    shown_lines.emplace_back(kind, text);
+    return true;
+}
+
+TEST_F(Storage, ConsoleLinesGoThroughTheFrontEndsMessageDisplay) {
+    shown_lines.clear();
+    WdMsgDisplay previous = WdMsgSetDisplay(&ShowLine);
+    WdMsgStart("", 1);   // the front end's display takes messages from now on
+    testing::internal::CaptureStdout();
+    Set("IW", 6);
+    std::int64_t v = 0;
+    IDHS00("NOSUCH", v, 2);
+    const std::string out = testing::internal::GetCapturedStdout();
+    Set("IW", kPrintUnit);
+    CMSG00("to the file");
+    WdMsgSetDisplay(previous);
+    WdMsgResetForTests();
+    EXPECT_EQ(out, "");
+    const std::vector<std::pair<int, std::string>> expected = {
+        {kWdMsgEcho, "     Print unit:        IW     =           6\n"},
+        {kWdMsgEcho, "     Parameter name not recognized :NOSUCH\n"},
+        {kWdMsgEcho, "\n"},
+        {kWdMsgEcho, "\n"},
+        {kWdMsgEcho, " *** ERROR return from IDHS00 ***\n"},
+    };
+    EXPECT_EQ(shown_lines, expected);
+    EXPECT_NE(Printed().find(" ROUTINE CMSG00 CALLED:\n to the file\n"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- catalogued files

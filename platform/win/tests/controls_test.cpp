@@ -253,5 +253,59 @@ TEST_F(ControlsTest, LineCountFollowsEveryChangeOfTheText) {
     }
 }
 
+// Headless every character is 7 pixels wide: the widest line is 7 times its length.
+TEST_F(ControlsTest, WidestLineFollowsEveryChangeOfTheText) {
+    Handle e = Child(host, "edit", 10, {0, 0, 200, 40}, kVisible | kMultiLine | kHScroll);
+    auto remeasure = [e] {
+        const std::string t = Text(e);
+        std::size_t widest = 0, from = 0;
+        for (;;) {
+            std::size_t lf = t.find('\n', from), end = lf == std::string::npos ? t.size() : lf;
+            if (end > from && t[end - 1] == '\r') --end;
+            widest = std::max(widest, end - from);
+            if (lf == std::string::npos) break;
+            from = lf + 1;
+        }
+        return static_cast<int>(widest) * 7;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"set", [e] { SetText(e, "abc\r\nabcdefgh\r\nab"); }},
+        {"the last line grows", [e] { EditSetSel(e, -1, -1); EditReplaceSel(e, "cdefghijklm"); }},
+        {"appended lines", [e] { EditSetSel(e, -1, -1); EditReplaceSel(e, "\r\nx\r\n"); }},
+        {"the widest line cut from the front", [e] { EditSetSel(e, 0, 15); EditReplaceSel(e, ""); }},
+        {"the last line shrinks", [e] { SetText(e, "abc\r\nabcdefghijkl"); EditWidestLine(e); EditSetSel(e, 8, 16); EditReplaceSel(e, ""); }},
+        {"a line inside widened", [e] { EditSetSel(e, 1, 1); EditReplaceSel(e, std::string(40, 'w')); }},
+        {"message", [e] { Send(e, kSetText, 0, reinterpret_cast<std::intptr_t>("1\r\n22")); }},
+        {"typed", [this, e] { SetFocus(e); EditSetSel(e, -1, -1); InjectText("333"); Run(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        EditWidestLine(e);   // measured before the change
+        change();
+        EXPECT_EQ(EditWidestLine(e), remeasure());
+    }
+}
+
+TEST_F(ControlsTest, MultiLineEditScrollsSideways) {
+    // 200 pixels of client width; the text 2 pixels in from both sides
+    Handle e = Child(host, "edit", 10, {0, 0, 200, 40}, kVisible | kMultiLine | kHScroll | kReadOnly);
+    Handle one = Child(host, "edit", 11, {0, 50, 60, 70}, kVisible);
+    SetText(e, "short\r\n" + std::string(40, 'x') + "\r\nend");   // 280 pixels wide
+    auto st = [e] { return std::to_string(EditFirstPixel(e)) + "/" + std::to_string(EditScrollRange(e)); };
+    std::vector<Step> steps = {
+        {"the range", [] {}, st, "0/84", {}},
+        {"right", [e] { EditScrollPixels(e, 30); }, st, "30/84", {}},
+        {"kept within the range", [e] { EditScrollPixels(e, 500); }, st, "84/84", {}},
+        {"and at 0", [e] { EditScrollPixels(e, -500); }, st, "0/84", {}},
+        {"a wider line appended", [e] { EditScrollPixels(e, 84); EditSetSel(e, -1, -1); EditReplaceSel(e, std::string(50, 'y')); }, st, "84/175", {"10/768"}},
+        {"a narrow text replaces it: back at the left", [e] { EditScrollPixels(e, 150); EditSetSel(e, 0, -1); EditReplaceSel(e, "tiny"); }, st, "0/0", {"10/768"}},
+        {"a new text starts at the left", [e] { SetText(e, std::string(60, 'z')); EditScrollPixels(e, 50); SetText(e, std::string(60, 'z')); }, st, "0/224", {"10/768", "10/768"}},
+        {"a one-line edit follows its caret only", [one] { SetText(one, std::string(30, 'q')); EXPECT_FALSE(EditScrollPixels(one, 10)); }, [one] { return std::to_string(EditFirstPixel(one)) + "/" + std::to_string(EditScrollRange(one)); }, "0/0", {"11/768"}},
+    };
+    RUN_STEPS(steps);
+    EXPECT_FALSE(EditScrollPixels(0, 10));
+    EXPECT_EQ(EditWidestLine(one), 210);
+}
+
 }  // namespace
 }  // namespace quillane::win

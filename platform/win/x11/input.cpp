@@ -88,8 +88,12 @@ int EditOffsetAt(Handle h, Point p) {
     FontProvider& fp = CurrentFontProvider();
     const int line_h = std::max(1, fp.Metrics(font).height);
     int line = 0;
-    if (w->style & kMultiLine) line = std::max(0, w->first_line + std::max(0, p.y - 1) / line_h);
-    else p.x += w->first_x;
+    if (w->style & kMultiLine) {
+        line = std::max(0, w->first_line + std::max(0, p.y - 1) / line_h);
+        if (w->first_x > 0) p.x += std::min(w->first_x, EditScrollRange(h));
+    } else {
+        p.x += w->first_x;
+    }
     std::size_t start = 0;
     for (int i = 0; i < line; ++i) {
         const std::size_t nl = t.find('\n', start);
@@ -149,17 +153,28 @@ void EditDragged(Handle target, Point client) {
 
 struct Bar {
     int pos = 0, range = 0, page = 1;
+    int step = 1;   // what an arrow scrolls: a line, or (across) a character's width in pixels
 };
-// The vertical bar's numbers as the painter draws them; false for a window without one.
-bool BarOf(Handle h, Bar& b) {
-    if (!(StyleOf(h) & kVScroll)) return false;
+// The bar's numbers as the painter draws them: the vertical bar's in lines, the horizontal bar's
+// (a multi-line edit's) in pixels; false for a window without that bar.
+bool BarOf(Handle h, bool vertical, Bar& b) {
+    const std::uint32_t style = StyleOf(h);
+    if (!(style & (vertical ? kVScroll : kHScroll))) return false;
     const std::string cls = ClassName(h);
-    const int height = ClientRect(h).Height();
-    if (cls == "listbox") {
-        b = {ListTop(h), ListCount(h), std::max(1, height / std::max(1, ListItemHeight(h)))};
+    const Rect client = ClientRect(h);
+    if (!vertical) {
+        if (cls != "edit" || !(style & kMultiLine)) return false;
+        const int wide = EditWidestLine(h) + 4;
+        const int average = CurrentFontProvider().Metrics(FontSpecOf(FontOf(h))).average_width;
+        b = {std::clamp(EditFirstPixel(h), 0, std::max(0, wide - client.Width())), wide, std::max(1, client.Width()),
+             std::max(1, average)};
         return true;
     }
-    if (cls == "edit" && (StyleOf(h) & kMultiLine)) {
+    if (cls == "listbox") {
+        b = {ListTop(h), ListCount(h), std::max(1, client.Height() / std::max(1, ListItemHeight(h)))};
+        return true;
+    }
+    if (cls == "edit" && (style & kMultiLine)) {
         b = {EditFirstVisibleLine(h), EditLineCount(h), EditVisibleLines(h)};
         return true;
     }
@@ -168,6 +183,7 @@ bool BarOf(Handle h, Bar& b) {
 
 struct ThumbDrag {
     Handle window = 0;
+    bool vertical = true;
     int grip = 0;   // where in the thumb it was taken
 };
 ThumbDrag& Thumb() {
@@ -175,47 +191,65 @@ ThumbDrag& Thumb() {
     return drag;
 }
 
-// Track length, thumb length and thumb offset of bar B in a client area HEIGHT high.
-void ThumbOf(const Bar& b, int height, int& track, int& thumb, int& at) {
+// Track length, thumb length and thumb offset of bar B LENGTH long (the client area's side).
+void ThumbOf(const Bar& b, int length, int& track, int& thumb, int& at) {
     const int a = kScrollBarSize;
-    track = height - 2 * a;
+    track = length - 2 * a;
     thumb = std::max(8, track * b.page / std::max(1, b.range));
     at = (track - thumb) * std::clamp(b.pos, 0, std::max(0, b.range - b.page)) / std::max(1, b.range - b.page);
 }
 
-// A left press on the vertical scroll bar of a list or multi-line edit (right of its client area):
-// true when it was one (the control gets no press then).
+void ScrollBy(Handle h, bool vertical, int amount) {
+    if (vertical) x11input::ScrollByWheel(h, amount);
+    else EditScrollPixels(h, amount);
+}
+
+// A left press on the scroll bar of a list or multi-line edit (right of its client area, or below
+// it): true when it was one (the control gets no press then).
 bool ScrollBarPressed(Handle h, Point client) {
     Thumb() = ThumbDrag{};
+    const Rect area = ClientRect(h);
     Bar b;
-    if (!BarOf(h, b) || client.x < ClientRect(h).Width()) return false;
-    const int a = kScrollBarSize, height = ClientRect(h).Height();
-    if (client.y < 0 || client.y >= height) return true;
-    int lines = 0;
-    if (client.y < a) {
-        lines = -1;
-    } else if (client.y >= height - a) {
-        lines = 1;
+    bool vertical = true;
+    if (client.x >= area.Width() && BarOf(h, true, b)) {
+        if (client.y < 0 || client.y >= area.Height()) return true;
+    } else if (client.y >= area.Height() && BarOf(h, false, b)) {
+        vertical = false;
+        if (client.x < 0 || client.x >= area.Width()) return true;
+    } else {
+        return false;
+    }
+    const int a = kScrollBarSize, length = vertical ? area.Height() : area.Width();
+    const int along = vertical ? client.y : client.x;
+    const int page = std::max(b.step, vertical ? b.page - 1 : b.page - b.step);   // a page less a line
+    int amount = 0;
+    if (along < a) {
+        amount = -b.step;
+    } else if (along >= length - a) {
+        amount = b.step;
     } else if (b.range > b.page) {
         int track = 0, thumb = 0, at = 0;
-        ThumbOf(b, height, track, thumb, at);
-        const int y = client.y - a;
-        if (y < at) lines = -(b.page - 1 > 0 ? b.page - 1 : 1);
-        else if (y >= at + thumb) lines = b.page - 1 > 0 ? b.page - 1 : 1;
-        else Thumb() = ThumbDrag{h, y - at};
+        ThumbOf(b, length, track, thumb, at);
+        const int t = along - a;
+        if (t < at) amount = -page;
+        else if (t >= at + thumb) amount = page;
+        else Thumb() = ThumbDrag{h, vertical, t - at};
     }
-    if (lines) x11input::ScrollByWheel(h, lines);
+    if (amount) ScrollBy(h, vertical, amount);
     return true;
 }
 
 void ThumbDragged(Handle h, Point client) {
     Bar b;
-    if (Thumb().window != h || !IsWindow(h) || !BarOf(h, b) || b.range <= b.page) return;
+    const bool vertical = Thumb().vertical;
+    if (Thumb().window != h || !IsWindow(h) || !BarOf(h, vertical, b) || b.range <= b.page) return;
+    const Rect area = ClientRect(h);
     int track = 0, thumb = 0, at = 0;
-    ThumbOf(b, ClientRect(h).Height(), track, thumb, at);
-    const int want = std::clamp(client.y - kScrollBarSize - Thumb().grip, 0, std::max(0, track - thumb));
+    ThumbOf(b, vertical ? area.Height() : area.Width(), track, thumb, at);
+    const int want = std::clamp((vertical ? client.y : client.x) - kScrollBarSize - Thumb().grip, 0,
+                                std::max(0, track - thumb));
     const int pos = track > thumb ? (want * (b.range - b.page) + (track - thumb) / 2) / (track - thumb) : 0;
-    if (pos != b.pos) x11input::ScrollByWheel(h, pos - b.pos);
+    if (pos != b.pos) ScrollBy(h, vertical, pos - b.pos);
 }
 
 void GiveFocus(Handle top, Time time) {

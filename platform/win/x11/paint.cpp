@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/win/controls.h"
 #include "platform/win/x11/x11internal.h"
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -445,8 +446,13 @@ void Painter::PaintControl(const WindowRec& w, int x, int y, int cw, int ch) {
         Clip inner{std::max(saved.left, cx), std::max(saved.top, cy), std::min(saved.right, cx + cwid),
                    std::min(saved.bottom, cy + chei)};
         int rows = std::max(1, chei / line_h), total = 0, first = 0;
+        int wide = 0, shift = 0;   // a multi-line edit's widest line and its text scrolled out on the left
         if (key == "edit") {
             const bool multi = (w.style & kMultiLine) != 0;
+            if (multi && (w.first_x > 0 || (w.style & kHScroll))) {
+                wide = EditWidestLine(w.handle) + 4;
+                shift = std::clamp(w.first_x, 0, std::max(0, wide - cwid));
+            }
             // only the visible lines are split out (or taken from the image's line index) and drawn
             first = multi ? std::max(0, w.first_line) : 0;
             std::vector<TextLine> lines;
@@ -471,7 +477,7 @@ void Painter::PaintControl(const WindowRec& w, int x, int y, int cw, int ch) {
                 std::string_view line = std::string_view(w.text).substr(l.start, l.length);
                 const int lo = std::clamp(s0 - static_cast<int>(l.start), 0, static_cast<int>(l.length));
                 const int hi = std::clamp(s1 - static_cast<int>(l.start), 0, static_cast<int>(l.length));
-                const int tx0 = cx + 2 - (multi ? 0 : w.first_x);
+                const int tx0 = cx + 2 - (multi ? shift : w.first_x);
                 int tx = tx0;
                 if (lo == hi && !focused) {   // no selection shown, no caret: the whole line at once
                     Text(font, tx, ly + font->ascent, DisplayText(line), text_rgb);
@@ -516,7 +522,8 @@ void Painter::PaintControl(const WindowRec& w, int x, int y, int cw, int ch) {
         SetClip(saved);
         if (w.style & kVScroll)
             ScrollBar(x + client.right, y + client.top, kScrollBarSize, client.Height(), true, first, total, rows);
-        if (w.style & kHScroll) ScrollBar(x + client.left, y + client.bottom, client.Width(), kScrollBarSize, false, 0, 0, 0);
+        if (w.style & kHScroll)
+            ScrollBar(x + client.left, y + client.bottom, client.Width(), kScrollBarSize, false, shift, wide, cwid);
         return;
     }
     if (key == "combobox") {
@@ -640,7 +647,9 @@ bool Painter::PaintPane(const WindowRec& w, int x, int y, int cw, int ch, bool f
     }
     const FontSpec font = FontSpecOf(w.font);
     if (changed || p.width != cw || p.height != ch || p.style != w.style || !(p.font == font) ||
-        p.first_line != w.first_line || p.sel_start != w.sel_start || p.sel_end != w.sel_end || p.focused != focused) {
+        p.first_line != w.first_line || p.first_x != w.first_x || p.sel_start != w.sel_start || p.sel_end != w.sel_end ||
+        p.focused != focused) {
+        p.first_x = w.first_x;
         p.style = w.style;
         p.font = font;
         p.first_line = w.first_line;

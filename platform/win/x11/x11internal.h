@@ -87,7 +87,7 @@ private:
         std::vector<TextLine> lines;
         std::uint32_t style = 0;
         FontSpec font;
-        int first_line = 0, sel_start = 0, sel_end = 0;
+        int first_line = 0, first_x = 0, sel_start = 0, sel_end = 0;
         bool focused = false;
         bool current = false;   // the pixmap shows the state above
         unsigned long last_use = 0;

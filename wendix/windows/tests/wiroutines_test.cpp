@@ -286,6 +286,42 @@ TEST(WiChoosers, PositionsTrailingSlashAndFilters) {
     win::ResetForTests();
 }
 
+// The chooser's fonts, read while its "File not found" box is up over it.
+std::vector<std::pair<std::string, win::FontId>> chooser_fonts;
+int RecordChooserFonts(win::Handle owner, std::string_view, std::string_view, unsigned) {
+    chooser_fonts.emplace_back("#dialog", win::FontOf(owner));
+    for (win::Handle c : win::Children(owner)) chooser_fonts.emplace_back(win::ClassName(c), win::FontOf(c));
+    return win::kIdOk;
+}
+
+TEST(WiChoosers, ChoosersUseTheDialogFont) {
+    win::ResetForTests();
+    const win::FontId dialog_font = WiDialogFont();
+    EXPECT_EQ(win::FontSpecOf(dialog_font).face, "MS Sans Serif");
+    win::CreateInfo ci;
+    ci.class_name = "static";
+    ci.style = win::kOverlappedWindow | win::kVisible;
+    win::Handle main = win::Create(ci);
+    win::BoxPresenter previous = win::SetBoxPresenter(&RecordChooserFonts);
+    for (bool folders : {false, true}) {
+        SCOPED_TRACE(folders ? "folder chooser" : "file chooser");
+        chooser_fonts.clear();
+        int name_pos = 0, ext_pos = 0;
+        if (folders) {
+            win::LoadScriptText("type /no/such/folder\nkey return\nkey escape\n");
+            EXPECT_EQ(WiChooseFolder(main, "Pick", "/"), "");
+        } else {
+            win::LoadScriptText("type nothere.jnl\nkey return\nkey escape\n");
+            EXPECT_EQ(WiChooseFile(main, "Open", "J|*.jnl", "/", "", "", 1, 0, name_pos, ext_pos), std::nullopt);
+        }
+        // the dialog, its labels, fields, list, filter and buttons
+        ASSERT_GE(chooser_fonts.size(), folders ? 7u : 9u);
+        for (const auto& [cls, font] : chooser_fonts) EXPECT_EQ(font, dialog_font) << cls;
+    }
+    win::SetBoxPresenter(previous);
+    win::ResetForTests();
+}
+
 }  // namespace
 }  // namespace quillane
 

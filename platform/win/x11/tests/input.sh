@@ -13,69 +13,27 @@ set -u
 program=$(readlink -f "$1")
 closewindow=$(readlink -f "$2")
 clipowner=$(readlink -f "$3")
-for tool in xvfb-run xdotool xwininfo; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "input test skipped: $tool is not installed"
-    exit 0
-  fi
-done
+helpers=$(dirname "$(readlink -f "$0")")/xdo.sh
+source "$helpers"
+need_tools "input test" xvfb-run xdotool xwininfo
 work=$(mktemp -d)
 [ -n "${INPUT_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/snap" "$work/home"
-export INPUT_WORK=$work INPUT_PROGRAM=$program INPUT_CLOSE=$closewindow INPUT_CLIPOWNER=$clipowner
+export INPUT_HELPERS=$helpers INPUT_WORK=$work INPUT_PROGRAM=$program INPUT_CLOSE=$closewindow INPUT_CLIPOWNER=$clipowner
 cat > "$work/inner.sh" <<'INNER'
 set -u
 w=$INPUT_WORK
 rec=$w/snap/windows.txt
-say() { echo "$*" >> "$w/inner.result"; }
-# waits (at most 20 s) until the command succeeds
-await() {
-  for i in $(seq 1 200); do
-    if eval "$1"; then return 0; fi
-    if ! kill -0 "$pid" 2>/dev/null; then return 1; fi
-    sleep 0.1
-  done
-  return 1
-}
-# the screen centre of the first record line of KIND whose last field is TEXT (blanks trimmed)
-centre() {
-  awk -F'\t' -v kind="$1" -v text="$2" '
-    { t = $NF; gsub(/^ +| +$/, "", t) }
-    kind == "control" && $1 == "control" && t == text { print int($7 + $9 / 2), int($8 + $10 / 2); exit }
-    kind == "menu" && ($1 == "menu" || $1 == "item") && t == text { print int($4 + $6 / 2), int($5 + $7 / 2); exit }
-  ' "$rec"
-}
-# the field right of a label: the first edit on the label's row
-field_right_of() {
-  awk -F'\t' -v text="$1" '
-    { t = $NF; gsub(/^ +| +$/, "", t) }
-    $1 == "control" && t == text && $4 == "static" { row = $8; left = $7; next }
-    row != "" && $1 == "control" && $4 == "edit" && $8 == row && $7 > left { print int($7 + $9 / 2), int($8 + $10 / 2); exit }
-  ' "$rec"
-}
-click() { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.2; }
+source "$INPUT_HELPERS"
 # the centre of the control with ID (the main window's tool bar buttons)
 control_centre() { awk -F'\t' -v id="$1" '$1 == "control" && $5 == id { print int($7 + $9 / 2), int($8 + $10 / 2); exit }' "$rec"; }
 # the handle of the second top-level window (the dialog open)
 dialog_handle() { awk -F'\t' '$1 == "window" { n++; if (n == 2) { print $2; exit } }' "$rec"; }
 
 cd "$w/home"
-HOME="$w/home" QUILLANE_X11_SNAPSHOT="$w/snap" "$INPUT_PROGRAM" > "$w/program.out" 2> "$w/program.err" < /dev/null &
-pid=$!
-if ! await '[ -f "$rec" ] && grep -q "Prefix" "$rec" && [ "$(grep -c "^window" "$rec")" -ge 2 ]'; then
-  say "no start-up dialog"
-  kill "$pid" 2>/dev/null
-  exit 0
-fi
+start_program "$INPUT_PROGRAM" || exit 0
 sleep 0.3
-read -r px py <<< "$(field_right_of Prefix)"
-click "$px" "$py"
-xdotool key --delay 30 End BackSpace
-xdotool type --delay 30 "xdo_"
-read -r nx ny <<< "$(centre control New)"
-click "$nx" "$ny"
-read -r ox oy <<< "$(centre control OK)"
-click "$ox" "$oy"
+start_new_model xdo_
 if await 'ls "$w/home" | grep -qi "^xdo_QUILLANE.jnl$"'; then
   say "journal=$(ls "$w/home" | grep -i '^xdo_QUILLANE.jnl$')"
 else
@@ -143,13 +101,7 @@ if [ -n "${ix:-}" ]; then
 fi
 main=$(awk -F'\t' '$1 == "window" { print $3; exit }' "$rec")
 "$INPUT_CLOSE" "$main"
-for i in $(seq 1 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then
-  say "still running after the close request"
-  kill "$pid"
-fi
-wait "$pid"
-say "exit=$?"
+await_end "the close request"
 INNER
 timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
 result=$(cat "$work/inner.result" 2>/dev/null)

@@ -84,13 +84,20 @@ protected:
         Button(top, ButtonPress, screen, 1, 0, time);
         Button(top, ButtonRelease, screen, 1, Button1Mask, time + 10);
     }
-    void Motion(Handle top, Point screen) {
+    void Motion(Handle top, Point screen, unsigned state = 0) {
         XEvent e{};
         e.type = MotionNotify;
         e.xmotion.x_root = screen.x;
         e.xmotion.y_root = screen.y;
+        e.xmotion.state = state;
         e.xmotion.same_screen = True;
         SendTo(top, e);
+    }
+    // A left-button drag from FROM to TO.
+    void Drag(Handle top, Point from, Point to, Time time) {
+        Button(top, ButtonPress, from, 1, 0, time);
+        Motion(top, to, Button1Mask);
+        Button(top, ButtonRelease, to, 1, Button1Mask, time + 100);
     }
     // Reads what the server has for the program and runs the layer's messages.
     static void Run() {
@@ -481,16 +488,7 @@ TEST_F(InputOnServer, TheScrollBarOfAListScrollsByArrowPageAndThumb) {
     const int track = c.Height() - 2 * kScrollBarSize;
     const int thumb = std::max(8, track * page / 40);
     const int thumb_at = (track - thumb) * ListTop(list) / (40 - page);
-    Button(dlg, ButtonPress, at(kScrollBarSize + thumb_at + thumb / 2), 1, 0, 9000);
-    XEvent e{};
-    e.type = MotionNotify;
-    const Point bottom = at(c.bottom + 40);
-    e.xmotion.x_root = bottom.x;
-    e.xmotion.y_root = bottom.y;
-    e.xmotion.state = Button1Mask;
-    e.xmotion.same_screen = True;
-    SendTo(dlg, e);
-    Button(dlg, ButtonRelease, bottom, 1, Button1Mask, 9100);
+    Drag(dlg, at(kScrollBarSize + thumb_at + thumb / 2), at(c.bottom + 40), 9000);
     Run();
     EXPECT_EQ(ListTop(list), 40 - page);
     // the wheel
@@ -498,6 +496,44 @@ TEST_F(InputOnServer, TheScrollBarOfAListScrollsByArrowPageAndThumb) {
     Button(dlg, ButtonRelease, Centre(list), 4, 0, 12010);
     Run();
     EXPECT_EQ(ListTop(list), 40 - page - x11input::kWheelLines);
+}
+
+TEST_F(InputOnServer, TheHorizontalScrollBarOfAMultiLineEditScrollsByArrowPageAndThumb) {
+    Handle dlg = Dialog("Sideways", {40, 40, 340, 300});
+    Handle pane = Control(dlg, "edit", "", kBorder | kMultiLine | kReadOnly | kVScroll | kHScroll, {10, 10, 250, 150}, 31);
+    SetText(pane, "short\r\n" + std::string(120, 'w') + "\r\nend");
+    Refresh();
+    const Rect c = ClientRect(pane);
+    const int range = EditScrollRange(pane);
+    ASSERT_EQ(range, EditWidestLine(pane) + 4 - c.Width());
+    ASSERT_GT(range, c.Width());
+    const int step = CurrentFontProvider().Metrics(FontSpecOf(FontOf(pane))).average_width;
+    auto at = [&](int x) { return ClientToScreen(pane, {x, c.bottom + kScrollBarSize / 2}); };
+    Click(dlg, at(c.right - 3));   // the right arrow
+    Run();
+    EXPECT_EQ(EditFirstPixel(pane), step);
+    int a = 0, b = 0;
+    EditGetSel(pane, a, b);
+    EXPECT_EQ(a, 0) << "the bar places no caret";
+    Click(dlg, at(c.right - kScrollBarSize - 3), 3000);   // the page area right of the thumb
+    Run();
+    EXPECT_EQ(EditFirstPixel(pane), step + c.Width() - step);
+    Click(dlg, at(3), 6000);   // the left arrow
+    Run();
+    EXPECT_EQ(EditFirstPixel(pane), c.Width() - step);
+    // the thumb dragged to the right end shows the ends of the lines
+    const int track = c.Width() - 2 * kScrollBarSize;
+    const int wide = range + c.Width();
+    const int thumb = std::max(8, track * c.Width() / wide);
+    const int thumb_at = (track - thumb) * EditFirstPixel(pane) / range;
+    Drag(dlg, at(kScrollBarSize + thumb_at + thumb / 2), at(c.right + 40), 9000);
+    Run();
+    EXPECT_EQ(EditFirstPixel(pane), range);
+    // a click on the scrolled text places the caret where it is seen: the last line's end
+    Click(dlg, ClientToScreen(pane, {c.right - 4, 1 + CurrentFontProvider().Metrics(FontSpecOf(FontOf(pane))).height + 2}), 12000);
+    Run();
+    EditGetSel(pane, a, b);
+    EXPECT_EQ(b, 7 + 120) << "the end of the wide line";
 }
 
 TEST_F(InputOnServer, CursorsFollowTheBusyStateAndTheClassOfTheWindowUnderThePointer) {

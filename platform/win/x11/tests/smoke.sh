@@ -7,12 +7,8 @@
 set -u
 program=$(readlink -f "$1")
 paintalone=$(readlink -f "$2")
-for tool in xvfb-run xwd xwininfo convert compare python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "smoke test skipped: $tool is not installed"
-    exit 0
-  fi
-done
+source "$(dirname "$(readlink -f "$0")")/xdo.sh"
+need_tools "smoke test" xvfb-run xwd xwininfo convert compare python3
 work=$(mktemp -d)
 [ -n "${SMOKE_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/snap" "$work/home"

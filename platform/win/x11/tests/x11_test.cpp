@@ -256,6 +256,8 @@ TEST_F(OnServer, AMultiLineEditsKeptImageFollowsEveryChangeOfWhatItShows) {
          },
         },
         {"scrolled", [&] { EditScrollLines(pane, 3); }},
+        {"a line wider than the pane", [&] { SetText(pane, text += "\r\n" + std::string(80, 'w') + "|end"); }},
+        {"scrolled sideways", [&] { EditScrollLines(pane, 30); EditScrollPixels(pane, 60); }},
         {"the same length, other text", [&] { text[text.size() - 1] = 'X'; SetText(pane, text); }},
         {"focus and a selection", [&] { SetFocus(pane); EditSetSel(pane, 14, 20); }},
         {"the caret", [&] { EditSetSel(pane, 16, 16); }},

@@ -1,0 +1,96 @@
+# platform/win/x11/tests/xdo.sh: what the scripts that run the program on a virtual X server share
+# (sourced by smoke.sh, input.sh and desktop.sh, and by their inner parts on the server).
+
+# need_tools NAME TOOL...: ends the script with exit code 0 and a note when a tool is missing
+# (the test counts as skipped).
+need_tools() {
+  local name=$1
+  shift
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "$name skipped: $tool is not installed"
+      exit 0
+    fi
+  done
+}
+
+# say TEXT: a line of the inner part's result ($w/inner.result), which the outer part checks.
+say() { echo "$*" >> "$w/inner.result"; }
+
+# await COMMAND: waits (at most 20 s) until COMMAND succeeds; fails at once when the program
+# ($pid) has ended.
+await() {
+  for i in $(seq 1 200); do
+    if eval "$1"; then return 0; fi
+    if ! kill -0 "$pid" 2>/dev/null; then return 1; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# centre KIND TEXT: the screen centre of the first line of the renderer's record ($rec) of KIND
+# ("control", or "menu" for menu-bar entries and pull-down items) whose text is TEXT (blanks trimmed).
+centre() {
+  awk -F'\t' -v kind="$1" -v text="$2" '
+    { t = $NF; gsub(/^ +| +$/, "", t) }
+    kind == "control" && $1 == "control" && t == text { print int($7 + $9 / 2), int($8 + $10 / 2); exit }
+    kind == "menu" && ($1 == "menu" || $1 == "item") && t == text { print int($4 + $6 / 2), int($5 + $7 / 2); exit }
+  ' "$rec"
+}
+
+# the centre of the control of CLASS right of the label TEXT, on the label's row (within 8
+# pixels), in the newest window that has the label; with a third argument its screen rectangle
+# (left, top, width, height)
+right_of() {
+  awk -F'\t' -v text="$1" -v cls="$2" -v rect="${3:-}" '
+    { t = $NF; gsub(/^ +| +$/, "", t) }
+    $1 == "control" && t == text && $4 == "static" { row = $8 + $10 / 2; left = $7; top = $3; next }
+    row != "" && $1 == "control" && $3 == top && $4 == cls && $7 > left && ($8 + $10 / 2 - row) ^ 2 < 64 {
+      at = rect != "" ? $7 " " $8 " " $9 " " $10 : int($7 + $9 / 2) " " int($8 + $10 / 2)
+      row = ""
+    }
+    END { print at }
+  ' "$rec"
+}
+# click X Y: a left click at a screen point, and time for the program to take it.
+click() { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.3; }
+
+# start_program PROGRAM: starts the program in $w/home with its record in $w/snap (standard output
+# and error in $w/program.out and .err) and waits for the start-up dialog; sets $pid. False (with
+# a note in the result) when the dialog did not come within 20 s.
+start_program() {
+  cd "$w/home" || return 1
+  HOME="$w/home" QUILLANE_X11_SNAPSHOT="$w/snap" "$1" > "$w/program.out" 2> "$w/program.err" < /dev/null &
+  pid=$!
+  if ! await '[ -f "$rec" ] && grep -q "Prefix" "$rec" && [ "$(grep -c "^window" "$rec")" -ge 2 ]'; then
+    say "no start-up dialog"
+    kill "$pid" 2>/dev/null
+    return 1
+  fi
+}
+
+# start_new_model PREFIX: the start-up dialog used: PREFIX typed into "Prefix", "New" and "OK"
+# clicked.
+start_new_model() {
+  local px py nx ny ox oy
+  read -r px py <<< "$(right_of Prefix edit)"
+  click "$px" "$py"
+  xdotool key --delay 30 End BackSpace
+  xdotool type --delay 30 "$1"
+  read -r nx ny <<< "$(centre control New)"
+  click "$nx" "$ny"
+  read -r ox oy <<< "$(centre control OK)"
+  click "$ox" "$oy"
+}
+
+# await_end WHAT: waits (at most 20 s) for the program to end after WHAT, ends it when it does not
+# (noted in the result), and notes its exit code ("exit=N").
+await_end() {
+  for i in $(seq 1 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    say "still running after $1"
+    kill "$pid"
+  fi
+  wait "$pid"
+  say "exit=$?"
+}
