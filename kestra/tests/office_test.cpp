@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "graphics/charts/chart2d/chart_state.h"
 #include "graphics/charts/surface/tests/surface_fixture.h"
 #include "graphics/vecdrv/cgm/cgmdrv.h"
+#include "graphics/vecdrv/svg/svgdrv.h"
 #include "kestra/tests/graph_fixture.h"
 
 namespace quillane::ktest {
@@ -28,7 +30,7 @@ namespace fs = std::filesystem;
 using kestra_detail::Fixed;
 using kestra_detail::Kes;
 
-constexpr std::int32_t kBinaryCgm = 335;
+constexpr std::int32_t kBinaryCgm = 335, kSvg = 95;
 
 // A point of the page in NDC.
 using Point = std::array<float, 2>;
@@ -113,19 +115,22 @@ protected:
     void SetUp() override {
         GraphDrawTest::SetUp();
         VdInstallCgm();
+        VdInstallSvg();
         dir_ = fs::path("/tmp") / ("kestra_office_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "profile");
         Kes().plot_prefix = Fixed(dir_.string() + "/", 72);
+    }
+    // Makes the code the device; the drawing's width over its height, as the plot file gives them.
+    static float Use(std::int32_t code) {
         std::int32_t status = 9;
-        DWSDEV(kBinaryCgm, status);
-        ASSERT_EQ(status, 0);
-        // The drawing's width over its height, as the file gives them (centimetres).
+        DWSDEV(code, status);
+        EXPECT_EQ(status, 0);
         std::array<std::int32_t, 8> words{};
         std::int32_t count = 0;
-        DWWDOP(kBinaryCgm, 8, words.data(), count);
-        ASSERT_GT(words[6], 0);
-        page_width_ = static_cast<float>(words[5]) / static_cast<float>(words[6]);
+        DWWDOP(code, 8, words.data(), count);
+        EXPECT_GT(words[6], 0);
+        return static_cast<float>(words[5]) / static_cast<float>(std::max(words[6], 1));
     }
     void TearDown() override {
         if (!std::getenv("QUILLANE_KEEP_OFFICE")) fs::remove_all(dir_);
@@ -153,7 +158,10 @@ protected:
         const Point& lo = layout.low;
         const Point& hi = layout.high;
         layout.texts.push_back({"title", {lo[0] + 3 * ch, hi[1] + 0.3f * ch}, {hi[0] - 3 * ch, hi[1] + 3 * ch}, false});
-        if (y_title) layout.texts.push_back({"y title", {lo[0] - 2.8f * ch, lo[1]}, {lo[0] - 1.6f * ch, hi[1]}, true});
+        if (y_title) {
+            layout.texts.push_back({"y title", {lo[0] - 2.8f * ch, lo[1]}, {lo[0] - 1.6f * ch, hi[1]}, true});
+            layout.texts.push_back({"x title", {lo[0] + 3 * ch, lo[1] - 4.5f * ch}, {hi[0] - 3 * ch, lo[1] - 1.5f * ch}, false});
+        }
         look(layout);
         DWEDIS(status);
         DWEDRW(status);
@@ -177,23 +185,25 @@ protected:
         return {u, v};
     }
     fs::path dir_;
-    float page_width_ = 1.0f;
 };
 
 // The four graphs, each in a display of its own; the plot file of each is named after it.
 TEST_F(OfficeTest, EveryGraphKindShowsItsLinesAndTexts) {
-    if (std::system("command -v soffice >/dev/null 2>&1 && command -v pngtopnm >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "soffice or pngtopnm is not installed";
-    std::vector<std::pair<std::string, Layout>> drawn;
-    const auto select = [](const std::string& name, const std::string& title) {
+    if (std::system("{ command -v soffice && command -v rsvg-convert && command -v pngtopnm; } >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "soffice, rsvg-convert or pngtopnm is not installed";
+    struct Kind {
+        std::string name, title;   // the title block's line is the display manager's, not the graph's
+        bool y_title;
+        std::function<void(Layout&)> look;
+    };
+    std::vector<Kind> kinds;
+    const auto select = [](const std::string& name) {
         ASSERT_EQ(Create("GRAPH", name), 0);
         ASSERT_EQ(Select("GRAPH", name), 0);
-        std::string t = Fixed(title, kestra_detail::kTitleLength);
-        DWOTIT("PUT", 1, t);
     };
 
     // An x-y graph with both axis titles, the y title turned.
-    select("XY", "RESPONSE OF THE BUOY");
+    select("XY");
     std::string xt = Fixed("Wave frequency (rad/s)", kestra_detail::kTitleLength);
     std::string yt = Fixed("Response amplitude (m/m)", kestra_detail::kTitleLength);
     DWOATI("PUT", "X", xt);
@@ -204,16 +214,16 @@ TEST_F(OfficeTest, EveryGraphKindShowsItsLinesAndTexts) {
         y.push_back(1.0f + std::sin(3.0f * x.back()));
     }
     Add(x, y, "HEAVE", "Lines");
-    drawn.emplace_back("XY", Write("XY", true, [&](Layout& l) {
+    kinds.push_back({"XY", "RESPONSE OF THE BUOY", true, [&](Layout& l) {
         for (std::size_t i = 0; i < x.size(); ++i) {
             float px = 0, py = 0;
             PLOPAG(x[i], y[i], px, py);
             l.ink.push_back(Ndc(px, py));
         }
-    }));
+    }});
 
     // A pie of four labelled segments.
-    select("PIE", "SEA STATES");
+    select("PIE");
     std::string chars;
     for (const char* label : {"WIND SEA", "SWELL", "CALM", "STORM"}) chars += Fixed(label, 12);
     std::int32_t labels = 0, status = 9, values = -1, pie = 0;
@@ -224,7 +234,7 @@ TEST_F(OfficeTest, EveryGraphKindShowsItsLinesAndTexts) {
     DWNCUR(values, -1, -1, labels, "NORTH", pie, status);
     DWOCUR("ADD", pie, "Pie2D", status);
     ASSERT_EQ(status, 0);
-    drawn.emplace_back("PIE", Write("PIE", false, [&](Layout& l) {
+    kinds.push_back({"PIE", "SEA STATES", false, [&](Layout& l) {
         // The outline halfway along each segment's arc, and each boundary halfway out.
         const auto& p = chart_detail::Chart().pie;
         for (std::int32_t k = 0; k < p.nseg; ++k) {
@@ -233,26 +243,26 @@ TEST_F(OfficeTest, EveryGraphKindShowsItsLinesAndTexts) {
             l.ink.push_back(Ndc(p.xc + p.r * std::cos(mid), p.yc + p.r * std::sin(mid)));
             l.ink.push_back(Ndc(p.xc + 0.5f * p.r * std::cos(p.a[i]), p.yc + 0.5f * p.r * std::sin(p.a[i])));
         }
-    }));
+    }});
 
     // A surface over a 5 x 5 grid of heights x y / 4.
-    select("SURFACE", "HEAVE OVER FREQUENCY AND HEADING");
+    select("SURFACE");
     const std::vector<float> grid{0, 1, 2, 3, 4};
     std::vector<float> heights;
     for (float v : grid)
         for (float u : grid) heights.push_back(u * v / 4);
     Add3(grid, grid, heights, "Surface");
-    drawn.emplace_back("SURFACE", Write("SURFACE", false, [&](Layout& l) {
+    kinds.push_back({"SURFACE", "HEAVE OVER FREQUENCY AND HEADING", false, [&](Layout& l) {
         // The mesh's edges, seen from above, between the grid's corners.
         for (float t = 0.1f; t < 4.0f; t += 0.3f)
             for (const auto& [u, v] : {std::pair{t, 0.0f}, std::pair{0.0f, t}, std::pair{t, 4.0f}, std::pair{4.0f, t}}) {
                 const auto page = surfacetest::Page(u, v, u * v / 4);
                 l.ink.push_back(Ndc(page[0], page[1]));
             }
-    }));
+    }});
 
     // Contour lines of the heights x at 1, 2 and 3 over scattered points.
-    select("CONTOUR", "HEAVE CONTOURS");
+    select("CONTOUR");
     std::vector<float> cx, cy;
     for (int k = 0; k < 40; ++k) {
         cx.push_back(0.3f + 3.4f * static_cast<float>(k % 8) / 7.0f);
@@ -261,31 +271,52 @@ TEST_F(OfficeTest, EveryGraphKindShowsItsLinesAndTexts) {
     Add3(cx, cy, cx, "Contour");
     float lo = 1, hi = 3, step = 1;
     DWOCON("PUT", lo, hi, step);
-    drawn.emplace_back("CONTOUR", Write("CONTOUR", false, [&](Layout& l) {
-        // The middle level lies at x = 2 (the points are placed evenly about it); the gridding
-        // bends the others a little.
-        for (float level : {2.0f})
-            for (float v = 0.6f; v < 3.5f; v += 0.4f) {
-                float px = 0, py = 0;
-                PLOPAG(level, v, px, py);
-                l.ink.push_back(Ndc(px, py));
-            }
-    }));
+    kinds.push_back({"CONTOUR", "HEAVE CONTOURS", false, [&](Layout& l) {
+        // The middle level lies at x = 2 (the points are placed evenly about it; the gridding
+        // bends the others a little), broken for its label a little below y = 3.
+        for (float v : {0.2f, 0.6f, 1.0f, 1.4f, 1.8f, 2.2f, 3.6f, 3.9f}) {
+            float px = 0, py = 0;
+            PLOPAG(2.0f, v, px, py);
+            l.ink.push_back(Ndc(px, py));
+        }
+    }});
 
+    // Each graph as binary CGM and as SVG: the office suite converts the metafiles in one run,
+    // rsvg-convert each SVG.
+    struct Drawn {
+        std::string name, raster;
+        bool whole;   // the raster shows the whole drawing
+        float page_width;
+        Layout layout;
+    };
+    std::vector<Drawn> drawn;
     std::string files;
-    for (const auto& d : drawn) files += " " + d.first + ".CGM";
+    for (const bool svg : {false, true}) {
+        const float width = Use(svg ? kSvg : kBinaryCgm);
+        for (const Kind& k : kinds) {
+            std::string title = Fixed(k.title, kestra_detail::kTitleLength);
+            DWOTIT("PUT", 1, title);
+            drawn.push_back({k.name, k.name + (svg ? "_svg" : ""), svg, width, Write(k.name, k.y_title, k.look)});
+            if (!svg) files += " " + k.name + ".CGM";
+        }
+    }
     const std::string convert = "cd '" + dir_.string() + "' && soffice --headless -env:UserInstallation=file://" +
                                 (dir_ / "profile").string() + " --convert-to png" + files + " >soffice.log 2>&1";
     ASSERT_EQ(std::system(convert.c_str()), 0);
-    for (const auto& [name, layout] : drawn) {
-        SCOPED_TRACE(name);
-        const std::string ppm = "cd '" + dir_.string() + "' && pngtopnm " + name + ".png > " + name + ".ppm";
-        ASSERT_EQ(std::system(ppm.c_str()), 0);
+    for (const Drawn& d : drawn) {
+        SCOPED_TRACE(d.raster);
+        std::string command = "cd '" + dir_.string() + "' && ";
+        if (d.whole) command += "rsvg-convert -b white -o " + d.raster + ".png " + d.name + ".svg && ";
+        command += "pngtopnm " + d.raster + ".png > " + d.raster + ".ppm";
+        ASSERT_EQ(std::system(command.c_str()), 0);
         Raster r;
-        ASSERT_TRUE(ReadPpm(dir_ / (name + ".ppm"), r));
-        // The file's drawing, at its own size, fills the slide's width from the top; the slide
-        // is shorter than the drawing, so only the part above its lower edge shows.
-        const Pixels px(r.width, page_width_);
+        ASSERT_TRUE(ReadPpm(dir_ / (d.raster + ".ppm"), r));
+        const std::string& name = d.name;
+        const Layout& layout = d.layout;
+        // The drawing, at its own size, fills the raster's width from the top. The office
+        // suite's slide is shorter than the metafile's drawing: only the part above the
+        // slide's lower edge shows there.
+        const Pixels px(r.width, d.page_width);
         const int bottom = r.height - 3;
 
         // The y axis along the plot area's left edge.
@@ -307,10 +338,15 @@ TEST_F(OfficeTest, EveryGraphKindShowsItsLinesAndTexts) {
             EXPECT_TRUE(r.DarkNear(x, y, 2)) << "no line near " << x << " " << y;
         }
         EXPECT_GT(shown, static_cast<int>(layout.ink.size()) / 2);
+        EXPECT_TRUE(!d.whole || shown == static_cast<int>(layout.ink.size())) << shown << " points shown";
         // Texts: dark pixels in each box, laid along the text's direction.
         for (const TextBox& t : layout.texts) {
             const auto [x0, y0] = px(t.low[0], t.high[1]);
             const auto [x1, y1] = px(t.high[0], t.low[1]);
+            if (y0 > bottom) {
+                EXPECT_FALSE(d.whole) << t.what << " below the drawing";
+                continue;
+            }
             const Box found = r.DarkBox(x0, y0, x1, std::min(y1, bottom));
             ASSERT_TRUE(found.any) << t.what << " in " << x0 << " " << y0 << " " << x1 << " " << y1;
             const int w = found.x1 - found.x0 + 1, h = found.y1 - found.y0 + 1;
