@@ -1,7 +1,7 @@
-// Graphs of every kind (an x-y graph with a vertical axis title, pies, a surface, a contour plot)
-// drawn through the display manager into binary CGM files, converted to PNG by an office suite's
-// metafile import in one run, and looked at where the frame, the curves and the titles must be.
-#include <sys/wait.h>
+// Graphs of every kind (an x-y graph with a turned y title, a pie, a surface, a contour plot)
+// drawn through the display manager into binary CGM and SVG files, converted to PNG (the CGM by
+// an office suite's metafile import in one run, the SVG by rsvg-convert), and looked at where
+// the axis, the curves, the mesh, the segments and the titles must be.
 #include <unistd.h>
 
 #include <algorithm>
@@ -192,7 +192,7 @@ TEST_F(OfficeTest, EveryGraphKindShowsItsLinesAndTexts) {
     if (std::system("{ command -v soffice && command -v rsvg-convert && command -v pngtopnm; } >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "soffice, rsvg-convert or pngtopnm is not installed";
     struct Kind {
-        std::string name, title;   // the title block's line is the display manager's, not the graph's
+        std::string name, title;   // titles are the display manager's: each is set before its graph
         bool y_title;
         std::function<void(Layout&)> look;
     };
