@@ -3,7 +3,9 @@
 //
 // Each list is searched through a keyed index (spectrum label; wave direction in buckets of
 // the direction tolerance), so an offer costs the same however long the lists are; the entries
-// stay in the order first seen, which is the order they print in.
+// stay in the order first seen, which is the order they print in. The pairs of a record share
+// its text: the text is read and its direction's entries searched once per record, and the
+// spectrum labels of a range are built once for the run and remember their list positions.
 #include "presentation/tables/maxima.h"
 
 #include <algorithm>
@@ -57,11 +59,14 @@ struct Lists {
     std::unordered_multimap<std::int64_t, std::size_t> by_bucket;
     std::int32_t handle = 0;
     float top_level = 0.0f, top_direction = 0.0f;   // the overall maximum
+    // Counts the emptyings: positions remembered under another generation are stale.
+    std::uint64_t generation = 1;
 
     static std::int64_t Bucket(float direction) {
         return static_cast<std::int64_t>(std::floor(static_cast<double>(direction) / kDirectionTolerance));
     }
     void Clear() {
+        ++generation;
         spectra.clear();
         directions.clear();
         by_label.clear();
@@ -75,25 +80,42 @@ struct Lists {
         by_bucket.emplace(Bucket(e.direction), directions.size());
         directions.push_back(e);
     }
-    // Every entry within the tolerance takes a greater level; false when none is within it.
-    bool MergeDirection(const MaxEntry& e) {
-        bool matched = false;
-        const std::int64_t b = Bucket(e.direction);
+    // The positions of the entries within the tolerance of the direction.
+    void Near(float direction, std::vector<std::size_t>& near) const {
+        near.clear();
+        const std::int64_t b = Bucket(direction);
         for (std::int64_t k = b - 2; k <= b + 2; ++k) {
             const auto [from, to] = by_bucket.equal_range(k);
-            for (auto it = from; it != to; ++it) {
-                MaxEntry& d = directions[it->second];
-                if (std::fabs(e.direction - d.direction) >= kDirectionTolerance) continue;
-                matched = true;
-                if (e.level > d.level) {
-                    d.level = e.level;
-                    d.label = e.label;
-                    d.number = e.number;
-                }
+            for (auto it = from; it != to; ++it)
+                if (std::fabs(direction - directions[it->second].direction) < kDirectionTolerance)
+                    near.push_back(it->second);
+        }
+    }
+    // Every entry of the positions takes a greater level.
+    void MergeDirection(const MaxEntry& e, const std::vector<std::size_t>& near) {
+        for (const std::size_t at : near) {
+            MaxEntry& d = directions[at];
+            if (e.level > d.level) {
+                d.level = e.level;
+                d.label = e.label;
+                d.number = e.number;
             }
         }
-        return matched;
     }
+    // The entry at the position takes a greater level.
+    void MergeSpectrum(const MaxEntry& e, std::size_t at) {
+        MaxEntry& s = spectra[at];
+        if (e.level > s.level) {
+            s.level = e.level;
+            s.direction = e.direction;
+            s.number = e.number;
+        }
+    }
+    std::size_t SpectrumAt(const std::string& label) const {
+        const auto it = by_label.find(label);
+        return it == by_label.end() ? kNone : it->second;
+    }
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 };
 Lists lists;
 
@@ -128,6 +150,29 @@ std::string RangeLabel(const std::string& label, std::int32_t pair) {
     if (blank != std::string_view::npos)
         result += Trimmed(Padded(std::string_view(label).substr(blank, std::min<std::size_t>(20, label.size()) - std::min<std::size_t>(20, blank)), 10));
     return Padded(result, kLabel);
+}
+
+// The headings of one maximum list: its title (the response name follows), column heads, rule.
+struct ListHeadings {
+    std::string_view title, heading, rule;
+};
+
+// One maximum list: a blank line, the headings and a row per entry (the row builder's), the
+// first entry with the largest level marked. Nothing for an empty list. The marked position.
+template <typename Row>
+std::size_t AppendList(std::vector<std::string>& lines, bool csv, const std::vector<MaxEntry>& entries,
+                       const ListHeadings& h, const Row& row) {
+    if (entries.empty()) return 0;
+    lines.push_back(" ");
+    lines.push_back(std::string(h.title) + lists.name);
+    lines.emplace_back(h.heading);
+    lines.emplace_back(h.rule);
+    const std::size_t top = Marked(entries);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::string r = row(entries[i]);
+        lines.push_back(i == top ? std::string(Trimmed(r)) + (csv ? "; <== " : "  <== ") : std::move(r));
+    }
+    return top;
 }
 
 void PrintDesignWave(std::int32_t handle, float probability) {
@@ -184,12 +229,45 @@ void MAXINI(std::string_view name, float direction, std::string_view label, floa
 
 namespace {
 
-// What MAXRDW read from the last text: every pair of a record comes with the same text.
+// The spectrum labels of the pairs of one range label, each built once for the run, and where
+// each stood in the per-spectrum list when last offered (under the lists' generation then).
+struct RangeLabels {
+    std::vector<std::string> labels;   // [pair - 1]
+    std::vector<std::size_t> at;
+    std::vector<std::uint64_t> seen;
+};
+std::unordered_map<std::string, RangeLabels> range_labels;
+
+// What MAXRDW read from the last text: every pair of a record comes with the same text, so the
+// text is read, its range labels found and its direction's entries searched once per record.
 struct ReadText {
     std::string line, name, label;
     float direction = 0.0f;
+    RangeLabels* range = nullptr;
+    std::vector<std::size_t> near;       // the per-direction entries within the tolerance
+    std::uint64_t near_generation = 0;   // of the lists, and their length, when searched
+    std::size_t near_count = 0;
 };
 ReadText last_read;
+
+// The label of the pair (1-based) of the last text's range, and where it stood in the
+// per-spectrum list (Lists::kNone: not seen in this generation of the lists).
+const std::string& PairLabel(std::int32_t pair, std::size_t*& at) {
+    if (last_read.range == nullptr) last_read.range = &range_labels[last_read.label];
+    RangeLabels& r = *last_read.range;
+    const auto k = static_cast<std::size_t>(pair - 1);
+    while (r.labels.size() <= k) {
+        r.labels.push_back(RangeLabel(last_read.label, static_cast<std::int32_t>(r.labels.size()) + 1));
+        r.at.push_back(Lists::kNone);
+        r.seen.push_back(0);
+    }
+    if (r.seen[k] != lists.generation) {
+        r.at[k] = lists.SpectrumAt(r.labels[k]);
+        r.seen[k] = lists.generation;
+    }
+    at = &r.at[k];
+    return r.labels[k];
+}
 
 }  // namespace
 
@@ -208,71 +286,78 @@ void MAXRDW(std::int32_t number, std::string_view text, float level, std::int32_
         const double value = TXTTOD(work.substr(4, b - 4), st);
         if (st != 0 || b == 4 || !std::isfinite(value))
             return Unreadable(number, line, "has no number as its wave direction:");
-        last_read = {line, Padded(Trimmed(std::string_view(line).substr(0, k)), kName),
-                     Padded(Trimmed(work.substr(b + 2)), kLabel), static_cast<float>(value)};
+        last_read.range = nullptr;
+        last_read.near_generation = 0;
+        last_read.line = line;
+        last_read.name = Padded(Trimmed(std::string_view(line).substr(0, k)), kName);
+        last_read.label = Padded(Trimmed(work.substr(b + 2)), kLabel);
+        last_read.direction = static_cast<float>(value);
     }
     const std::string& name = last_read.name;
     const float direction = last_read.direction;
-    std::string label = pair != 0 ? RangeLabel(last_read.label, pair) : last_read.label;
+    std::size_t own_at = Lists::kNone;
+    std::size_t* at = &own_at;
+    std::string built;
+    const std::string* label = &last_read.label;
+    if (pair > 0) {
+        label = &PairLabel(pair, at);
+    } else if (pair < 0) {
+        built = RangeLabel(last_read.label, pair);
+        label = &built;
+    }
 
     if (lists.spectra.empty() && lists.directions.empty())
-        return MAXINI(name, direction, label, level, number);
+        return MAXINI(name, direction, *label, level, number);
     if (name != lists.name) {
         MAXPRT(lists.handle, probability);
-        return MAXINI(name, direction, label, level, number);
+        return MAXINI(name, direction, *label, level, number);
     }
-    const MaxEntry e{label, direction, level, number};
-    if (const auto it = lists.by_label.find(label); it != lists.by_label.end()) {
-        MaxEntry& s = lists.spectra[it->second];
-        if (level > s.level) {
-            s.level = level;
-            s.direction = direction;
-            s.number = number;
-        }
-    } else {
+    const MaxEntry e{*label, direction, level, number};
+    if (pair <= 0) own_at = lists.SpectrumAt(*label);
+    if (*at == Lists::kNone) {
+        *at = lists.spectra.size();
         lists.AddSpectrum(e);
+    } else {
+        lists.MergeSpectrum(e, *at);
     }
-    if (!lists.MergeDirection(e)) lists.AddDirection(e);
+    if (last_read.near_generation != lists.generation || last_read.near_count != lists.directions.size()) {
+        lists.Near(direction, last_read.near);
+        last_read.near_generation = lists.generation;
+        last_read.near_count = lists.directions.size();
+    }
+    if (last_read.near.empty()) lists.AddDirection(e);
+    else lists.MergeDirection(e, last_read.near);
 }
 
 void MAXPRT(std::int32_t handle, float probability) {
     std::int32_t destination = 1;
     DAGEIC("PRINT DESTIN", destination);
     const bool csv = destination == 3;
-    const std::string mark = csv ? "; <== " : "  <== ";
     const std::string sep = csv ? ";" : " ";
-    const auto marked = [&](std::string row) { return std::string(Trimmed(row)) + mark; };
 
     std::vector<std::string> lines;
-    if (!lists.directions.empty()) {
-        lines.push_back(" ");
-        lines.push_back("  Maximum response level per Wave Direction for  " + lists.name);
-        lines.push_back(csv ? "    Number; WaveDir;   RespLevel;    WaveSpectrum"
-                            : "    Number  WaveDir    RespLevel     WaveSpectrum");
-        lines.push_back(csv ? "  --------;--------;------------;------------------------------"
-                            : "  -------------------------------------------------------------");
-        const std::size_t top = Marked(lists.directions);
-        for (std::size_t i = 0; i < lists.directions.size(); ++i) {
-            const MaxEntry& e = lists.directions[i];
-            std::string row = "  " + Field(e.number) + sep + Field("(F6.1)", e.direction, 8) + sep +
-                              Field("(E12.5)", e.level, 16) + sep + Padded(e.label, kLabel);
-            lines.push_back(i == top ? marked(row) : row);
-        }
-    }
+    AppendList(lines, csv, lists.directions,
+               {"  Maximum response level per Wave Direction for  ",
+                csv ? "    Number; WaveDir;   RespLevel;    WaveSpectrum"
+                    : "    Number  WaveDir    RespLevel     WaveSpectrum",
+                csv ? "  --------;--------;------------;------------------------------"
+                    : "  -------------------------------------------------------------"},
+               [&](const MaxEntry& e) {
+                   return "  " + Field(e.number) + sep + Field("(F6.1)", e.direction, 8) + sep +
+                          Field("(E12.5)", e.level, 16) + sep + Padded(e.label, kLabel);
+               });
+    const std::size_t top = AppendList(
+        lines, csv, lists.spectra,
+        {"  Maximum response level per Wave Spectrum for  ",
+         csv ? "    Number; WaveSpectrum              ;RespLevel    ;  WaveDir "
+             : "    Number  WaveSpectrum               RespLevel       WaveDir ",
+         csv ? "  --------;---------------------------;-------------;----------"
+             : "  -------------------------------------------------------------"},
+        [&](const MaxEntry& e) {
+            return "  " + Field(e.number) + (csv ? "; " : "  ") + Padded(e.label, kLabel) + sep +
+                   Field("(E12.5)", e.level, 16) + sep + Field("(F6.1)", e.direction, 8);
+        });
     if (!lists.spectra.empty()) {
-        lines.push_back(" ");
-        lines.push_back("  Maximum response level per Wave Spectrum for  " + lists.name);
-        lines.push_back(csv ? "    Number; WaveSpectrum              ;RespLevel    ;  WaveDir "
-                            : "    Number  WaveSpectrum               RespLevel       WaveDir ");
-        lines.push_back(csv ? "  --------;---------------------------;-------------;----------"
-                            : "  -------------------------------------------------------------");
-        const std::size_t top = Marked(lists.spectra);
-        for (std::size_t i = 0; i < lists.spectra.size(); ++i) {
-            const MaxEntry& e = lists.spectra[i];
-            std::string row = "  " + Field(e.number) + (csv ? "; " : "  ") + Padded(e.label, kLabel) +
-                              sep + Field("(E12.5)", e.level, 16) + sep + Field("(F6.1)", e.direction, 8);
-            lines.push_back(i == top ? marked(row) : row);
-        }
         lists.top_level = lists.spectra[top].level;
         lists.top_direction = lists.spectra[top].direction;
         lines.push_back(" ");

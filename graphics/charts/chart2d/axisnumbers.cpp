@@ -126,9 +126,11 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
         if (cur.origin) {
             e = static_cast<float>(3 - 2 * cur.axis) * kTurn;
         } else if (cur.axis == 3) {
+            // A quarter turn to whichever side of the frame's y axis runs to the right on the
+            // page (the outward side of a box axis may be either).
             float x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
             USRWIN(cur.first_tick_offset, 0.0f, 0.0f, x1, y1, z1);
-            USRWIN(cur.first_tick_offset, text[1] * cur.outward, 0.0f, x2, y2, z2);
+            USRWIN(cur.first_tick_offset, text[1], 0.0f, x2, y2, z2);
             e = x2 > x1 ? kQuarterTurn : -kQuarterTurn;
         } else {
             float x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
@@ -172,18 +174,25 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
                 break;
             }
             }
-            const bool at_corner = placement == Placement::kAlong &&
+            const bool at_corner = placement != Placement::kAcross &&
                                    ((cur.corner == 1 && i == 1) || (cur.corner == 2 && i == cur.tick_count));
             if (at_corner) {
                 // Set away from the corner, half a character clear of it.
                 const float away = (cur.corner == 1) == (cur.length >= 0.0f) ? 1.0f : -1.0f;
-                CJUST(away * cosine > 0.0f ? 0.0f : 1.0f, f / 2.0f);
-                LINE3(t + away * 0.5f * text[0], across, 0.0f, 0);
+                if (placement == Placement::kAlong) {
+                    CJUST(away * cosine > 0.0f ? 0.0f : 1.0f, f / 2.0f);
+                    LINE3(t + away * 0.5f * text[0], across, 0.0f, 0);
+                } else {
+                    // A turned number is centred on its point: move it by half its run along
+                    // the axis.
+                    const float run = std::fabs(length * cosine) + std::fabs(f * text[1] * sine);
+                    LINE3(t + away * 0.5f * (run + text[0]), across, 0.0f, 0);
+                }
             } else {
                 LINE3(t, across, 0.0f, 0);
             }
             CHARC(std::string_view(number).substr(static_cast<std::size_t>(first - 1)));
-            if (at_corner) CJUST(jx, f / 2.0f);
+            if (at_corner && placement == Placement::kAlong) CJUST(jx, f / 2.0f);
         }
         u = next(u);
         t += cur.tick_spacing;

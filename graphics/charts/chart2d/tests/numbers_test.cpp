@@ -270,7 +270,8 @@ TEST_F(NumbersTest, OnASurfaceAxisTheTurnFollowsTheWindow) {
         {"x axis running right", 1, straight, -kTurn},
         {"y axis running down to the right", 2, falling, kTurn},
         {"axis 3 annotated downward", 3, straight, -1.5707964f},
-        {"axis 3 running up, annotated to the right", 3, rising, 1.5707964f},
+        // The frame's y axis runs left: turned the other way, the numbers read from left to right.
+        {"axis 3 running up, annotated to the right", 3, rising, -1.5707964f},
     };
     for (const Case& c : cases) {
         Restart();

@@ -373,7 +373,15 @@ TEST_F(WallsTest, BoxAxisTextsReadLeftToRightAndTheCornerNumbersStayApart) {
     const View views[] = {{50, 40, 0},   {-50, 40, 0},  {130, 40, 0},  {-130, 40, 0}, {0, 30, 0},
                           {90, 30, 0},   {180, 30, 0},  {270, 20, 0},  {20, 70, 0},   {200, 10, 0},
                           {50, -30, 0},  {140, -40, 0}, {50, 40, 0.1f}, {-120, 25, 0.1f}, {300, 60, 0.05f}};
-    for (const View& v : views) {
+    // Numbers that fit between the ticks run along the edge; long ones are turned.
+    struct Format {
+        std::int32_t type, width, decimals;
+    };
+    std::vector<std::pair<Format, View>> cases;
+    for (const Format& format : {Format{1, 2, 0}, Format{2, 9, 6}})
+        for (const View& v : views) cases.emplace_back(format, v);
+    for (const auto& [format, v] : cases) {
+        SCOPED_TRACE("format width " + std::to_string(format.width));
         Restart();
         Plane p(5, 0.0f, 0.5f);
         Open();
@@ -385,7 +393,7 @@ TEST_F(WallsTest, BoxAxisTextsReadLeftToRightAndTheCornerNumbersStayApart) {
         std::vector<std::vector<SentText>> numbers(4);
         for (std::int32_t a = 1; a <= 3; ++a) {
             AXIS3(a);
-            AXLAB(1, 2, 0);
+            AXLAB(format.type, format.width, format.decimals);
             numbers[static_cast<std::size_t>(a)] = Texts(capture::Since(mark));
             AXTIT(a == 1 ? "Wave frequency" : a == 2 ? "Heading" : "Response");
             const auto title = Texts(capture::Since(mark));
@@ -415,6 +423,14 @@ TEST_F(WallsTest, BoxAxisTextsReadLeftToRightAndTheCornerNumbersStayApart) {
                 EXPECT_GT(bx * t.up[1] - by * t.up[0], 0.0f)
                     << "view " << v.azimuth << "/" << v.elevation << " axis " << a << " is mirrored";
             }
+        }
+        // Long numbers are turned off their edge, which the title follows.
+        for (std::size_t a = 1; a <= 2; ++a) {
+            const SentText& title = numbers[a].back();
+            const SentText& first = numbers[a].front();
+            const float turn = std::fabs(std::atan2(title.baseline[0] * first.baseline[1] - title.baseline[1] * first.baseline[0],
+                                                    title.baseline[0] * first.baseline[0] + title.baseline[1] * first.baseline[1]));
+            EXPECT_EQ(turn > 0.2f, format.width == 9) << "view " << v.azimuth << "/" << v.elevation << " axis " << a;
         }
         // The x and y numbers at the corner the two edges share do not overlap.
         for (const SentText& x : numbers[1]) {
