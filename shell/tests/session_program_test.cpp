@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "database/ds/ds.h"
 #include "session_test.h"
 #include <thread>
 
@@ -24,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace shelltest;
+using namespace quillane;
 
 // The journal without the lines that name the build and the machine.
 std::string StableJournal(const std::string& text) {
@@ -158,6 +160,40 @@ TEST_F(Sessions, AFailedStartEndsWithCodeOne) {
     EXPECT_EQ(Run("Old", "failed.txt", "missing"), 1);
     EXPECT_FALSE(fs::exists(dir_ / "t_missing.MOD"));
     ExpectGolden(Console("failed.txt"), "failed.console");
+}
+
+// A model file whose first session ended before COMMON was saved, made by the storage engine
+// itself: a bare file, and a file whose first directory holds nothing. Reopening either says what
+// the file lacks and ends with 1, never a system error.
+TEST_F(Sessions, AModelFileWithoutCommonIsRefusedWithAClearMessage) {
+    static const bool started = [] {
+        DSINIT(51, JNBYIN, JNBYRE, JNBYDP, 5, 6, 6, 0);
+        return true;
+    }();
+    (void)started;
+    for (bool with_directory : {false, true}) {
+        SCOPED_TRACE(with_directory ? "an empty first directory" : "a bare file");
+        fs::remove(dir_ / "t_model.MOD");
+        std::int32_t directories = 50, status = 0;
+        DSDBFO(21, JNEW, (dir_ / "t_model.MOD").string(), directories, status);
+        ASSERT_EQ(status, 0);
+        if (with_directory) {
+            std::string name = "Directory 1 for Common Data";
+            name.resize(80, ' ');
+            std::int32_t mxtab = 96, mxfld = 288, msdir = 0;
+            DSDIRO(21, 1, JNEWRW, 0, JCOMON, name, mxtab, mxfld, msdir, status);
+            ASSERT_EQ(status, 0);
+            DSDIRU(21, 1, 0, " ", status);
+            ASSERT_EQ(status, 0);
+        }
+        DSDBFS(21, 0, status);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(Run("Old", "nocommon.txt"), 1) << Console("nocommon.txt");
+        const std::string console = Console("nocommon.txt");
+        EXPECT_NE(console.find("The model file holds no data sets, not even COMMON"), std::string::npos) << console;
+        for (const char* noise : {"SYSTEM ERROR", "FATAL", "WALKBACK", "non-existing"})
+            EXPECT_EQ(console.find(noise), std::string::npos) << noise << "\n" << console;
+    }
 }
 
 // A new-model session on a command file whose files may not grow beyond limit bytes (the
