@@ -176,8 +176,10 @@ struct LogoOutline {
 };
 
 struct KestraState {
-    // Displays: [type 1..3][slot 1..6], index 0 unused.
-    std::array<std::array<Display, kSlotRoom + 1>, kTypes + 1> displays{};
+    // Displays: [type 1..3][slot 1..6], index 0 unused. Every member of a Display has its
+    // initialiser, so the plain declaration starts them all (a braced "{}" here crashes clang 14,
+    // which the sanitizer build uses).
+    std::array<std::array<Display, kSlotRoom + 1>, kTypes + 1> displays;
     // Primitive colour map per slot number: POINT, LINE, POLYGON-SURFACE, POLYGON-EDGE, TEXT.
     std::array<std::array<std::int32_t, 5>, kSlotRoom + 1> primitive_colour{};
     std::array<Graph, kSlotRoom + 1> graphs{};   // GRAPH slots; the reserved one is never used

@@ -202,6 +202,10 @@ void DSDIRC(std::int32_t dbuni, std::int32_t iddir, std::int32_t& status);
 // directory's number across commands ask before they switch to it.
 bool DsDirectoryIsOpen(std::int32_t dbuni, std::int32_t iddir);
 
+// True when the DATABASE file open on dbuni holds directory iddir (it was saved there at least
+// once). Reports nothing: a caller asks before it opens a directory that a file may lack.
+bool DsDirectoryOnFile(std::int32_t dbuni, std::int32_t iddir);
+
 // ---------------------------------------------------------------- tables and fields
 
 // Defines (new name) or verifies (stored name) a TABLE of the current directory and makes it

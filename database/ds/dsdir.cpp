@@ -488,4 +488,12 @@ bool DsDirectoryIsOpen(std::int32_t dbuni, std::int32_t iddir) {
     return false;
 }
 
+bool DsDirectoryOnFile(std::int32_t dbuni, std::int32_t iddir) {
+    if (dbuni <= 0) return false;
+    std::string name(80, ' ');
+    std::int32_t dbdir = 0, szddt = 0, msdir = 0, status = 0;
+    DSIDEN(1, dbuni, iddir, name, dbdir, szddt, msdir, status);
+    return status == 0 && dbdir > 0;
+}
+
 }  // namespace quillane

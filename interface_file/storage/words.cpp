@@ -6,6 +6,7 @@
 // extension file (the item writers stop at the limit).
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "interface_file/storage/dhs_state.h"
@@ -93,6 +94,13 @@ void Fail(const char* name, i64 code, i64 ifile, i64 ipt, i64 nw) {
 }
 
 bool BadFile(i64 f) { return BadFileNumber(f); }
+
+// A pointer and count, in items of `item` file words, whose word numbers the file's numbering can
+// hold: a damaged record's pointer is refused before it is turned into a word number.
+bool BadRange(i64 item, i64 ipt, i64 nw) {
+    constexpr i64 kTop = std::numeric_limits<i64>::max() / 4;
+    return ipt < 1 || nw < 0 || ipt > kTop / item || nw > kTop / item;
+}
 
 i64 Abs(i64 v) { return v < 0 ? -v : v; }
 
@@ -230,7 +238,7 @@ void MARS02(std::int64_t ifile, std::int64_t& ipt, std::int64_t nw, std::int32_t
     if (s.IERR < 0) return;
     if (s.IPSWMD >= 1)
         Print("     ENTERING MARS02 : IFILE=" + I(ifile, 4) + " IPT=" + I(ipt, 15) + " NW=" + I(nw, 10));
-    if (BadFile(ifile) || ipt < 1 || nw < 0) return Fail("MARS02", -2, ifile, ipt, nw);
+    if (BadFile(ifile) || BadRange(1, ipt, nw)) return Fail("MARS02", -2, ifile, ipt, nw);
     if (nw == 0) return;
     const i64 first = (ipt - 1) / 2 + 1, last = (ipt + nw - 2) / 2 + 1;
     std::vector<i64> words(static_cast<std::size_t>(last - first + 1));
@@ -250,6 +258,7 @@ void MARD02(std::int64_t ifile, std::int64_t& ipt, std::int64_t nw, double* buff
     if (BadFile(ifile) || ipt < 1 || nw < 0) return Fail("MARD02", -2, ifile, ipt, nw);
     if (nw == 0) return;
     const i64 u = std::max<i64>(PK(PacketOf(ifile), kPrec) % 1000, 1);
+    if (BadRange(u, ipt, nw)) return Fail("MARD02", -2, ifile, ipt, nw);
     const i64 r = ReadFileWords(ifile, u * (ipt - 1) + 1, u * nw, reinterpret_cast<i64*>(buffer));
     if (r < 0) return Fail("MARD02", r, ifile, ipt, nw);
     Trace(5, PacketOf(ifile), nw, ipt, 0, nw);
@@ -273,6 +282,7 @@ void MARI02(std::int64_t ifile, std::int64_t& ipt, std::int64_t nw, std::int64_t
         for (i64 i = 0; i < nw; ++i) ival[i] = work[i];
     } else {
         const i64 t = std::max<i64>(prec % 1000, 1);
+        if (BadRange(t, ipt, nw)) return Fail("MARI02", -2, ifile, ipt, nw);
         const i64 w = t * (ipt - 1) + 1, g = nw * t;
         const i64 r = ReadFileWords(ifile, w, g, ival);
         if (r < 0) return Fail("MARI02", r, ifile, ipt, nw);
@@ -292,7 +302,7 @@ void MAWS02(std::int64_t ifile, std::int64_t& ipt, std::int64_t nw, const std::i
     if (s.IERR < 0) return;
     if (s.IPSWMD >= 1)
         Print("     ENTERING MAWS02 : IFILE=" + I(ifile, 4) + " IPT=" + I(ipt, 15) + " NW=" + I(nw, 10));
-    if (BadFile(ifile) || nw < 0 || ipt < 1) return Fail("MAWS02", -2, ifile, ipt, nw);
+    if (BadFile(ifile) || BadRange(1, ipt, nw)) return Fail("MAWS02", -2, ifile, ipt, nw);
     if (nw == 0) return;
     const i64 P = PacketOf(ifile);
     if (PK(P, kLimit) < 0) return Fail("MAWS02", -219, ifile, ipt, nw);
@@ -334,6 +344,7 @@ void WriteItems(const char* name, i64 ifile, i64& ipt, i64 nw, const i64* data) 
     const i64 P = PacketOf(ifile);
     const i64 h = PK(P, kPrec) % 1000;
     if (h < 1) return Fail(name, -8, ifile, ipt, nw);
+    if (BadRange(h, ipt, nw)) return Fail(name, -2, ifile, ipt, nw);
     const i64 start = (ipt - 1) * h + 1, len = nw * h;
     const i64 r = WriteFileWords(ifile, start, len, data);
     if (r < 0) {

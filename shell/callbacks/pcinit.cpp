@@ -188,15 +188,21 @@ bool NewModelFile(const std::string& prefix, const std::string& model, const Ver
     return true;
 }
 
+// A model file whose first session ended before Common Data was first saved: said, refused.
+bool NoCommonData(std::int32_t& status) {
+    SetLabel("SUP");
+    MSGPUT("The model file holds no data sets, not even COMMON: its first session ended");
+    MSGPUT("before the file was first saved. It cannot be used; start a new model file.");
+    MSGUSE(2);
+    status = -1;
+    return false;
+}
+
 bool ExistingModelFile(const VersionCopy& v, std::int32_t& status) {
     Say({" ", "Accsessing an OLD database..... Please wait", " ", "OLD journal file opened", " "});
+    if (!DsDirectoryOnFile(kModelFileUnit, kCommonData)) return NoCommonData(status);
     if (!OpenDirectory(kCommonData, false, " ", status)) return false;
     if (!DeclareCommonData(status)) return false;
-    SetLabel("DACADM");
-    std::string name = v.name, version = v.version, title = "NONE";
-    std::int32_t data_version = 1, ignored = 0;
-    DACADM("ENTER", name, version, data_version, title, ignored);
-    InstallSettings();
 
     // Every data set's directory is opened for the whole session.
     constexpr std::int32_t kMaxNames = 99999;
@@ -207,15 +213,12 @@ bool ExistingModelFile(const VersionCopy& v, std::int32_t& status) {
         if (st == 0) DSNREC(idtab, n);
         count = std::min(n, kMaxNames);
     }
-    if (count <= 0) {
-        // Common Data was never saved: the file's first session ended before its start was done.
-        SetLabel("SUP");
-        MSGPUT("The model file holds no data sets, not even COMMON: its first session ended");
-        MSGPUT("before the file was first saved. It cannot be used; start a new model file.");
-        MSGUSE(2);
-        status = -1;
-        return false;
-    }
+    if (count <= 0) return NoCommonData(status);
+    SetLabel("DACADM");
+    std::string name = v.name, version = v.version, title = "NONE";
+    std::int32_t data_version = 1, ignored = 0;
+    DACADM("ENTER", name, version, data_version, title, ignored);
+    InstallSettings();
     std::vector<std::string> names(static_cast<std::size_t>(std::max(count, 1)), std::string(72, ' '));
     std::int32_t listed = 0;
     if (count > 0) RSNAML("SUP.NAM", " ", count, listed, names.data());

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "database/ds/ds.h"
 #include "session_test.h"
 #include <thread>
 
@@ -24,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace shelltest;
+using namespace quillane;
 
 // The journal without the lines that name the build and the machine.
 std::string StableJournal(const std::string& text) {
@@ -160,6 +162,40 @@ TEST_F(Sessions, AFailedStartEndsWithCodeOne) {
     ExpectGolden(Console("failed.txt"), "failed.console");
 }
 
+// A model file whose first session ended before COMMON was saved, made by the storage engine
+// itself: a bare file, and a file whose first directory holds nothing. Reopening either says what
+// the file lacks and ends with 1, never a system error.
+TEST_F(Sessions, AModelFileWithoutCommonIsRefusedWithAClearMessage) {
+    static const bool started = [] {
+        DSINIT(51, JNBYIN, JNBYRE, JNBYDP, 5, 6, 6, 0);
+        return true;
+    }();
+    (void)started;
+    for (bool with_directory : {false, true}) {
+        SCOPED_TRACE(with_directory ? "an empty first directory" : "a bare file");
+        fs::remove(dir_ / "t_model.MOD");
+        std::int32_t directories = 50, status = 0;
+        DSDBFO(21, JNEW, (dir_ / "t_model.MOD").string(), directories, status);
+        ASSERT_EQ(status, 0);
+        if (with_directory) {
+            std::string name = "Directory 1 for Common Data";
+            name.resize(80, ' ');
+            std::int32_t mxtab = 96, mxfld = 288, msdir = 0;
+            DSDIRO(21, 1, JNEWRW, 0, JCOMON, name, mxtab, mxfld, msdir, status);
+            ASSERT_EQ(status, 0);
+            DSDIRU(21, 1, 0, " ", status);
+            ASSERT_EQ(status, 0);
+        }
+        DSDBFS(21, 0, status);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(Run("Old", "nocommon.txt"), 1) << Console("nocommon.txt");
+        const std::string console = Console("nocommon.txt");
+        EXPECT_NE(console.find("The model file holds no data sets, not even COMMON"), std::string::npos) << console;
+        for (const char* noise : {"SYSTEM ERROR", "FATAL", "WALKBACK", "non-existing"})
+            EXPECT_EQ(console.find(noise), std::string::npos) << noise << "\n" << console;
+    }
+}
+
 // A new-model session on a command file whose files may not grow beyond limit bytes (the
 // process's file size limit, SIGXFSZ ignored: a write beyond it fails with EFBIG, as one on a
 // full disk fails with ENOSPC). Its wait status; the console goes to the file.
@@ -278,6 +314,76 @@ TEST_F(Sessions, AFullDiskFailsTheCommandAndTheExitAndKeepsTheLastSave) {
     EXPECT_EQ(Run("Old", "after.txt"), 0) << Console("after.txt");
     EXPECT_NE(Console("after.txt").find("Your Current Body/Data Set is COMMON"), std::string::npos)
         << Console("after.txt");
+}
+
+// Runs the script with sh in a mount namespace of its own in which folder is a small tmpfs of
+// the given size; false when no such namespace or mount can be made here (not root and no user
+// namespaces, or no unshare). Its wait status in status.
+bool RunOnSmallDisk(const fs::path& folder, int kilobytes, const std::string& script, int& status) {
+    static const char* const kWays[] = {"unshare -rm", "unshare -m"};
+    static int way = -1;
+    const std::string mount = "mount -t tmpfs -o size=" + std::to_string(kilobytes) + "k tmpfs '" +
+                              folder.string() + "'";
+    if (way < 0) {
+        for (int w = 0; w < 2 && way < 0; ++w) {
+            const std::string probe = std::string(kWays[w]) + " sh -c \"" + mount + "\" >/dev/null 2>&1";
+            if (std::system(probe.c_str()) == 0) way = w;
+        }
+        if (way < 0) way = 2;
+    }
+    if (way > 1) return false;
+    const fs::path file = folder.parent_path() / "disk.sh";
+    std::ofstream(file) << "set -u\n" << mount << " || exit 125\ncd '" << folder.string() << "' || exit 125\n"
+                        << script << "\n";
+    status = std::system((std::string(kWays[way]) + " sh '" + file.string() + "'").c_str());
+    return true;
+}
+
+// The demo's first session on a disk of 800 KB to 1800 KB that fills on the way: the run does not
+// end with 0, nothing is reported completed after the first failed write, and the model file
+// (with its journal, taken to a disk with room) reopens, unless the start itself could not save
+// it, which the reopen then says plainly.
+TEST_F(Sessions, TheDemoOnASmallDiskFailsAndKeepsAModelThatOpens) {
+    std::string demo = ReadFile(fs::path(QUILLANE_SOURCE_DIR) / "examples/demo.cmd");
+    for (std::size_t at; (at = demo.find("../examples/data/")) != std::string::npos;)
+        demo.replace(at, 17, (fs::path(QUILLANE_SOURCE_DIR) / "examples/data").string() + "/");
+    std::ofstream(dir_ / "demo.cmd") << demo;
+    for (int kilobytes : {800, 1300, 1800}) {
+        SCOPED_TRACE(std::to_string(kilobytes) + " KB");
+        const std::string k = std::to_string(kilobytes);
+        const fs::path disk = dir_ / ("disk" + k), kept = dir_ / ("kept" + k);
+        fs::create_directories(disk);
+        fs::create_directories(kept);
+        const std::string console = (dir_ / ("demo" + k + ".txt")).string();
+        int status = 0;
+        const bool ran = RunOnSmallDisk(disk, kilobytes,
+            "TZ=UTC QUILLANE_TEST_NOW=1700000000 '" + std::string(QUILLANE_EXE) +
+            "' -L /PREFIX=t_ /NAME=model /STATUS=New /COMMAND-FILE='" + (dir_ / "demo.cmd").string() +
+            "' </dev/null >'" + console + "' 2>&1\ncode=$?\ncp t_model.MOD* '" + kept.string() +
+            "/'\nexit $code", status);
+        if (!ran) GTEST_SKIP() << "no small file system can be mounted here (unshare -rm or -m and a tmpfs)";
+        const std::string text = ReadFile(console);
+        ASSERT_TRUE(WIFEXITED(status)) << text;
+        ASSERT_NE(WEXITSTATUS(status), 125) << "the small disk was not mounted";
+        EXPECT_NE(WEXITSTATUS(status), 0) << text;
+        const std::size_t failed = std::min(text.find("NO SPACE LEFT ON DEVICE"), text.find("could not be saved"));
+        ASSERT_NE(failed, std::string::npos) << "the disk never filled:\n" << text;
+        EXPECT_EQ(text.find("completed", failed), std::string::npos) << text.substr(failed);
+
+        for (const auto& entry : fs::directory_iterator(kept)) fs::copy(entry.path(), dir_ / entry.path().filename(),
+                                                                        fs::copy_options::overwrite_existing);
+        const int reopened = Run("Old", "reopen" + k + ".txt");
+        const std::string after = Console("reopen" + k + ".txt");
+        if (text.find("An error occured during initialization") != std::string::npos) {
+            EXPECT_EQ(reopened, 1) << after;
+            EXPECT_NE(after.find("The model file holds no data sets, not even COMMON"), std::string::npos) << after;
+        } else {
+            EXPECT_EQ(reopened, 0) << after;
+            EXPECT_NE(after.find("Your Current Body/Data Set is COMMON"), std::string::npos) << after;
+        }
+        EXPECT_EQ(after.find("SYSTEM ERROR"), std::string::npos) << after;
+        for (const char* name : {"t_model.MOD", "t_model.MOD-journal", "t_model.JNL"}) fs::remove(dir_ / name);
+    }
 }
 
 // A working folder the program cannot write: the run ends with 1 and says why.

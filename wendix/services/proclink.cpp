@@ -249,6 +249,25 @@ bool send_text(const WdText& text) {
     return moved == n && wait_reply(n);
 }
 
+// Receives a block of count values of the kind into v; the number of whole values that came.
+// The count is the parent's word: v grows by what actually arrives, a piece at a time, so a
+// record that claims millions of values and sends none costs no more than it sent.
+template <typename Buffer>
+std::int32_t receive_growing(char kind, std::int32_t count, Buffer& v) {
+    constexpr std::int32_t kPiece = 65536;
+    std::int32_t moved = 0;
+    v.clear();
+    while (moved < count) {
+        const std::int32_t want = std::min(kPiece, count - moved);
+        v.resize(static_cast<std::size_t>(moved + want));
+        std::int32_t got = 0;
+        PrChanTransfer(1, kind, state.selected->call_ident, v.data() + moved, want, got);
+        moved += got;
+        if (got < want) break;
+    }
+    return moved;
+}
+
 // Receives one text announced by a record 109; false on any failure.
 bool receive_text(WdText& text) {
     PrTlkEvent r;
@@ -257,9 +276,8 @@ bool receive_text(WdText& text) {
         text = std::nullopt;
         return true;
     }
-    std::string bytes(static_cast<std::size_t>(r.count), '\0');
-    std::int32_t moved = 0;
-    PrChanTransfer(1, 'b', state.selected->call_ident, bytes.data(), r.count, moved);
+    std::string bytes;
+    const std::int32_t moved = receive_growing('b', r.count, bytes);
     trace_block(false, moved, 'b');
     if (moved < r.count) {
         ack(PR_EV_REFUSAL, moved);
@@ -622,9 +640,8 @@ void PrBufReceiveData(std::string_view key, int type_event, int count) {
                       k.c_str(), name_of(state.selected)),
                -10);
     };
-    auto receive_block = [&](char kind, void* data) {
-        std::int32_t moved = 0;
-        PrChanTransfer(1, kind, state.selected->call_ident, data, count, moved);
+    auto receive_block = [&](char kind, auto& v) {
+        const std::int32_t moved = receive_growing(kind, count, v);
         trace_block(false, moved, kind);
         if (moved < count) {
             ack(PR_EV_REFUSAL, moved);
@@ -636,22 +653,22 @@ void PrBufReceiveData(std::string_view key, int type_event, int count) {
     bool ok = true;
     switch (type) {
         case BF_INT: case BF_IVC: {
-            std::vector<std::int32_t> v(static_cast<std::size_t>(count));
-            if ((ok = receive_block('i', v.data()))) {
+            std::vector<std::int32_t> v;
+            if ((ok = receive_block('i', v))) {
                 if (type == BF_INT) BfPutInt(key, v[0]); else BfPutIvc(key, count, v.data());
             }
             break;
         }
         case BF_REA: case BF_RVC: {
-            std::vector<float> v(static_cast<std::size_t>(count));
-            if ((ok = receive_block('r', v.data()))) {
+            std::vector<float> v;
+            if ((ok = receive_block('r', v))) {
                 if (type == BF_REA) BfPutRea(key, v[0]); else BfPutRvc(key, count, v.data());
             }
             break;
         }
         case BF_DBL: case BF_DVC: {
-            std::vector<double> v(static_cast<std::size_t>(count));
-            if ((ok = receive_block('d', v.data()))) {
+            std::vector<double> v;
+            if ((ok = receive_block('d', v))) {
                 if (type == BF_DBL) BfPutDbl(key, v[0]); else BfPutDvc(key, count, v.data());
             }
             break;
@@ -662,9 +679,12 @@ void PrBufReceiveData(std::string_view key, int type_event, int count) {
             break;
         }
         case BF_TVC: {
-            std::vector<WdText> texts(static_cast<std::size_t>(count));
-            for (WdText& t : texts)
-                if (!(ok = receive_text(t))) break;
+            std::vector<WdText> texts;
+            texts.reserve(static_cast<std::size_t>(std::min(count, 1024)));
+            for (std::int32_t i = 0; i < count && ok; ++i) {
+                WdText t;
+                if ((ok = receive_text(t))) texts.push_back(std::move(t));
+            }
             if (ok) BfPutTvc(key, count, texts.data());
             break;
         }

@@ -2,6 +2,8 @@
 // headers and byte order, damaged files, the CD-arrays and allocation, the control parameters
 // and the toolkit's area table.
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <sys/wait.h>
 #include <sys/stat.h>
 
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -551,6 +554,38 @@ TEST_F(Storage, SingleWordsKeepTheOtherHalfOfTheirFileWord) {
     std::int64_t unchanged = 7;
     MARS02(1, unchanged, 1, back);
     EXPECT_EQ(unchanged, 7);  // nothing is done while the flag is negative
+}
+
+// A pointer read from a damaged file, so large that its word number would not fit in 64 bits:
+// every item reader and writer refuses it as a wrong argument and leaves it as it was.
+TEST_F(Storage, APointerBeyondTheWordNumberingIsRefused) {
+    Start();
+    ASSERT_EQ(Open("p.kin", "NEW"), "EMPTY");
+    std::int64_t file = 1;
+    ASSERT_GT(IAMI03(file, 4), 0);
+    std::int64_t ints[2] = {1, 2};
+    double reals[2] = {0.5, 1.5};
+    std::int32_t halves[2] = {3, 4};
+    const struct {
+        const char* routine;
+        void (*call)(std::int64_t&, std::int64_t*, double*, std::int32_t*);
+    } cases[] = {
+        {"MARI02", [](std::int64_t& p, std::int64_t* i, double*, std::int32_t*) { MARI02(1, p, 2, i); }},
+        {"MARD02", [](std::int64_t& p, std::int64_t*, double* d, std::int32_t*) { MARD02(1, p, 2, d); }},
+        {"MARS02", [](std::int64_t& p, std::int64_t*, double*, std::int32_t* h) { MARS02(1, p, 2, h); }},
+        {"MAWI02", [](std::int64_t& p, std::int64_t* i, double*, std::int32_t*) { MAWI02(1, p, 2, i); }},
+        {"MAWT02", [](std::int64_t& p, std::int64_t*, double* d, std::int32_t*) { MAWT02(1, p, 2, d); }},
+        {"MAWS02", [](std::int64_t& p, std::int64_t*, double*, std::int32_t* h) { MAWS02(1, p, 2, h); }},
+    };
+    for (const auto& c : cases)
+        for (std::int64_t far : {std::numeric_limits<std::int64_t>::max() / 2, std::numeric_limits<std::int64_t>::max()}) {
+            SCOPED_TRACE(std::string(c.routine) + " at " + std::to_string(far));
+            std::int64_t ipt = far;
+            c.call(ipt, ints, reals, halves);
+            EXPECT_EQ(DhsError(), -2);
+            EXPECT_EQ(ipt, far);
+            DhsSetError(0);
+        }
 }
 
 TEST_F(Storage, FillRefusesAFileThatIsNotOpen) {

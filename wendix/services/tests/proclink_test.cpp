@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -144,6 +145,17 @@ protected:
         PrTlkSetInt(std::string("net-address"), port);
         PrTlkSetText(std::string("parent-node"), node);
         PrTlkOpen();
+    }
+    // Links to the parent that peer plays, asks for a command and expects none: the link ends.
+    void expect_link_ends(int port, std::thread& peer) {
+        link_to(port);
+        const bool opened = PrTlkIsOpen() == 1;
+        EXPECT_TRUE(opened);
+        if (opened) {
+            EXPECT_EQ(PrTlkReceiveCommand(std::string("> ")), std::nullopt);
+            EXPECT_EQ(PrTlkIsOpen(), 0);
+        }
+        peer.join();
     }
 };
 
@@ -304,11 +316,7 @@ TEST_F(ProcLink, ASilentParentIsGivenUp) {
         parent.recv_record(nothing);   // waits until the program closes the link
         parent.close_link();
     });
-    link_to(parent.port);
-    ASSERT_EQ(PrTlkIsOpen(), 1);
-    EXPECT_EQ(PrTlkReceiveCommand(std::string("> ")), std::nullopt);
-    EXPECT_EQ(PrTlkIsOpen(), 0);
-    peer.join();
+    expect_link_ends(parent.port, peer);
     EXPECT_EQ(buffered_messages(),
               (std::vector<std::string>{"Process Parent sent no command for 1 seconds: the link is given up",
                                         "Failed to receive event from Parent"}));
@@ -353,14 +361,45 @@ TEST_F(ProcLink, ParentBreakingTheProtocolEndsTheLink) {
             parent.recv_record(answer);   // the refusal, or nothing once the link is dropped
             parent.close_link();
         });
-        link_to(parent.port);
-        ASSERT_EQ(PrTlkIsOpen(), 1) << c.name;
-        EXPECT_EQ(PrTlkReceiveCommand(std::string("> ")), std::nullopt) << c.name;
-        EXPECT_EQ(PrTlkIsOpen(), 0) << c.name;
-        peer.join();
+        SCOPED_TRACE(c.name);
+        expect_link_ends(parent.port, peer);
         std::vector<std::string> lines = buffered_messages();
         ASSERT_FALSE(lines.empty()) << c.name;
         EXPECT_EQ(lines[0], c.first_message) << c.name;
+    }
+}
+
+// A parent that announces the most values a record may carry and sends one: the program refuses
+// the block and ends the link, having held no more than what arrived.
+TEST_F(ProcLink, AClaimedCountCostsOnlyWhatArrives) {
+    for (std::int32_t type : {BF_IVC, BF_DVC, BF_TVC}) {
+        SCOPED_TRACE(type);
+        PrTlkResetForTests();
+        PrChanSetTimeout(200);
+        MSGCLR();
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
+        Parent parent;
+        std::thread peer([&] {
+            if (!parent.accept_one()) return;
+            if (!parent.put(100 + type, 1 << 24, "Values")) return;
+            if (type == BF_TVC) {
+                parent.send_record(PR_EV_TEXT, 1 << 24);
+                parent.send_bytes("x", 1);
+            } else {
+                const double one = 1.0;
+                parent.send_bytes(&one, sizeof one);
+            }
+            parent.close_link();
+        });
+        expect_link_ends(parent.port, peer);
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024) << "kilobytes more at the peak";
+        const std::vector<std::string> lines = buffered_messages();
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                               [](const std::string& l) { return l.rfind("Failed to receive", 0) == 0; }),
+                  lines.end());
     }
 }
 
