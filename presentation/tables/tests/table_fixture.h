@@ -34,6 +34,24 @@ inline std::string Pad(std::string_view text, std::size_t n) {
     return s;
 }
 
+// The fields of every CSV line that holds ";" (the dashes under the headings left out), the
+// blanks around each field cut.
+inline std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(csv);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(';') == std::string::npos || line.find_first_not_of(' ') == line.find('-')) continue;
+        std::vector<std::string> cells;
+        std::istringstream fields(line);
+        for (std::string f; std::getline(fields, f, ';');) {
+            const std::size_t a = f.find_first_not_of(' '), b = f.find_last_not_of(' ');
+            cells.push_back(a == std::string::npos ? "" : f.substr(a, b - a + 1));
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
 // Compares the print from its first page on (the file banner before it names the machine).
 inline void ExpectGolden(std::string actual, const std::string& name) {
     const fs::path golden = fs::path(QUILLANE_SOURCE_DIR) / "presentation/tables/tests/data" / name;
