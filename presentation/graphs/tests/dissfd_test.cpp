@@ -225,5 +225,39 @@ TEST_F(Points, NamesNotStored) {
     End();
 }
 
+// A graph holds 50 curves: the points after them are counted in the status and reported.
+TEST_F(Points, PointsBeyondTheGraphsRoomAreCountedAndReported) {
+    Lines names;
+    for (int i = 0; i < 52; ++i) {
+        const float p[3] = {static_cast<float>(i), 0.0f, 0.0f};
+        std::int32_t st = 0;
+        names.push_back("Q" + std::to_string(i));
+        RSSPPC(1, names.back(), Pad("Many", 72), p, st);
+        ASSERT_EQ(st, 0);
+    }
+    EXPECT_EQ(Draw(names, "XY Plane"), 2);
+    EXPECT_EQ(Curves("QUILLANE GRAPH").size(), 50u);
+    const Lines told = Told();   // the display manager's notes on the axes follow
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(Lines(told.begin(), told.begin() + 2),
+              (Lines{"* Too many points. Display of Q50 ignored", "* Too many points. Display of Q51 ignored"}));
+    EXPECT_TRUE(Box().empty());
+    End();
+}
+
+TEST_F(Sections, CurvesBeyondTheGraphsRoomAreCountedAndReported) {
+    std::vector<float> directions;
+    for (int d = 0; d < 51; ++d) {
+        directions.push_back(static_cast<float>(d) + 100.0f);
+        Store("SECL13", directions.back(), {0.5f}, {1.0f}, {0.0f}, 0.0f, "SECTIONAL-FORCE");
+    }
+    EXPECT_EQ(Draw({0.5f}, 3, directions, {}, {}), 1);
+    EXPECT_EQ(Curves("QUILLANE GRAPH").size(), 50u);
+    const Lines told = Told();   // the display manager's notes on the axes follow
+    ASSERT_GE(told.size(), 1u);
+    EXPECT_EQ(told[0], "* Too many curves. Display of Freq=0.500  Dir=150.00 ignored");
+    End();
+}
+
 }  // namespace
 }  // namespace quillane::graphtest
