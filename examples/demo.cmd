@@ -113,6 +113,23 @@ PRINT SHORT-TERM-RESPONSE ( ONLY 1 2 )
 SET PRINT DESTINATION FILE
 PRINT SHORT-TERM-STATISTICS RAYLEIGH SEA-STATE-DURATION ( INCLUDE 21600 ) ( ONLY 1 2 )
 PRINT SHORT-TERM-FATIGUE ( INCLUDE 21600 ) ( ONLY 1 2 ) ZEVC-I
+% The model file's contents: two specific points of BODY1 (kept in the COMMON data), then into
+% the CSV file demo_overview.csv the global overview (the number of each kind of variable and
+% result stored so far), the data sets, the program's limits and the motion reference point of
+% BODY1 that the import stored; the two points drawn in the XY plane into the SVG file
+% demo_points.svg.
+CREATE SPECIFIC-POINT BOW 'BODY1, bow at the waterline' 10 0 0
+CREATE SPECIFIC-POINT DECK 'BODY1, top of the column' -2 3 6
+SET PRINT DESTINATION CSV-FILE
+SET PRINT FILE demo_ overview
+PRINT OVERVIEW ALL-RESULTS
+PRINT DATA-SET
+PRINT LIMITATIONS
+PRINT MOTION-REFERENCE-POINT MRP
+SET PLOT FORMAT SVG
+SET PLOT FILE demo_ points
+DISPLAY SPECIFIC-POINT ( ONLY BOW DECK ) XY-PLANE
+PLOT
 % The Test menu still answers:
 TEST HELLO
 % EXIT ends the session: the model file is closed and the run exits with code 0.

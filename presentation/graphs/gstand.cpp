@@ -84,15 +84,5 @@ void DISSPC(std::int32_t nb, const std::string* bodies, const std::string* names
             std::int32_t& status) {
     status = Record("DISSPC", graphs::List(nb, bodies) + graphs::List(nn, names));
 }
-void DISSFD(std::int32_t nb, const std::string* bodies, std::int32_t nq, const float* frequencies,
-            std::int32_t dof, std::int32_t nd, const float* directions, std::int32_t lowest,
-            std::int32_t highest, std::int32_t nf, const float* froudes, std::int32_t& status) {
-    status = Record("DISSFD", graphs::List(nb, bodies) + graphs::List(nq, frequencies) + graphs::Arg(dof) +
-                                  graphs::List(nd, directions) + graphs::Arg(lowest) + graphs::Arg(highest) +
-                                  graphs::List(nf, froudes));
-}
-void DISSPP(std::int32_t np, const std::string* names, std::string_view plane, std::int32_t& status) {
-    status = Record("DISSPP", graphs::List(np, names) + graphs::Arg(plane));
-}
 
 }  // namespace quillane

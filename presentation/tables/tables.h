@@ -113,12 +113,29 @@ void PRIMAT(std::string_view body, bool full, std::string_view kind, float frequ
             std::int32_t element, std::int32_t& status);
 // Response spectra (kind 1) or cross spectra (kind 2): one spectrum by its number.
 void PRIRSP(std::int32_t operation, std::int32_t kind, std::int32_t number, std::int32_t& status);
-// The overview of the stored results: "All" or one object (3 characters).
+// The overview of the stored results: "All" (the count of every kind, table "GLOBOV") or the
+// names and texts of one kind ("LTR", "Mat", "RCS", "RSp", "RVa", "STR", "SPP", "WSP", "WSF",
+// "WSt", "Wor"; table "NAMEOV"). The table stays declared until its name is declared again.
 void PRIOVE(std::string_view object);
-// The data sets ("Dat") or super elements ("Sup").
+// The data sets ("Dat") or super elements ("Sup") of "Common Data", then the current one (and
+// for "Dat" the texts of its body record).
 void PRIDAT(std::string_view kind);
-// The program's limitations.
+// The program's limits, the lines of RSLIMS.
 void PRILIM();
+// The limits of the response work area and of the result records.
+struct RsLimits {
+    std::int32_t directions = 360;           // wave directions
+    std::int32_t frequencies = 1001;         // frequencies of a transfer function
+    std::int32_t frequency_pairs = 40000;    // frequency combinations of a second-order one
+    std::int32_t sections = 99;              // sections in one direction
+    std::int32_t general_responses = 99999;  // general responses
+    std::int32_t periods = 25;               // zero-upcrossing periods
+    std::int32_t wave_heights = 25;          // significant wave heights
+    std::int32_t graph_points = 500;         // points forming a graph
+    std::int32_t name_length = 8;            // characters of a variable name
+    std::int32_t text_length = 50;           // characters of a user's text
+};
+inline constexpr RsLimits RSLIMS{};
 // Short-term responses: one by its number.
 void PRISTR(std::int32_t operation, std::int32_t number, std::int32_t& status);
 // Short-term statistics: distribution 1 Rayleigh / 2 Rice, input kind 1 levels / 2

@@ -79,25 +79,4 @@ void PRIRSP(std::int32_t operation, std::int32_t kind, std::int32_t number, std:
     Record("PRIRSP", Arg(operation) + Arg(kind) + Arg(number), &status);
 }
 
-void PRIOVE(std::string_view object) { Record("PRIOVE", Arg(object)); }
-void PRIDAT(std::string_view kind) { Record("PRIDAT", Arg(kind)); }
-void PRILIM() { Record("PRILIM", ""); }
-
-
-void PRIMRP(const float* point, std::int32_t& status) {
-    Record("PRIMRP", Arg(point[0]) + Arg(point[1]) + Arg(point[2]), &status);
-}
-
-void PRISPP(std::int32_t operation, std::string_view name, std::int32_t& status) {
-    Record("PRISPP", Arg(operation) + Arg(name), &status);
-}
-
-void PRISPC(std::int32_t operation, std::string_view name, std::int32_t& status) {
-    Record("PRISPC", Arg(operation) + Arg(name), &status);
-}
-
-void PRISPD(std::int32_t operation, std::string_view name, std::int32_t& status) {
-    Record("PRISPD", Arg(operation) + Arg(name), &status);
-}
-
 }  // namespace quillane

@@ -99,6 +99,10 @@ TEST_F(DisplaySession, TheDemosPostScriptAndSvgFiles) {
     }
     if (Have("xmllint")) EXPECT_EQ(Read("xmllint --noout --nonet demo_roll.svg", out), 0) << out;
     if (Have("rsvg-convert")) EXPECT_EQ(Read("rsvg-convert demo_roll.svg -o roll.png", out), 0) << out;
+    // The two specific points of BODY1 in the XY plane.
+    ASSERT_TRUE(fs::exists(dir_ / "demo_points.svg"));
+    if (Have("xmllint")) EXPECT_EQ(Read("xmllint --noout --nonet demo_points.svg", out), 0) << out;
+    if (Have("rsvg-convert")) EXPECT_EQ(Read("rsvg-convert demo_points.svg -o points.png", out), 0) << out;
     // The long-term response against the probability level, and its tables and Weibull fatigue in
     // the CSV file, read back with Python's csv module.
     ASSERT_TRUE(fs::exists(dir_ / "demo_longterm.svg"));

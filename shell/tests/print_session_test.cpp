@@ -86,6 +86,39 @@ TEST_F(PrintSession, Demo) {
                                  "' '" + (dir_ / "demo_longterm.csv").string() + "'";
     EXPECT_EQ(Output(longterm, out), 0) << out;
     EXPECT_NE(out.find("workability rows 1"), std::string::npos) << out;
+    // The global overview counts what the import of the cylinder (6 excitation forces, 6
+    // motions, 6 mean drift forces) and the demo's CREATE commands stored (SEA1 to SEA3, JON1 and
+    // JON2; COS2; two points; HEAVE's response spectra at 0 and 90 degrees in SEA3 and its two
+    // short-term responses; WHEAVE), beside the built-in scatter diagrams ZEV-NA and ZEV-WW; the
+    // motion reference point is the import's, at the origin of the WAMIT body.
+    const std::string overview = "python3 '" + (kData / "overviewcsv.py").string() + "' '" +
+                                 (dir_ / "demo_overview.csv").string() + "'";
+    EXPECT_EQ(Output(overview, out), 0) << out;
+    EXPECT_EQ(out,
+              "1: Wave Exciting Forces Read From File = 6\n"
+              "2: Body Motions Read From File = 6\n"
+              "3: Far Field Drift Forces Read From File = 0\n"
+              "4: Drift Forces Read From File = 6\n"
+              "5: Sectional Forces Read From File = 0\n"
+              "6: General Responses Read From File = 0\n"
+              "7: Sea Surface Elevations Read From File = 0\n"
+              "8: Second Order Responses Read & Created = 0\n"
+              "9: -\n"
+              "10: First Order Response Variables Created = 0\n"
+              "11: Wave Spreading Functions Created = 1\n"
+              "12: Wave Spectra Created = 5\n"
+              "13: Specific Points Created = 2\n"
+              "14: Wave Statistics Created = 2\n"
+              "15: Response Spectra Created = 2\n"
+              "16: Response Cross Spectra Created = 0\n"
+              "17: Short Term Responses Calculated = 2\n"
+              "18: Long Term Responses Calculated = 0\n"
+              "19: Workability Analysis Calculated = 1\n"
+              "20: Panel Pressures Read From File = 0\n"
+              "21: Relative Motions Read From File = 0\n"
+              "22: Second Order Responses Created = 0\n"
+              "rows 22\n"
+              "MRP 0 0 0 Motion Reference Point\n");
 }
 
 TEST_F(PrintSession, CylinderBlocks) {

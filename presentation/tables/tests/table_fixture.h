@@ -34,19 +34,20 @@ inline std::string Pad(std::string_view text, std::size_t n) {
     return s;
 }
 
-// The CSV rows of a print (lines with ";"), split into trimmed fields.
+// The fields of every CSV line that holds ";" (the rules of dashes under the headings left out),
+// the blanks around each field cut.
 inline std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
     std::vector<std::vector<std::string>> rows;
     std::istringstream in(csv);
     for (std::string line; std::getline(in, line);) {
-        if (line.find(';') == std::string::npos) continue;
-        std::vector<std::string> fields;
-        std::istringstream f(line);
-        for (std::string field; std::getline(f, field, ';');) {
-            const std::size_t a = field.find_first_not_of(' '), b = field.find_last_not_of(' ');
-            fields.push_back(a == std::string::npos ? "" : field.substr(a, b - a + 1));
+        if (line.find(';') == std::string::npos || line.find_first_not_of(" -;") == std::string::npos) continue;
+        std::vector<std::string> cells;
+        std::istringstream fields(line);
+        for (std::string f; std::getline(fields, f, ';');) {
+            const std::size_t a = f.find_first_not_of(' '), b = f.find_last_not_of(' ');
+            cells.push_back(a == std::string::npos ? "" : f.substr(a, b - a + 1));
         }
-        rows.push_back(fields);
+        rows.push_back(cells);
     }
     return rows;
 }

@@ -200,8 +200,6 @@ TEST_F(Display, EachKindGetsItsSelectionAndRemembersIt) {
         {"Dis+RVa+Acc", [] { Text("Order", "Second Order"); Text("2ndType", "Surface"); Text("RVaS", "DRIFT");
                              Real("WavDi1", 0.0f); Real("WavDi2", 90.0f); },
          "DISCON Surface  DRIFT 0 90 0 0 0", "DISPLAY ID 2ndType", "Surface"},
-        {"Dis+SPP+Acc", [] { Names("Spec", {"P1", "P2"}); Text("Plane", "XY"); },
-         "DISSPP 2 P1 P2 XY", "DISPLAY ID Plane", "XY"},
     };
     for (const Case& k : cases) {
         AICLBF();
@@ -216,6 +214,31 @@ TEST_F(Display, EachKindGetsItsSelectionAndRemembersIt) {
         EXPECT_FALSE(Drawing()) << k.code << ": drawing ended";
         EXPECT_EQ(Current(), 2) << k.code;
     }
+}
+
+// The specific points are read in "Common Data" whatever data set is current; the plane is
+// handed over as answered.
+TEST_F(Display, SpecificPointsFromCommonData) {
+    MakeCurrent(1);
+    const float p1[3] = {1.0f, 2.0f, 3.0f}, p2[3] = {4.0f, 5.0f, 6.0f};
+    std::int32_t st = 0;
+    RSSPPC(1, "P1", Pad("One", 72), p1, st);
+    RSSPPC(1, "P2", Pad("Two", 72), p2, st);
+    ASSERT_EQ(st, 0);
+    MakeCurrent(2);
+    AICLBF();
+    Names("Spec", {"P1", "P2"});
+    Text("Plane", "XZ");
+    ASSERT_EQ(Call("Dis+SPP+Acc"), 0) << testing::PrintToString(Told());
+    const std::vector<Drawn> c = Curves("QUILLANE GRAPH");
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[1].legend, "P2");
+    EXPECT_EQ(c[1].x, std::vector<float>{4.0f});
+    EXPECT_EQ(c[1].y, std::vector<float>{6.0f});
+    EXPECT_EQ(Setting("DISPLAY ID Plane"), "XZ");
+    EXPECT_EQ(Setting("DISPLAY ACTION"), "Dis+SPP+Acc");
+    EXPECT_FALSE(Drawing());
+    EXPECT_EQ(Current(), 2);
 }
 
 TEST_F(Display, RememberedArraysAreReplaced) {

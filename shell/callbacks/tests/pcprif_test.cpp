@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "presentation/tables/tables.h"
+#include "presentation/tables/tests/table_fixture.h"
 #include "shell/callbacks/callbacks.h"
 #include "shell/results/tests/model_fixture.h"
 #include "shell/callbacks/tests/dialog_values.h"
@@ -38,6 +39,9 @@ protected:
     }
     void TearDown() override {
         PtStandInResetForTests();
+        OrveltResetForTests();
+        OrvaneResetForTests();
+        recio::reset();
         ModelTest::TearDown();
     }
     static std::int32_t Call(std::string_view action) {
@@ -83,6 +87,16 @@ protected:
         Messages().clear();
         return lines;
     }
+    // What the action printed into a print file of its own.
+    static std::string Printed(std::string_view action, std::int32_t& status) {
+        int ps = 0;
+        std::int32_t pos = 0;
+        PTODST("FILE", "", "table", ps);
+        PTSDST("FILE", pos, ps);
+        status = Call(action);
+        PTCDST(1, 0, ps);
+        return ReadAll("table.LIS");
+    }
     static Lines Log() {
         Lines l = PtStandInLog();
         PtStandInLog().clear();
@@ -91,20 +105,27 @@ protected:
 };
 
 TEST_F(Print, ButtonsByTheirFirstSevenCharacters) {
+    // The tables print at once: each shows by its title in the print file.
     const struct {
         const char* code;
-        const char* call;
+        const char* title;
     } cases[] = {
-        {"Pri+Dat+Acc", "PRIDAT Dat"},
-        {"Pri+Dat+Whatever", "PRIDAT Dat"},
-        {"Pri+Sup+Acc", "PRIDAT Sup"},
-        {"Pri+Lim+Acc", "PRILIM"},
-        {"Pri+Ovv+WSt+Acc", "PRIOVE WSt"},
-        {"Pri+Ovv+All+Acc", "PRIOVE All"},
+        {"Pri+Dat+Acc", "Data sets"},
+        {"Pri+Dat+Whatever", "Data sets"},
+        {"Pri+Sup+Acc", "Super elements"},
+        {"Pri+Lim+Acc", "Limitations in version:"},
+        {"Pri+Ovv+WSt+Acc", "Overview of Wave Statistics Models"},
+        {"Pri+Ovv+All+Acc", "Global overview"},
     };
+    std::int32_t st = 0;
+    DADFTC("VERSION ID", "7.3-03", "NORESET", st);
+    StartPrintDestinations();
     for (const auto& c : cases) {
-        EXPECT_EQ(Call(c.code), 0) << c.code;
-        EXPECT_EQ(Log(), Lines{c.call}) << c.code;
+        std::int32_t status = -9;
+        const std::string printed = Printed(c.code, status);
+        EXPECT_EQ(status, 0) << c.code;
+        EXPECT_NE(printed.find(c.title), std::string::npos) << c.code << "\n" << printed;
+        EXPECT_TRUE(Log().empty()) << c.code;
     }
     EXPECT_EQ(Call("Pri+Xyz+Acc"), 1);
     EXPECT_EQ(Told(), (Lines{"** Callback to S/R PCPRIF is illegal. Action code:", "Pri+Xyz+Acc"}));
@@ -219,13 +240,11 @@ TEST_F(Print, AcceptCodes) {
          {}, 1, {}},
         {"Pri+STS+Acc", [] { PutText("Dist", "Rayleigh"); PutText("Input", "Response Level"); Reals("Level", {1}); Ints("RefR", {3}); },
          {}, 1, {}},
-        // The curve table follows the correspondence table unless its closing call fails.
-        {"Pri+SPC+Acc", [] { Names("Name", {"C1"}); }, {}, 0,
-         {"PRISPC 1 C1", "PRISPC 2 C1", "PRISPC 3 C1", "PRISPD 1 C1", "PRISPD 2 C1", "PRISPD 3 C1"}},
-        {"Pri+SPC+Acc", [] { Names("Name", {"C1"}); }, {{"PRISPC", {0, 0, -1}}}, 0, {"PRISPC 1 C1", "PRISPC 2 C1", "PRISPC 3 C1"}},
-        {"Pri+SPP+Acc", [] { Names("Name", {"P1LONGNAME", "P2"}); }, {}, 0,
-         {"PRISPP 1 P1LONGNAME", "PRISPP 2 P1LONGNA", "PRISPP 2 P2", "PRISPP 3 P1LONGNAME"}},
-        {"Pri+RMP+Acc", [] { Names("Name", {"R1"}); }, {}, 0, {"PRISPP 1 R1", "PRISPP 4 R1", "PRISPP 3 R1"}},
+        // The point and curve tables are real (PointPrints follows the names through): names
+        // not stored print nothing and the command succeeds.
+        {"Pri+SPC+Acc", [] { Names("Name", {"C1"}); }, {}, 0, {}},
+        {"Pri+SPP+Acc", [] { Names("Name", {"P1LONGNAME", "P2"}); }, {}, 0, {}},
+        {"Pri+RMP+Acc", [] { Names("Name", {"R1"}); }, {}, 0, {}},
         {"Pri+Wor+Acc", [] { Names("Name", {"W1", "W2"}); }, {}, 0, {}},
     };
     for (const Case& c : cases) {
@@ -320,14 +339,40 @@ TEST_F(Print, OptionsAndMatrixBlock) {
     EXPECT_EQ(PcPrint().block_column, 1);
 }
 
+// Points are read in "Common Data" whatever data set is current; a name not stored gets the
+// access routine's message and the next one prints.
+TEST_F(Print, PointPrints) {
+    MakeCurrent(1);
+    const float p[3] = {1.0f, 2.0f, 3.0f};
+    std::int32_t st = 0;
+    RSSPPC(1, "P2", "Second point", p, st);
+    ASSERT_EQ(st, 0);
+    MakeCurrent(2);
+    StartPrintDestinations();
+    Messages().clear();
+    Names("Name", {"NONE", "P2"});
+    std::int32_t status = -9;
+    const std::string printed = Printed("Pri+SPP+Acc", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(printed.find("Specific Points"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(" P2        1.000E+00  2.000E+00  3.000E+00 Second point"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("NONE"), std::string::npos) << printed;
+    EXPECT_EQ(Told(), (Lines{"** Specific point: NONE     does not exist"}));
+    EXPECT_EQ(Current(), 2);
+}
+
 TEST_F(Print, MotionReferencePoint) {
     std::vector<float> mrp = {0, 0, 0, 1, 2, 3};
     std::int32_t st = 0;
     DAPURA("MRP", 6, mrp.data(), 1, st);
     // Directory 3 reads from index 4.
     MakeCurrent(3);
-    EXPECT_EQ(Call("Pri+MRP+Acc"), 0);
-    EXPECT_EQ(Log(), Lines{"PRIMRP 1 2 3"});
+    StartPrintDestinations();
+    std::int32_t status = -9;
+    const std::string printed = Printed("Pri+MRP+Acc", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(printed.find(" MRP       1.000E+00  2.000E+00  3.000E+00 Motion Reference Point"), std::string::npos)
+        << printed;
     EXPECT_EQ(Current(), 3);
     MakeCurrent(1);
     EXPECT_EQ(Call("Pri+MRP+Acc"), 1);

@@ -448,6 +448,18 @@ TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
                         "SET PRINT DESTINATION FILE\n"
                         "PRINT SHORT-TERM-STATISTICS RAYLEIGH SEA-STATE-DURATION ( INCLUDE 21600 ) ( ONLY 1 2 )\n"
                         "PRINT SHORT-TERM-FATIGUE ( INCLUDE 21600 ) ( ONLY 1 2 ) ZEVC-I\n"
+                        "CREATE SPECIFIC-POINT BOW 'BODY1, bow at the waterline' 10 0 0\n"
+                        "CREATE SPECIFIC-POINT DECK 'BODY1, top of the column' -2 3 6\n"
+                        "SET PRINT DESTINATION CSV-FILE\n"
+                        "SET PRINT FILE demo_ overview\n"
+                        "PRINT OVERVIEW ALL-RESULTS\n"
+                        "PRINT DATA-SET\n"
+                        "PRINT LIMITATIONS\n"
+                        "PRINT MOTION-REFERENCE-POINT MRP\n"
+                        "SET PLOT FORMAT SVG\n"
+                        "SET PLOT FILE demo_ points\n"
+                        "DISPLAY SPECIFIC-POINT ( ONLY BOW DECK ) XY-PLANE\n"
+                        "PLOT\n"
                         "TEST HELLO\n") << first;
     // The short-term maximum lists of the CSV file read back by the csv module: one list a
     // kind for HEAVE, each marked once on its largest level, and the design wave.
