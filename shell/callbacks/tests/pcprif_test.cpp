@@ -279,6 +279,14 @@ TEST_F(Print, SecondOrderStatisticsStatus) {
         EXPECT_EQ(statistics_calls.size(), moments == 0 ? 2u : 1u);
         EXPECT_EQ(Current(), 2);
     }
+    // A required transfer function missing from the selection: status 1 before any statistics.
+    statistics_calls.clear();
+    BfResetAll();
+    PutText("Freq", "All");
+    PutText("Order", "Second Order Only");
+    PutText("QtfD", "MOTDIF3");
+    EXPECT_EQ(Call("Pri+2ST+Acc"), 1);
+    EXPECT_TRUE(statistics_calls.empty());
     Pri2stSetStatistics(nullptr);
 }
 
