@@ -130,6 +130,24 @@ SET PLOT FORMAT SVG
 SET PLOT FILE demo_ points
 DISPLAY SPECIFIC-POINT ( ONLY BOW DECK ) XY-PLANE
 PLOT
+% Second order: a small results interface file of the project's own (examples/data/qtf/heave.KIF)
+% holds one body's heave transfer functions at sum (MOTSUM3) and difference (MOTDIF3) frequencies,
+% on a 10 x 10 grid of frequencies at 0 degrees; FILE READ makes it a data set of its own. The
+% statistics of the second-order heave in the sea state JON1 (both functions, long-crested, no
+% first order, probabilities 0.5 and 0.01) go to the print file demo_qtf.LIS, the transfer
+% functions to the CSV file demo_qtf.csv; a cut at a difference frequency of 0.2 rad/s against the
+% first frequency is drawn and PLOTted into the PostScript file demo_qtf.PS.
+FILE READ KIF-FORMATTED ../examples/data/qtf/ heave
+SET PRINT DESTINATION FILE
+SET PRINT FILE demo_ qtf
+PRINT SECOND-ORDER-STATISTICS ALL MOTDIF3 MOTSUM3 SECOND-ORDER-ONLY JON1 NONE 0.0 ( ONLY 0.5 0.01 ) 10800
+SET PRINT DESTINATION CSV-FILE
+PRINT RESPONSE-VARIABLE SECOND-ORDER ( ONLY MOTSUM3 MOTDIF3 ) ( ONLY 0.0 ) ( ONLY 0.0 )
+DEFINE PRESENTATION-OPTION SINGLE ANGULAR-FREQUENCY AMPLITUDE RADIANS DIFFERENCE FIRST-DIRECTION
+SET PLOT FORMAT POSTSCRIPT
+SET PLOT FILE demo_ qtf
+DISPLAY RESPONSE-VARIABLE SECOND-ORDER GRAPH ( ONLY MOTDIF3 ) ( ONLY 0.0 ) ( ONLY 0.0 ) 0.2
+PLOT
 % The Test menu still answers:
 TEST HELLO
 % EXIT ends the session: the model file is closed and the run exits with code 0.

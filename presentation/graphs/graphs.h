@@ -34,12 +34,16 @@ void DISRV1(std::int32_t nb, const std::string* bodies, std::int32_t nr, const s
             std::int32_t nd, const float* directions, std::int32_t nf, const float* froudes,
             std::int32_t& status);
 
-// Second-order response variables: a surface or contour of one transfer function over its two
-// directions (kind "Surface" or "Contour", 20 characters; body blank for none; contour levels
-// low, high, step, zeros for a surface).
+// Second-order response variables: a surface or contour of the amplitude of one transfer function
+// over its two wave frequencies at a direction pair (kind "Surface" or "Contour", 20 characters;
+// body blank for none; contour levels low, high, step, zeros for a surface). A surface whose
+// largest amplitude reaches 1,000,000 is drawn in thousands. Unusable levels are refused (-1).
 void DISCON(std::string_view kind, std::string_view body, std::string_view name, float first_direction,
             float second_direction, float low, float high, float step, std::int32_t& status);
-// ... or curves at a fixed frequency (fixing option, fixed value, abscissa option).
+// ... or cuts at a fixed frequency: fixing 1 the first frequency, 2 the second, 3 their
+// difference, 4 their sum, held at the fixed value; abscissa (with fixing 3 or 4) 1 first, 2
+// second frequency, 4 sum (fixing 3) or 3 difference (fixing 4). Each direction pair must hold a
+// full grid, the first frequency varying fastest; at most 7 curves, each also printed (TABRV2).
 void DISRV2(std::int32_t nb, const std::string* bodies, std::int32_t nr, const std::string* names,
             std::int32_t nd1, const float* first_directions, std::int32_t nd2,
             const float* second_directions, std::int32_t fixing, float fixed_value,

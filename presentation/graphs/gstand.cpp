@@ -54,20 +54,6 @@ void StandInReset() { Stand() = StandIns{}; }
 namespace quillane {
 using graphs::Record;
 
-void DISCON(std::string_view kind, std::string_view body, std::string_view name, float first_direction,
-            float second_direction, float low, float high, float step, std::int32_t& status) {
-    status = Record("DISCON", graphs::Arg(kind) + graphs::Arg(body) + graphs::Arg(name) +
-                                  graphs::Arg(first_direction) + graphs::Arg(second_direction) +
-                                  graphs::Arg(low) + graphs::Arg(high) + graphs::Arg(step));
-}
-void DISRV2(std::int32_t nb, const std::string* bodies, std::int32_t nr, const std::string* names,
-            std::int32_t nd1, const float* first_directions, std::int32_t nd2,
-            const float* second_directions, std::int32_t fixing, float fixed_value,
-            std::int32_t abscissa, std::int32_t& status) {
-    status = Record("DISRV2", graphs::List(nb, bodies) + graphs::List(nr, names) +
-                                  graphs::List(nd1, first_directions) + graphs::List(nd2, second_directions) +
-                                  graphs::Arg(fixing) + graphs::Arg(fixed_value) + graphs::Arg(abscissa));
-}
 void DISMAT(std::int32_t nb, const std::string* bodies, std::string_view kind, std::int32_t ne,
             const std::int32_t* elements, std::int32_t& status) {
     status = Record("DISMAT", graphs::List(nb, bodies) + graphs::Arg(kind) + graphs::List(ne, elements));

@@ -88,16 +88,34 @@ void PRIRVA(std::int32_t operation, std::string_view name, float direction, floa
 
 // ---------------------------------------------------------------- the other table kinds
 
-// Second-order transfer function (8 characters) at a pair of wave directions.
+// The table "RESVAR" of a second-order transfer function (8 characters) at a pair of wave
+// directions: operation 1 begins it, 2 prints the block of one name and direction pair (a row
+// per stored frequency pair; a name that is not found prints nothing), 3 deletes it. status
+// -1 on a stop, a writer failure or an unknown operation; unchanged otherwise.
 void PRIRV2(std::int32_t operation, std::string_view name, float direction1, float direction2,
             float froude, std::int32_t& status);
 // Second-order statistics: frequency kind, order, first-order name, difference and sum
 // transfer functions (20 characters each), wave spectrum and spreading function (8), main
-// direction (degrees), probabilities of exceedance, Froude number, duration (s).
+// direction (degrees), probabilities of exceedance, Froude number, duration (s). status 0 after
+// a complete print (an extreme that cannot be computed shows "Calc error" in its cell), -1 when
+// the statistics of the response or of its derivative failed.
 void PRI2ST(std::string_view frequency_kind, std::string_view order, std::string_view first_order,
             std::string_view difference, std::string_view sum, std::string_view spectrum,
             std::string_view spreading, float direction, std::int32_t level_count,
             const float* levels, float froude, std::int32_t duration, std::int32_t& status);
+// The statistics routines PRI2ST calls: the moments of the response or its derivative (CAL2MD)
+// and the extremes of one probability (XTRQNT). Tests install others; nullptr restores these.
+// Returns the ones installed before (nullptr: these).
+struct Pri2stStatistics {
+    void (*moments)(std::string_view mode, std::string_view spectrum, std::string_view spreading,
+                    float main_direction, float froude, std::string_view first_order,
+                    std::string_view sum_name, std::string_view difference_name,
+                    std::int32_t first_order_required, std::int32_t use_sum, std::int32_t use_difference,
+                    float* result, std::int32_t& status);
+    void (*extremes)(float probability, float mean, float deviation, float skewness, float kurtosis,
+                     float duration, float tz, float& minimum, float& maximum, std::int32_t& status);
+};
+const Pri2stStatistics* Pri2stSetStatistics(const Pri2stStatistics* statistics);
 // Long-term fatigue by the Weibull distribution of a long-term response (72 characters) and an
 // SN curve (72), for the durations.
 void PRILTW(std::string_view name, std::string_view sn_curve, std::int32_t duration_count,

@@ -52,21 +52,6 @@ void PtStandInAnswers(std::string_view routine, std::vector<std::int32_t> status
 
 void PtStandInResetForTests() { stand = StandInState{}; }
 
-void PRIRV2(std::int32_t operation, std::string_view name, float direction1, float direction2,
-            float froude, std::int32_t& status) {
-    Record("PRIRV2", Arg(operation) + Arg(name) + Arg(direction1) + Arg(direction2) + Arg(froude),
-           &status);
-}
-
-void PRI2ST(std::string_view frequency_kind, std::string_view order, std::string_view first_order,
-            std::string_view difference, std::string_view sum, std::string_view spectrum,
-            std::string_view spreading, float direction, std::int32_t level_count,
-            const float* levels, float froude, std::int32_t duration, std::int32_t& status) {
-    Record("PRI2ST", Arg(frequency_kind) + Arg(order) + Arg(first_order) + Arg(difference) +
-                         Arg(sum) + Arg(spectrum) + Arg(spreading) + Arg(direction) +
-                         Args(level_count, levels) + Arg(froude) + Arg(duration),
-           &status);
-}
 
 void PRIMAT(std::string_view body, bool full, std::string_view kind, float frequency,
             std::int32_t element, std::int32_t& status) {

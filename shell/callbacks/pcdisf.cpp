@@ -377,7 +377,7 @@ void Fill(Call& c) {
         }
         PutNames("RVar", names, c.status);
     } else if (Has(a, "+RVS+Fil") || Has(a, "+RVC+Fil") || Has(a, "+RVG+Fil")) {
-        const std::size_t at = a.find("+RV") + 3;
+        const std::size_t at = a.rfind("+RV") + 3;   // after "Dis+RVa": the field's own letter
         FillList("2TC.NAM", " ", false, std::string("RVa") + a[at], "Second order response variable", c.status);
     } else if (Has(a, "+RVL+Fil")) {
         FillList("LTC.NAM", "RESPONSE", false, "RVar", "Response variable", c.status);

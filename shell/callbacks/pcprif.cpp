@@ -589,8 +589,10 @@ void ResponseVariables(const Call& call, std::int32_t& status) {
 
 void SecondOrderStatistics(std::int32_t& status) {
     std::string frequency, order, first, difference(20, ' '), sum(20, ' '), spectrum, spreading;
-    if (!ReadText("Freq", 20, frequency) || !ReadText("Order", 20, order) || !ReadText("ResNam", 20, first))
-        return void(status = 1);
+    if (!ReadText("Freq", 20, frequency) || !ReadText("Order", 20, order)) return void(status = 1);
+    // The first-order variable is asked for only when first order is included.
+    first.assign(20, ' ');
+    if (Trimmed(order) == "First Order Included" && !ReadText("ResNam", 20, first)) return void(status = 1);
     const char head = frequency[0];
     std::string read(20, ' ');
     if (ReadText(head == 'D' ? "QtfDO" : "QtfD", 20, read))

@@ -57,30 +57,15 @@ protected:
         output = ReadFile(out);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-};
-
-TEST_F(DisplaySession, TheDemosPostScriptAndSvgFiles) {
-    std::ifstream in(fs::path(QUILLANE_SOURCE_DIR) / "examples/demo.cmd");
-    std::ofstream demo(dir_ / "demo.cmd");
-    const fs::path data = fs::path(QUILLANE_SOURCE_DIR) / "examples/data";
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t at = line.find("../examples/data/");
-        if (at != std::string::npos) line = line.substr(0, at) + data.string() + "/" + line.substr(at + 17);
-        demo << line << '\n';
-    }
-    demo.close();
-    ASSERT_EQ(RunWith("", "demo_", "demo.cmd"), 0) << Console("demo_");
-    EXPECT_NE(Console("demo_").find("Current Graphics Device : DUMMY"), std::string::npos);
-    ASSERT_TRUE(fs::exists(dir_ / "demo_heave.PS"));
-    ASSERT_TRUE(fs::exists(dir_ / "demo_roll.svg"));
-    std::string out;
-    if (Have("gs")) {
-        ASSERT_EQ(Read("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bbox demo_heave.PS", out), 0) << out;
+    // Ghostscript renders the PostScript file without error, and the box it draws lies inside the
+    // box the file declares in its trailer.
+    void ExpectDrawnInsideDeclaredBox(const std::string& file) const {
+        std::string out;
+        ASSERT_EQ(Read("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bbox " + file, out), 0) << out;
         EXPECT_EQ(out.find("Error"), std::string::npos) << out;
-        // The drawn box lies inside the box the file declares in its trailer.
         std::smatch drawn;
         ASSERT_TRUE(std::regex_search(out, drawn, std::regex(R"(%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+))")));
-        const std::string ps = ReadFile(dir_ / "demo_heave.PS");
+        const std::string ps = ReadFile(dir_ / file);
         std::smatch declared;
         std::string::const_iterator from = ps.cbegin();
         std::smatch last;
@@ -97,6 +82,29 @@ TEST_F(DisplaySession, TheDemosPostScriptAndSvgFiles) {
         EXPECT_LE(std::stoi(drawn[3]), std::stoi(last[3]) + 1);
         EXPECT_LE(std::stoi(drawn[4]), std::stoi(last[4]) + 1);
     }
+};
+
+TEST_F(DisplaySession, TheDemosPostScriptAndSvgFiles) {
+    std::ifstream in(fs::path(QUILLANE_SOURCE_DIR) / "examples/demo.cmd");
+    std::ofstream demo(dir_ / "demo.cmd");
+    const fs::path data = fs::path(QUILLANE_SOURCE_DIR) / "examples/data";
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t at = line.find("../examples/data/");
+        if (at != std::string::npos) line = line.substr(0, at) + data.string() + "/" + line.substr(at + 17);
+        demo << line << '\n';
+    }
+    demo.close();
+    ASSERT_EQ(RunWith("", "demo_", "demo.cmd"), 0) << Console("demo_");
+    EXPECT_NE(Console("demo_").find("Current Graphics Device : DUMMY"), std::string::npos);
+    ASSERT_TRUE(fs::exists(dir_ / "demo_heave.PS"));
+    ASSERT_TRUE(fs::exists(dir_ / "demo_roll.svg"));
+    ASSERT_TRUE(fs::exists(dir_ / "demo_qtf.PS"));
+    std::string out;
+    if (Have("gs"))
+        for (const char* file : {"demo_heave.PS", "demo_qtf.PS"}) {
+            SCOPED_TRACE(file);
+            ExpectDrawnInsideDeclaredBox(file);
+        }
     if (Have("xmllint")) EXPECT_EQ(Read("xmllint --noout --nonet demo_roll.svg", out), 0) << out;
     if (Have("rsvg-convert")) EXPECT_EQ(Read("rsvg-convert demo_roll.svg -o roll.png", out), 0) << out;
     // The two specific points of BODY1 in the XY plane.

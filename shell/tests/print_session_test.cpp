@@ -62,6 +62,10 @@ TEST_F(PrintSession, Demo) {
     const std::string relative = "../examples/data/wamit/cylinder/";
     ASSERT_NE(demo.find(relative), std::string::npos);
     demo.replace(demo.find(relative), relative.size(), kCylinder.string() + "/");
+    // ... and the second-order file too
+    const std::string qtf = "../examples/data/qtf/";
+    if (demo.find(qtf) != std::string::npos)
+        demo.replace(demo.find(qtf), qtf.size(), (fs::path(QUILLANE_SOURCE_DIR) / "examples/data/qtf/").string());
     Write("demo.cmd", demo);
     ASSERT_EQ(Run("demo_", "demo.cmd"), 0) << Read("demo_console.txt");
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "presentation/graphs/graphs.h"
 #include "shell/callbacks/callbacks.h"
 #include "shell/results/tests/model_fixture.h"
+#include "shell/results/tests/second_order.h"
 
 namespace quillane::graphtest {
 
@@ -105,6 +107,13 @@ protected:
         ASSERT_EQ(st, 0);
         RSTRDP(name, direction, froude, n, w.data(), re.data(), im.data(), st);
         ASSERT_EQ(st, 0);
+    }
+
+    // A second-order transfer function (created when new) with the frequency pairs (w1, w2, re, im)
+    // at the direction pair.
+    static void StoreSecondOrder(const char* name, float d1, float d2, const std::vector<std::array<float, 4>>& pairs,
+                                 std::int32_t complex_flag = 1) {
+        shelltest::StoreSecondOrder(name, "MOTION-DIF", "A second-order motion", d1, d2, pairs, complex_flag);
     }
 
     static std::int32_t Slot(std::string_view name) {

@@ -12,6 +12,10 @@
 namespace quillane::graphtest {
 namespace {
 
+// A small second-order transfer function over a 2 x 2 grid.
+const std::vector<std::array<float, 4>> kDrift = {
+    {0.5f, 0.5f, 1.0f, 0.0f}, {1.0f, 0.5f, 2.0f, 0.0f}, {0.5f, 1.0f, 3.0f, 0.0f}, {1.0f, 1.0f, 4.0f, 0.0f}};
+
 class Display : public GraphKindTest {
 protected:
     void SetUp() override {
@@ -197,15 +201,17 @@ TEST_F(Display, EachKindGetsItsSelectionAndRemembersIt) {
         {"Dis+RCS+Acc", [] { Ints("RCSp", {1, 2}); }, "DISRSP T 0 2 1 2", nullptr, nullptr},
         {"Dis+STR+Acc", [] { Ints("STR", {4}); }, "DISSTR 0 1 4", nullptr, nullptr},
         {"Dis+SPC+Acc", [] { Names("SPC", {"CURVE1"}); }, "DISSPC 0 1 CURVE1", nullptr, nullptr},
+        // the surface is real: it draws the stored transfer function
         {"Dis+RVa+Acc", [] { Text("Order", "Second Order"); Text("2ndType", "Surface"); Text("RVaS", "DRIFT");
                              Real("WavDi1", 0.0f); Real("WavDi2", 90.0f); },
-         "DISCON Surface  DRIFT 0 90 0 0 0", "DISPLAY ID 2ndType", "Surface"},
+         nullptr, "DISPLAY ID 2ndType", "Surface"},
     };
+    StoreSecondOrder("DRIFT", 0.0f, 90.0f, kDrift);
     for (const Case& k : cases) {
         AICLBF();
         k.items();
         ASSERT_EQ(Call(k.code), 0) << k.code << "\n" << testing::PrintToString(Told());
-        EXPECT_EQ(Log(), Lines{k.call}) << k.code;
+        EXPECT_EQ(Log(), k.call != nullptr ? Lines{k.call} : Lines{}) << k.code;
         EXPECT_EQ(Setting("DISPLAY ACTION"), k.code);
         EXPECT_EQ(Setting("DISPLAY ORIGIN"), "QUILLANE FREQ");
         if (k.key != nullptr) {
@@ -239,6 +245,37 @@ TEST_F(Display, SpecificPointsFromCommonData) {
     EXPECT_EQ(Setting("DISPLAY ACTION"), "Dis+SPP+Acc");
     EXPECT_FALSE(Drawing());
     EXPECT_EQ(Current(), 2);
+}
+
+// The second-order names go to the list of the field whose code asked for them.
+TEST_F(Display, SecondOrderNameFillsGoToTheirOwnField) {
+    StoreSecondOrder("DRIFT", 0.0f, 90.0f, kDrift);
+    for (const char* field : {"S", "C", "G"}) {
+        AICLBF();
+        ASSERT_EQ(Call("Dis+RVa+RV" + std::string(field) + "+Fil"), 0) << field;
+        EXPECT_EQ(BufferTexts(("RVa" + std::string(field)).c_str()), Lines{"DRIFT"}) << field;
+    }
+}
+
+// A cut through a transfer function whose grid lacks one frequency pair: the message, no graph,
+// and the command fails.
+TEST_F(Display, SecondOrderGridLackingAPairDrawsNothing) {
+    std::vector<std::array<float, 4>> pairs = kDrift;
+    pairs.pop_back();
+    StoreSecondOrder("DRIFT", 0.0f, 90.0f, pairs);
+    AICLBF();
+    Text("Order", "Second Order");
+    Text("2ndType", "Graph");
+    Names("RVaG", {"DRIFT"});
+    Reals("MWavDi5", {0.0f});
+    Reals("MWavDi6", {90.0f});
+    Real("Fixval", 0.5f);
+    EXPECT_EQ(Call("Dis+RVa+Acc"), 1);
+    const Lines told = Told();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told[0].rfind("* DRIFT does not contain all frequency combinations", 0), 0u) << told[0];
+    EXPECT_TRUE(Curves("QUILLANE GRAPH").empty());
+    EXPECT_FALSE(Drawing());
 }
 
 TEST_F(Display, RememberedArraysAreReplaced) {
@@ -390,6 +427,10 @@ TEST_F(Display, PlotAndRefreshReplayTheSelection) {
 }
 
 TEST_F(Display, SurfaceAndContourDirectionsAreReplayedAsShown) {
+    StoreSecondOrder("DRIFT", 0.0f, 90.0f, kDrift);
+    DACHRC("RVAR CONTOUR LOW", 0.0f);
+    DACHRC("RVAR CONTOUR HIGH", 4.0f);
+    DACHRC("RVAR CONTOUR STEP", 1.0f);
     const std::pair<const char*, const char*> kinds[] = {{"Surface", "RVaS"}, {"Contour", "RVaC"}};
     for (const auto& [kind, ident] : kinds) {
         const bool surface = std::string_view(kind) == "Surface";
@@ -399,12 +440,10 @@ TEST_F(Display, SurfaceAndContourDirectionsAreReplayedAsShown) {
         Text(ident, "DRIFT");
         Real(surface ? "WavDi1" : "WavDi3", 0.0f);
         Real(surface ? "WavDi2" : "WavDi4", 90.0f);
-        ASSERT_EQ(Call("Dis+RVa+Acc"), 0) << kind;
-        const Lines shown = Log();
+        ASSERT_EQ(Call("Dis+RVa+Acc"), 0) << kind << testing::PrintToString(Told());
+        EXPECT_EQ(Title(6), "DRIFT  Dir1=0.0  Dir2=90.0") << kind;
         ASSERT_EQ(Plot("Plo+Acc"), 0) << kind;
-        EXPECT_EQ(Log(), shown) << kind;
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_NE(shown[0].find(" 0 90 "), std::string::npos) << shown[0];
+        EXPECT_EQ(Title(6), "DRIFT  Dir1=0.0  Dir2=90.0") << kind;
     }
 }
 
@@ -423,8 +462,9 @@ TEST_F(Display, OlderModelFileReplaysTheSharedDirectionKey) {
     DACHTC("DISPLAY ID Order", "Second Order");
     DACHTC("DISPLAY ID 2ndType", "Surface");
     DACHTC("DISPLAY ID RVaS", "DRIFT");
+    StoreSecondOrder("DRIFT", 45.0f, 45.0f, kDrift);
     ASSERT_EQ(Plot("Plo+Acc"), 0) << testing::PrintToString(Told());
-    EXPECT_EQ(Log(), Lines{"DISCON Surface  DRIFT 45 45 0 0 0"});
+    EXPECT_EQ(Title(6), "DRIFT  Dir1=45.0  Dir2=45.0");
 }
 
 TEST_F(Display, UnknownKindOfARememberedValue) {

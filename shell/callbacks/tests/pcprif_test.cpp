@@ -220,18 +220,15 @@ TEST_F(Print, AcceptCodes) {
         // The short-term table kinds are real (no stand-in log): a missing record is reported by
         // the environment library; the short-term responses go on, the statistics end with 1.
         {"Pri+STR+Acc", [] { Ints("RefNum", {9}); }, {}, 0, {}},
+        // The second-order tables are real: an unknown transfer function prints no block and the
+        // command succeeds; statistics of an unknown one fail (status 1).
         {"Pri+RVa+Acc", [] { PutText("Order", "Second"); Names("Nam2", {"Q"}); Reals("WavDi1", {0, 30, 60}); Reals("WavDi2", {5, 10}); },
-         {}, 0,
-         {"PRIRV2 1 Q 0 5 0", "PRIRV2 2 Q 0 5 0", "PRIRV2 2 Q 0 10 0", "PRIRV2 2 Q 30 5 0", "PRIRV2 2 Q 30 10 0",
-          "PRIRV2 2 Q 60 5 0", "PRIRV2 2 Q 60 10 0", "PRIRV2 3 Q 0 5 0"}},
-        // A failing second-order row ends the print at once.
-        {"Pri+RVa+Acc", [] { PutText("Order", "Second Order"); Names("Nam2", {"Q"}); Reals("WavDi1", {0, 30}); Reals("WavDi2", {5}); },
-         {{"PRIRV2", {0, -1}}}, 1, {"PRIRV2 1 Q 0 5 0", "PRIRV2 2 Q 0 5 0"}},
+         {}, 0, {}},
         {"Pri+2ST+Acc",
          [] { PutText("Freq", "Sum"); PutText("Order", "Second Order Only"); PutText("ResNam", " "); PutText("QtfSO", "SURGE2");
               PutText("WavSpc", "JS1"); PutText("WavSpr", "NONE"); PutReal("Dir", 30.0f); Reals("Prob", {0.01f});
               Int("Durat", 10800); },
-         {}, 0, {"PRI2ST Sum Second Order Only   SURGE2 JS1 NONE 30 1 0.01 0 10800"}},
+         {}, 1, {}},
         {"Pri+STF+Acc", [] { Reals("Durat", {3600}); Ints("RefD", {1, 2}); PutText("SncD", "SN1"); }, {}, 0, {}},
         // Input kind 4: the durations in the work list, the probabilities as levels.
         {"Pri+STS+Acc",
@@ -256,6 +253,60 @@ TEST_F(Print, AcceptCodes) {
         EXPECT_EQ(Log(), c.calls) << c.code;
         EXPECT_EQ(Current(), 2) << c.code;
     }
+}
+
+// The second-order statistics get the dialog's selection; an extreme that cannot be computed,
+// even at the last level, leaves the command's status 0; failed statistics make it 1.
+std::vector<std::string> statistics_calls;
+std::int32_t statistics_status = 0;
+void GivenMoments(std::string_view mode, std::string_view spectrum, std::string_view spreading, float direction,
+                  float froude, std::string_view first, std::string_view sum, std::string_view difference,
+                  std::int32_t required, std::int32_t use_sum, std::int32_t use_difference, float* result,
+                  std::int32_t& status) {
+    statistics_calls.push_back(std::string(mode) + " " + std::string(spectrum) + " " + std::string(spreading) + " " +
+                               std::to_string(direction) + " " + std::to_string(froude) + " [" + std::string(first) +
+                               "] [" + std::string(sum) + "] [" + std::string(difference) + "] " +
+                               std::to_string(required) + std::to_string(use_sum) + std::to_string(use_difference));
+    const float r[7] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    std::copy_n(r, 7, result);
+    status = statistics_status;
+}
+void FailedMaximum(float, float, float, float, float, float, float, float& minimum, float&, std::int32_t& status) {
+    minimum = -1.0f;
+    status = 1;
+}
+
+TEST_F(Print, SecondOrderStatisticsStatus) {
+    static constexpr Pri2stStatistics kGiven{GivenMoments, FailedMaximum};
+    Pri2stSetStatistics(&kGiven);
+    for (const std::int32_t moments : {0, -1}) {
+        statistics_calls.clear();
+        statistics_status = moments;
+        BfResetAll();
+        PutText("Freq", "All");
+        PutText("Order", "Second Order Only");   // no first-order variable: none is asked for
+        PutText("QtfD", "MOTDIF3");
+        PutText("QtfS", "MOTSUM3");
+        PutText("WavSpc", "JON1");
+        PutText("WavSpr", "NONE");
+        PutReal("Dir", 30.0f);
+        Reals("Prob", {0.5f, 0.01f});
+        Int("Durat", 10800);
+        EXPECT_EQ(Call("Pri+2ST+Acc"), moments == 0 ? 0 : 1);
+        ASSERT_FALSE(statistics_calls.empty());
+        EXPECT_EQ(statistics_calls[0], "X JON1     NONE     30.000000 0.000000 [] [MOTSUM3] [MOTDIF3] 011");
+        EXPECT_EQ(statistics_calls.size(), moments == 0 ? 2u : 1u);
+        EXPECT_EQ(Current(), 2);
+    }
+    // A required transfer function missing from the selection: status 1 before any statistics.
+    statistics_calls.clear();
+    BfResetAll();
+    PutText("Freq", "All");
+    PutText("Order", "Second Order Only");
+    PutText("QtfD", "MOTDIF3");
+    EXPECT_EQ(Call("Pri+2ST+Acc"), 1);
+    EXPECT_TRUE(statistics_calls.empty());
+    Pri2stSetStatistics(nullptr);
 }
 
 // The messages when nothing is selected: the line, an empty line, severity 2, a new try.

@@ -345,7 +345,7 @@ TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
     // absolute folder of the source tree.
     const fs::path data = fs::path(QUILLANE_SOURCE_DIR) / "examples" / "data";
     const fs::path demo = dir_ / "demo.cmd";
-    std::string wamit_command;
+    std::string wamit_command, qtf_command;   // the two reads of bundled data, in order
     {
         std::istringstream in(read_file(fs::path(QUILLANE_SOURCE_DIR) / "examples/demo.cmd"));
         std::ofstream out(demo);
@@ -353,7 +353,7 @@ TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
             const std::size_t at = line.find("../examples/data/");
             if (at != std::string::npos) {
                 line = line.substr(0, at) + data.string() + "/" + line.substr(at + 17);
-                wamit_command = line + "\n";
+                (wamit_command.empty() ? wamit_command : qtf_command) = line + "\n";
             }
             out << line << '\n';
         }
@@ -459,8 +459,34 @@ TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
                         "SET PLOT FORMAT SVG\n"
                         "SET PLOT FILE demo_ points\n"
                         "DISPLAY SPECIFIC-POINT ( ONLY BOW DECK ) XY-PLANE\n"
+                        "PLOT\n" + qtf_command +
+                        "SET PRINT DESTINATION FILE\n"
+                        "SET PRINT FILE demo_ qtf\n"
+                        "PRINT SECOND-ORDER-STATISTICS ALL MOTDIF3 MOTSUM3 SECOND-ORDER-ONLY JON1 NONE 0.0 ( ONLY 0.5 0.01 ) 10800\n"
+                        "SET PRINT DESTINATION CSV-FILE\n"
+                        "PRINT RESPONSE-VARIABLE SECOND-ORDER ( ONLY MOTSUM3 MOTDIF3 ) ( ONLY 0.0 ) ( ONLY 0.0 )\n"
+                        "DEFINE PRESENTATION-OPTION SINGLE ANGULAR-FREQUENCY AMPLITUDE RADIANS DIFFERENCE FIRST-DIRECTION\n"
+                        "SET PLOT FORMAT POSTSCRIPT\n"
+                        "SET PLOT FILE demo_ qtf\n"
+                        "DISPLAY RESPONSE-VARIABLE SECOND-ORDER GRAPH ( ONLY MOTDIF3 ) ( ONLY 0.0 ) ( ONLY 0.0 ) 0.2\n"
                         "PLOT\n"
                         "TEST HELLO\n") << first;
+    // The second-order statistics page at the fixed clock (its heading line, which names the
+    // program's build date, left out), and the transfer functions of the CSV file read back by the
+    // csv module: "Sum/Diff" is w1 + w2 for MOTSUM3, w1 - w2 for MOTDIF3.
+    std::istringstream print_file(read_file(dir_ / "demo_qtf.LIS"));
+    std::string statistics;
+    bool paged = false;
+    for (std::string line; std::getline(print_file, line);) {
+        paged = paged || line.find('\f') != std::string::npos;
+        if (paged && line.find("PROGRAM:") == std::string::npos) statistics += line + "\n";
+    }
+    expect_golden(statistics, "demo_2ostat.LIS");
+    const std::string qtf_check = "python3 '" + (fs::path(QUILLANE_SOURCE_DIR) /
+                                  "presentation/tables/tests/data/qtf_csv_check.py").string() + "' '" +
+                                  (dir_ / "demo_qtf.csv").string() + "' > '" + (dir_ / "qtf.txt").string() + "'";
+    EXPECT_EQ(std::system(qtf_check.c_str()), 0) << read_file(dir_ / "qtf.txt");
+    EXPECT_EQ(read_file(dir_ / "qtf.txt"), "rows 200 sum 100 difference 100 negative 45\n");
     // The short-term maximum lists of the CSV file read back by the csv module: one list a
     // kind for HEAVE, each marked once on its largest level, and the design wave.
     const std::string check = "python3 '" + (fs::path(QUILLANE_SOURCE_DIR) /
