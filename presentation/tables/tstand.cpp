@@ -70,17 +70,6 @@ void PRI2ST(std::string_view frequency_kind, std::string_view order, std::string
 
 void PRILTR(std::string_view name, std::int32_t& status) { Record("PRILTR", Arg(name), &status); }
 
-void PRIMAT(std::string_view body, bool full, std::string_view kind, float frequency,
-            std::int32_t element, std::int32_t& status) {
-    Record("PRIMAT", Arg(body) + (full ? " full" : " element") + Arg(kind) + Arg(frequency) +
-                         Arg(element),
-           &status);
-}
-
-void PRIRSP(std::int32_t operation, std::int32_t kind, std::int32_t number, std::int32_t& status) {
-    Record("PRIRSP", Arg(operation) + Arg(kind) + Arg(number), &status);
-}
-
 void PRIOVE(std::string_view object) { Record("PRIOVE", Arg(object)); }
 void PRIDAT(std::string_view kind) { Record("PRIDAT", Arg(kind)); }
 void PRILIM() { Record("PRILIM", ""); }

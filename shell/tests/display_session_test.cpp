@@ -97,8 +97,15 @@ TEST_F(DisplaySession, TheDemosPostScriptAndSvgFiles) {
         EXPECT_LE(std::stoi(drawn[3]), std::stoi(last[3]) + 1);
         EXPECT_LE(std::stoi(drawn[4]), std::stoi(last[4]) + 1);
     }
-    if (Have("xmllint")) EXPECT_EQ(Read("xmllint --noout --nonet demo_roll.svg", out), 0) << out;
-    if (Have("rsvg-convert")) EXPECT_EQ(Read("rsvg-convert demo_roll.svg -o roll.png", out), 0) << out;
+    for (const std::string svg : {"demo_roll", "demo_spectra", "demo_addmass"}) {
+        ASSERT_TRUE(fs::exists(dir_ / (svg + ".svg"))) << svg;
+        if (Have("xmllint")) {
+            EXPECT_EQ(Read("xmllint --noout --nonet " + svg + ".svg", out), 0) << out;
+        }
+        if (Have("rsvg-convert")) {
+            EXPECT_EQ(Read("rsvg-convert " + svg + ".svg -o " + svg + ".png", out), 0) << out;
+        }
+    }
 }
 
 TEST_F(DisplaySession, HpglAndCgmPlotFilesAreReadByTheirReaders) {

@@ -187,15 +187,13 @@ TEST_F(Print, AcceptCodes) {
         {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Slamming"); PutText("PoiNam", "P7"); }, {}, 0, {"PRILTR P7"}},
         {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Response Variable"); Names("ResNam", {"A", "B"}); },
          {{"PRILTR", {-1, -1}}}, 1, {"PRILTR A", "PRILTR B"}},
-        {"Pri+Mat+Vis+Acc", [] {}, {{"PRIMAT", {-1}}}, 0, {"PRIMAT BODY1 full VISCOUS 0 11"}},
+        // The matrix and response-spectrum tables are real (their own tests follow the
+        // arguments through): a matrix or spectrum not stored is reported, the command succeeds.
+        {"Pri+Mat+Vis+Acc", [] {}, {}, 0, {}},
         {"Pri+Mat+Tot+Acc", [] { PutText("PreMod", "Single Element"); Int("Elem", 33); PutText("Body", "IGNORED"); },
-         {}, 0, {"PRIMAT BODY1 element DAMPING 0 33"}},
-        // Three spectra of which one fails: a table of two, closed.
-        {"Pri+RSp+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5, 6}); }, {{"PRIRSP", {0, 0, -1, 0}}}, 0,
-         {"PRIRSP 1 1 4", "PRIRSP 2 1 4", "PRIRSP 2 1 5", "PRIRSP 2 1 6", "PRIRSP 3 1 4"}},
-        // All fail: not closed.
-        {"Pri+RCS+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5}); }, {{"PRIRSP", {0, -1, -1}}}, 1,
-         {"PRIRSP 1 2 4", "PRIRSP 2 2 4", "PRIRSP 2 2 5"}},
+         {}, 0, {}},
+        {"Pri+RSp+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5, 6}); }, {}, 0, {}},
+        {"Pri+RCS+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5}); }, {}, 0, {}},
         // The short-term table kinds are real (no stand-in log): a missing record is reported by
         // the environment library; the short-term responses go on, the statistics end with 1.
         {"Pri+STR+Acc", [] { Ints("RefNum", {9}); }, {}, 0, {}},
