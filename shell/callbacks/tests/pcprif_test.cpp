@@ -8,6 +8,7 @@
 
 #include "presentation/tables/tables.h"
 #include "shell/callbacks/callbacks.h"
+#include "shell/results/tests/matrix_fixture.h"
 #include "shell/results/tests/model_fixture.h"
 #include "shell/callbacks/tests/dialog_values.h"
 #include "wendix/model/bridge.h"
@@ -287,6 +288,22 @@ TEST_F(Print, FirstOrderDirectionsNotStored) {
     const Lines told = Told();
     ASSERT_GE(told.size(), 2u);
     EXPECT_EQ(told[0], "* Wave direction 45.0     is not available for response variable HEAVE");
+}
+
+// The element list offers only the matrix's elements; a code outside it that reaches the
+// table anyway (an older journal, a programmed value) is refused by name at level 1.
+TEST_F(Print, MatrixElementOutsideTheMatrix) {
+    DACHTC("BODY NAME", "BODY1");
+    StoreMatrix("BODY1", "ADDMASS", 6, {0.5f, 1.0f});
+    for (const std::int32_t element : {70, 33}) {
+        AICLBF();
+        PutText("PreMod", "Single Element");
+        Int("Elem", element);
+        EXPECT_EQ(Call("Pri+Mat+AdM+Acc"), 0) << element;
+        const Lines told = Told();
+        const Lines refused = {"* Element code 70 names no element of a matrix of 6 modes:", "it is not printed"};
+        EXPECT_EQ(told, element == 70 ? refused : Lines{}) << element;
+    }
 }
 
 TEST_F(Print, OptionsAndMatrixBlock) {
