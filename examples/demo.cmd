@@ -98,8 +98,25 @@ SET PLOT FILE demo_ longterm
 DISPLAY LONG-TERM-RESPONSE ( ONLY HEAVE ) LOG-Q ( ONLY 0 90 )
 PLOT
 PRINT LONG-TERM-FATIGUE WEIBULL ( ONLY HEAVE ) ZEV2010_D-AIR ( ONLY 3600 10800 )
+% Matrices and spectra: the response spectra of the heave at 0 and 90 degrees in SEA1 to SEA3
+% (numbers 1 to 6), their statistics and the added-mass matrix at 0.583397 rad/s (period 10.77 s)
+% into the CSV file demo_spectra.csv; the spectra drawn and PLOTted into demo_spectra.svg, element
+% 33 (heave-heave) of the added mass into demo_addmass.svg.
+CREATE RESPONSE-SPECTRUM ( ONLY HEAVE ) ( ONLY 0 90 ) ( ONLY SEA1 SEA2 SEA3 ) NONE
+SET PRINT DESTINATION CSV-FILE
+SET PRINT FILE demo_ spectra
+PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( ONLY 1 2 3 4 5 6 )
+PRINT MATRIX ADDED-MASS BODY1 FULL-MATRIX 0.583397
+SET PLOT FORMAT SVG
+SET PLOT FILE demo_ spectra
+DISPLAY RESPONSE-SPECTRUM ( ONLY 1 2 3 4 5 6 )
+PLOT
+SET PLOT FILE demo_ addmass
+DISPLAY ADDED-MASS ( ONLY 33 )
+PLOT
 % Short-term responses of the heave at 0 and 90 degrees over the sea states SEA1 to SEA3 (prefix
-% SEA, numbers 1 to 3, no spreading) and its response spectra in SEA3; the short-term tables
+% SEA, numbers 1 to 3, no spreading) and its response spectra in SEA3 (numbers 7 and 8, after
+% the six above); the short-term tables
 % print their maxima per wave direction and per spectrum with the design wave (no cut-off
 % period, no direction override, the default 100-year wave height): the responses into the CSV
 % file demo_shortterm.csv, the statistics (Rayleigh, a sea-state duration of 21600 s) and the
@@ -111,8 +128,8 @@ SET PRINT DESTINATION CSV-FILE
 SET PRINT FILE demo_ shortterm
 PRINT SHORT-TERM-RESPONSE ( ONLY 1 2 )
 SET PRINT DESTINATION FILE
-PRINT SHORT-TERM-STATISTICS RAYLEIGH SEA-STATE-DURATION ( INCLUDE 21600 ) ( ONLY 1 2 )
-PRINT SHORT-TERM-FATIGUE ( INCLUDE 21600 ) ( ONLY 1 2 ) ZEVC-I
+PRINT SHORT-TERM-STATISTICS RAYLEIGH SEA-STATE-DURATION ( INCLUDE 21600 ) ( ONLY 7 8 )
+PRINT SHORT-TERM-FATIGUE ( INCLUDE 21600 ) ( ONLY 7 8 ) ZEVC-I
 % The model file's contents: two specific points of BODY1 (kept in the COMMON data), then into
 % the CSV file demo_overview.csv the global overview (the number of each kind of variable and
 % result stored so far), the data sets, the program's limits and the motion reference point of

@@ -62,8 +62,9 @@ void DISLTS(std::int32_t nb, const std::string* bodies, std::int32_t dof, float 
             std::int32_t nf, const float* froudes, std::int32_t& status);
 
 // Matrix elements ("ADDMASS", "POTENTIA", "DAMPING"; element codes 10i + j, or 100i + j from 7
-// modes), response spectra or co-spectra and short-term responses (result-case numbers), and
-// speed-reduction curves.
+// modes, RsElementOf of shell/results/rselement.h; a code outside the matrix is refused by name), response spectra or
+// co-spectra and short-term responses (result-case numbers), and speed-reduction curves; at most
+// 7 curves of the last three.
 void DISMAT(std::int32_t nb, const std::string* bodies, std::string_view kind, std::int32_t ne,
             const std::int32_t* elements, std::int32_t& status);
 void DISRSP(bool cross, std::int32_t nb, const std::string* bodies, std::int32_t nn,
@@ -111,6 +112,10 @@ public:
 private:
     std::string text_;
 };
+
+// A line of the parameter box of the spectrum graphs (20 characters): the name from column 1,
+// the value right-justified in columns 9 to 20 in the "Pretty" form with 5 digits.
+std::string ParameterLine(std::string_view name, float value);
 
 // A real in a fixed-point field (Fw.d), the field's blanks kept; asterisks when it does not fit.
 std::string Fixed(float value, std::int32_t width, std::int32_t decimals);
@@ -191,7 +196,7 @@ private:
 
 // ---------------------------------------------------------------- stand-ins
 
-// The graph kinds not built yet (those in gstand.cpp) record their calls for tests: the kind's name
+// The graph kinds not built yet record their calls for tests: the kind's name
 // and its arguments as text, one entry a call. Each draws nothing and returns the status set for
 // it (0 unless a test set another).
 std::vector<std::string>& StandInLog();

@@ -54,21 +54,5 @@ void StandInReset() { Stand() = StandIns{}; }
 namespace quillane {
 using graphs::Record;
 
-void DISMAT(std::int32_t nb, const std::string* bodies, std::string_view kind, std::int32_t ne,
-            const std::int32_t* elements, std::int32_t& status) {
-    status = Record("DISMAT", graphs::List(nb, bodies) + graphs::Arg(kind) + graphs::List(ne, elements));
-}
-void DISRSP(bool cross, std::int32_t nb, const std::string* bodies, std::int32_t nn,
-            const std::int32_t* numbers, std::int32_t& status) {
-    status = Record("DISRSP", graphs::Arg(cross) + graphs::List(nb, bodies) + graphs::List(nn, numbers));
-}
-void DISSTR(std::int32_t nb, const std::string* bodies, std::int32_t nn, const std::int32_t* numbers,
-            std::int32_t& status) {
-    status = Record("DISSTR", graphs::List(nb, bodies) + graphs::List(nn, numbers));
-}
-void DISSPC(std::int32_t nb, const std::string* bodies, const std::string* names, std::int32_t nn,
-            std::int32_t& status) {
-    status = Record("DISSPC", graphs::List(nb, bodies) + graphs::List(nn, names));
-}
 
 }  // namespace quillane

@@ -53,15 +53,5 @@ void PtStandInAnswers(std::string_view routine, std::vector<std::int32_t> status
 void PtStandInResetForTests() { stand = StandInState{}; }
 
 
-void PRIMAT(std::string_view body, bool full, std::string_view kind, float frequency,
-            std::int32_t element, std::int32_t& status) {
-    Record("PRIMAT", Arg(body) + (full ? " full" : " element") + Arg(kind) + Arg(frequency) +
-                         Arg(element),
-           &status);
-}
-
-void PRIRSP(std::int32_t operation, std::int32_t kind, std::int32_t number, std::int32_t& status) {
-    Record("PRIRSP", Arg(operation) + Arg(kind) + Arg(number), &status);
-}
 
 }  // namespace quillane

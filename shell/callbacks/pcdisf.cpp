@@ -13,6 +13,7 @@
 #include "presentation/graphs/graphs.h"
 #include "shell/callbacks/callbacks.h"
 #include "shell/results/results.h"
+#include "shell/results/rselement.h"
 #include "support/messag/messag.h"
 #include "support/txtlib/txtlib.h"
 #include "wendix/model/bridge.h"
@@ -399,7 +400,7 @@ void Fill(Call& c) {
         const std::int32_t n = RsImport().modes;
         std::vector<std::int32_t> codes;
         for (std::int32_t i = 1; i <= n; ++i)
-            for (std::int32_t j = 1; j <= n; ++j) codes.push_back((n <= 6 ? 10 : 100) * i + j);
+            for (std::int32_t j = 1; j <= n; ++j) codes.push_back(RsElementCode(n, i, j));
         if (codes.empty()) return;
         std::int32_t out = 0, st = 0;
         XSPIVC("Elem", codes.data(), static_cast<std::int32_t>(codes.size()), out, st);

@@ -16,6 +16,7 @@
 #include "presentation/tables/tables.h"
 #include "shell/callbacks/callbacks.h"
 #include "shell/results/results.h"
+#include "shell/results/rselement.h"
 #include "support/messag/messag.h"
 #include "support/txtlib/txtlib.h"
 #include "wendix/model/bridge.h"
@@ -356,7 +357,7 @@ void FillList(const ChoiceList& list, std::string_view key, std::string_view act
         std::vector<std::int32_t> codes;
         const std::int32_t modes = RsImport().modes;
         for (std::int32_t i = 1; i <= modes; ++i)
-            for (std::int32_t j = 1; j <= modes; ++j) codes.push_back((modes <= 6 ? 10 : 100) * i + j);
+            for (std::int32_t j = 1; j <= modes; ++j) codes.push_back(RsElementCode(modes, i, j));
         XSPIVC(key, codes.data(), static_cast<std::int32_t>(codes.size()), out, st);
         return void(PcBufferFailed(st, status));
     }

@@ -9,6 +9,7 @@
 #include "database/ds/ds.h"
 #include "eflib/eflib.h"
 #include "shell/results/results.h"
+#include "shell/results/rselement.h"
 #include "shell/results/rsint.h"
 #include "support/messag/messag.h"
 
@@ -291,6 +292,17 @@ void RSMADP(std::string_view body, std::string_view kind, float frequency, std::
     std::int32_t dim[2] = {rows, columns}, two = 2;
     DSXIA1(JPUT, h.Table(3), data, h.Field(3), dim, 2, two);
     rs::WriteReals(h[4], data, std::max(rows, 0) * std::max(columns, 0), values);
+}
+
+std::int32_t RsElementCode(std::int32_t modes, std::int32_t row, std::int32_t column) {
+    return (modes <= 6 ? 10 : 100) * row + column;
+}
+
+bool RsElementOf(std::int32_t modes, std::int32_t code, std::int32_t& row, std::int32_t& column) {
+    const std::int32_t base = modes <= 6 ? 10 : 100;
+    row = code / base;
+    column = code % base;
+    return row >= 1 && row <= modes && column >= 1 && column <= modes;
 }
 
 }  // namespace quillane

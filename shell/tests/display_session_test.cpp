@@ -105,8 +105,15 @@ TEST_F(DisplaySession, TheDemosPostScriptAndSvgFiles) {
             SCOPED_TRACE(file);
             ExpectDrawnInsideDeclaredBox(file);
         }
-    if (Have("xmllint")) EXPECT_EQ(Read("xmllint --noout --nonet demo_roll.svg", out), 0) << out;
-    if (Have("rsvg-convert")) EXPECT_EQ(Read("rsvg-convert demo_roll.svg -o roll.png", out), 0) << out;
+    for (const std::string svg : {"demo_roll", "demo_spectra", "demo_addmass"}) {
+        ASSERT_TRUE(fs::exists(dir_ / (svg + ".svg"))) << svg;
+        if (Have("xmllint")) {
+            EXPECT_EQ(Read("xmllint --noout --nonet " + svg + ".svg", out), 0) << out;
+        }
+        if (Have("rsvg-convert")) {
+            EXPECT_EQ(Read("rsvg-convert " + svg + ".svg -o " + svg + ".png", out), 0) << out;
+        }
+    }
     // The two specific points of BODY1 in the XY plane.
     ASSERT_TRUE(fs::exists(dir_ / "demo_points.svg"));
     if (Have("xmllint")) EXPECT_EQ(Read("xmllint --noout --nonet demo_points.svg", out), 0) << out;

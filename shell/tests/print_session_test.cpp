@@ -123,6 +123,14 @@ TEST_F(PrintSession, Demo) {
               "22: Second Order Responses Created = 0\n"
               "rows 22\n"
               "MRP 0 0 0 Motion Reference Point\n");
+    // The statistics of the six response spectra and the added-mass block at 10.77 s (A x rho of
+    // the WAMIT file, rho the start-up 1025 kg/m^3), read back by the csv module.
+    const std::string matrix = "python3 '" +
+                               (fs::path(QUILLANE_SOURCE_DIR) / "presentation/tables/tests/data/matrixcsv.py").string() +
+                               "' '" + (dir_ / "demo_spectra.csv").string() + "' '" +
+                               (kCylinder / "cylinder.1").string() + "' 10.77 1025";
+    EXPECT_EQ(Output(matrix, out), 0) << out;
+    EXPECT_EQ(out, "spectra rows 6\nmatrix rows 6\n");
 }
 
 TEST_F(PrintSession, CylinderBlocks) {
@@ -160,6 +168,36 @@ TEST_F(PrintSession, CylinderBlocks) {
     ASSERT_TRUE(std::regex_search(before[17], a, length)) << before[17];
     ASSERT_TRUE(std::regex_search(after[17], b, length)) << after[17];
     EXPECT_NEAR(std::stod(b[1]) / std::stod(a[1]), 19.62 / 9.80665, 1e-5) << a[1] << " " << b[1];
+}
+
+}  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+class MatrixSession : public CommandFileSession {
+protected:
+    MatrixSession() : CommandFileSession("matrix") {}
+};
+
+// The added mass of the cylinder as imported: element 33 at every stored period, the longest
+// (199.98 s) being A x rho of its ".1" line.
+TEST_F(MatrixSession, CylinderAddedMassElement) {
+    std::ofstream(dir_ / "matrix.cmd") << "FILE READ WAMIT-RESULTS " + kCylinder.string() + "/ cylinder\n"
+                                          "SELECT DATA-SET BODY1\n"
+                                          "SET PRINT DESTINATION FILE\n"
+                                          "SET PRINT FILE m_ matrix\n"
+                                          "PRINT MATRIX ADDED-MASS BODY1 SINGLE-ELEMENT 33\n"
+                                          "FILE EXIT\n";
+    ASSERT_EQ(Run("m_", "matrix.cmd"), 0) << ReadFile(dir_ / "m_console.txt");
+    const std::string print = Pages(ReadFile(dir_ / "m_matrix.LIS"));
+    EXPECT_NE(print.find("Element number: 33  for body BODY1"), std::string::npos) << print;
+    // 263.6598 x 1025 kg/m^3 (the start-up water density) = 2.703E+05.
+    EXPECT_NE(print.find("\n      4.002  2.651E+05  1.570E+00  3.847E+00\n"), std::string::npos) << print;
+    EXPECT_NE(print.find("\n      0.031  2.703E+05  2.000E+02  6.242E+04\n"), std::string::npos) << print;
+    const std::regex row(R"(\n +[0-9]\.[0-9]{3}  [0-9]\.[0-9]{3}E\+05 )");
+    EXPECT_EQ(std::distance(std::sregex_iterator(print.begin(), print.end(), row), std::sregex_iterator()), 48);
 }
 
 }  // namespace

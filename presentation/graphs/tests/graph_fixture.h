@@ -48,7 +48,7 @@ protected:
         ASSERT_EQ(st, 0);
         RSSUPP("COMMON", 0, 0, "Common", 0, 1, "01-JAN-2024", 0, st);
         RSSUPP("BODY1", 1, 1, "Body 1", 1, 2, "01-JAN-2024", 0, st);
-        NewDataSetDirectory(2);
+        NewDataSetDirectory(2, true);   // with the function table of the response spectra
         MakeCurrent(2);
 
         VxResetForTests();

@@ -85,7 +85,7 @@ protected:
         PCSETI(14, st);
         DADFIC("PRINT ORIENT", 2, "NORESET", st);
         ASSERT_EQ(st, 0);
-        NewDataSetDirectory(2);
+        NewDataSetDirectory(2, true);   // with the function table of the response spectra
         StartPrintDestinations();
         Messages().clear();
     }

@@ -6,6 +6,8 @@
 #include "database/dalib/dastore.h"
 #include "eflib/efhand.h"
 #include "presentation/graphs/tests/graph_fixture.h"
+#include "shell/results/tests/matrix_fixture.h"
+#include "wavespec/wavespecdb.h"
 #include "wendix/model/bridge.h"
 #include "wendix/model/values.h"
 
@@ -105,6 +107,11 @@ protected:
         return l;
     }
     static bool Drawing() { return DWWCHK("Drawing", true, 0, "TEST"); }
+    // A 6 x 6 matrix of the kind in the data set at two frequencies.
+    static void Matrix(const char* kind) {
+        MakeCurrent(2);
+        shelltest::StoreMatrix("BODY1", kind, 6, {0.5f, 1.0f});
+    }
 };
 
 // ---------------------------------------------------------------- list fills
@@ -196,11 +203,6 @@ TEST_F(Display, EachKindGetsItsSelectionAndRemembersIt) {
         const char* value;
     };
     const Case cases[] = {
-        {"Dis+Mat+AdM+Acc", [] { Ints("Elem", {11, 33}); Names("RVar", {"HEAVE"}); },
-         "DISMAT 0 ADDMASS 2 11 33", nullptr, nullptr},
-        {"Dis+RCS+Acc", [] { Ints("RCSp", {1, 2}); }, "DISRSP T 0 2 1 2", nullptr, nullptr},
-        {"Dis+STR+Acc", [] { Ints("STR", {4}); }, "DISSTR 0 1 4", nullptr, nullptr},
-        {"Dis+SPC+Acc", [] { Names("SPC", {"CURVE1"}); }, "DISSPC 0 1 CURVE1", nullptr, nullptr},
         // the surface is real: it draws the stored transfer function
         {"Dis+RVa+Acc", [] { Text("Order", "Second Order"); Text("2ndType", "Surface"); Text("RVaS", "DRIFT");
                              Real("WavDi1", 0.0f); Real("WavDi2", 90.0f); },
@@ -279,6 +281,8 @@ TEST_F(Display, SecondOrderGridLackingAPairDrawsNothing) {
 }
 
 TEST_F(Display, RememberedArraysAreReplaced) {
+    Matrix("DAMPING");
+    Matrix("POTENTIA");
     AICLBF();
     Ints("Elem", {11, 12, 13, 14, 15});
     ASSERT_EQ(Call("Dis+Mat+Tot+Acc"), 0);
@@ -315,13 +319,57 @@ TEST_F(Display, BadSelectionsCallNoKindAndKeepTheLastAction) {
 }
 
 TEST_F(Display, AFailedGraphWritesNothingAndEndsTheDrawing) {
-    graphs::SetStandInStatus("DISSTR", -1);
     AICLBF();
-    Ints("STR", {7});
+    Ints("STR", {7});   // not stored
     EXPECT_EQ(Call("Dis+STR+Acc"), 1);
     EXPECT_EQ(IntArray("DISPLAY ID STR"), std::vector<std::int32_t>{});
     EXPECT_EQ(Setting("DISPLAY ACTION"), "");
     EXPECT_FALSE(Drawing());
+}
+
+TEST_F(Display, MatrixSpectraAndCurvesAreDrawnFromTheSelection) {
+    Matrix("ADDMASS");
+    for (const auto& [kind, type] : {std::pair{4, "RES-SPC-CROSS"}, std::pair{5, "RES-SPC-AUTO"}, std::pair{6, "SHO-TRM-RESP"}}) {
+        std::string label(8, ' '), t = Pad(type, 16), text[3] = {Pad("Case", 72), Pad("w", 72), Pad("S", 72)};
+        std::int32_t st = 0, scale[2] = {1, 1}, n = 9;
+        std::vector<float> par(9, 1.0f), w = {0.5f, 1.0f}, v = {1.0f, 2.0f};
+        EFRCLB(kind, 1, label, st);
+        EFFUNC("PUT", label, t, text, scale, n, par.data(), st);
+        EFPFXY(label, 2, w.data(), v.data(), st);
+        ASSERT_EQ(st, 0);
+    }
+    std::string text[3] = {Pad("Curve", 46), Pad("Hs", 46), Pad("Fn", 46)};
+    std::vector<float> hs = {0.0f, 4.0f}, fn = {0.2f, 0.1f};
+    std::int32_t n = 2, st = 0;
+    RSSPDG("PUT", "CURVE1", text, n, hs, fn, st);
+    struct Case {
+        const char* code;
+        std::function<void()> items;
+        const char* legend;
+        const char* key;   // an integer array the kind remembers
+        std::vector<std::int32_t> remembered;
+    };
+    const Case cases[] = {
+        {"Dis+Mat+AdM+Acc", [] { Ints("Elem", {11, 33}); Names("RVar", {"HEAVE"}); }, "(1,1)", "DISPLAY ID Elem", {11, 33}},
+        {"Dis+RCS+Acc", [] { Ints("RCSp", {1, 2}); }, "1:  Case", "DISPLAY ID RCSp", {1, 2}},
+        {"Dis+RSp+Acc", [] { Ints("RSpec", {1}); }, "1:  Case", "DISPLAY ID RSpec", {1}},
+        {"Dis+STR+Acc", [] { Ints("STR", {1}); }, "1:  Case", "DISPLAY ID STR", {1}},
+        {"Dis+SPC+Acc", [] { Names("SPC", {"CURVE1"}); }, "CURVE1: Curve", nullptr, {}},
+    };
+    for (const Case& k : cases) {
+        AICLBF();
+        k.items();
+        ASSERT_EQ(Call(k.code), 0) << k.code << "\n" << testing::PrintToString(Told());
+        const std::vector<Drawn> c = Curves("QUILLANE GRAPH");
+        ASSERT_FALSE(c.empty()) << k.code;
+        EXPECT_EQ(c[0].legend, k.legend) << k.code;
+        if (k.key != nullptr) {
+            EXPECT_EQ(IntArray(k.key), k.remembered) << k.code;
+        }
+        EXPECT_EQ(Setting("DISPLAY ACTION"), k.code);
+        EXPECT_FALSE(Drawing()) << k.code;
+        EXPECT_EQ(Current(), 2) << k.code;
+    }
 }
 
 TEST_F(Display, FirstOrderResponseVariableIsDrawn) {
@@ -409,6 +457,7 @@ TEST_F(Display, PlotBeforeAnyDisplay) {
 
 TEST_F(Display, PlotAndRefreshReplayTheSelection) {
     DACHIC("PLOT DEVICE", 35);   // the capture driver for a plot file
+    Matrix("ADDMASS");
     for (const char* replay : {"Plo+Acc", "Fil+Plo+Acc  ", "Dis+Ref+Acc"}) {
         AICLBF();
         Ints("Elem", {11, 33});
@@ -417,7 +466,10 @@ TEST_F(Display, PlotAndRefreshReplayTheSelection) {
         AICLBF();
         Text("Elem", "garbage");   // the data buffer is emptied before the replay
         ASSERT_EQ(Plot(replay), 0) << replay;
-        EXPECT_EQ(Log(), Lines{"DISMAT 0 ADDMASS 2 11 33"}) << replay;
+        const std::vector<Drawn> c = Curves("QUILLANE GRAPH");
+        ASSERT_EQ(c.size(), 2u) << replay;
+        EXPECT_EQ(c[0].legend, "(1,1)") << replay;
+        EXPECT_EQ(c[1].legend, "(3,3)") << replay;
         std::int32_t device = 0, destination = 0;
         DWWCDV(device);
         DAGEIC("DISP DESTINA", destination);

@@ -9,6 +9,7 @@
 #include "presentation/tables/tables.h"
 #include "presentation/tables/tests/table_fixture.h"
 #include "shell/callbacks/callbacks.h"
+#include "shell/results/tests/matrix_fixture.h"
 #include "shell/results/tests/model_fixture.h"
 #include "shell/callbacks/tests/dialog_values.h"
 #include "wendix/model/bridge.h"
@@ -208,15 +209,13 @@ TEST_F(Print, AcceptCodes) {
         // So is the long-term response table: unknown names print nothing, and that is no failure.
         {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Slamming"); PutText("PoiNam", "P7"); }, {}, 0, {}},
         {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Response Variable"); Names("ResNam", {"A", "B"}); }, {}, 0, {}},
-        {"Pri+Mat+Vis+Acc", [] {}, {{"PRIMAT", {-1}}}, 0, {"PRIMAT BODY1 full VISCOUS 0 11"}},
+        // The matrix and response-spectrum tables are real (their own tests follow the
+        // arguments through): a matrix or spectrum not stored is reported, the command succeeds.
+        {"Pri+Mat+Vis+Acc", [] {}, {}, 0, {}},
         {"Pri+Mat+Tot+Acc", [] { PutText("PreMod", "Single Element"); Int("Elem", 33); PutText("Body", "IGNORED"); },
-         {}, 0, {"PRIMAT BODY1 element DAMPING 0 33"}},
-        // Three spectra of which one fails: a table of two, closed.
-        {"Pri+RSp+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5, 6}); }, {{"PRIRSP", {0, 0, -1, 0}}}, 0,
-         {"PRIRSP 1 1 4", "PRIRSP 2 1 4", "PRIRSP 2 1 5", "PRIRSP 2 1 6", "PRIRSP 3 1 4"}},
-        // All fail: not closed.
-        {"Pri+RCS+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5}); }, {{"PRIRSP", {0, -1, -1}}}, 1,
-         {"PRIRSP 1 2 4", "PRIRSP 2 2 4", "PRIRSP 2 2 5"}},
+         {}, 0, {}},
+        {"Pri+RSp+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5, 6}); }, {}, 0, {}},
+        {"Pri+RCS+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5}); }, {}, 0, {}},
         // The short-term table kinds are real (no stand-in log): a missing record is reported by
         // the environment library; the short-term responses go on, the statistics end with 1.
         {"Pri+STR+Acc", [] { Ints("RefNum", {9}); }, {}, 0, {}},
@@ -359,6 +358,22 @@ TEST_F(Print, FirstOrderDirectionsNotStored) {
     const Lines told = Told();
     ASSERT_GE(told.size(), 2u);
     EXPECT_EQ(told[0], "* Wave direction 45.0     is not available for response variable HEAVE");
+}
+
+// The element list offers only the matrix's elements; a code outside it that reaches the
+// table anyway (an older journal, a programmed value) is refused by name at level 1.
+TEST_F(Print, MatrixElementOutsideTheMatrix) {
+    DACHTC("BODY NAME", "BODY1");
+    StoreMatrix("BODY1", "ADDMASS", 6, {0.5f, 1.0f});
+    for (const std::int32_t element : {70, 33}) {
+        AICLBF();
+        PutText("PreMod", "Single Element");
+        Int("Elem", element);
+        EXPECT_EQ(Call("Pri+Mat+AdM+Acc"), 0) << element;
+        const Lines told = Told();
+        const Lines refused = {"* Element code 70 names no element of a matrix of 6 modes:", "it is not printed"};
+        EXPECT_EQ(told, element == 70 ? refused : Lines{}) << element;
+    }
 }
 
 TEST_F(Print, OptionsAndMatrixBlock) {
