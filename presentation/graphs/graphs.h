@@ -194,14 +194,5 @@ private:
     std::int32_t curves_ = 0;
 };
 
-// ---------------------------------------------------------------- stand-ins
-
-// The graph kinds not built yet record their calls for tests: the kind's name
-// and its arguments as text, one entry a call. Each draws nothing and returns the status set for
-// it (0 unless a test set another).
-std::vector<std::string>& StandInLog();
-void SetStandInStatus(std::string_view kind, std::int32_t status);
-void StandInReset();
-
 }  // namespace graphs
 }  // namespace quillane

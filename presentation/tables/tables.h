@@ -176,13 +176,4 @@ void PRISPP(std::int32_t operation, std::string_view name, std::int32_t& status)
 void PRISPC(std::int32_t operation, std::string_view name, std::int32_t& status);
 void PRISPD(std::int32_t operation, std::string_view name, std::int32_t& status);
 
-// The calls the table kinds not built yet have received, one line each: the routine's name and
-// its arguments separated by blanks (texts trimmed, reals as %g); for tests.
-std::vector<std::string>& PtStandInLog();
-// The statuses the named routine gives its next calls, in order; after them it leaves the
-// status alone (tests).
-void PtStandInAnswers(std::string_view routine, std::vector<std::int32_t> statuses);
-// Forgets the log and the answers.
-void PtStandInResetForTests();
-
 }  // namespace quillane

@@ -63,7 +63,6 @@ protected:
         DWNDIS("GRAPH", "QUILLANE GRAPH", st);
         DWNDIS("GRAPH", "PHASE", st);
         ASSERT_EQ(st, 0);
-        graphs::StandInReset();
         Messages().clear();
     }
     void TearDown() override {

@@ -101,11 +101,6 @@ protected:
         v.resize(static_cast<std::size_t>(std::max(n, 0)));
         return v;
     }
-    static Lines Log() {
-        Lines l = graphs::StandInLog();
-        graphs::StandInLog().clear();
-        return l;
-    }
     static bool Drawing() { return DWWCHK("Drawing", true, 0, "TEST"); }
     // A 6 x 6 matrix of the kind in the data set at two frequencies.
     static void Matrix(const char* kind) {
@@ -198,7 +193,6 @@ TEST_F(Display, EachKindGetsItsSelectionAndRemembersIt) {
     struct Case {
         const char* code;
         std::function<void()> items;
-        const char* call;
         const char* key;   // a setting the kind writes
         const char* value;
     };
@@ -206,14 +200,13 @@ TEST_F(Display, EachKindGetsItsSelectionAndRemembersIt) {
         // the surface is real: it draws the stored transfer function
         {"Dis+RVa+Acc", [] { Text("Order", "Second Order"); Text("2ndType", "Surface"); Text("RVaS", "DRIFT");
                              Real("WavDi1", 0.0f); Real("WavDi2", 90.0f); },
-         nullptr, "DISPLAY ID 2ndType", "Surface"},
+         "DISPLAY ID 2ndType", "Surface"},
     };
     StoreSecondOrder("DRIFT", 0.0f, 90.0f, kDrift);
     for (const Case& k : cases) {
         AICLBF();
         k.items();
         ASSERT_EQ(Call(k.code), 0) << k.code << "\n" << testing::PrintToString(Told());
-        EXPECT_EQ(Log(), k.call != nullptr ? Lines{k.call} : Lines{}) << k.code;
         EXPECT_EQ(Setting("DISPLAY ACTION"), k.code);
         EXPECT_EQ(Setting("DISPLAY ORIGIN"), "QUILLANE FREQ");
         if (k.key != nullptr) {
@@ -312,7 +305,6 @@ TEST_F(Display, BadSelectionsCallNoKindAndKeepTheLastAction) {
         k.items();
         EXPECT_EQ(Call(k.code), 1) << k.code;
         EXPECT_EQ(Told(), k.told) << k.code;
-        EXPECT_EQ(Log(), Lines{}) << k.code;
         EXPECT_EQ(Setting("DISPLAY ACTION"), "Dis+STR+Acc");
         EXPECT_FALSE(Drawing()) << k.code;
     }
@@ -462,7 +454,6 @@ TEST_F(Display, PlotAndRefreshReplayTheSelection) {
         AICLBF();
         Ints("Elem", {11, 33});
         ASSERT_EQ(Call("Dis+Mat+AdM+Acc"), 0);
-        Log();
         AICLBF();
         Text("Elem", "garbage");   // the data buffer is emptied before the replay
         ASSERT_EQ(Plot(replay), 0) << replay;
@@ -526,7 +517,7 @@ TEST_F(Display, UnknownKindOfARememberedValue) {
     PcPlotReplayForTests(table);
     EXPECT_EQ(Plot("Plo+Acc"), 1);
     EXPECT_EQ(Told(), (Lines{"** PROGRAMMING ERROR", "Cannot transfer value: Odd of type: XYZ in PCPLOT"}));
-    EXPECT_EQ(Log(), Lines{});
+    EXPECT_TRUE(Curves("QUILLANE GRAPH").empty());
     std::int32_t destination = 0;
     DAGEIC("DISP DESTINA", destination);
     EXPECT_EQ(destination, 1);
@@ -541,7 +532,7 @@ TEST_F(Display, TheEnvironmentLibrarysDisplaysAreItsOwnToReplay) {
     // The replay goes to the environment library, whose wave-spectrum graph looks SEA1 up (this
     // model holds none) and says so; none of the result graph kinds is called.
     Plot("Dis+Ref+Acc");
-    EXPECT_EQ(Log(), Lines{});
+    EXPECT_TRUE(Curves("QUILLANE GRAPH").empty());
     const Lines told = Told();
     EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const std::string& l) {
         return l.find("Wave spectrum") != std::string::npos && l.find("does not exist") != std::string::npos;

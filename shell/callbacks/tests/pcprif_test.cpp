@@ -1,7 +1,6 @@
-// The PRINT callback against the recording stand-ins of the table kinds: the menu buttons,
-// the dialogs it prepares and the lists it fills, every accept code with the calls it makes
-// (modes, arguments, order), the messages when nothing is selected, the print options, and the
-// directory it leaves current.
+// The PRINT callback over the table kinds: the menu buttons, the dialogs it prepares and the
+// lists it fills, every accept code with what it prints and its status, the messages when nothing
+// is selected, the print options, and the directory it leaves current.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -35,11 +34,9 @@ protected:
         NewDataSetDirectory(2, true);
         NewDataSetDirectory(3, true);
         MakeCurrent(2);
-        PtStandInResetForTests();
         Messages().clear();
     }
     void TearDown() override {
-        PtStandInResetForTests();
         OrveltResetForTests();
         OrvaneResetForTests();
         recio::reset();
@@ -98,11 +95,6 @@ protected:
         PTCDST(1, 0, ps);
         return ReadAll("table.LIS");
     }
-    static Lines Log() {
-        Lines l = PtStandInLog();
-        PtStandInLog().clear();
-        return l;
-    }
 };
 
 TEST_F(Print, ButtonsByTheirFirstSevenCharacters) {
@@ -126,7 +118,6 @@ TEST_F(Print, ButtonsByTheirFirstSevenCharacters) {
         const std::string printed = Printed(c.code, status);
         EXPECT_EQ(status, 0) << c.code;
         EXPECT_NE(printed.find(c.title), std::string::npos) << c.code << "\n" << printed;
-        EXPECT_TRUE(Log().empty()) << c.code;
     }
     EXPECT_EQ(Call("Pri+Xyz+Acc"), 1);
     EXPECT_EQ(Told(), (Lines{"** Callback to S/R PCPRIF is illegal. Action code:", "Pri+Xyz+Acc"}));
@@ -196,60 +187,55 @@ TEST_F(Print, AcceptCodes) {
     const struct Case {
         const char* code;
         std::function<void()> dialog;
-        std::vector<std::pair<const char*, std::vector<std::int32_t>>> answers;
         std::int32_t status;
-        Lines calls;
     } cases[] = {
         // The long-term fatigue and workability tables are real (their own tests follow the
         // names and durations through): unknown names print nothing and the command succeeds.
         {"Pri+LTF+Acc", [] { PutText("LTFTyp", "Rayleigh"); Names("ResNam", {"F1", "F2"}); Reals("DuratR", {3, 5}); PutText("Format", "Full"); },
-         {}, 0, {}},
+         0},
         {"Pri+LTF+Acc", [] { PutText("LTFTyp", "Weibull"); Names("LrsNam", {"L1"}); PutText("SncD", "DNV-C"); Reals("Durat", {1}); },
-         {}, 0, {}},
+         0},
         // So is the long-term response table: unknown names print nothing, and that is no failure.
-        {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Slamming"); PutText("PoiNam", "P7"); }, {}, 0, {}},
-        {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Response Variable"); Names("ResNam", {"A", "B"}); }, {}, 0, {}},
+        {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Slamming"); PutText("PoiNam", "P7"); }, 0},
+        {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Response Variable"); Names("ResNam", {"A", "B"}); }, 0},
         // The matrix and response-spectrum tables are real (their own tests follow the
         // arguments through): a matrix or spectrum not stored is reported, the command succeeds.
-        {"Pri+Mat+Vis+Acc", [] {}, {}, 0, {}},
+        {"Pri+Mat+Vis+Acc", [] {}, 0},
         {"Pri+Mat+Tot+Acc", [] { PutText("PreMod", "Single Element"); Int("Elem", 33); PutText("Body", "IGNORED"); },
-         {}, 0, {}},
-        {"Pri+RSp+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5, 6}); }, {}, 0, {}},
-        {"Pri+RCS+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5}); }, {}, 0, {}},
+         0},
+        {"Pri+RSp+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5, 6}); }, 0},
+        {"Pri+RCS+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5}); }, 0},
         // The short-term table kinds are real (no stand-in log): a missing record is reported by
         // the environment library; the short-term responses go on, the statistics end with 1.
-        {"Pri+STR+Acc", [] { Ints("RefNum", {9}); }, {}, 0, {}},
+        {"Pri+STR+Acc", [] { Ints("RefNum", {9}); }, 0},
         // The second-order tables are real: an unknown transfer function prints no block and the
         // command succeeds; statistics of an unknown one fail (status 1).
         {"Pri+RVa+Acc", [] { PutText("Order", "Second"); Names("Nam2", {"Q"}); Reals("WavDi1", {0, 30, 60}); Reals("WavDi2", {5, 10}); },
-         {}, 0, {}},
+         0},
         {"Pri+2ST+Acc",
          [] { PutText("Freq", "Sum"); PutText("Order", "Second Order Only"); PutText("ResNam", " "); PutText("QtfSO", "SURGE2");
               PutText("WavSpc", "JS1"); PutText("WavSpr", "NONE"); PutReal("Dir", 30.0f); Reals("Prob", {0.01f});
               Int("Durat", 10800); },
-         {}, 1, {}},
-        {"Pri+STF+Acc", [] { Reals("Durat", {3600}); Ints("RefD", {1, 2}); PutText("SncD", "SN1"); }, {}, 0, {}},
+         1},
+        {"Pri+STF+Acc", [] { Reals("Durat", {3600}); Ints("RefD", {1, 2}); PutText("SncD", "SN1"); }, 0},
         // Input kind 4: the durations in the work list, the probabilities as levels.
         {"Pri+STS+Acc",
          [] { PutText("Dist", "Rice"); PutText("Input", "Sea State Duration and Probability of Exceedance");
               Reals("Dur", {3600, 7200}); Ints("RefDP", {3}); Reals("Probab", {0.1f, 0.01f}); },
-         {}, 1, {}},
+         1},
         {"Pri+STS+Acc", [] { PutText("Dist", "Rayleigh"); PutText("Input", "Response Level"); Reals("Level", {1}); Ints("RefR", {3}); },
-         {}, 1, {}},
+         1},
         // The point and curve tables are real (PointPrints follows the names through): names
         // not stored print nothing and the command succeeds.
-        {"Pri+SPC+Acc", [] { Names("Name", {"C1"}); }, {}, 0, {}},
-        {"Pri+SPP+Acc", [] { Names("Name", {"P1LONGNAME", "P2"}); }, {}, 0, {}},
-        {"Pri+RMP+Acc", [] { Names("Name", {"R1"}); }, {}, 0, {}},
-        {"Pri+Wor+Acc", [] { Names("Name", {"W1", "W2"}); }, {}, 0, {}},
+        {"Pri+SPC+Acc", [] { Names("Name", {"C1"}); }, 0},
+        {"Pri+SPP+Acc", [] { Names("Name", {"P1LONGNAME", "P2"}); }, 0},
+        {"Pri+RMP+Acc", [] { Names("Name", {"R1"}); }, 0},
+        {"Pri+Wor+Acc", [] { Names("Name", {"W1", "W2"}); }, 0},
     };
     for (const Case& c : cases) {
         BfResetAll();
-        PtStandInResetForTests();
         c.dialog();
-        for (const auto& [routine, statuses] : c.answers) PtStandInAnswers(routine, statuses);
         EXPECT_EQ(Call(c.code), c.status) << c.code;
-        EXPECT_EQ(Log(), c.calls) << c.code;
         EXPECT_EQ(Current(), 2) << c.code;
     }
 }
@@ -336,7 +322,6 @@ TEST_F(Print, NothingSelected) {
         EXPECT_EQ(Call(c.code), 1) << c.code;
         EXPECT_EQ(Told(), (Lines{std::string("** ") + c.message, ""})) << c.code;
         EXPECT_EQ(NewTryValue(), c.new_try) << c.code;
-        EXPECT_TRUE(Log().empty()) << c.code;
     }
 }
 
@@ -443,7 +428,6 @@ TEST_F(Print, MotionReferencePoint) {
     MakeCurrent(1);
     EXPECT_EQ(Call("Pri+MRP+Acc"), 1);
     EXPECT_EQ(Told(), (Lines{"** No motion reference point is", "assigned in the COMMON data", ""}));
-    EXPECT_TRUE(Log().empty());
 }
 
 }  // namespace
