@@ -237,6 +237,9 @@ void Drive(const Args& a, std::int32_t& status) {
                 INIRSP(slam ? 1 : 0, 0, j, iswstd, nlev, a.g, D.hs_max, a.length, factor, a.threshold, cs, s.x.data(), ierr);
                 if (ierr != 0) return;
                 double total = 0.0;
+                // On ascending levels a sea state's exceedance, once 0, stays 0: the levels above
+                // add nothing.
+                const bool ascending = std::is_sorted(s.x.begin(), s.x.end());
                 for (std::int32_t c = 1; c <= D.cells; ++c) {
                     const Sea& e = seas[c - 1];
                     if (e.t <= eps) continue;
@@ -253,6 +256,7 @@ void Drive(const Args& a, std::int32_t& status) {
                             if (a.table) continue;
                             break;
                         }
+                        if (q == 0.0f && ascending) break;
                         s.q[k] += q * w;
                     }
                     if (counted) total += w;
