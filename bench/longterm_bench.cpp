@@ -1,9 +1,10 @@
 // bench/longterm_bench.cpp: CREATE LONG TERM RESPONSE with and without the Weibull fit on 36
 // directions x a 20 x 20 scatter diagram (JONSWAP, cos^2 spreading) over a transfer function of
 // 36 directions x 100 frequencies x 2 Froude numbers, and LTDTAB with NR 1000 and NC 36. Each
-// beside a straightforward in-memory implementation of the same sums (every sea state's
-// short-term response from its contributing directions, the exceedance sums on the same levels
-// and passes). Prints the ratios, the model-file growth and whether a generated spectrum is left.
+// beside a plain in-memory implementation of the same sums (the response moments once per
+// Froude number, direction and Tz, each sea state's short-term response from its contributing
+// directions' weighted moments, the exceedance sums on the same levels and passes; LTDTAB's
+// nearest points in one walk of each ascending table). Prints the ratios, the model-file growth and whether a generated spectrum is left.
 // CREATE LONG-TERM-FATIGUE and CREATE WORKABILITY on the same environment with three response
 // variables, beside the same sums in memory (response spectrum per sea state, closed-form
 // damage, workable probabilities), with the largest difference between the two results.
@@ -165,46 +166,58 @@ struct Memory {
             spec.push_back(o);
         }
     }
-    // Significant response and Tz of one sea state: every contributing direction's moments.
-    void Sea(int f, int j, const float* weights, float& sig, float& tz) const {
+    // m0 and m2 of each (Froude number, contributing direction, Tz), computed once: they do not
+    // depend on Hs nor on the main direction, only their weights do.
+    std::vector<float> m0s = std::vector<float>(kFroudes * kDirs * kTz), m2s = std::vector<float>(kFroudes * kDirs * kTz);
+    void Moments() {
         std::vector<float> r(kGrid), we(kGrid);
+        for (int f = 0; f < kFroudes; ++f)
+            for (int d = 0; d < kDirs; ++d) {
+                const float u = kFr[f] * std::sqrt(9.81f), c = std::cos(rad[d]);
+                for (int k = 0; k < kGrid; ++k) we[k] = gw[k] + (u / 9.81f) * gw[k] * gw[k] * c;
+                for (int j = 0; j < kTz; ++j) {
+                    RESSPC(kFreqs, tw.data(), amp[f * kDirs + d].data(), kGrid, gw.data(), spec[j].data(), r.data());
+                    float m[4], hs = 0, t = 0, e = 0;
+                    SPCINT(kGrid, gw.data(), we.data(), r.data(), m[0], m[1], m[2], m[3], hs, t, e);
+                    m0s[(f * kDirs + d) * kTz + j] = m[0];
+                    m2s[(f * kDirs + d) * kTz + j] = m[2];
+                }
+            }
+    }
+    // Significant response and Tz of one sea state: its contributing directions' moments weighted.
+    void Sea(int f, int j, const float* weights, float& sig, float& tz) const {
         float m0 = 0, m2 = 0;
         for (int d = 0; d < kDirs; ++d) {
             if (weights[d] <= 0.0f) continue;
-            RESSPC(kFreqs, tw.data(), amp[f * kDirs + d].data(), kGrid, gw.data(), spec[j].data(), r.data());
-            const float u = kFr[f] * std::sqrt(9.81f), c = std::cos(rad[d]);
-            for (int k = 0; k < kGrid; ++k) we[k] = gw[k] + (u / 9.81f) * gw[k] * gw[k] * c;
-            float m[4], hs = 0, t = 0, e = 0;
-            SPCINT(kGrid, gw.data(), we.data(), r.data(), m[0], m[1], m[2], m[3], hs, t, e);
-            m0 += weights[d] * m[0];
-            m2 += weights[d] * m[2];
+            m0 += weights[d] * m0s[(f * kDirs + d) * kTz + j];
+            m2 += weights[d] * m2s[(f * kDirs + d) * kTz + j];
         }
         sig = 4.0f * std::sqrt(m0);
         tz = m2 > 0 ? 6.2831853f * std::sqrt(m0 / m2) : 0.0f;
     }
     // The same sums as the run: passes[f][b] passes of nlev levels per direction.
-    double Run(int nlev, const std::vector<std::vector<int>>& passes) const {
+    double Run(int nlev, const std::vector<std::vector<int>>& passes) {
+        Moments();
         double check = 0;
         std::vector<float> weights(kDirs);
         std::vector<double> q(static_cast<std::size_t>(nlev));
-        std::vector<float> sig(kHs * kTz), tz(kHs * kTz);
+        std::vector<float> sig(kTz), tz(kTz);
         for (int f = 0; f < kFroudes; ++f)
             for (int b = 0; b < kDirs; ++b) {
                 int ierr = 0;
                 DIRMAT(0, 2, nullptr, nullptr, kDirs, rad.data(), rad[b], 8.7e-5f, weights.data(), ierr);
                 float smax = 0;
-                for (int i = 0; i < kHs; ++i)
-                    for (int j = 0; j < kTz; ++j) {
-                        Sea(f, j, weights.data(), sig[i * kTz + j], tz[i * kTz + j]);
-                        smax = std::max(smax, sig[i * kTz + j]);
-                    }
+                for (int j = 0; j < kTz; ++j) {
+                    Sea(f, j, weights.data(), sig[j], tz[j]);
+                    smax = std::max(smax, sig[j]);
+                }
                 for (int pass = 0; pass < passes[f][b]; ++pass) {
                     std::fill(q.begin(), q.end(), 0.0);
                     double total = 0;
                     const float top = 2.0f * CellHs(kHs - 1) * smax / 2.828427f * (1.0f + 0.1f * pass);
                     for (int i = 0; i < kHs; ++i)
                         for (int j = 0; j < kTz; ++j) {
-                            const float a = sig[i * kTz + j] * CellHs(i) / 2.828427f, t = tz[i * kTz + j];
+                            const float a = sig[j] * CellHs(i) / 2.828427f, t = tz[j];
                             if (t <= 0) continue;
                             const double w = CellP(i, j) / t;
                             for (int k = 0; k < nlev; ++k) {
@@ -327,7 +340,8 @@ struct Sums {
     std::vector<double> work = std::vector<double>((kVars + 1) * kDirs, 0.0);  // + the combination
 };
 
-Sums MemorySums(const Memory& mem, bool fatigue, bool workability) {
+Sums MemorySums(Memory& mem, bool fatigue, bool workability) {
+    mem.Moments();
     Sums out;
     std::vector<float> weights(kDirs);
     const double gamma = DGAMMA(1.0 + kSlope / 2.0);
@@ -404,7 +418,7 @@ void BM_CreateFatigue(benchmark::State& state) {
 BENCHMARK(BM_CreateFatigue)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MemoryFatigue(benchmark::State& state) {
-    const Memory mem;
+    Memory mem;
     Sums sums;
     for (auto _ : state) sums = MemorySums(mem, true, false);
     state.counters["fatigue_difference"] = FatigueDifference(sums);
@@ -420,7 +434,7 @@ void BM_CreateWorkability(benchmark::State& state) {
 BENCHMARK(BM_CreateWorkability)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MemoryWorkability(benchmark::State& state) {
-    const Memory mem;
+    Memory mem;
     Sums sums;
     for (auto _ : state) sums = MemorySums(mem, false, true);
     state.counters["workability_difference"] = WorkabilityDifference(sums);
@@ -442,7 +456,7 @@ BENCHMARK(BM_CreateFit)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MemoryFit(benchmark::State& state) {
     const auto passes = Passes();
-    const Memory mem;
+    Memory mem;
     for (auto _ : state) benchmark::DoNotOptimize(mem.Run(10, passes));
 }
 BENCHMARK(BM_MemoryFit)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -462,12 +476,12 @@ BENCHMARK(BM_CreateTable)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MemoryTable(benchmark::State& state) {
     const auto passes = Passes();
-    const Memory mem;
+    Memory mem;
     for (auto _ : state) benchmark::DoNotOptimize(mem.Run(1000, passes));
 }
 BENCHMARK(BM_MemoryTable)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// LTDTAB NR 1000, NC 36, against the plain scan of every case's table at every level.
+// LTDTAB NR 1000, NC 36, against one walk of every case's table beside the ascending levels.
 struct Tables {
     static constexpr int nr = 1000, nc = 36;
     std::vector<float> x = std::vector<float>(static_cast<std::size_t>(nr) * (nc + 1)),
@@ -495,18 +509,19 @@ void BM_Ltdtab(benchmark::State& state) {
 }
 BENCHMARK(BM_Ltdtab)->Unit(benchmark::kMillisecond);
 
-void BM_LtdtabScan(benchmark::State& state) {
+void BM_LtdtabPass(benchmark::State& state) {
     Tables t;
     for (auto _ : state) {
         std::vector<double> q(t.nr, 0.0);
         for (int i = 0; i < t.nc; ++i) {
             const float* xi = &t.x[static_cast<std::size_t>(i) * t.nr];
             const float* yi = &t.y[static_cast<std::size_t>(i) * t.nr];
+            // Levels and the case's table both ascend: one walk of both finds each level's
+            // nearest point.
+            int b = 0;
             for (int j = 0; j < t.nr; ++j) {
                 const float l = 12.0f * static_cast<float>(j + 1) / t.nr;
-                int b = 0;
-                for (int k = 1; k < t.nr; ++k)
-                    if (std::fabs(xi[k] - l) < std::fabs(xi[b] - l)) b = k;
+                while (b + 1 < t.nr && std::fabs(xi[b + 1] - l) < std::fabs(xi[b] - l)) ++b;
                 const int a = b == t.nr - 1 ? b - 1 : b;
                 const float v = yi[a] + (yi[a + 1] - yi[a]) / (xi[a + 1] - xi[a]) * (l - xi[a]);
                 q[j] += std::exp(-2.3025851 * v) * t.prb[i] / t.per[i];
@@ -515,7 +530,7 @@ void BM_LtdtabScan(benchmark::State& state) {
         benchmark::DoNotOptimize(q[500]);
     }
 }
-BENCHMARK(BM_LtdtabScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LtdtabPass)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -529,7 +544,7 @@ int main(int argc, char** argv) {
                     ratio("BM_CreateFit/iterations:1", "BM_MemoryFit/iterations:1"));
         std::printf("CREATE LONG TERM RESPONSE without fit (1000 levels): %.3fx in-memory\n",
                     ratio("BM_CreateTable/iterations:1", "BM_MemoryTable/iterations:1"));
-        std::printf("LTDTAB NR 1000 x NC 36: %.3fx the plain scan\n", ratio("BM_Ltdtab", "BM_LtdtabScan"));
+        std::printf("LTDTAB NR 1000 x NC 36: %.3fx one pass over each table\n", ratio("BM_Ltdtab", "BM_LtdtabPass"));
         std::printf("CREATE LONG-TERM-FATIGUE, 3 variables: %.3fx in-memory (largest relative difference %.2e)\n",
                     ratio("BM_CreateFatigue/iterations:1", "BM_MemoryFatigue/iterations:1"), r.counter("fatigue_difference"));
         std::printf("CREATE WORKABILITY, 3 variables: %.3fx in-memory (largest difference %.2e)\n",

@@ -92,8 +92,8 @@ TEST_F(PrintSession, Demo) {
     EXPECT_NE(out.find("workability rows 1"), std::string::npos) << out;
     // The global overview counts what the import of the cylinder (6 excitation forces, 6
     // motions, 6 mean drift forces) and the demo's CREATE commands stored (SEA1 to SEA3, JON1 and
-    // JON2; COS2; two points; HEAVE's response spectra at 0 and 90 degrees in SEA3 and its two
-    // short-term responses; WHEAVE), beside the built-in scatter diagrams ZEV-NA and ZEV-WW; the
+    // JON2; COS2; two points; HEAVE's response spectra at 0 and 90 degrees in SEA1 to SEA3 and
+    // again in SEA3, its two short-term responses and its long-term response; WHEAVE), beside the built-in scatter diagrams ZEV-NA and ZEV-WW; the
     // motion reference point is the import's, at the origin of the WAMIT body.
     const std::string overview = "python3 '" + (kData / "overviewcsv.py").string() + "' '" +
                                  (dir_ / "demo_overview.csv").string() + "'";
@@ -113,10 +113,10 @@ TEST_F(PrintSession, Demo) {
               "12: Wave Spectra Created = 5\n"
               "13: Specific Points Created = 2\n"
               "14: Wave Statistics Created = 2\n"
-              "15: Response Spectra Created = 2\n"
+              "15: Response Spectra Created = 8\n"
               "16: Response Cross Spectra Created = 0\n"
               "17: Short Term Responses Calculated = 2\n"
-              "18: Long Term Responses Calculated = 0\n"
+              "18: Long Term Responses Calculated = 1\n"
               "19: Workability Analysis Calculated = 1\n"
               "20: Panel Pressures Read From File = 0\n"
               "21: Relative Motions Read From File = 0\n"

@@ -15,7 +15,11 @@ namespace {
 
 constexpr float kRoot8 = 2.828427f;
 constexpr float kLn10 = 2.3025851f;
-float Eps() { return OBMCON(1); }
+// The machine constant, taken once: the short-term distribution reads it at every level.
+float Eps() {
+    static const float eps = OBMCON(1);
+    return eps;
+}
 
 void Put(std::initializer_list<const char*> lines) {
     for (const char* l : lines) MSGPUT(l);
@@ -426,11 +430,20 @@ void GETRSP(const float* dstpar, const float* periods, std::int32_t nc, const fl
 // ---------------------------------------------------------------- tabulated distribution
 
 namespace {
-// The first index (from 0) of the point nearest to t: by bisection when x ascends, else the scan.
-std::int32_t Nearest(const float* x, std::int32_t n, float t, bool ascending) {
+// The first index (from 0) of the point nearest to t: when x ascends from the first point not
+// below t (found by bisection, or from *cursor onwards when the targets ascend too: every point
+// before *cursor lies below t), else by the scan.
+std::int32_t Nearest(const float* x, std::int32_t n, float t, bool ascending, std::int32_t* cursor) {
     std::int32_t best = 0;
     if (ascending) {
-        const std::int32_t hi = static_cast<std::int32_t>(std::lower_bound(x, x + n, t) - x);
+        std::int32_t hi = 0;
+        if (cursor) {
+            hi = *cursor;
+            while (hi < n && x[hi] < t) ++hi;
+            *cursor = hi;
+        } else {
+            hi = static_cast<std::int32_t>(std::lower_bound(x, x + n, t) - x);
+        }
         // Candidates: the run of equal values before hi and hi itself; the scan's rule (first
         // of the strictly nearest) decides between them.
         std::int32_t lo = std::max(hi - 1, 0);
@@ -458,9 +471,14 @@ void INTNEA(const float* x, const float* y, std::int32_t n, const float* targets
             std::int32_t m, std::int32_t& status) {
     status = 0;
     const bool ascending = std::is_sorted(x, x + n);
+    // Ascending targets over ascending points: one walk of both.
+    std::int32_t walk = 0;
+    bool rising = true;   // and no NaN among them
+    for (std::int32_t k = 1; k < m && rising; ++k) rising = targets[k] >= targets[k - 1];
+    std::int32_t* cursor = ascending && rising ? &walk : nullptr;
     for (std::int32_t k = 0; k < m; ++k) {
         const float t = targets[k];
-        const std::int32_t b = Nearest(x, n, t, ascending);   // from 0
+        const std::int32_t b = Nearest(x, n, t, ascending, cursor);   // from 0
         const float d = x[b] - t;
         float r = 0.0f;
         if (d < -1e-6f && b == n - 1)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "statistics/longterm/longterm.h"
+#include "statistics/response/response.h"
 
 namespace quillane::lt {
 
@@ -52,11 +53,13 @@ struct Weights {
 
 // The short-term response of one variable (its transfer-function directions dirs) in the sea
 // states of one main direction and Froude number: SPRWGT once per spreading function, SEARSP
-// once per (spectrum, spreading).
+// once per (spectrum, spreading), its contributing directions' moments kept in moments (when
+// given) for the other main directions of the run.
 class ShortTerm {
 public:
-    ShortTerm(std::string name, const std::vector<float>& dirs, float theta, float froude)
-        : name_(std::move(name)), dirs_(dirs), theta_(theta), froude_(froude) {}
+    ShortTerm(std::string name, const std::vector<float>& dirs, float theta, float froude,
+              SeaMoments* moments = nullptr)
+        : name_(std::move(name)), dirs_(dirs), theta_(theta), froude_(froude), moments_(moments) {}
     // The weights of the spreading function (none for "NONE" or blank); nullptr and status -1
     // when SPRWGT fails.
     const Weights* Spread(const std::string& spreading, std::int32_t& status);
@@ -69,6 +72,7 @@ private:
     std::string name_;
     const std::vector<float>& dirs_;
     float theta_, froude_;
+    SeaMoments* moments_;
     std::map<std::string, Weights> weights_;
     std::map<std::string, std::pair<float, float>> memo_;
 };

@@ -66,9 +66,9 @@ bool ReadVariable(const std::string& name, const Args& a, Variable& v) {
 
 // Fills SEATAB for the direction; false ends the run (status set for a weights failure).
 bool FillDirection(std::int32_t j, const Variable& v, float theta, float froude, const Args& a,
-                   std::vector<float>& r, std::vector<float>& t, std::int32_t& status) {
+                   SeaMoments& moments, std::vector<float>& r, std::vector<float>& t, std::int32_t& status) {
     const LtDirection& D = LTENV().dir[static_cast<std::size_t>(j - 1)];
-    lt::ShortTerm st(v.name, v.dirs, theta, froude);
+    lt::ShortTerm st(v.name, v.dirs, theta, froude, &moments);
     const float time = std::sqrt(a.g / a.length);
     for (std::int32_t c = 1; c <= D.cells; ++c) {
         const std::size_t i = static_cast<std::size_t>(j - 1) * kLtCells + static_cast<std::size_t>(c - 1);
@@ -157,15 +157,17 @@ void Drive(const Args& a, std::int32_t& status) {
     std::string lttext[3] = {Padded((slam ? "Long term slamming in: " : "Long term response for: ") + std::string(Trim(a.name)), 72),
                              Padded("-Log(Q)", 72), Padded("Long term response", 72)};
 
+    // Each contributing direction's moments in a sea state serve every main direction.
+    SeaMoments moments;
     for (std::size_t fi = 0; fi < nfro; ++fi) {
         const float froude = var.froudes[fi];
         // Short-term statistics of every sea state.
         for (std::int32_t j = 1; j <= ndir; ++j) {
             const float theta = a.dirs[j - 1];
-            if (!FillDirection(j, var, theta, froude, a, tab.r, tab.t, status)) return;
+            if (!FillDirection(j, var, theta, froude, a, moments, tab.r, tab.t, status)) return;
             if (slam) {
                 std::vector<float> scratch(tab.t.size());
-                if (!FillDirection(j, rv, theta, froude, a, tab.v, scratch, status)) return;
+                if (!FillDirection(j, rv, theta, froude, a, moments, tab.v, scratch, status)) return;
             }
         }
         // The long-term distribution of each direction.
@@ -235,6 +237,9 @@ void Drive(const Args& a, std::int32_t& status) {
                 INIRSP(slam ? 1 : 0, 0, j, iswstd, nlev, a.g, D.hs_max, a.length, factor, a.threshold, cs, s.x.data(), ierr);
                 if (ierr != 0) return;
                 double total = 0.0;
+                // On ascending levels a sea state's exceedance, once 0, stays 0: the levels above
+                // add nothing.
+                const bool ascending = std::is_sorted(s.x.begin(), s.x.end());
                 for (std::int32_t c = 1; c <= D.cells; ++c) {
                     const Sea& e = seas[c - 1];
                     if (e.t <= eps) continue;
@@ -251,6 +256,7 @@ void Drive(const Args& a, std::int32_t& status) {
                             if (a.table) continue;
                             break;
                         }
+                        if (q == 0.0f && ascending) break;
                         s.q[k] += q * w;
                     }
                     if (counted) total += w;

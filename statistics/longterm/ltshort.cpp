@@ -41,7 +41,7 @@ bool ShortTerm::Sea(const std::string& spectrum, const std::string& spreading, f
     float par3 = 0;
     std::int32_t st = 0;
     SEARSP(name_, theta_, froude_, static_cast<std::int32_t>(dirs_.size()), dirs_.data(), spectrum,
-           SpreadingName(spreading), w->type, w->w.data(), w->rank.data(), w->mirror.data(), 0, par3, tz, sig, st);
+           SpreadingName(spreading), w->type, w->w.data(), w->rank.data(), w->mirror.data(), 0, par3, tz, sig, st, moments_);
     if (st != 0) {
         status = 1;
         return false;

@@ -11,10 +11,15 @@
 // data-storage directory; wave spectra and spreading functions are read in "Common Data".
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 namespace quillane {
 
@@ -95,11 +100,41 @@ void SPRWGT(float main_direction, std::int32_t n, const float* directions,
 // spreading "NONE": the main direction alone; otherwise the weights of SPRWGT over all n
 // directions. status 0; -1 with the outputs unchanged when a transfer function or the
 // spectrum cannot be read.
+// moments: where the moments of each contributing direction are kept and found again (see
+// SeaMoments); none computes them every time.
+class SeaMoments;
 void SEARSP(std::string_view name, float main_direction, float froude, std::int32_t n,
             const float* directions, std::string_view spectrum, std::string_view spreading,
             std::string_view type, const float* weights, const std::int32_t* rank,
             const std::int32_t* mirror, std::int32_t drift, float& period_parameter,
-            float& tz, float& significant, std::int32_t& status);
+            float& tz, float& significant, std::int32_t& status, SeaMoments* moments = nullptr);
+
+// The moments SEARSP computed for each contributing direction of a sea state, by variable,
+// direction, Froude number, drift flag, spectrum parameters and the spectrum's ordinates (not its
+// name: a run's sea states of different main directions may name equal spectra differently).
+// They do not depend on the main direction nor on the sea state's Hs, so a run over many main
+// directions and cells computes each once. Holds only while the transfer functions, the
+// spectra and the settings it was filled from are unchanged: one command's run keeps one and
+// drops it at its end.
+class SeaMoments {
+public:
+    // Reals by their bits, so that every value (a NaN too) orders.
+    using Key = std::tuple<std::string, std::uint32_t, std::uint32_t, std::int32_t, std::int32_t,
+                           std::array<std::uint32_t, 9>, std::int32_t>;
+    static Key KeyOf(std::string_view name, float direction, float froude, std::int32_t drift, std::int32_t kind,
+                     const std::array<float, 9>& parameters, std::int32_t grid);
+    // The number of the grid of n frequencies w and ordinates s among those seen (equal grids,
+    // equal numbers).
+    std::int32_t GridId(std::int32_t n, const float* w, const float* s);
+    // The seven moment words kept for the key (as SEARSP's moments of one direction), or none.
+    const float* Find(const Key& key) const;
+    void Keep(const Key& key, const float* v);
+
+private:
+    std::map<Key, std::array<float, 7>> entries_;
+    std::vector<std::vector<float>> grids_;
+    std::unordered_multimap<std::uint64_t, std::int32_t> grid_ids_;
+};
 
 // ---------------------------------------------------------------- speed reduction
 

@@ -2,6 +2,7 @@
 // spreading weights prepared once per main direction (SPRWGT), and the short-term response
 // curves over a series of wave spectra (STRESP).
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "eflib/eflib.h"
@@ -93,7 +94,7 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
             const float* directions, std::string_view spectrum, std::string_view spreading,
             std::string_view type, const float* weights, const std::int32_t* rank,
             const std::int32_t* mirror, std::int32_t drift, float& period_parameter,
-            float& tz, float& significant, std::int32_t& status) {
+            float& tz, float& significant, std::int32_t& status, SeaMoments* moments) {
     status = 0;
     const bool spread = !IsNone(spreading);
     n = std::clamp(n, 0, kResponseDirections);
@@ -103,22 +104,41 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
     double sum[3] = {0.0, 0.0, 0.0};
     EncounterScope held;
     float single_hs = 0.0f, single_tz = 0.0f, par3 = 0.0f;
+    FunctionRecord rec;
+    std::int32_t kind = 1, grid = -1;
+    bool fetched = false;
     for (std::int32_t i = 0; i < contributing; ++i) {
         const float theta = spread ? directions[i] : main_direction;
-        if (!ReadTransfer(name, theta, froude, w.t)) return void(status = -1);
-        FunctionRecord rec;
-        ReadFunction(spectrum, rec);
-        par3 = rec.par[2];
-        const std::int32_t kind = rec.Type() == "WAV-SPC-GAMMA" ? kGammaKind : 1;
-        if (!FetchGrid(spectrum, rec.Type() == "WAV-SPC-USER" ? "WAV-SPC-USER" : "", theta, w.grid))
-            return void(status = -1);
+        // The transfer function, then the spectrum and its grid: the spectrum is read once, its
+        // grid again for each direction only when it depends on the direction.
+        bool transfer = false;
+        if (!fetched || rec.Type() == "WAV-SPC-US2D") {
+            if (!ReadTransfer(name, theta, froude, w.t)) return void(status = -1);
+            transfer = true;
+            if (!fetched) {
+                ReadFunction(spectrum, rec);
+                par3 = rec.par[2];
+                kind = rec.Type() == "WAV-SPC-GAMMA" ? kGammaKind : 1;
+            }
+            if (!FetchGrid(spectrum, rec.Type() == "WAV-SPC-USER" ? "WAV-SPC-USER" : "", theta, w.grid))
+                return void(status = -1);
+            fetched = true;
+            if (moments) grid = moments->GridId(w.grid.n, w.grid.w.data(), w.grid.s.data());
+        }
         Moments one;
-        if (!AutoMoments(name, w.t, drift, kind, w.grid, rec, froude, theta * 0.7853982f / 45.0f,
-                         0.0f, one, w.curve.data()))
-            return void(status = -1);
-        if (!WsStoredFinite("Short term response of " + std::string(Trim(name)) + " in sea state", spectrum,
-                            "A moment", std::span<const float>(one.v + 1, 4)))
-            return void(status = -1);
+        const SeaMoments::Key key = SeaMoments::KeyOf(name, theta, froude, drift, kind, rec.par, grid);
+        if (const float* kept = moments ? moments->Find(key) : nullptr) {
+            std::copy(kept, kept + 7, one.v);
+        } else {
+            if (!transfer && !ReadTransfer(name, theta, froude, w.t)) return void(status = -1);
+            if (!AutoMoments(name, w.t, drift, kind, w.grid, rec, froude, theta * 0.7853982f / 45.0f,
+                             0.0f, one, w.curve.data()))
+                return void(status = -1);
+            if (!WsStoredFinite("Short term response of " + std::string(Trim(name)) + " in sea state", spectrum,
+                                "A moment", std::span<const float>(one.v + 1, 4)))
+                return void(status = -1);
+            if (moments) moments->Keep(key, one.v);
+        }
         single_hs = one.v[5];
         single_tz = one.v[6];
         if (!spread) break;
@@ -143,6 +163,44 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
     period_parameter = par3;
     tz = single_tz;
     significant = single_hs;
+}
+
+std::int32_t SeaMoments::GridId(std::int32_t n, const float* w, const float* s) {
+    const std::size_t count = static_cast<std::size_t>(std::max(n, 0));
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (const float* v : {w, s}) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(v);
+        for (std::size_t k = 0; k < count * sizeof(float); ++k) hash = (hash ^ bytes[k]) * 1099511628211ULL;
+    }
+    auto [first, last] = grid_ids_.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+        const std::vector<float>& g = grids_[static_cast<std::size_t>(it->second)];
+        if (g.size() == 2 * count && std::equal(w, w + count, g.begin()) && std::equal(s, s + count, g.begin() + count))
+            return it->second;
+    }
+    std::vector<float> g(w, w + count);
+    g.insert(g.end(), s, s + count);
+    grids_.push_back(std::move(g));
+    const std::int32_t id = static_cast<std::int32_t>(grids_.size()) - 1;
+    grid_ids_.emplace(hash, id);
+    return id;
+}
+
+SeaMoments::Key SeaMoments::KeyOf(std::string_view name, float direction, float froude, std::int32_t drift,
+                                  std::int32_t kind, const std::array<float, 9>& parameters, std::int32_t grid) {
+    std::array<std::uint32_t, 9> bits{};
+    std::transform(parameters.begin(), parameters.end(), bits.begin(), [](float v) { return std::bit_cast<std::uint32_t>(v); });
+    return {std::string(name), std::bit_cast<std::uint32_t>(direction), std::bit_cast<std::uint32_t>(froude), drift, kind,
+            bits, grid};
+}
+
+const float* SeaMoments::Find(const Key& key) const {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? nullptr : it->second.data();
+}
+
+void SeaMoments::Keep(const Key& key, const float* v) {
+    std::copy(v, v + 7, entries_[key].begin());
 }
 
 // ================================================================ short-term response curves

@@ -40,7 +40,8 @@ inline std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
     std::vector<std::vector<std::string>> rows;
     std::istringstream in(csv);
     for (std::string line; std::getline(in, line);) {
-        if (line.find(';') == std::string::npos || line.find_first_not_of(" -;") == std::string::npos) continue;
+        const bool rule = line.find("--") != std::string::npos && line.find_first_not_of(" -;") == std::string::npos;
+        if (line.find(';') == std::string::npos || rule) continue;
         std::vector<std::string> cells;
         std::istringstream fields(line);
         for (std::string f; std::getline(fields, f, ';');) {

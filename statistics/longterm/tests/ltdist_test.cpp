@@ -1,6 +1,8 @@
 // The numerical routines of the long-term response: short-term distributions, level ranges,
 // the Weibull fit and its levels, the tabulated distribution and the parametric sea states.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "statistics/longterm/longterm.h"
 #include "statistics/response/tests/response_fixture.h"
@@ -168,6 +170,24 @@ TEST_F(LtDist, NearestPointInterpolation) {
     const float td = 4.1f;
     INTNEA(xd, yd, 4, &td, &rd, 1, st);
     EXPECT_NEAR(rd, 41.0f, 1e-4f);
+}
+
+// Ascending targets are read in one walk of the points; it finds what the search of each target
+// finds (targets in falling order), ties to equal points and both ends included.
+TEST_F(LtDist, AscendingTargetsFindWhatEachSearchFinds) {
+    const std::vector<float> x = {1, 2, 2, 2, 3, 5, 5, 8, 9, 9.5f}, y = {1, 3, 4, 5, 7, 11, 13, 20, 21, 24};
+    std::vector<float> up;
+    for (int k = 0; k <= 44; ++k) up.push_back(0.25f * static_cast<float>(k));   // 0 .. 11
+    std::vector<float> down(up.rbegin(), up.rend()), r_up(up.size()), r_down(up.size());
+    std::int32_t st = 9;
+    const std::int32_t n = static_cast<std::int32_t>(x.size()), m = static_cast<std::int32_t>(up.size());
+    INTNEA(x.data(), y.data(), n, up.data(), r_up.data(), m, st);
+    INTNEA(x.data(), y.data(), n, down.data(), r_down.data(), m, st);
+    std::reverse(r_down.begin(), r_down.end());
+    EXPECT_EQ(r_up, r_down);
+    EXPECT_EQ(r_up[8], 3.0f);     // 2: the first of the equal points
+    EXPECT_EQ(r_up[20], 11.0f);   // 5: the first of the equal points
+    EXPECT_EQ(r_up[38], 24.0f);   // 9.5: the last point
 }
 
 TEST_F(LtDist, TabulatedCombinationWeighsByRate) {

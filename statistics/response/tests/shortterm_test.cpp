@@ -18,7 +18,8 @@ protected:
         std::int32_t status = -9;
     };
     static State Sea(const char* name, float main, float froude, const std::vector<float>& dirs,
-                     const char* spectrum, const char* spreading = "NONE", std::int32_t drift = 0) {
+                     const char* spectrum, const char* spreading = "NONE", std::int32_t drift = 0,
+                     SeaMoments* kept = nullptr) {
         State s;
         std::string type(16, ' ');
         std::vector<std::int32_t> rank(2 * dirs.size()), mirror(dirs.size());
@@ -29,7 +30,7 @@ protected:
             EXPECT_EQ(s.status, 0);
         }
         SEARSP(name, main, froude, n, dirs.data(), spectrum, spreading, type, weights.data(), rank.data(),
-               mirror.data(), drift, s.par3, s.tz, s.hs, s.status);
+               mirror.data(), drift, s.par3, s.tz, s.hs, s.status, kept);
         return s;
     }
     std::vector<float> half_;
@@ -60,6 +61,44 @@ TEST_F(ShortTerm, HalfCircleCosineSpreadingWeighsTheEndsTwice) {
     EXPECT_EQ(s.status, 0);
     EXPECT_NEAR(s.hs, 4.0f, 1e-4f);
     EXPECT_EQ(s.par3, 8.0f);
+}
+
+// Moments kept over a run give what computing them every time gives, for every main direction,
+// and are shared by spectra of equal ordinates under different names only.
+TEST_F(ShortTerm, KeptMomentsServeEveryMainDirection) {
+    CosineSpreading("COS2", 2);
+    Transfer("HEAVE", half_, {0.0f, 0.2f}, Ramp(0.3f, 2.0f, 9), [](float d, float fr, float w) {
+        return std::pair{(1.0f + d / 90.0f + fr) / (1.0f + w * w), 0.1f * w};
+    });
+    std::vector<float> w = Ramp(0.3f, 2.0f, 21), s(w.size()), t(w.size());
+    for (std::size_t k = 0; k < w.size(); ++k) {
+        s[k] = std::exp(-(w[k] - 0.8f) * (w[k] - 0.8f));
+        t[k] = std::exp(-(w[k] - 1.1f) * (w[k] - 1.1f));
+    }
+    Function("L_1_1", "WAV-SPC-JONSWAP", {21.0f, 2.0f, 8.0f}, w, s);
+    Function("L_2_1", "WAV-SPC-JONSWAP", {21.0f, 2.0f, 8.0f}, w, s);   // equal under another name
+    Function("OTHER", "WAV-SPC-JONSWAP", {21.0f, 2.0f, 8.0f}, w, t);   // equal parameters, other ordinates
+    SeaMoments kept;
+    for (float froude : {0.0f, 0.2f})
+        for (float main : {30.0f, 90.0f, 150.0f})
+            for (const char* spectrum : {"L_1_1", "L_2_1", "OTHER"}) {
+                SCOPED_TRACE(std::to_string(main) + spectrum);
+                const State fresh = Sea("HEAVE", main, froude, half_, spectrum, "COS2");
+                const State reused = Sea("HEAVE", main, froude, half_, spectrum, "COS2", 0, &kept);
+                ASSERT_EQ(fresh.status, 0);
+                EXPECT_EQ(reused.status, 0);
+                EXPECT_EQ(reused.hs, fresh.hs);
+                EXPECT_EQ(reused.tz, fresh.tz);
+                EXPECT_EQ(reused.par3, 8.0f);
+            }
+    const State a = Sea("HEAVE", 90.0f, 0.0f, half_, "L_1_1", "COS2", 0, &kept);
+    const State b = Sea("HEAVE", 90.0f, 0.0f, half_, "OTHER", "COS2", 0, &kept);
+    EXPECT_NE(a.hs, b.hs);
+    const std::vector<float> s2 = s;
+    EXPECT_EQ(kept.GridId(static_cast<std::int32_t>(w.size()), w.data(), s2.data()),
+              kept.GridId(static_cast<std::int32_t>(w.size()), w.data(), s.data()));
+    EXPECT_NE(kept.GridId(static_cast<std::int32_t>(w.size()), w.data(), t.data()),
+              kept.GridId(static_cast<std::int32_t>(w.size()), w.data(), s.data()));
 }
 
 TEST_F(ShortTerm, TabulatedSpreadingWeighsOnlyTheGivenDirections) {
