@@ -824,6 +824,11 @@ bool ButtonIsPressed(Handle button) {
     return w && w->pressed;
 }
 
+bool ComboIsOpen(Handle combo) {
+    WindowRec* w = Find(combo);
+    return w && IsClass(w, "combobox") && w->dropped;
+}
+
 // ----- tool tips -----
 
 Handle TipCreate(Handle owner, bool always, bool no_prefix) {

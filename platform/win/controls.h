@@ -65,6 +65,9 @@ bool ListSetTop(Handle list, int index);
 // ignored; -1 when none.
 int ListFindExact(Handle list, int start, std::string_view text);
 
+// Whether a drop-down list shows its list (false for a bad handle or another class).
+bool ComboIsOpen(Handle combo);
+
 // ----- buttons -----
 // Check state of a check box or radio button (0 or 1); SetCheck and CheckOf of testhooks.h.
 bool ButtonIsPressed(Handle button);

@@ -36,6 +36,9 @@ void Flatten(Handle root, std::vector<Handle>& out) {
 
 bool Navigable(Handle h) { return IsVisible(h) && ChainEnabled(h); }
 
+// A label takes no input: the keyboard never goes to it, whatever its style says.
+bool TakesInput(Handle h) { return Find(h)->class_key != "static"; }
+
 }  // namespace
 
 namespace detail {
@@ -61,7 +64,7 @@ std::intptr_t DialogClassProc(Handle h, int code, std::uintptr_t wp, std::intptr
     case kActivate:
         if (wp == 1) {
             Handle f = w->last_focus;
-            if (!(Find(f) && IsDescendant(h, f) && Navigable(f))) f = NextTabStop(h, 0, false);
+            if (!(Find(f) && IsDescendant(h, f) && Navigable(f) && TakesInput(f))) f = NextTabStop(h, 0, false);
             if (f) SetFocus(f);
         }
         return 0;
@@ -98,7 +101,7 @@ Handle NextTabStop(Handle dialog, Handle from, bool backwards) {
     Flatten(dialog, all);
     std::vector<Handle> stops;
     for (Handle h : all)
-        if ((Find(h)->style & kTabStop) && Navigable(h)) stops.push_back(h);
+        if ((Find(h)->style & kTabStop) && Navigable(h) && TakesInput(h)) stops.push_back(h);
     if (stops.empty()) return 0;
     // position of FROM (or of its nearest ancestor) in the whole order
     auto pos = std::find(all.begin(), all.end(), from);

@@ -419,8 +419,8 @@ int optionmenu_create(WdMenuItem* item) {
     auto* d = choice_data(item);
     if (!d) return 0;
     const WiMetrics& m = WiScreenMetrics();
-    // 1. the label; the combo box after it
-    create_choice_label(item);
+    // 1. the label (no tab stop: the combo box takes the keys); the combo box after it
+    WiCreateLabel(item);
     WdPos inp;
     if (d->pos_inp) {
         inp = *d->pos_inp;

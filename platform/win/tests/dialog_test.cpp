@@ -6,14 +6,15 @@ namespace {
 
 class DialogTest : public WinTest {
 protected:
-    // A dialog of three tab stops (the middle one disabled), a default push button OK (no tab stop)
-    // and a group of three choices.
+    // A dialog of a label marked as a tab stop (which takes no keys all the same), three tab stops
+    // (the middle one disabled), a default push button OK (no tab stop) and a group of three choices.
     Handle MakeDialog() {
         DialogInfo info;
         info.title = "Options";
         info.rect = {50, 50, 350, 250};
         Handle d = CreateDialog(main, info, [this](Handle h, int code, std::uintptr_t wp, std::intptr_t) -> std::intptr_t {
             if (code == kInitDialog) {
+                Child(h, "static", 9, {220, 10, 290, 30}, kVisible | kTabStop | kGroup, "Label");
                 Child(h, "edit", 10, {10, 10, 110, 30}, kVisible | kTabStop | kGroup, "first");
                 Child(h, "edit", 11, {10, 40, 110, 60}, kVisible | kTabStop | kDisabled, "second");
                 Child(h, "edit", 12, {10, 70, 110, 90}, kVisible | kTabStop | kMultiLine | kWantReturn, "third");
@@ -51,8 +52,8 @@ TEST_F(DialogTest, TabShiftTabArrowsAndReturn) {
     } cases[] = {
         {"initial focus on the first tab stop", 0, {}, 10, {}},
         {"tab skips the disabled stop", 10, {{kKeyTab, 0}}, 12, {}},
-        {"tab wraps", 12, {{kKeyTab, 0}}, 10, {}},
-        {"shift+tab wraps backwards", 10, {{kKeyTab, kModShift}}, 12, {}},
+        {"tab wraps past the label", 12, {{kKeyTab, 0}}, 10, {}},
+        {"shift+tab wraps backwards past the label", 10, {{kKeyTab, kModShift}}, 12, {}},
         {"shift+tab skips the disabled stop", 12, {{kKeyTab, kModShift}}, 10, {}},
         {"return clicks the default button", 10, {{kKeyReturn, 0}}, 10, {kIdOk}},
         {"a control that wants return keeps it", 12, {{kKeyReturn, 0}}, 12, {}},

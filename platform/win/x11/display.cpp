@@ -125,6 +125,9 @@ public:
 
     void Refresh() {
         last_refresh_ = Clock::now();
+        // a drop-down list opened since the last pass gets its pop-up first, so that this pass
+        // maps it (and the screen shows the list the box claims to show)
+        detail::SyncDropList();
         std::set<Handle> seen;
         for (Handle h : S().top_levels) {
             WindowRec* w = Find(h);

@@ -426,7 +426,6 @@ void AfterRefresh() {
         XDefineCursor(s.display, xw, CursorFor(want));
         s.defined[xw] = want;
     });
-    SyncDropList();
     TipTick();
 }
 

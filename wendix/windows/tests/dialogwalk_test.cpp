@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -84,6 +85,37 @@ void collect_dialogs(WdMenuItem* from, std::vector<WdMenuItem*>& out) {
     }
 }
 
+// Opens every dialog of the loaded description in turn, lets CHECK add its offences (prefixed
+// with the dialog's title) to TABLE, and closes it; answers how many dialogs there are and how
+// many opened as windows.
+struct Walked {
+    std::size_t dialogs = 0;
+    int opened = 0;
+};
+Walked walk_dialogs(std::vector<std::string>& table,
+                    const std::function<void(Handle, int, std::vector<std::string>&)>& check) {
+    std::vector<WdMenuItem*> dialogs;
+    collect_dialogs(WdRootItem(), dialogs);
+    Walked walked{dialogs.size(), 0};
+    for (WdMenuItem* d : dialogs) {
+        WiOpenDialog(d);
+        const auto w = static_cast<Handle>(d->window);
+        if (!w || !IsWindow(w)) continue;
+        ++walked.opened;
+        std::vector<std::string> found;
+        check(w, walked.opened, found);
+        for (const std::string& o : found) table.push_back(Text(w) + ": " + o);
+        WiCloseDialog(d);
+    }
+    return walked;
+}
+
+void expect_no_offences(const std::vector<std::string>& table) {
+    std::string all;
+    for (const std::string& t : table) all += t + "\n";
+    EXPECT_TRUE(table.empty()) << table.size() << " offences:\n" << all;
+}
+
 class DialogWalk : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
@@ -116,31 +148,21 @@ protected:
 };
 
 TEST_P(DialogWalk, EveryDialogIsLaidOutWithoutOverlapsInsideItsWindowAndWideEnough) {
-    std::vector<WdMenuItem*> dialogs;
-    collect_dialogs(WdRootItem(), dialogs);
-    ASSERT_GT(dialogs.size(), 70u);   // the whole description, not a piece of it
     std::vector<std::string> table;
-    int opened = 0;
-    for (WdMenuItem* d : dialogs) {
-        WiOpenDialog(d);
-        const auto w = static_cast<Handle>(d->window);
-        if (!w || !IsWindow(w)) continue;
-        ++opened;
+    const Walked walked = walk_dialogs(table, [](Handle w, int n, std::vector<std::string>& found) {
         const std::string title = Text(w);
-        for (const std::string& o : offences(w)) table.push_back(title + ": " + o);
+        found = offences(w);
         if (const char* dump = std::getenv("QUILLANE_DIALOG_DUMP"); dump && title == dump) std::cout << DumpTree(w);
         // to look at them: QUILLANE_DIALOG_PNGS names a folder for an image of each dialog
         if (const char* folder = std::getenv("QUILLANE_DIALOG_PNGS"); folder && x11::IsOpen()) {
             Raster image;
             if (x11::PaintWindowImage(w, image))
-                SavePng(image, std::string(folder) + "/" + std::to_string(opened) + "-" + title + ".png");
+                SavePng(image, std::string(folder) + "/" + std::to_string(n) + "-" + title + ".png");
         }
-        WiCloseDialog(d);
-    }
-    EXPECT_EQ(opened, static_cast<int>(dialogs.size()));
-    std::string all;
-    for (const std::string& t : table) all += t + "\n";
-    EXPECT_TRUE(table.empty()) << table.size() << " offences:\n" << all;
+    });
+    ASSERT_GT(walked.dialogs, 70u);   // the whole description, not a piece of it
+    EXPECT_EQ(walked.opened, static_cast<int>(walked.dialogs));
+    expect_no_offences(table);
 }
 
 TEST_P(DialogWalk, TheFileMenuEndsWithExitAfterItsSeparator) {
@@ -157,6 +179,56 @@ TEST_P(DialogWalk, TheFileMenuEndsWithExitAfterItsSeparator) {
     EXPECT_TRUE(WdItemGetExit(last));
     EXPECT_EQ(labels[labels.size() - 2], "-");
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Select Printer..."), labels.end());
+}
+
+// Runs the posted messages as the program's loop does: through the dialog first.
+void run_messages(Handle dialog) {
+    Message m;
+    while (Peek(m, 0, 0, 0, true))
+        if (!DialogOffer(dialog, m)) {
+            Translate(m);
+            Dispatch(m);
+        }
+}
+
+// The top-level window the renderer shows right below CONTROL (a drop-down's open list); 0 none.
+Handle shown_below(Handle control) {
+    const Rect c = WindowRect(control);
+    for (Handle t : Children(0))
+        if (IsVisible(t) && x11::XWindowOf(t) != 0 && WindowRect(t).left == c.left && WindowRect(t).top == c.bottom)
+            return t;
+    return 0;
+}
+
+// A freshly opened dialog has the keyboard on a control that takes input (never on a label), and
+// the first click on the arrow of its first drop-down list opens the list (on a display: the
+// renderer's next pass shows it).
+TEST_P(DialogWalk, EveryDialogFocusesAnInputControlAndItsDropDownOpensOnTheFirstClick) {
+    std::vector<std::string> table;
+    int combos = 0;
+    walk_dialogs(table, [&combos](Handle w, int, std::vector<std::string>& found) {
+        const Handle focus = Focus();
+        const bool takes_keys = NextTabStop(w, 0, false) != 0;
+        if ((takes_keys && !focus) || (focus && (!IsDescendant(w, focus) || ClassName(focus) == "static")))
+            found.push_back("the focus is on " + describe(focus));
+        Handle combo = 0;
+        for (Handle c : Children(w))
+            if (!combo && ClassName(c) == "combobox" && IsVisible(c) && IsEnabled(c)) combo = c;
+        if (!combo) return;
+        ++combos;
+        if (x11::IsOpen()) x11::Refresh();
+        InjectClickAt(combo, {ClientRect(combo).Width() - 8, ClientRect(combo).Height() / 2});
+        run_messages(w);
+        if (!ComboIsOpen(combo)) found.push_back("the first click left " + describe(combo) + " closed");
+        if (x11::IsOpen()) {
+            x11::Refresh();
+            if (!shown_below(combo)) found.push_back("the list of " + describe(combo) + " is not on the screen");
+        }
+        InjectKey(kKeyEscape);
+        run_messages(w);
+    });
+    EXPECT_GT(combos, 5);   // File > Read's Format among them
+    expect_no_offences(table);
 }
 
 INSTANTIATE_TEST_SUITE_P(Metrics, DialogWalk, ::testing::Values(false, true),

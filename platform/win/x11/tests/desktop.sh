@@ -83,22 +83,19 @@ sleep 0.5
 # File > Read: WAMIT Results picked from the drop-down list by mouse, folder and name typed, OK
 if open_dialog File Read Read read; then
   read -r cx cy cw ch <<< "$(right_of Format combobox rect)"
-  # the open list: a top-level window just below the box, four lines; the fourth is picked.
-  # A click that leaves the list closed is noted in the result and the arrow clicked again (so
-  # far the program's drop-down list opens only at the third click after the dialog shows)
+  # the open list: a top-level window just below the box, four lines; the fourth is picked. The
+  # first click on the arrow must open it (no second try); DESKTOP_KEEP keeps a screenshot of it.
   list_below() { awk -F'\t' -v x="$cx" -v y="$((cy + ch))" '$1 == "window" && $4 == x && ($5 - y) ^ 2 <= 4 { print $4 + 20, $5, $7; exit }' "$rec"; }
-  opened=0
-  for attempt in 1 2 3; do
-    click "$((cx + cw - 10))" "$((cy + ch / 2))"   # on its arrow
-    for i in $(seq 1 20); do [ -n "$(list_below)" ] && break; sleep 0.1; done
-    if [ -n "$(list_below)" ]; then opened=1; break; fi
-    say "note: click $attempt on the Format box did not open its list"
-  done
-  if [ "$opened" = 1 ]; then
+  click "$((cx + cw - 10))" "$((cy + ch / 2))"   # on its arrow
+  for i in $(seq 1 20); do [ -n "$(list_below)" ] && break; sleep 0.1; done
+  if [ -n "$(list_below)" ]; then
+    say "format list opened"
+    sleep 0.3
+    xwd -root -silent > "$w/open-list.xwd" && convert "$w/open-list.xwd" "$w/open-list.png"
     read -r lx ly lh <<< "$(list_below)"
     click "$lx" "$((ly + 1 + (lh - 2) * 7 / 8))"
   else
-    say "the Format list did not open"
+    say "the first click on the Format box did not open its list"
     xwd -root -silent > "$w/no-list.xwd"
   fi
   read -r qx qy <<< "$(right_of Prefix edit)"
@@ -158,6 +155,7 @@ for variant in "${variants[@]}"; do
   for d in read spectrum dataset; do
     check "the $d dialog looks as its golden image" "same_as_golden $d"
   done
+  check "the first click on the Format box opened its list" 'grep -q "^format list opened$" <<< "$result"'
   check "the cylinder was imported through the dialog" 'grep -q "^imported$" <<< "$result"'
   check "the journal holds the import with the typed folder and name" \
     'grep -q "^FILE READ WAMIT-RESULTS .*examples/data/wamit/cylinder/.* .*cylinder" "$jnl"'

@@ -418,6 +418,35 @@ TEST_F(InputOnServer, AComboBoxListOpensAsAPopUpAndAPickConfirmsTheSelection) {
     EXPECT_EQ(ListCurrent(combo), 2);
 }
 
+// A fresh dialog whose first tab stop is a label: the keyboard goes to the box, and the first
+// click on the box shows its list within the one refresh pass that follows the click.
+TEST_F(InputOnServer, TheFirstClickOnAFreshDialogsDropDownShowsItsListInTheNextPass) {
+    DialogInfo info;
+    info.title = "Fresh";
+    info.rect = {40, 40, 340, 300};
+    Handle dlg = CreateDialog(0, info, [](Handle h, int code, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+        if (code != kInitDialog) return 0;
+        Control(h, "static", "Format", kTabStop | kGroup, {10, 12, 60, 28}, 19);
+        Handle combo = Control(h, "combobox", "", kDropDownList | kTabStop | kGroup, {70, 10, 260, 30}, 20);
+        for (const char* line : {"first", "second", "third"}) ListAdd(combo, line);
+        ListSetCurrent(combo, 0);
+        return 1;
+    });
+    Show(dlg, true);
+    Refresh();
+    const Handle combo = ChildById(dlg, 20);
+    EXPECT_EQ(Focus(), combo);
+    const Rect box = WindowRect(combo);
+    Click(dlg, {box.right - 8, (box.top + box.bottom) / 2});
+    Run();
+    EXPECT_TRUE(ComboIsOpen(combo));
+    const Handle drop = WindowOfClass(detail::kDropListClass);
+    ASSERT_NE(drop, 0u);
+    EXPECT_NE(XWindowOf(drop), 0u) << "the list is open but not on the screen";
+    EXPECT_EQ(WindowRect(drop).top, box.bottom);
+    EXPECT_EQ(WindowRect(drop).left, box.left);
+}
+
 TEST_F(InputOnServer, TheOpenListFollowsThePointerAndTakesAPickByDragOrByADoubleClickOpening) {
     Handle dlg = Dialog("Combo", {40, 40, 340, 300});
     Handle combo = Control(dlg, "combobox", "", kDropDownList | kTabStop, {10, 10, 200, 30}, 20);
