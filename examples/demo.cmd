@@ -135,8 +135,8 @@ PRINT SHORT-TERM-FATIGUE ( INCLUDE 21600 ) ( ONLY 7 8 ) ZEVC-I
 % result stored so far), the data sets, the program's limits and the motion reference point of
 % BODY1 that the import stored; the two points drawn in the XY plane into the SVG file
 % demo_points.svg.
-CREATE SPECIFIC-POINT BOW 'BODY1, bow at the waterline' 10 0 0
-CREATE SPECIFIC-POINT DECK 'BODY1, top of the column' -2 3 6
+CREATE SPECIFIC-POINT BOW 'BODY1, bow at the waterline' 9.5 0.4 0
+CREATE SPECIFIC-POINT DECK 'BODY1, top of the column' -1.5 2.6 6
 SET PRINT DESTINATION CSV-FILE
 SET PRINT FILE demo_ overview
 PRINT OVERVIEW ALL-RESULTS
