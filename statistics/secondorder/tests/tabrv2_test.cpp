@@ -25,10 +25,12 @@ std::int32_t viewer_answer = 1;
 class Tabrv2Test : public SecondOrderTest {
 protected:
     void SetUp() override {
+        // The I/O units start clean before the model file is opened on its unit, as in the
+        // program: a reset after the open would close the model's unit under the engine.
+        recio::reset();
         SecondOrderTest::SetUp();
         setenv("TZ", "UTC", 1);
         tzset();
-        recio::reset();
         CmdLineReset();
         OrvaneResetForTests();
         OrveltResetForTests();
@@ -58,13 +60,13 @@ protected:
         Variable("WAVEG", "GENERAL-RESPONSE", "A general response");
     }
     void TearDown() override {
-        recio::reset();
         PtSetPageViewer(nullptr);
         WdMsgSetPrintWindowHook(nullptr);
         OrveltResetForTests();
         OrvaneResetForTests();
         CmdLineReset();
-        SecondOrderTest::TearDown();
+        SecondOrderTest::TearDown();   // closes the model file while its unit is still open
+        recio::reset();
     }
     static void Variable(const char* name, const char* type, const char* text) {
         std::string t = Pad(type, 16), lines[3] = {Pad(text, 72), Pad("", 72), Pad("", 72)};
@@ -229,6 +231,33 @@ TEST_F(Tabrv2Test, StoppedPrint) {
     const std::vector<float> w = Ramp(0.1f, 3.0f, 100), amp(100, 1.0f);
     EXPECT_EQ(Curve("MOTDIF5", w, amp), -1);
     EXPECT_LT(Count("E+00"), 100);
+}
+
+TEST_F(Tabrv2Test, TheModelFileGrowsAfterTheSetUp) {
+    // Variables stored after the set-up until the model file takes new records: each one is
+    // stored and its curve printed with its own text.
+    const auto size = [&] { return fs::file_size(Path()); };
+    const auto before = size();
+    int stored = 0;
+    while (size() == before && stored < 500) {
+        const std::string name = "EXTRA" + std::to_string(stored++);
+        Variable(name.c_str(), "QTF-DIF-GENERAL", ("Stored as number " + std::to_string(stored)).c_str());
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_GT(size(), before) << stored;
+    DACHIC("PRINT ORIENT", 1);   // the wide layout, with the texts
+    Variable("LAST", "QTF-DIF-GENERAL", "Stored after the file grew");
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {{"EXTRA0", "Stored as number 1"}, {"LAST", "Stored after the file grew"}, {"MOTDIF5", "Difference-frequency surge"}};
+    for (const auto& c : cases) {
+        screen.clear();
+        EXPECT_EQ(Curve(c.name, kW, kAmp), -9) << c.name;
+        EXPECT_TRUE(ShowsRow(c.name, "1.500E+00")) << c.name;
+        EXPECT_TRUE(Shows(c.text)) << c.name;
+    }
+    EXPECT_TRUE(Told().empty());
 }
 
 }  // namespace
