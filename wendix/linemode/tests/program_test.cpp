@@ -66,11 +66,15 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs the program in the folder with the arguments; the console (both streams) is kept.
+    // Runs the program in the folder with the arguments on the test menu; the console (both
+    // streams) is kept.
     int run(const std::string& args) {
+        return run_builtin("/MENUFILE='" + (kData / "session.men").string() + "' " + args);
+    }
+    // The same on the program's own menus.
+    int run_builtin(const std::string& args) {
         std::string command = "cd '" + dir_.string() + "' && TZ=UTC QUILLANE_TEST_NOW=1700000000 '" +
-                              QUILLANE_EXE + "' -L /MENUFILE='" + (kData / "session.men").string() +
-                              "' " + args + " </dev/null >console.txt 2>&1";
+                              QUILLANE_EXE + "' -L " + args + " </dev/null >console.txt 2>&1";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -340,6 +344,32 @@ TEST_F(Program, AFailedParentLinkEndsTheRunWithAnError) {
 
 // The bundled demo on the built-in menus: its journal holds the comments of the command file and
 // the commands that ran, and reading it back repeats them (what the README says).
+// A session that stores far more than a new model file holds: the file grows record by record
+// and a second session finds the first and the last of what was stored.
+TEST_F(Program, TheModelFileGrowsInASession) {
+    const auto session = [this](const std::string& name, const std::string& status, const std::string& commands) {
+        std::ofstream(dir_ / (name + ".cmd")) << commands << "FILE EXIT\n";
+        return run_builtin("/PREFIX=g_ /NAME=" + name + " /STATUS=" + status + " /COMMAND-FILE=" + name + ".cmd");
+    };
+    const auto printed_to = [](const std::string& file) {
+        return "SET PRINT DESTINATION CSV-FILE\nSET PRINT FILE g_ " + file +
+               "\nPRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( SEA1 SEA300 )\n";
+    };
+    ASSERT_EQ(session("small", "New", "CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 1 1 1\n"), 0);
+    ASSERT_EQ(session("grown", "New",
+                      "CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 1 300 1\n" +
+                          printed_to("first")),
+              0)
+        << read_file(dir_ / "console.txt");
+    // Many more records than a new file's (a record is 4096 words).
+    EXPECT_GT(fs::file_size(dir_ / "g_grown.MOD"), fs::file_size(dir_ / "g_small.MOD") + 100 * 4096 * 4);
+    ASSERT_EQ(session("grown", "Old", printed_to("again")), 0) << read_file(dir_ / "console.txt");
+    const std::string first = read_file(dir_ / "g_first.csv");
+    EXPECT_NE(first.find(" SEA1    ;1.000E+00;  1.000; 4.461\n"), std::string::npos) << first;
+    EXPECT_NE(first.find(" SEA300  ;1.000E+00;300.000; 0.015\n"), std::string::npos) << first;
+    EXPECT_EQ(read_file(dir_ / "g_again.csv"), first);
+}
+
 TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
     // The demo's WAMIT step reads the bundled cylinder relative to demo-output/: here it gets the
     // absolute folder of the source tree.
@@ -359,12 +389,6 @@ TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
         }
     }
     ASSERT_FALSE(wamit_command.empty()) << "the demo imports no WAMIT output";
-    auto run_builtin = [this](const std::string& args) {
-        std::string command = "cd '" + dir_.string() + "' && TZ=UTC QUILLANE_TEST_NOW=1700000000 '" +
-                              QUILLANE_EXE + "' -L " + args + " </dev/null >console.txt 2>&1";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
     ASSERT_EQ(run_builtin("/PREFIX=demo_ /NAME=quillane /STATUS=New /COMMAND-FILE=" + demo.string()), 0);
     EXPECT_NE(read_file(dir_ / "console.txt").find("Transfer of body data completed"), std::string::npos)
         << read_file(dir_ / "console.txt");
