@@ -90,6 +90,8 @@ void LTFATG(std::string_view text, std::string_view name, std::string_view curve
     std::vector<float> total(static_cast<std::size_t>(std::max(passes, 1)), 0.0f);
     std::string record_text = Padded(text, 72), sn_name = Padded(curve, 16);
     SpectrumPeriods periods;
+    // Each contributing direction's moments in a sea state serve every main direction.
+    SeaMoments moments;
     for (std::int32_t i = 0; i < passes; ++i) {
         const float froude = froudes[static_cast<std::size_t>(i)];
         double sum = 0.0;
@@ -110,7 +112,7 @@ void LTFATG(std::string_view text, std::string_view name, std::string_view curve
         for (std::int32_t j = 1; j <= ndir; ++j) {
             const LtDirection& D = LTENV().dir[static_cast<std::size_t>(j - 1)];
             const float theta = dirs[j - 1];
-            lt::ShortTerm sea(var, tfdirs, theta, froude);
+            lt::ShortTerm sea(var, tfdirs, theta, froude, &moments);
             Cells cells;
             double damage = 0.0;
             for (std::int32_t c = 1; c <= D.cells; ++c) {

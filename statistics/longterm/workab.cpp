@@ -87,6 +87,8 @@ void WORKAB(std::string_view name, std::string_view text, std::int32_t nrv, cons
         workable[static_cast<std::size_t>(d)].assign(static_cast<std::size_t>(env.dir[static_cast<std::size_t>(d)].cells), 1);
     std::vector<float> w(static_cast<std::size_t>(ndir), 0.0f);
     std::int32_t st = 0;
+    // Each contributing direction's moments in a sea state serve every main direction.
+    SeaMoments moments;
     for (std::int32_t j = 0; j < nrv; ++j) {
         const std::string var = variable(j);
         bool drift = false;
@@ -106,7 +108,7 @@ void WORKAB(std::string_view name, std::string_view text, std::int32_t nrv, cons
         const float level = allowable[j];
         for (std::int32_t d = 0; d < ndir; ++d) {
             const LtDirection& D = env.dir[static_cast<std::size_t>(d)];
-            lt::ShortTerm sea(var, tfdirs, dirs[d], froude);
+            lt::ShortTerm sea(var, tfdirs, dirs[d], froude, &moments);
             std::vector<char>& flags = workable[static_cast<std::size_t>(d)];
             double sum = 0.0;
             for (std::int32_t c = 1; c <= D.cells; ++c) {
