@@ -8,8 +8,7 @@
 
 #include "database/dalib/dalib.h"
 #include "platform/recio/recio.h"
-#include "print_table/orvane.h"
-#include "print_table/orvelt.h"
+#include "print_table/tests/print_destinations.h"
 #include "statistics/secondorder/tests/so_fixture.h"
 #include "wendix/linemode/wdmsg.h"
 #include "wendix/services/cmdline.h"
@@ -19,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> screen;
+using pt_testing::screen;
 std::int32_t viewer_answer = 1;
 
 class Tabrv2Test : public SecondOrderTest {
@@ -28,28 +27,13 @@ protected:
         SecondOrderTest::SetUp();
         setenv("TZ", "UTC", 1);
         tzset();
-        recio::reset();
-        CmdLineReset();
-        OrvaneResetForTests();
-        OrveltResetForTests();
-        screen.clear();
+        pt_testing::StartPrinting();
         viewer_answer = 1;
-        WdMsgSetPrintWindowHook([](const std::string& line) {
-            std::string l = line;
-            while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
-            screen.push_back(l);
-        });
         PtSetPageViewer([] { return viewer_answer; });
+        ASSERT_EQ(pt_testing::StartPrintDestinations(
+                      {.titles = {"Second-order response"}, .csv = false, .folder = fs::current_path().string()}),
+                  0);
         int st = 0;
-        std::int32_t pos = 0;
-        INISET();
-        PTINIT(29, st);
-        const std::vector<std::string> titles{"Second-order response"};
-        PTPRID("QLSYS", "QUILLANE", "Test", "V1", " ", " ", "15-DEC-2026", 1, titles, st);
-        PTDDST("FILE", 21, 0, pos, st);
-        PTDDST("SCREEN", 6, 1, pos, st);
-        PTODST("FILE", fs::current_path().string() + "/", "print", st);
-        PTSDST("SCREEN", pos, st);
         DADFIC("PRINT ORIENT", 0, " ", st);   // a setting of the shell's start-up
         DACHIC("ABSCISSA AXIS", 1);
         DACHIC("ORDINATE UNITS", 1);
@@ -58,12 +42,7 @@ protected:
         Variable("WAVEG", "GENERAL-RESPONSE", "A general response");
     }
     void TearDown() override {
-        recio::reset();
-        PtSetPageViewer(nullptr);
-        WdMsgSetPrintWindowHook(nullptr);
-        OrveltResetForTests();
-        OrvaneResetForTests();
-        CmdLineReset();
+        pt_testing::EndPrinting();
         SecondOrderTest::TearDown();
     }
     static void Variable(const char* name, const char* type, const char* text) {
