@@ -18,15 +18,14 @@ namespace {
 namespace fs = std::filesystem;
 
 using pt_testing::screen;
-std::int32_t viewer_answer = 1;
+using pt_testing::viewer_answer;
 
 class TablePrint : public EflibObjectsTest {
 protected:
     void SetUp() override {
         EflibObjectsTest::SetUp();
         pt_testing::StartPrinting();
-        viewer_answer = 1;
-        PtSetPageViewer([] { return viewer_answer; });
+        pt_testing::AnswerPages();
         ASSERT_EQ(pt_testing::StartPrintDestinations({.titles = {"Environment"}, .folder = dir_.string()}), 0);
         OpenModel();
         int st = 0;

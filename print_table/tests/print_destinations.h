@@ -27,6 +27,13 @@ inline void StartPrinting() {
     WdMsgSetPrintWindowHook(CaptureScreen);
 }
 
+// What the page viewer answers while `AnswerPages` holds it (1 goes on; set afresh to 1).
+inline std::int32_t viewer_answer = 1;
+inline void AnswerPages() {
+    viewer_answer = 1;
+    PtSetPageViewer([] { return viewer_answer; });
+}
+
 // The other way: files closed, the default page viewer and print window, the layers reset.
 inline void EndPrinting() {
     recio::reset();

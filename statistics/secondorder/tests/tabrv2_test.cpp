@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using pt_testing::screen;
-std::int32_t viewer_answer = 1;
+using pt_testing::viewer_answer;
 
 class Tabrv2Test : public SecondOrderTest {
 protected:
@@ -28,8 +28,7 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         pt_testing::StartPrinting();
-        viewer_answer = 1;
-        PtSetPageViewer([] { return viewer_answer; });
+        pt_testing::AnswerPages();
         ASSERT_EQ(pt_testing::StartPrintDestinations(
                       {.titles = {"Second-order response"}, .csv = false, .folder = fs::current_path().string()}),
                   0);
