@@ -5,47 +5,23 @@
 
 #include "eflib/tests/eflib_fixture.h"
 #include "platform/recio/recio.h"
-#include "print_table/orvane.h"
-#include "print_table/orvelt.h"
-#include "wendix/services/cmdline.h"
+#include "print_table/tests/print_destinations.h"
 
 namespace quillane::eftest {
 namespace {
 
-std::vector<std::string> screen;
+using pt_testing::screen;
 
 class SpectrumPrint : public EflibTest {
 protected:
     void SetUp() override {
         EflibTest::SetUp();
-        recio::reset();
-        CmdLineReset();
-        OrvaneResetForTests();
-        OrveltResetForTests();
-        screen.clear();
-        WdMsgSetPrintWindowHook([](const std::string& line) {
-            std::string l = line;
-            while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
-            screen.push_back(l);
-        });
-        int st = 0;
-        std::int32_t pos = 0;
-        INISET();
-        PTINIT(29, st);
-        const std::vector<std::string> titles{"Test"};
-        PTPRID("QLSYS", "QUILLANE", "Test", "V1", " ", " ", "15-DEC-2026", 1, titles, st);
-        PTDDST("FILE", 21, 0, pos, st);
-        PTDDST("SCREEN", 6, 1, pos, st);
-        PTODST("FILE", dir_.string() + "/", "print", st);
-        PTSDST("SCREEN", pos, st);
+        pt_testing::StartPrinting();
+        ASSERT_EQ(pt_testing::StartPrintDestinations({.titles = {"Test"}, .csv = false, .folder = dir_.string()}), 0);
         OpenModel();
     }
     void TearDown() override {
-        recio::reset();
-        WdMsgSetPrintWindowHook(nullptr);
-        OrveltResetForTests();
-        OrvaneResetForTests();
-        CmdLineReset();
+        pt_testing::EndPrinting();
         EflibTest::TearDown();
     }
     static void Select(const char* destination) {

@@ -10,57 +10,30 @@
 
 #include "eflib/tests/eflib_objects_fixture.h"
 #include "platform/recio/recio.h"
-#include "print_table/orvane.h"
-#include "print_table/orvelt.h"
-#include "wendix/services/cmdline.h"
+#include "print_table/tests/print_destinations.h"
 
 namespace quillane::eftest {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> screen;
-std::int32_t viewer_answer = 1;
+using pt_testing::screen;
+using pt_testing::viewer_answer;
 
 class TablePrint : public EflibObjectsTest {
 protected:
     void SetUp() override {
         EflibObjectsTest::SetUp();
-        recio::reset();
-        CmdLineReset();
-        OrvaneResetForTests();
-        OrveltResetForTests();
-        screen.clear();
-        viewer_answer = 1;
-        WdMsgSetPrintWindowHook([](const std::string& line) {
-            std::string l = line;
-            while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
-            screen.push_back(l);
-        });
-        PtSetPageViewer([] { return viewer_answer; });
-        int st = 0;
-        std::int32_t pos = 0;
-        INISET();
-        PTINIT(29, st);
-        const std::vector<std::string> titles{"Environment"};
-        PTPRID("QLSYS", "QUILLANE", "Test", "V1", " ", " ", "15-DEC-2026", 1, titles, st);
-        PTDDST("FILE", 21, 0, pos, st);
-        PTDDST("SCREEN", 6, 1, pos, st);
-        PTDDST("CSVFILE", 22, 2, pos, st);
-        PTODST("FILE", dir_.string() + "/", "print", st);
-        PTODST("CSVFILE", dir_.string() + "/", "print", st);
-        PTSDST("SCREEN", pos, st);
+        pt_testing::StartPrinting();
+        pt_testing::AnswerPages();
+        ASSERT_EQ(pt_testing::StartPrintDestinations({.titles = {"Environment"}, .folder = dir_.string()}), 0);
         OpenModel();
+        int st = 0;
         DADFRC("GRAVITY", 9.81f, " ", st);
         Enter(1);
     }
     void TearDown() override {
-        recio::reset();
-        PtSetPageViewer(nullptr);
-        WdMsgSetPrintWindowHook(nullptr);
-        OrveltResetForTests();
-        OrvaneResetForTests();
-        CmdLineReset();
+        pt_testing::EndPrinting();
         EflibObjectsTest::TearDown();
     }
     static void Select(const char* destination) {

@@ -17,6 +17,7 @@
 #include "interface_file/library/library.h"
 #include "interface_file/obmcon.h"
 #include "interface_file/storage/storage.h"
+#include "interface_file/library/tests/library_start.h"
 #include "interface_file/toolkit/toolkit.h"
 #include "platform/recio/recio.h"
 #include "support/auxlib/auxlib.h"
@@ -32,13 +33,6 @@ constexpr int kSeqUnit = 20;
 class Library : public ::testing::Test {
   protected:
     void SetUp() override {
-        recio::reset();
-        DhsResetForTests();
-        ToolkitResetForTests();
-        ObLibraryResetForTests();
-        DhsSetLineWriter([](std::string_view) {});
-        std::int32_t stars = 5, level = 2;
-        MESSAG(6, stars, level);
         old_ = fs::current_path();
         dir_ = fs::temp_directory_path() /
                ("ombrix-lib-" + std::to_string(::getpid()) + "-" +
@@ -46,22 +40,7 @@ class Library : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         fs::current_path(dir_);  // the message log lands here
-        recio::OpenOptions o;
-        o.file = (dir_ / "print.log").string();
-        o.status = "REPLACE";
-        ASSERT_EQ(recio::open(kPrintUnit, o), 0);
-        std::int64_t v = 40000;
-        IDHS00("LENGT", v, 1);
-        v = 256;
-        IDHS00("NWR", v, 1);
-        std::int32_t areas = 10, error = 0;
-        const std::int32_t cd[2] = {10, 11};
-        std::int32_t md[2] = {12, 13};
-        VESKOL(kPrintUnit, -1, areas, cd, 2, md, error);
-        ASSERT_EQ(error, 0);
-        MACL02(1);
-        MACL02(2);
-        DhsSetError(0);
+        ASSERT_EQ(ombrix_testing::StartLibrary(dir_, 40000, 256), 0);
     }
     void TearDown() override {
         std::int32_t st = 0;

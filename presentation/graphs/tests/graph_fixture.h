@@ -168,20 +168,8 @@ protected:
 
     // The messages since the last call, one entry a line, without the severity columns.
     static Lines Told() {
-        Lines lines;
-        for (const std::string& m : Messages()) {
-            std::size_t from = 0;
-            for (;;) {
-                const std::size_t nl = m.find('\n', from);
-                std::string line = m.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
-                line.erase(0, line.find_first_not_of(' '));
-                // the captured printer's greeting at every opening
-                if (!line.empty() && line != "Online printer connected") lines.push_back(line);
-                if (nl == std::string::npos) break;
-                from = nl + 1;
-            }
-        }
-        Messages().clear();
+        Lines lines = shelltest::MessageLines();
+        std::erase(lines, "Online printer connected");   // the captured printer's greeting at every opening
         return lines;
     }
 };

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "database/ds/ds.h"
+#include "eflib/tests/sn_curve_record.h"
 #include "presentation/tables/tests/table_fixture.h"
 
 namespace quillane::shelltest {
@@ -58,19 +59,7 @@ protected:
     // An SN curve of "Common Data" with the segment options and the parameters kSn.
     static void SnCurve(const char* name, const char* second, const char* third) {
         MakeCurrent(1);
-        std::int32_t t = 0, nam = 0, typ = 0, opt = 0, fpar = 0, kind = 0, st = 0, rec = -1;
-        DSFLID(Pad("SNC.NAM", 16), t, nam, kind, st);
-        DSFLID(Pad("SNC.TYP", 16), t, typ, kind, st);
-        DSFLID(Pad("SNC.OPT", 16), t, opt, kind, st);
-        DSFLID(Pad("SNC.PAR", 16), t, fpar, kind, st);
-        DSNEWF(t, rec, st);
-        ASSERT_EQ(st, 0);
-        std::string n = Pad(name, 16), ty = Pad("USER", 72), o[2] = {Pad(second, 72), Pad(third, 72)};
-        std::int32_t k16 = 16, k72 = 72, used = 2, np = 10;
-        DSXC2(JPUT, t, rec, nam, n, k16, typ, ty, k72);
-        DSXCA1(JPUT, t, rec, opt, o, 2, used, k72);
-        std::vector<float> par = kSn;
-        DSXRA1(JPUT, t, rec, fpar, par.data(), 10, np);
+        eftest::PutSnCurve(name, second, third, kSn);
         MakeCurrent(2);
     }
     static std::int32_t PrintWeibull(const char* name, const char* curve, const char* destination) {

@@ -11,6 +11,7 @@
 #include "presentation/tables/tables.h"
 #include "print_table/orvane.h"
 #include "print_table/orvelt.h"
+#include "print_table/tests/print_destinations.h"
 #include "platform/recio/recio.h"
 #include "shell/callbacks/callbacks.h"
 #include "shell/results/tests/model_fixture.h"
@@ -64,16 +65,9 @@ inline void ExpectGolden(std::string actual, const std::string& name) {
 // The print destinations of a session: the print file on unit 21, the screen, the CSV file on
 // unit 22, with the writer's program identification.
 inline void StartPrintDestinations() {
-    INISET();
-    int ps = 0;
-    std::int32_t pos = 0;
-    PTINIT(29, ps);
-    const std::vector<std::string> titles;
-    PTPRID("QLSYS", "QUILLANE", "Post-processor", "V1", " ", " ", "01-JAN-2026", 0, titles, ps);
-    PTDDST("FILE", 21, 0, pos, ps);
-    PTDDST("SCREEN", 6, 1, pos, ps);
-    PTDDST("CSVFILE", 22, 2, pos, ps);
-    ASSERT_EQ(ps, 0);
+    ASSERT_EQ(pt_testing::StartPrintDestinations(
+                  {.description = "Post-processor", .release_date = "01-JAN-2026", .select_screen = false}),
+              0);
 }
 
 class TableTest : public ModelTest {

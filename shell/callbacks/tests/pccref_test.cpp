@@ -65,22 +65,7 @@ protected:
         return v;
     }
     // The messages since the last call, one entry a line, without the severity columns.
-    static Lines Told() {
-        Lines lines;
-        for (const std::string& m : Messages()) {
-            std::size_t from = 0;
-            for (;;) {
-                const std::size_t nl = m.find('\n', from);
-                std::string line = m.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
-                line.erase(0, line.find_first_not_of(' '));
-                if (!line.empty()) lines.push_back(line);
-                if (nl == std::string::npos) break;
-                from = nl + 1;
-            }
-        }
-        Messages().clear();
-        return lines;
-    }
+    static Lines Told() { return MessageLines(); }
 };
 
 TEST_F(Create, NameCheck) {

@@ -66,25 +66,7 @@ protected:
         XSPIVC(key, v.data(), static_cast<std::int32_t>(v.size()), out, st);
     }
     // The messages since the last call, one entry a line, blank lines kept as "".
-    static Lines Told() {
-        Lines lines;
-        for (const std::string& m : Messages()) {
-            std::size_t from = 0;
-            for (;;) {
-                const std::size_t nl = m.find('\n', from);
-                std::string line = m.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
-                line.erase(0, line.find_first_not_of(' '));
-                if (nl == std::string::npos) {
-                    if (!line.empty()) lines.push_back(line);
-                    break;
-                }
-                lines.push_back(line);
-                from = nl + 1;
-            }
-        }
-        Messages().clear();
-        return lines;
-    }
+    static Lines Told() { return MessageLines(true); }
     // What the action printed into a print file of its own.
     static std::string Printed(std::string_view action, std::int32_t& status) {
         int ps = 0;

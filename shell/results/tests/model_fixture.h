@@ -37,6 +37,25 @@ inline std::vector<std::string>& Messages() {
     return messages;
 }
 
+// The messages since the last call, one entry a line with its leading blanks cut; blank lines
+// left out, or kept as "" with `keep_blank` (a message's last line only where it holds text).
+inline std::vector<std::string> MessageLines(bool keep_blank = false) {
+    std::vector<std::string> lines;
+    for (const std::string& m : Messages()) {
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t nl = m.find('\n', from);
+            std::string line = m.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
+            line.erase(0, line.find_first_not_of(' '));
+            if (!line.empty() || (keep_blank && nl != std::string::npos)) lines.push_back(line);
+            if (nl == std::string::npos) break;
+            from = nl + 1;
+        }
+    }
+    Messages().clear();
+    return lines;
+}
+
 inline constexpr std::int32_t kUnit = 9;   // the model file's unit
 
 class ModelTest : public ::testing::Test {

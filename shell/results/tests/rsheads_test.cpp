@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "interface_file/library/library.h"
+#include "interface_file/library/tests/library_start.h"
 #include "interface_file/storage/storage.h"
 #include "interface_file/toolkit/toolkit.h"
 #include "platform/recio/recio.h"
@@ -21,20 +22,12 @@ namespace quillane {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kPrintUnit = 7;
 
 using Record = std::vector<float>;
 
 class Headings : public ::testing::Test {
 protected:
     void SetUp() override {
-        recio::reset();
-        DhsResetForTests();
-        ToolkitResetForTests();
-        ObLibraryResetForTests();
-        DhsSetLineWriter([](std::string_view) {});
-        std::int32_t stars = 5, level = 2;
-        MESSAG(6, stars, level);
         old_ = fs::current_path();
         dir_ = fs::temp_directory_path() /
                ("rsheads-" + std::to_string(::getpid()) + "-" +
@@ -42,18 +35,7 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         fs::current_path(dir_);
-        recio::OpenOptions o;
-        o.file = (dir_ / "print.log").string();
-        o.status = "REPLACE";
-        ASSERT_EQ(recio::open(kPrintUnit, o), 0);
-        std::int32_t areas = 10, error = 0;
-        const std::int32_t cd[2] = {10, 11};
-        std::int32_t md[2] = {12, 13};
-        VESKOL(kPrintUnit, -1, areas, cd, 2, md, error);
-        ASSERT_EQ(error, 0);
-        MACL02(1);
-        MACL02(2);
-        DhsSetError(0);
+        ASSERT_EQ(ombrix_testing::StartLibrary(dir_, 0), 0);
     }
     void TearDown() override {
         std::int32_t st = 0;

@@ -3,8 +3,10 @@
 // short-term response of each sea state), CREATE WORKABILITY and its refusals, and CREATE
 // SPEED-REDUCTION-CURVE.
 #include <cmath>
+#include <utility>
 
 #include "database/dalib/dalib.h"
+#include "eflib/tests/sn_curve_record.h"
 #include "statistics/longterm/tests/lt_fixture.h"
 
 namespace quillane::rsptest {
@@ -89,19 +91,7 @@ protected:
     }
     static void SnCurve(const char* name, const char* second, const char* third, std::vector<float> par) {
         MakeCurrent(1);
-        std::int32_t t = 0, nam = 0, typ = 0, opt = 0, fpar = 0, kind = 0, st = 0, rec = -1;
-        DSFLID(Pad("SNC.NAM", 16), t, nam, kind, st);
-        DSFLID(Pad("SNC.TYP", 16), t, typ, kind, st);
-        DSFLID(Pad("SNC.OPT", 16), t, opt, kind, st);
-        DSFLID(Pad("SNC.PAR", 16), t, fpar, kind, st);
-        DSNEWF(t, rec, st);
-        ASSERT_EQ(st, 0);
-        std::string n = Pad(name, 16), ty = Pad("USER", 72), o[2] = {Pad(second, 72), Pad(third, 72)};
-        std::int32_t k16 = 16, k72 = 72, used = 2;
-        DSXC2(JPUT, t, rec, nam, n, k16, typ, ty, k72);
-        DSXCA1(JPUT, t, rec, opt, o, 2, used, k72);
-        std::int32_t np = 10;
-        DSXRA1(JPUT, t, rec, fpar, par.data(), 10, np);
+        eftest::PutSnCurve(name, second, third, std::move(par));
         MakeCurrent(2);
     }
     static std::int32_t Back(const char* action, const std::vector<float>& dirs, const std::vector<std::string>& names,

@@ -8,8 +8,7 @@
 
 #include "database/dalib/dalib.h"
 #include "platform/recio/recio.h"
-#include "print_table/orvane.h"
-#include "print_table/orvelt.h"
+#include "print_table/tests/print_destinations.h"
 #include "statistics/secondorder/tests/so_fixture.h"
 #include "wendix/linemode/wdmsg.h"
 #include "wendix/services/cmdline.h"
@@ -19,8 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> screen;
-std::int32_t viewer_answer = 1;
+using pt_testing::screen;
+using pt_testing::viewer_answer;
 
 class Tabrv2Test : public SecondOrderTest {
 protected:
@@ -31,27 +30,12 @@ protected:
         SecondOrderTest::SetUp();
         setenv("TZ", "UTC", 1);
         tzset();
-        CmdLineReset();
-        OrvaneResetForTests();
-        OrveltResetForTests();
-        screen.clear();
-        viewer_answer = 1;
-        WdMsgSetPrintWindowHook([](const std::string& line) {
-            std::string l = line;
-            while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
-            screen.push_back(l);
-        });
-        PtSetPageViewer([] { return viewer_answer; });
+        pt_testing::StartPrinting(false);   // the model file's unit stays open
+        pt_testing::AnswerPages();
+        ASSERT_EQ(pt_testing::StartPrintDestinations(
+                      {.titles = {"Second-order response"}, .csv = false, .folder = fs::current_path().string()}),
+                  0);
         int st = 0;
-        std::int32_t pos = 0;
-        INISET();
-        PTINIT(29, st);
-        const std::vector<std::string> titles{"Second-order response"};
-        PTPRID("QLSYS", "QUILLANE", "Test", "V1", " ", " ", "15-DEC-2026", 1, titles, st);
-        PTDDST("FILE", 21, 0, pos, st);
-        PTDDST("SCREEN", 6, 1, pos, st);
-        PTODST("FILE", fs::current_path().string() + "/", "print", st);
-        PTSDST("SCREEN", pos, st);
         DADFIC("PRINT ORIENT", 0, " ", st);   // a setting of the shell's start-up
         DACHIC("ABSCISSA AXIS", 1);
         DACHIC("ORDINATE UNITS", 1);
@@ -60,11 +44,7 @@ protected:
         Variable("WAVEG", "GENERAL-RESPONSE", "A general response");
     }
     void TearDown() override {
-        PtSetPageViewer(nullptr);
-        WdMsgSetPrintWindowHook(nullptr);
-        OrveltResetForTests();
-        OrvaneResetForTests();
-        CmdLineReset();
+        pt_testing::EndPrinting(false);
         SecondOrderTest::TearDown();   // closes the model file while its unit is still open
         recio::reset();
     }

@@ -16,44 +16,20 @@
 
 #include "cmake/fuzz/harness.h"
 #include "interface_file/library/library.h"
+#include "interface_file/library/tests/library_start.h"
 #include "interface_file/storage/storage.h"
 #include "interface_file/toolkit/toolkit.h"
 #include "platform/recio/recio.h"
-#include "support/messag/messag.h"
 
 using namespace quillane;
 
 namespace {
 
-constexpr int kPrintUnit = 7;
 constexpr int kSeqUnit = 20;
 const char* const kGroups[] = {"WTAB2", "WRECA", "WGLOBDEF", "IDENT", "TEXT", "WMOTION2",
                                "W2EXFSUM", "WDRIFT", "IEND", "NOSUCH"};
 
-void Library() {
-    recio::reset();
-    DhsResetForTests();
-    ToolkitResetForTests();
-    ObLibraryResetForTests();
-    DhsSetLineWriter([](std::string_view) {});
-    std::int32_t stars = 5, level = 2;
-    MESSAG(6, stars, level);
-    recio::OpenOptions o;
-    o.file = (fuzz::Scratch() / "print.log").string();
-    o.status = "REPLACE";
-    recio::open(kPrintUnit, o);
-    std::int64_t v = 40000;
-    IDHS00("LENGT", v, 1);
-    v = 256;
-    IDHS00("NWR", v, 1);
-    std::int32_t areas = 10, error = 0;
-    const std::int32_t cd[2] = {10, 11};
-    std::int32_t md[2] = {12, 13};
-    VESKOL(kPrintUnit, -1, areas, cd, 2, md, error);
-    MACL02(1);
-    MACL02(2);
-    DhsSetError(0);
-}
+void Library() { ombrix_testing::StartLibrary(fuzz::Scratch(), 40000, 256); }
 
 // Every way of reading a data group of the current input file.
 void ReadGroups() {
