@@ -116,16 +116,22 @@ void Open(const char* destination, const std::string& name) {
     PTDSIZ(pos, 60, 79, ps);
 }
 
-// Closes the destination; the size of the file written.
-std::uintmax_t Close(const char* destination, int unit, const std::string& name) {
-    recio::flush(unit);
+// Closes the destination; the size of the file written. A file that did not take every line
+// (a full disk) fails the run rather than giving a figure of a short file.
+std::uintmax_t Close(benchmark::State& state, const char* destination, const std::string& name) {
+    const int iostat = PtWriteOutcome();
     int ps = 0;
     PTCDST(1, 0, ps);
+    if (iostat != 0 || ps != 0) {
+        state.SkipWithError(("writing " + name + " failed: " + std::string(recio::iostat_text(iostat)) +
+                             (ps != 0 ? " (close status " + std::to_string(ps) + ")" : ""))
+                                .c_str());
+    }
     const std::string ext = std::string(destination) == "CSVFILE" ? ".csv" : ".LIS";
     return fs::file_size(Folder() / (name + ext));
 }
 
-void Prirva(benchmark::State& state, const char* destination, int unit) {
+void Prirva(benchmark::State& state, const char* destination) {
     TheModel();
     std::uintmax_t bytes = 0;
     for (auto _ : state) {
@@ -135,14 +141,14 @@ void Prirva(benchmark::State& state, const char* destination, int unit) {
         for (int v = 0; v < kVariables; ++v)
             for (int d = 0; d < kDirs; ++d) PRIRVA(2, Name(v), Dir(d), 0.0f, status);
         PRIRVA(3, " ", 0.0f, 0.0f, status);
-        bytes = Close(destination, unit, "prirva");
+        bytes = Close(state, destination, "prirva");
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
 // The writer alone: the table declared and started through the frame as PRIRVA does, then the
 // writer's own cell, row and stop routines over the prepared values.
-void Writer(benchmark::State& state, const char* destination, int unit) {
+void Writer(benchmark::State& state, const char* destination) {
     const Model& model = TheModel();
     std::uintmax_t bytes = 0;
     for (auto _ : state) {
@@ -181,15 +187,15 @@ void Writer(benchmark::State& state, const char* destination, int unit) {
             if (PTSTOP()) break;
         }
         PTCTAB("RESVAR", st);
-        bytes = Close(destination, unit, "writer");
+        bytes = Close(state, destination, "writer");
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-void BM_PrirvaFile(benchmark::State& state) { Prirva(state, "FILE", kFileUnit); }
-void BM_WriterFile(benchmark::State& state) { Writer(state, "FILE", kFileUnit); }
-void BM_PrirvaCsv(benchmark::State& state) { Prirva(state, "CSVFILE", kCsvUnit); }
-void BM_WriterCsv(benchmark::State& state) { Writer(state, "CSVFILE", kCsvUnit); }
+void BM_PrirvaFile(benchmark::State& state) { Prirva(state, "FILE"); }
+void BM_WriterFile(benchmark::State& state) { Writer(state, "FILE"); }
+void BM_PrirvaCsv(benchmark::State& state) { Prirva(state, "CSVFILE"); }
+void BM_WriterCsv(benchmark::State& state) { Writer(state, "CSVFILE"); }
 
 BENCHMARK(BM_PrirvaFile)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WriterFile)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);

@@ -11,6 +11,7 @@
 #include "eflib/efint.h"
 #include "eflib/eflib.h"
 #include "kestra/kestra.h"
+#include "print_table/orvelt.h"
 #include "support/messag/messag.h"
 #include "wavespec/wavespec.h"
 #include "wendix/model/bridge.h"
@@ -595,6 +596,7 @@ void EFCPRI(std::string_view action, std::int32_t& status) {
     DAGERC("TOLERANCE HS", p.tol_hs);
     Bracket bracket;
     PrintDispatch(action, p, status);
+    if (PtWriteFailed()) status = 1;   // a print file that did not take every line
     if (status != 0) status = 1;
 }
 

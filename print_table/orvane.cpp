@@ -28,6 +28,7 @@ struct OrvaneState {
     char page_break = '\f';
     bool blank_after_write = true;
     bool csv_quotes = false;   // the unit holds CSV records (see PtPageCsvRecords)
+    int write_failure = 0;     // I/O status of the first record that could not be written
     std::array<std::string, 5> main;
     std::array<std::string, 5> sub;
     std::array<std::string, 15> table;
@@ -85,6 +86,12 @@ void CheckUnit(std::string_view routine) {
     if (state.page.unit == 0) ILLUSE(routine, "IMPERMISSIBLE FORTRAN UNIT NO.", state.page.unit);
 }
 
+// Writes one record to the print unit, keeping the first failure for PageWriteFailure.
+void Write(std::string_view record) {
+    const int iostat = recio::write_line(state.page.unit, record);
+    if (iostat != 0 && state.write_failure == 0) state.write_failure = iostat;
+}
+
 // One line on the print unit: carriage-control blank and text.
 void Emit(std::string_view text) {
     if (state.csv_quotes && !text.empty() && text.front() == '"') {
@@ -97,9 +104,9 @@ void Emit(std::string_view text) {
         state.record.assign(1, ' ');
         state.record.append(text);
     }
-    recio::write_line(state.page.unit, state.record);
+    Write(state.record);
 }
-void EmitRaw(std::string_view record) { recio::write_line(state.page.unit, record); }
+void EmitRaw(std::string_view record) { Write(record); }
 
 // One line in the print window, trailing blanks cut, at least one character.
 void Show(std::string_view text) {
@@ -406,6 +413,12 @@ void PAGWMD(std::int32_t mode) { state.page.width_mode = mode; }
 
 void PtPageCsvRecords(bool on) { state.csv_quotes = on; }
 void PAGCUR(std::int32_t line) { state.page.current_line = line; }
+
+int PageWriteFailure() {
+    const int iostat = state.write_failure;
+    state.write_failure = 0;
+    return iostat;
+}
 
 void OrvaneResetForTests() { state = OrvaneState{}; }
 

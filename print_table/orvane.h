@@ -78,6 +78,9 @@ void WRSCR(std::string& text, std::int32_t length);
 PageState PAGSTA();
 void PAGWMD(std::int32_t mode);   // page-width mode
 void PAGCUR(std::int32_t line);   // current line
+// The I/O status of the first record on a print unit that could not be written since the last
+// call (0 when every record was written); the call clears it.
+int PageWriteFailure();
 
 // Restores the module as at program start (tests).
 void OrvaneResetForTests();

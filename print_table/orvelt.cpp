@@ -159,6 +159,7 @@ struct OrveltState {
     std::string csv;                                 // CSV line being composed (reused)
     std::string blank_cell = std::string(kRowWidth, ' ');
     std::string out;                                 // line being written (reused)
+    int write_failure = 0;     // I/O status of the first line of a print that was not written
     PtPageViewer viewer = nullptr;
 
     OrveltState() {
@@ -365,6 +366,20 @@ bool Budget(std::int32_t n, std::int32_t mode, int& status) {
     NEWSCR(n, mode);
     return false;
 }
+
+// Status 122 for a routine that wrote to a print file and a line did not get there (a full
+// disk, say): the output stops as a user's stop does, so the caller abandons the table at once
+// instead of going on writing into a file that loses what it is given. PtWriteOutcome tells it.
+struct CheckWrites {
+    int& status;
+    ~CheckWrites() {
+        const int iostat = PageWriteFailure();
+        if (iostat == 0) return;
+        if (s.write_failure == 0) s.write_failure = iostat;
+        s.stop = true;
+        if (status == 0) status = 122;
+    }
+};
 
 void StartedRule(std::int32_t mode) {
     if (s.print.started) return;
@@ -1413,6 +1428,7 @@ void PTSPRT(std::string_view name, std::int32_t& handle, int& status) {
 
 void PTNOME(std::int32_t handle, int& status) {
     status = 0;
+    const CheckWrites check{status};
     if (s.suspended_word == 1) { status = -8; return; }
     if ((status = CheckPrint(handle)) != 0) return;
     if (OnScreen()) return;
@@ -1448,6 +1464,7 @@ void PTNOME(std::int32_t handle, int& status) {
 
 void PTTEXT(std::int32_t handle, std::string_view text, int& status) {
     status = 0;
+    const CheckWrites check{status};
     if (s.suspended_word == 1) { status = -8; return; }
     if ((status = CheckPrint(handle)) != 0) return;
     StartedRule(0);
@@ -1457,6 +1474,7 @@ void PTTEXT(std::int32_t handle, std::string_view text, int& status) {
 
 void PTPAGE(std::int32_t handle, std::int32_t& mode, int& status) {
     status = 0;
+    const CheckWrites check{status};
     if (s.suspended_word == 1) { status = -8; return; }
     if ((status = CheckPrint(handle)) != 0) return;
     if (s.table[handle].option[2]) {
@@ -1470,6 +1488,7 @@ void PTPAGE(std::int32_t handle, std::int32_t& mode, int& status) {
 
 void PTSKIP(std::int32_t handle, std::int32_t lines, std::int32_t mode, int& status) {
     status = 0;
+    const CheckWrites check{status};
     if (s.suspended_word == 1) { status = -8; return; }
     if ((status = CheckPrint(handle)) != 0) return;
     if (mode != 0 && mode != 1) mode = 1;
@@ -1479,6 +1498,7 @@ void PTSKIP(std::int32_t handle, std::int32_t lines, std::int32_t mode, int& sta
 
 void PTEROW(std::int32_t handle, int& status) {
     status = 0;
+    const CheckWrites check{status};
     if ((status = CheckPrint(handle)) != 0) return;
     const std::int32_t mode = s.table[handle].option[2] ? 1 : 0;
     StartedRule(mode);
@@ -1729,6 +1749,28 @@ PtPageViewer PtSetPageViewer(PtPageViewer viewer) {
     const PtPageViewer previous = s.viewer;
     s.viewer = viewer;
     return previous;
+}
+
+int PtWriteOutcome() {
+    for (std::int32_t i = 1; i <= s.destinations; ++i) {
+        const Destination& d = s.destination[i];
+        recio::Inquiry unit;
+        if (d.kind == 1 || !d.opened || recio::inquire_unit(d.unit, unit) != 0 || !unit.opened) continue;
+        if (const int iostat = recio::flush(d.unit); iostat != 0 && s.write_failure == 0) s.write_failure = iostat;
+    }
+    if (const int iostat = PageWriteFailure(); iostat != 0 && s.write_failure == 0) s.write_failure = iostat;
+    const int iostat = s.write_failure;
+    s.write_failure = 0;
+    return iostat;
+}
+
+bool PtWriteFailed() {
+    const int iostat = PtWriteOutcome();
+    if (iostat == 0) return false;
+    MSGPUT("Writing the print file failed (the disk may be full): the print is not complete.");
+    MSGPUT(std::string(recio::iostat_text(iostat)));
+    MSGUSE(2);
+    return true;
 }
 
 void OrveltResetForTests() { s = OrveltState{}; }

@@ -86,6 +86,18 @@ void PTNPMD(std::int32_t mode);
 // defined; 10 suspended word; 11 file-output switch (1: the writer opens and closes no file).
 void PTSOPT(std::int32_t index, std::int32_t value, int& status);
 
+// A line that a writing routine (PTNOME, PTTEXT, PTPAGE, PTSKIP, PTEROW) could not write to a
+// print file gives that routine status 122 and stops the output: PTSTOP answers true until the
+// next PTSPRT.
+//
+// Writes out what the open print files hold buffered and returns the I/O status of the first
+// line of the prints since the last call that did not reach its file (0: everything was
+// written); the call clears it. A command that printed calls it at its end.
+int PtWriteOutcome();
+// PtWriteOutcome with its message: a failure is reported ("Writing the print file failed ...",
+// the I/O status text, severity 2) and answers true. The print commands end with it.
+bool PtWriteFailed();
+
 // ---------------------------------------------------------------- cells
 
 void PTPINT(std::int32_t handle, std::int32_t group, std::int32_t column, std::int32_t value,

@@ -3,6 +3,11 @@
 // modes and the table dump.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -881,6 +886,166 @@ TEST_F(OrveltTest, DumpShowsTheStores) {
     EXPECT_TRUE(has("     Fields:   5"));
     EXPECT_TRUE(has("     DUMPED    "));
     EXPECT_TRUE(has(" Fld  5:  1  0  1  8  0  0  0  1  0  0  0  0  0  0  0  0  0  0  2  1  1  0  0"));
+}
+
+
+// Four columns wider than a portrait page: the one that does not fit goes onto a second
+// physical line of the row, under a second heading line, on the file and on the screen alike.
+TEST_F(OrveltTest, ColumnPastThePortraitWidthFoldsOntoTheNextLine) {
+    int st = 0;
+    PTDSIZ(1, 0, 79, st);
+    for (const char* destination : {"FILE", "SCREEN"}) {
+        Select(destination);
+        const std::int32_t h = Define("WIDE", {"Sea states"}, {{"Name", "", "A", 16, 0}, {"Hs", "", "F", 8, 2},
+                                                             {"Tz", "", "F", 8, 2}, {"Remark", "", "A", 50, 0}});
+        std::int32_t handle = 0;
+        PTSPRT("WIDE", handle, st);
+        ASSERT_EQ(st, 0) << destination;
+        PTPTXT(h, 1, 1, "JONSWAP-1", st);
+        PTPREA(h, 1, 2, 3.5f, st);
+        PTPREA(h, 1, 3, 7.25f, st);
+        PTPTXT(h, 1, 4, "measured off the platform", st);
+        PTEROW(h, st);
+        ASSERT_EQ(st, 0) << destination;
+        PTCTAB("WIDE", st);
+    }
+    const std::vector<std::string> rows{"                JONSWAP-1            3.50     7.25",
+                                        "measured off the platform"};
+    EXPECT_EQ(screen, rows);
+    const std::vector<std::string> lines = PrintedPages(kFileUnit, dir_ / "print.LIS");
+    ASSERT_GE(lines.size(), 5u);
+    const std::vector<std::string> expected{"                 Name                Hs       Tz", " Remark",
+                                            " --------------------------------------------------",
+                                            " " + rows[0], " " + rows[1]};
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()), expected);
+}
+
+// Rows running over pages of the print file: every page carries the column headings above
+// its first row.
+TEST_F(OrveltTest, RowsOverPagesRepeatTheColumnHeadings) {
+    int st = 0;
+    PTDSIZ(1, 20, 79, st);
+    Select("FILE");
+    const std::int32_t h = Define("N", {"Numbers"}, {{"Value", "", "I", 8, 0}});
+    std::int32_t handle = 0;
+    PTSPRT("N", handle, st);
+    PTTEXT(h, "Thirty rows", st);
+    std::int32_t mode = 2;
+    PTPAGE(h, mode, st);
+    for (int i = 0; i < 30; ++i) {
+        PTPINT(h, 1, 1, i, st);
+        PTEROW(h, st);
+        ASSERT_EQ(st, 0);
+    }
+    const std::vector<std::string> lines = PrintedPages(kFileUnit, dir_ / "print.LIS");
+    int pages = 0, rows = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        pages += lines[i] == "\f";
+        const std::string number = std::to_string(rows);
+        if (lines[i] != " " + std::string(8 - number.size(), ' ') + number) continue;
+        // The first row of a page: the heading and its line of "-" right above it.
+        if (lines[i - 1] == " --------") EXPECT_EQ(lines[i - 2], "    Value") << "row " << rows;
+        else EXPECT_EQ(lines[i - 1], " " + std::string(8 - std::to_string(rows - 1).size(), ' ') + std::to_string(rows - 1));
+        ++rows;
+    }
+    EXPECT_EQ(rows, 30);
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "    Value"), pages);
+}
+
+// Prints to the print file and the CSV file taken in turns, one of them closed while the other
+// goes on, leave each file as it is when that destination is printed alone.
+TEST_F(OrveltTest, AlternatingDestinationsLeaveEachFileAsWrittenAlone) {
+    int st = 0;
+    const std::int32_t h = Define("ALT", {"Turns"}, {{"Row", "", "I", 6, 0}, {"Value", "", "E", 12, 4}});
+    auto chunk = [&](const char* destination, int first) {
+        Select(destination);
+        std::int32_t handle = 0;
+        PTSPRT("ALT", handle, st);
+        ASSERT_EQ(st, 0);
+        for (int i = first; i < first + 400; ++i) {   // more than the units' buffers hold
+            PTPINT(h, 1, 1, i, st);
+            PTPREA(h, 1, 2, static_cast<float>(i) * 1.25f, st);
+            PTEROW(h, st);
+            ASSERT_EQ(st, 0);
+        }
+    };
+    auto close = [&](int position) {
+        PTCDST(0, position, st);
+        ASSERT_EQ(st, 0);
+    };
+    auto file = [&](const std::string& name) {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (int turn = 0; turn < 3; ++turn) {
+        chunk("FILE", turn * 1000);
+        chunk("CSVFILE", turn * 1000);
+    }
+    close(3);
+    chunk("FILE", 5000);
+    close(1);
+
+    PTODST("FILE", Dir(), "alone", st);
+    PTODST("CSVFILE", Dir(), "alone", st);
+    for (int turn = 0; turn < 3; ++turn) chunk("FILE", turn * 1000);
+    chunk("FILE", 5000);
+    close(1);
+    for (int turn = 0; turn < 3; ++turn) chunk("CSVFILE", turn * 1000);
+    close(3);
+    EXPECT_EQ(PtWriteOutcome(), 0);
+
+    const std::string print = file("print.LIS"), csv = file("table.csv");
+    // The page engine counts pages over all destinations, so the page numbers differ.
+    auto pageless = [](std::string text) {
+        for (std::size_t at = text.find("PAGE:"); at != std::string::npos; at = text.find("PAGE:", at + 1))
+            for (std::size_t k = at + 5; k < text.size() && text[k] != '\n'; ++k) text[k] = ' ';
+        return text;
+    };
+    EXPECT_GT(print.size(), 4u * 400 * 20);
+    EXPECT_NE(print.find("\n   5399   6.7488E+03\n"), std::string::npos);
+    EXPECT_NE(csv.find("\n   2399;  2.9988E+03\n"), std::string::npos);
+    EXPECT_TRUE(pageless(print) == pageless(file("alone.LIS")));
+    EXPECT_TRUE(pageless(csv) == pageless(file("alone.csv")));
+}
+
+
+// A print file that cannot take more (the file-size limit stands in for a full disk): the row
+// that meets the failure gets status 122 and stops the output, and PtWriteOutcome reports the
+// failure also when it only shows as the buffered lines are written out.
+TEST_F(OrveltTest, WriteFailureStopsTheOutputAndIsReported) {
+    struct Case {
+        int rows;
+        rlim_t limit;     // bytes the file may hold
+        bool row_fails;   // the failure meets a row (else only the write-out at the end)
+    };
+    // Runs in a child process; its exit code 0 when the outcome is as the case expects.
+    auto run = [&](const Case& c) {
+        const rlimit limit{c.limit, c.limit};
+        std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Select("FILE");
+        const std::int32_t h = Define("FULL", {"Full"}, {{"Row", "", "I", 8, 0}, {"Value", "", "F", 10, 2}});
+        int st = 0;
+        std::int32_t handle = 0;
+        PTSPRT("FULL", handle, st);
+        int failed_at = -1;
+        for (int i = 0; i < c.rows && failed_at < 0; ++i) {
+            PTPINT(h, 1, 1, i, st);
+            PTPREA(h, 1, 2, 0.5f * static_cast<float>(i), st);
+            PTEROW(h, st);
+            if (PTSTOP()) failed_at = i;
+            if ((st == 122) != PTSTOP()) std::_Exit(2);
+        }
+        const int outcome = PtWriteOutcome();
+        std::fprintf(stderr, "failed at %d, outcome %d, again %d\n", failed_at, outcome, PtWriteOutcome());
+        std::_Exit((failed_at >= 0) == c.row_fails && outcome == recio::kWriteError ? 0 : 1);
+    };
+    for (const Case c : {Case{10, 1024, false}, Case{20000, 64 * 1024, true}}) {
+        EXPECT_EXIT(run(c), ::testing::ExitedWithCode(0),
+                    c.row_fails ? "failed at [0-9]+, outcome 38, again 0" : "failed at -1, outcome 38, again 0")
+            << c.rows << " rows";
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "database/dalib/dalib.h"
 #include "eflib/eflib.h"
 #include "presentation/tables/tables.h"
+#include "print_table/orvelt.h"
 #include "shell/callbacks/callbacks.h"
 #include "shell/results/results.h"
 #include "shell/results/rselement.h"
@@ -836,6 +837,10 @@ void PCPRIF(std::string_view action, std::int32_t& status) {
     if (!Button(action) && !PrepareDialog(action, call, status) && !FillDialogList(action, call, status) &&
         !Accept(action, call, status))
         PcIllegalCode("PCPRIF", action, status);
+
+    // A print file that did not take every line (a full disk, say) fails the command: the
+    // tables stopped at the line that failed, and the file holds only what came before it.
+    if (PtWriteFailed()) status = 1;
 
     std::int32_t st = 0;
     if (call.entered > 0) PCDIRS(call.entered, st);

@@ -3,6 +3,10 @@
 // is selected, the print options, and the directory it leaves current.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
 #include <functional>
 
 #include "presentation/tables/tables.h"
@@ -410,6 +414,29 @@ TEST_F(Print, MotionReferencePoint) {
     MakeCurrent(1);
     EXPECT_EQ(Call("Pri+MRP+Acc"), 1);
     EXPECT_EQ(Told(), (Lines{"** No motion reference point is", "assigned in the COMMON data", ""}));
+}
+
+
+// A print file that cannot take the print (the file-size limit stands in for a full disk) fails
+// the command with a message, in a child process.
+TEST_F(Print, PrintFileWriteFailureFailsTheCommand) {
+    std::int32_t st = 0;
+    DADFTC("VERSION ID", "7.3-03", "NORESET", st);
+    StartPrintDestinations();
+    auto run = [&] {
+        const rlimit limit{1024, 1024};
+        std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::int32_t status = -9;
+        Printed("Pri+Lim+Acc", status);
+        const Lines told = Told();
+        std::fprintf(stderr, "status %d\n", status);
+        for (const std::string& line : told) std::fprintf(stderr, "%s\n", line.c_str());
+        std::_Exit(status == 1 ? 0 : 1);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),
+                "^status 1\n\\*\\* Writing the print file failed \\(the disk may be full\\): the print is not "
+                "complete.\nERROR DURING WRITE\n$");
 }
 
 }  // namespace
