@@ -61,7 +61,7 @@ protected:
     // box the file declares in its trailer.
     void ExpectDrawnInsideDeclaredBox(const std::string& file) const {
         std::string out;
-        ASSERT_EQ(Read("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bbox " + file, out), 0) << out;
+        ASSERT_EQ(Read("gs -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bbox " + file, out), 0) << out;
         EXPECT_EQ(out.find("Error"), std::string::npos) << out;
         std::smatch drawn;
         ASSERT_TRUE(std::regex_search(out, drawn, std::regex(R"(%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+))")));

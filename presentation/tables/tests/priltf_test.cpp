@@ -16,12 +16,6 @@ namespace {
 const float kDurations[3] = {3600.0f, 7200.0f, 10800.0f};
 const std::vector<float> kSn = {3, 10, 0, 12, 5, 0, 0, 14, 0, 0};   // m1, S0, log10 a1, m2, log10 a2
 
-std::string E(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3E", static_cast<double>(v));
-    return buf;
-}
-
 class FatigueTables : public TableTest {
 protected:
     void SetUp() override {

@@ -29,12 +29,6 @@ std::vector<CsvTable> Tables(const std::string& csv) {
     return tables;
 }
 
-std::string E(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3E", static_cast<double>(v));
-    return buf;
-}
-
 class LongTermTable : public TableTest {
 protected:
     void SetUp() override {

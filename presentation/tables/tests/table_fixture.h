@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -33,6 +34,13 @@ inline std::string Pad(std::string_view text, std::size_t n) {
     std::string s(text);
     s.resize(n, ' ');
     return s;
+}
+
+// A value as the tables print an "E" column of 3 decimals (1.234E+00).
+inline std::string E(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3E", static_cast<double>(v));
+    return buf;
 }
 
 // The fields of every CSV line that holds ";" (the rules of dashes under the headings left out),
