@@ -19,7 +19,10 @@ source "$helpers"
 need_tools "desktop test" xvfb-run xdotool xwininfo xwd convert compare
 work=$(mktemp -d)
 [ -n "${DESKTOP_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
-export DESKTOP_HELPERS=$helpers DESKTOP_WORK=$work DESKTOP_PROGRAM=$program DESKTOP_CYLINDER=$source_dir/examples/data/wamit/cylinder/
+# the cylinder is typed from a copy in the work folder, so the typed folder stays within the
+# dialog's 72 characters wherever the clone lies
+cp -r "$source_dir/examples/data/wamit/cylinder" "$work/cylinder"
+export DESKTOP_HELPERS=$helpers DESKTOP_WORK=$work DESKTOP_PROGRAM=$program DESKTOP_CYLINDER=$work/cylinder/
 cat > "$work/inner.sh" <<'INNER'
 set -u
 w=$DESKTOP_RUN
@@ -137,6 +140,11 @@ same_as_golden() {
   echo "$1: $ae pixels differ" >> "$run/compare.txt"
   [[ "$ae" =~ ^[0-9]+$ ]] && [ "$ae" -le 40 ]
 }
+# the journal with each command on one line: a command longer than 79 characters goes on in
+# lines indented by four blanks
+joined() {
+  awk '/^    / { sub(/^ +/, " "); printf "%s", $0; next } NR > 1 { print "" } { printf "%s", $0 } END { print "" }' "$1"
+}
 variants=(plain)   # DESKTOP_VARIANTS="plain" runs that one alone
 command -v openbox >/dev/null 2>&1 && variants+=(openbox)
 [ -n "${DESKTOP_VARIANTS:-}" ] && read -r -a variants <<< "$DESKTOP_VARIANTS"
@@ -158,7 +166,7 @@ for variant in "${variants[@]}"; do
   check "the first click on the Format box opened its list" 'grep -q "^format list opened$" <<< "$result"'
   check "the cylinder was imported through the dialog" 'grep -q "^imported$" <<< "$result"'
   check "the journal holds the import with the typed folder and name" \
-    'grep -q "^FILE READ WAMIT-RESULTS .*examples/data/wamit/cylinder/.* .*cylinder" "$jnl"'
+    'joined "$jnl" | grep -qxF "FILE READ WAMIT-RESULTS $work/cylinder/ cylinder"'
   check "the import's console lines reached the output pane" 'grep -q "Print unit:" "$run/pane.txt" 2>/dev/null'
   check "and not standard output" '! grep -q "Print unit:" "$run/program.out"'
   check "File > Exit ended the program with exit code 0" 'grep -q "^exit=0$" <<< "$result"'
