@@ -228,7 +228,7 @@ TEST_F(PlotFileTest, APostScriptFileIsCompleteAndReadable) {
     const std::string text = Slurp(file);
     EXPECT_NE(text.find("%%Trailer"), std::string::npos);
     if (!Have("gs")) GTEST_SKIP() << "gs is not installed";
-    const std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bbox '" + file.string() +
+    const std::string command = "gs -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bbox '" + file.string() +
                                 "' >'" + file.string() + ".log' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << Slurp(file.string() + ".log");
     EXPECT_EQ(Slurp(file.string() + ".log").find("Error"), std::string::npos);

@@ -184,7 +184,7 @@ TEST_F(DisplaySession, TheScreenDeviceLeavesASnapshot) {
         if (e.path().extension() == ".png") pngs.push_back(e.path());
     ASSERT_FALSE(pngs.empty());
     std::string out;
-    if (Have("pngcheck")) EXPECT_EQ(Read("pngcheck -q '" + pngs[0].string() + "'", out), 0) << out;
+    if (Have("pngcheck")) EXPECT_EQ(Read("pngcheck '" + pngs[0].string() + "'", out), 0) << out;
 }
 
 TEST_F(DisplaySession, PlotBeforeAnyDisplay) {

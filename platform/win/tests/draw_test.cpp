@@ -431,7 +431,7 @@ TEST_F(DrawTest, PngIsReadBackByPngcheckAndImageMagick) {
     const bool pngcheck = std::system("command -v pngcheck >/dev/null 2>&1") == 0;
     const bool magick = std::system("command -v convert >/dev/null 2>&1") == 0;
     if (pngcheck) {
-        EXPECT_EQ(std::system(("pngcheck -q '" + path + "' >/dev/null").c_str()), 0);
+        EXPECT_EQ(std::system(("pngcheck '" + path + "' >/dev/null").c_str()), 0);
     }
     std::string data;
     if (magick) {

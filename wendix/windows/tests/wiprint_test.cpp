@@ -57,7 +57,7 @@ GsReading ReadWithGhostscript(const fs::path& document, const fs::path& work) {
     fs::path out = work / "gs";
     fs::remove_all(out);
     fs::create_directories(out);
-    std::string log = Output("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile='" + (out / "p%03d.txt").string() +
+    std::string log = Output("gs -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile='" + (out / "p%03d.txt").string() +
                                  "' '" + document.string() + "' 2>&1",
                              r.status);
     EXPECT_EQ(r.status, 0) << log;

@@ -277,7 +277,7 @@ TEST_F(PrnDrvTest, TwoPagesThroughTheCoreInEachForm) {
             std::string png = file;
             if (ext == ".png") {
                 if (Have("pngcheck")) {
-                    EXPECT_EQ(std::system(("pngcheck -q '" + file + "' >/dev/null").c_str()), 0);
+                    EXPECT_EQ(std::system(("pngcheck '" + file + "' >/dev/null").c_str()), 0);
                 }
             } else {
                 if (ext == ".pdf" && Have("qpdf")) {
@@ -285,7 +285,7 @@ TEST_F(PrnDrvTest, TwoPagesThroughTheCoreInEachForm) {
                 }
                 if (!Have("gs")) continue;
                 png = (dir / ("page" + std::to_string(page) + ".png")).string();
-                const std::string gs = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=png16m -r50 -dInterpolateControl=0 -o '" +
+                const std::string gs = "gs -dNOPAUSE -dBATCH -dSAFER -sDEVICE=png16m -r50 -dInterpolateControl=0 -o '" +
                                        png + "' '" + file + "' >/dev/null 2>&1";
                 ASSERT_EQ(std::system(gs.c_str()), 0) << file;
             }

@@ -545,7 +545,7 @@ TEST_F(WinDrvTest, TheCoreDrawsThroughTheDriverIntoASnapshot) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].filename(), "win01-0001.png");
     if (std::system("command -v pngcheck >/dev/null 2>&1") == 0) {
-        EXPECT_EQ(std::system(("pngcheck -q '" + files[0].string() + "' >/dev/null").c_str()), 0);
+        EXPECT_EQ(std::system(("pngcheck '" + files[0].string() + "' >/dev/null").c_str()), 0);
     }
     int w = 0, hgt = 0;
     const std::vector<std::uint32_t> read = ReadPngPixels(files[0].string(), w, hgt);

@@ -630,7 +630,7 @@ TEST_F(CgmDraw, DemoImportsAndRendersNonBlank) {
                                 (dir / "profile").string() + " --convert-to pdf demo.cgm >/dev/null 2>&1";
     std::system(convert.c_str());
     ASSERT_TRUE(fs::exists(dir / "demo.pdf"));
-    const std::string render = "gs -q -dNOPAUSE -dBATCH -sDEVICE=bbox '" + (dir / "demo.pdf").string() +
+    const std::string render = "gs -dNOPAUSE -dBATCH -sDEVICE=bbox '" + (dir / "demo.pdf").string() +
                                "' 2>'" + (dir / "bbox.txt").string() + "'";
     ASSERT_EQ(std::system(render.c_str()), 0);
     const std::string bbox = vdtest::Slurp(dir / "bbox.txt");

@@ -610,7 +610,7 @@ bool HaveGhostscript() { return std::system("gs --version >/dev/null 2>&1") == 0
 // Runs gs with the arguments on the file; its standard output and error, and the exit status.
 int RunGs(const std::string& args, const fs::path& file, std::string& output) {
     const fs::path log = file.string() + ".gslog";
-    const std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER " + args + " '" + file.string() +
+    const std::string command = "gs -dNOPAUSE -dBATCH -dSAFER " + args + " '" + file.string() +
                                 "' >'" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     output = Slurp(log);

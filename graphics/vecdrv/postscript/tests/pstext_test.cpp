@@ -510,7 +510,7 @@ TEST_F(PsData, RenderedImageShowsItsGreyLevels) {
     End(255);
     h_.Flush();
     const std::string pgm = file_.path().string() + ".pgm";
-    const std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pgmraw -r144 -g1191x1684 "
+    const std::string command = "gs -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pgmraw -r144 -g1191x1684 "
                                 "-dFIXEDMEDIA -sOutputFile='" + pgm + "' '" +
                                 file_.path().string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
