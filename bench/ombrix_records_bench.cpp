@@ -7,7 +7,8 @@
 // table, which zero-fills the table up to N: N = 10^6 and 4 x 10^6, beside the same fill done
 // plainly with the same memory (the words past the storage system's 10^6-word pool written to a
 // scratch file a page at a time): the growth from 10^6 to 4 x 10^6 of both, the cost of each
-// further 10^6 words past the pool, and the ratios of the two fills.
+// further 10^6 words past the pool, and the ratios of the two fills; and the fill with the
+// close that completes the table on the file, at both sizes.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -207,7 +208,8 @@ void BM_KifFgetsStrtod(benchmark::State& st) {
         benchmark::Counter(mb * static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_TemporaryTableFill(benchmark::State& st) {
+// COMPLETED times the close as well, which completes the table into a permanent one on the file.
+void FillTemporaryTable(benchmark::State& st, bool completed) {
     const float value = static_cast<float>(st.range(0));
     for (auto _ : st) {
         st.PauseTiming();
@@ -219,16 +221,20 @@ void BM_TemporaryTableFill(benchmark::State& st) {
         std::int32_t n = 4;
         st.ResumeTiming();
         PRES73("WFILL", n, r.data(), n, status);
-        st.PauseTiming();
+        if (!completed) st.PauseTiming();
         const bool failed = status != 0;
         CLOS73(0, status);
-        if (failed) {
-            st.SkipWithError("PRES73 failed");
+        if (completed) st.PauseTiming();
+        if (failed || status != 0) {
+            st.SkipWithError(failed ? "PRES73 failed" : "CLOS73 failed");
             break;
         }
         st.ResumeTiming();
     }
 }
+
+void BM_TemporaryTableFill(benchmark::State& st) { FillTemporaryTable(st, false); }
+void BM_TemporaryTableFillAndClose(benchmark::State& st) { FillTemporaryTable(st, true); }
 
 // The baseline: the same zero-fill of N words done plainly within the storage system's memory
 // (its default work area of 10^6 words): the words up to that bound set in memory, every later
@@ -268,6 +274,7 @@ void BM_PlainBoundedFill(benchmark::State& st) {
 }  // namespace
 
 BENCHMARK(BM_TemporaryTableFill)->Arg(250000)->Arg(500000)->Arg(1000000)->Arg(2000000)->Arg(4000000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TemporaryTableFillAndClose)->Arg(1000000)->Arg(4000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainBoundedFill)->Arg(1000000)->Arg(2000000)->Arg(4000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyIndexedReads)->Iterations(kReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRecordPread)->Iterations(kReads)->Unit(benchmark::kMillisecond);
@@ -293,6 +300,11 @@ int main(int argc, char** argv) {
         if (small > 0 && middle > 0 && large > 0)
             std::printf("temporary-table fill, ms per further 1e6 words: %.2f from 1e6 to 2e6, %.2f from 2e6 to 4e6\n",
                         middle - small, (large - middle) / 2);
+        const double closed_small = runs.time("BM_TemporaryTableFillAndClose/1000000/iterations:3"),
+                     closed_large = runs.time("BM_TemporaryTableFillAndClose/4000000/iterations:3");
+        if (closed_small > 0 && closed_large > 0)
+            std::printf("temporary-table fill and close to 4e6 / to 1e6 = %.2f (4 when linear)\n",
+                        closed_large / closed_small);
         if (plain_small > 0 && plain_large > 0)
             std::printf("plain bounded fill to 4e6 / fill to 1e6 = %.2f\n", plain_large / plain_small);
         if (small > 0 && large > 0 && plain_small > 0 && plain_large > 0)
