@@ -4,13 +4,17 @@
 // (made at run time in a temporary folder) copied record by record into a direct-access file
 // (GREC73 + PRES73), beside reading the same file with fgets and strtod. Prints both rates and
 // their ratios. (3) One record with reference value N written into a temporary one-reference
-// table, which zero-fills the table up to N: N = 10^6 and 4 x 10^6, whose time ratio is about 4
-// when the fill is linear.
+// table, which zero-fills the table up to N: N = 10^6 and 4 x 10^6, beside the same fill done
+// plainly with the same memory (the words past the storage system's 10^6-word pool written to a
+// scratch file a page at a time): the growth from 10^6 to 4 x 10^6 of both, the cost of each
+// further 10^6 words past the pool, and the ratios of the two fills; and the fill with the
+// close that completes the table on the file, at both sizes.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -204,7 +208,8 @@ void BM_KifFgetsStrtod(benchmark::State& st) {
         benchmark::Counter(mb * static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_TemporaryTableFill(benchmark::State& st) {
+// COMPLETED times the close as well, which completes the table into a permanent one on the file.
+void FillTemporaryTable(benchmark::State& st, bool completed) {
     const float value = static_cast<float>(st.range(0));
     for (auto _ : st) {
         st.PauseTiming();
@@ -216,9 +221,52 @@ void BM_TemporaryTableFill(benchmark::State& st) {
         std::int32_t n = 4;
         st.ResumeTiming();
         PRES73("WFILL", n, r.data(), n, status);
-        st.PauseTiming();
-        if (status != 0) st.SkipWithError("PRES73 failed");
+        if (!completed) st.PauseTiming();
+        const bool failed = status != 0;
         CLOS73(0, status);
+        if (completed) st.PauseTiming();
+        if (failed || status != 0) {
+            st.SkipWithError(failed ? "PRES73 failed" : "CLOS73 failed");
+            break;
+        }
+        st.ResumeTiming();
+    }
+}
+
+void BM_TemporaryTableFill(benchmark::State& st) { FillTemporaryTable(st, false); }
+void BM_TemporaryTableFillAndClose(benchmark::State& st) { FillTemporaryTable(st, true); }
+
+// The baseline: the same zero-fill of N words done plainly within the storage system's memory
+// (its default work area of 10^6 words): the words up to that bound set in memory, every later
+// page of 1024 words written once to a scratch file, as a page store must when its buffers are
+// full.
+constexpr std::int64_t kPoolWords = 1000000, kPageWords = 1024;
+
+void BM_PlainBoundedFill(benchmark::State& st) {
+    const std::int64_t n = st.range(0);
+    const fs::path path = Folder() / "fill.raw";
+    std::vector<std::int64_t> memory(kPoolWords, 1), page(kPageWords, 1);
+    for (auto _ : st) {
+        st.PauseTiming();
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+        st.ResumeTiming();
+        const std::int64_t held = std::min(n, kPoolWords);
+        std::fill(memory.begin(), memory.begin() + held, 0);
+        bool written = fd >= 0;
+        for (std::int64_t at = held; at < n && written; at += kPageWords) {
+            std::fill(page.begin(), page.end(), 0);
+            const std::int64_t words = std::min(kPageWords, n - at);
+            written = ::pwrite(fd, page.data(), static_cast<std::size_t>(words * 8), static_cast<off_t>(at * 8)) ==
+                      static_cast<ssize_t>(words * 8);
+        }
+        benchmark::DoNotOptimize(memory.data());
+        st.PauseTiming();
+        if (fd >= 0) ::close(fd);
+        fs::remove(path);
+        if (!written) {
+            st.SkipWithError("pwrite failed");
+            break;
+        }
         st.ResumeTiming();
     }
 }
@@ -226,6 +274,8 @@ void BM_TemporaryTableFill(benchmark::State& st) {
 }  // namespace
 
 BENCHMARK(BM_TemporaryTableFill)->Arg(250000)->Arg(500000)->Arg(1000000)->Arg(2000000)->Arg(4000000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TemporaryTableFillAndClose)->Arg(1000000)->Arg(4000000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainBoundedFill)->Arg(1000000)->Arg(2000000)->Arg(4000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyIndexedReads)->Iterations(kReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRecordPread)->Iterations(kReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KifCopiedIntoKin)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -240,8 +290,26 @@ int main(int argc, char** argv) {
             std::printf("KIF into KIN: %.1f MB/s; fgets+strtod: %.1f MB/s; ratio %.3f\n", copy, plain, copy / plain);
         const double small = runs.time("BM_TemporaryTableFill/1000000/iterations:3"),
                      large = runs.time("BM_TemporaryTableFill/4000000/iterations:3");
+        const double plain_small = runs.time("BM_PlainBoundedFill/1000000/iterations:3"),
+                     plain_large = runs.time("BM_PlainBoundedFill/4000000/iterations:3");
+        const double middle = runs.time("BM_TemporaryTableFill/2000000/iterations:3");
         if (small > 0 && large > 0)
             std::printf("temporary-table fill to 4e6 / fill to 1e6 = %.2f (4 when linear)\n", large / small);
+        // Past the pool every further page is written back once: the cost of each further 10^6
+        // words stays the same when that part grows linearly.
+        if (small > 0 && middle > 0 && large > 0)
+            std::printf("temporary-table fill, ms per further 1e6 words: %.2f from 1e6 to 2e6, %.2f from 2e6 to 4e6\n",
+                        middle - small, (large - middle) / 2);
+        const double closed_small = runs.time("BM_TemporaryTableFillAndClose/1000000/iterations:3"),
+                     closed_large = runs.time("BM_TemporaryTableFillAndClose/4000000/iterations:3");
+        if (closed_small > 0 && closed_large > 0)
+            std::printf("temporary-table fill and close to 4e6 / to 1e6 = %.2f (4 when linear)\n",
+                        closed_large / closed_small);
+        if (plain_small > 0 && plain_large > 0)
+            std::printf("plain bounded fill to 4e6 / fill to 1e6 = %.2f\n", plain_large / plain_small);
+        if (small > 0 && large > 0 && plain_small > 0 && plain_large > 0)
+            std::printf("temporary-table fill / plain bounded fill: %.2f at 1e6, %.2f at 4e6\n", small / plain_small,
+                        large / plain_large);
     });
     std::error_code ec;
     fs::remove_all(Folder(), ec);

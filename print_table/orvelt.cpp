@@ -160,6 +160,7 @@ struct OrveltState {
     std::string blank_cell = std::string(kRowWidth, ' ');
     std::string out;                                 // line being written (reused)
     int write_failure = 0;     // I/O status of the first line of a print that was not written
+    bool refused = false;      // a print refused at its start since the last PtWriteFailed
     PtPageViewer viewer = nullptr;
 
     OrveltState() {
@@ -668,8 +669,9 @@ char* FieldAt(std::int32_t column, std::int32_t width) {
 // ---------------------------------------------------------------- layout helpers of PTSPRT
 
 // Folds the row onto physical lines of the destination's width; fills the print's lines and
-// fields. Status 90: an item wider than the line; 91: more physical lines than the row buffers.
-int FoldRow(const Table& t, std::int32_t line_width, Print& pr) {
+// fields. Status 90: an item wider than the line (its column number in `column`); 91: more
+// physical lines than the row buffers.
+int FoldRow(const Table& t, std::int32_t line_width, Print& pr, std::int32_t& column) {
     pr.lines = 0;
     for (auto& f : pr.field) f = Field{};
     if (t.width <= line_width) {
@@ -700,7 +702,7 @@ int FoldRow(const Table& t, std::int32_t line_width, Print& pr) {
         for (std::int32_t k = 0; k < gr.count; ++k) {
             const std::int32_t slot = gr.slot[static_cast<std::size_t>(k)];
             const Column& c = s.column[slot];
-            if (c.item_width > line_width) return 90;
+            if (c.item_width > line_width) return column = k + 1, 90;
             if (pl == nullptr || c.item_start - offset + c.item_width - 1 > line_width) {
                 if (pr.lines >= kRowLines) return 91;
                 if (pl != nullptr || c.item_start + c.item_width - 1 > line_width) offset = c.item_start - 1;
@@ -808,10 +810,39 @@ void BuildHeadings(const Destination& d, Print& pr) {
     }
 }
 
+// A print refused at its start for what the user can change (status 90, 91, 120) is reported
+// here, stops the output as a user's stop does, and fails the command through PtWriteFailed.
+void RefuseStart(const Table& t, const Destination& d, int status, std::int32_t column, int iostat) {
+    s.stop = true;
+    s.refused = true;
+    const std::string table = "Print table " + std::string(Trimmed(t.name)) + " is not printed: ";
+    const std::string line = std::to_string(d.width) + " characters of destination " +
+                             std::string(Trimmed(d.name)) + ".";
+    if (status == 90) {
+        const Column& c = s.column[t.group[0].slot[static_cast<std::size_t>(column - 1)]];   // the one group
+        const std::string heading =
+            c.attr[kHeading] > 0 ? " (" + std::string(Trimmed(s.heading[c.attr[kHeading]])) + ")" : "";
+        MSGPUT(table + "column " + std::to_string(column) + heading + " takes " +
+               std::to_string(c.item_width) + " characters,");
+        MSGPUT("more than a line of the " + line);
+    } else if (status == 91) {
+        MSGPUT(table + "a row folds onto more than " + std::to_string(kRowLines) + " lines");
+        MSGPUT("of the " + line);
+    } else {
+        std::string path(256, ' ');
+        FILNAM(d.prefix, d.file, d.extension, path);
+        MSGPUT(table + "the print file cannot be opened:");
+        MSGPUT(Trimmed(path));
+        MSGPUT(std::string(recio::iostat_text(iostat)));
+    }
+    MSGUSE(2);
+}
+
+// Opens the destination's file and writes the banner; the open's I/O status (0: opened).
 int OpenDestinationFile(Destination& d) {
     int iostat = 0;
     FILOPF(d.unit, d.prefix, d.file, d.extension, "NEW", iostat);
-    if (iostat != 0) return 120;
+    if (iostat != 0) return iostat;
     d.opened = true;
     const Identification& id = s.id;
     BANNER(d.unit, Padded(id.program, 9), Padded(id.description, 256), Padded(id.version, 8),
@@ -1352,7 +1383,8 @@ void PTSPRT(std::string_view name, std::int32_t& handle, int& status) {
     // in progress as it was.
     static Print next;
     next.lines = 0;
-    if ((status = FoldRow(t, d.width, next)) != 0) return;
+    std::int32_t column = 0;
+    if ((status = FoldRow(t, d.width, next, column)) != 0) return RefuseStart(t, d, status, column, 0);
     for (std::int32_t i = 0; i < t.titles; ++i) {
         std::string text;
         if ((status = RebuildText(t.title[static_cast<std::size_t>(i)], text)) != 0) return;
@@ -1411,10 +1443,10 @@ void PTSPRT(std::string_view name, std::int32_t& handle, int& status) {
     TABHDG(std::span<const std::string>(block), s.print.heading_count, kRowWidth);
 
     if (s.file_switch != 1 && d.kind != 1 && !d.opened) {
-        if (OpenDestinationFile(d) != 0) {
+        if (const int iostat = OpenDestinationFile(d); iostat != 0) {
             s.print.active = false;
             status = 120;
-            return;
+            return RefuseStart(t, d, status, 0, iostat);
         }
     }
     s.stop = false;
@@ -1766,7 +1798,9 @@ int PtWriteOutcome() {
 
 bool PtWriteFailed() {
     const int iostat = PtWriteOutcome();
-    if (iostat == 0) return false;
+    const bool refused = s.refused;
+    s.refused = false;
+    if (iostat == 0) return refused;
     MSGPUT("Writing the print file failed (the disk may be full): the print is not complete.");
     MSGPUT(std::string(recio::iostat_text(iostat)));
     MSGUSE(2);

@@ -71,6 +71,11 @@ void PTPRID(std::string_view system_name, std::string_view program_name,
             std::string_view description, std::string_view version,
             std::string_view impl_update, std::string_view remark, std::string_view release_date,
             std::int32_t title_count, std::span<const std::string> titles, int& status);
+// A start refused for what the user can change (90 a column wider than the destination's line,
+// 91 a row folding onto more lines than the row buffers hold, 120 the destination's file cannot
+// be opened) is reported with a message naming it (severity 2) and stops the output: PTSTOP
+// answers true until the next PTSPRT, so the caller abandons the table before writing a line,
+// and PtWriteFailed answers true at the command's end.
 void PTSPRT(std::string_view name, std::int32_t& handle, int& status);
 void PTNOME(std::int32_t handle, int& status);
 void PTTEXT(std::int32_t handle, std::string_view text, int& status);
@@ -95,7 +100,9 @@ void PTSOPT(std::int32_t index, std::int32_t value, int& status);
 // written); the call clears it. A command that printed calls it at its end.
 int PtWriteOutcome();
 // PtWriteOutcome with its message: a failure is reported ("Writing the print file failed ...",
-// the I/O status text, severity 2) and answers true. The print commands end with it.
+// the I/O status text, severity 2) and answers true. Also true, with no further message, when
+// PTSPRT refused a print since the last call (reported as it was refused). The print commands
+// end with it.
 bool PtWriteFailed();
 
 // ---------------------------------------------------------------- cells

@@ -17,13 +17,18 @@ using namespace dhs;
 
 namespace {
 
-// Moves every buffer of ring `from` to the newest end of ring `to`, keeping their order.
+// Moves every buffer of ring `from` to the newest end of ring `to`, keeping their order: the
+// whole chain is spliced in at once, so that lending an array's ring costs the same however
+// many buffers it holds.
 void MoveRing(i64 from, i64 to) {
-    while (Newer(from) != from) {
-        const i64 k = Newer(from);
-        RingUnlink(k);
-        RingLinkNewest(to, k);
-    }
+    const i64 oldest = Newer(from), newest = Older(from);
+    if (oldest == from) return;
+    const i64 top = Older(to);
+    Newer(top) = oldest;
+    Older(oldest) = top;
+    Older(to) = newest;
+    Newer(newest) = to;
+    Newer(from) = Older(from) = from;
 }
 
 i64 ReadWord(i64 P, i64 address, i64& status) {
@@ -117,6 +122,10 @@ Found SearchBuffers(i64 jj, bool& to_index) {
         if (first < 1) continue;
         if (next_from == 0 && jj >= first + per && jj < first + 2 * per) next_from = k;
         if (prev_from == 0 && jj < first && jj >= first - per) prev_from = k;
+        // The first neighbour ends the search: its link leads to JJ's block, and the page
+        // reader finds that block's buffer through the hashing table when one holds it. So an
+        // array that grows block by block never scans its whole ring for each new block.
+        if (next_from != 0 || prev_from != 0) break;
     }
     if (next_from == 0 && prev_from == 0) {
         to_index = true;

@@ -2,8 +2,13 @@
 // declaration of a table with its titles and columns, the start of its print, NOMENCLATURE,
 // free text, headings, rows with the user's stop tested after each, and the deletion.
 //
-// The writer's statuses are not tested here: the writer refuses a misuse with its own status
-// and the table kinds react only to the user's stop (PTSTOP).
+// The table kinds react to one thing, the writer's stop (PTSTOP), tested by every call below
+// that returns a bool; it covers each way a print ends early. The user's stop; a line a print
+// file did not take (status 122); and a start PTSPRT refused (status 90 a column wider than the
+// destination's line, 91 a row folding past the row buffers, 120 a print file that cannot be
+// opened), which the writer reports as it refuses it, so the first call after PtStart answers
+// false and the kind returns before it writes a line. The print command then fails through
+// PtWriteFailed. The other statuses are misuse that the writer refuses with its own status.
 #include <string>
 #include <vector>
 

@@ -47,11 +47,14 @@ void PtPageWidth();
 // Declares the table (deleting and declaring again while a table of that name exists), gives
 // it its titles (each in a 72-character blank-padded line) and columns (numbered 1, 2, 3 ... in
 // order), lays it out, ends the definition and starts its print on the current destination.
-// Returns the print's handle for the calls below. page_width: PtPageWidth first.
+// Returns the print's handle for the calls below. page_width: PtPageWidth first. A start the
+// writer refuses (the print file cannot be opened, a column wider than the line, a row folding
+// onto too many lines) is reported by the writer and stops the print: the next call below
+// answers false.
 std::int32_t PtStart(const PtDefinition& table, bool page_width = true);
 
-// Every call below returns false when the user stopped the print (tested once after the call),
-// so the table kind returns at once.
+// Every call below returns false when the print was stopped (by the user, a print file that
+// failed or a refused start; tested once after the call), so the table kind returns at once.
 
 // The NOMENCLATURE section (each column's heading and description; nothing on the screen).
 bool PtNomenclature(std::int32_t handle);

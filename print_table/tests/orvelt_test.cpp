@@ -769,6 +769,90 @@ TEST_F(OrveltTest, FoldingOnANarrowFile) {
     EXPECT_EQ(st, 91) << "15 physical lines do not fit the row buffers";
 }
 
+// A start refused for what the user can change names what was refused, stops the output before
+// a line is written, and fails the print command's outcome once; the next start prints again.
+TEST_F(OrveltTest, RefusedStartIsReportedAndStopsTheOutput) {
+    std::ofstream(dir_ / "plain") << "a file where a folder should be\n";
+    std::vector<Col> folded;
+    for (int k = 1; k <= 15; ++k) folded.push_back({"", "", "A", 72, 0});
+    struct Case {
+        const char* name;
+        const char* destination;
+        std::int32_t position, width;   // the destination's position and line width (0: as set up)
+        std::string file_prefix;        // the CSV file's folder ("": as set up)
+        std::vector<Col> columns;
+        int status;
+        std::string message;            // on the console
+    };
+    const Case cases[] = {
+        {"column wider than the line", "SCREEN", 2, 30, "", {{"Value", "", "I", 8, 0}, {"Description", "", "A", 35, 0}},
+         90,
+         "   ** Print table REFUSED is not printed: column 2 (Description) takes 35 characters,\n"
+         "      more than a line of the 30 characters of destination SCREEN.\n"},
+        {"row folding past the row buffers", "FILE", 1, 80, "", folded, 91,
+         "   ** Print table REFUSED is not printed: a row folds onto more than 14 lines\n"
+         "      of the 80 characters of destination FILE.\n"},
+        {"missing folder", "CSVFILE", 3, 0, Dir() + "missing/", {{"Value", "", "I", 8, 0}}, 120,
+         "   ** Print table REFUSED is not printed: the print file cannot be opened:\n      " + Dir() +
+             "missing/table.csv\n      FILE NOT FOUND\n"},
+        {"a file for the folder", "CSVFILE", 3, 0, Dir() + "plain/", {{"Value", "", "I", 8, 0}}, 120,
+         "   ** Print table REFUSED is not printed: the print file cannot be opened:\n      " + Dir() +
+             "plain/table.csv\n      OPEN FAILURE\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int st = 0;
+        if (c.width > 0) PTDSIZ(c.position, 0, c.width, st);
+        if (!c.file_prefix.empty()) PTODST("CSVFILE", c.file_prefix, "table", st);
+        Select(c.destination);
+        screen.clear();
+        const std::int32_t h = Define("REFUSED", {"Refused"}, c.columns);
+        std::int32_t handle = 0;
+        ::testing::internal::CaptureStdout();
+        PTSPRT("REFUSED", handle, st);
+        const std::string told = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(st, c.status);
+        EXPECT_EQ(told, c.message);
+        EXPECT_TRUE(PTSTOP());
+        // Nothing the caller goes on with reaches the destination.
+        PTNOME(h, st);
+        PTTEXT(h, "a line after the refusal", st);
+        PTPINT(h, 1, 1, 7, st);
+        PTEROW(h, st);
+        EXPECT_TRUE(screen.empty());
+        EXPECT_FALSE(fs::exists(dir_ / "print.LIS"));
+        EXPECT_FALSE(fs::exists(dir_ / "table.csv"));
+        ::testing::internal::CaptureStdout();
+        EXPECT_TRUE(PtWriteFailed());
+        EXPECT_FALSE(PtWriteFailed());
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "reported once, as it was refused";
+        PTCTAB("REFUSED", st);
+
+        // A table that fits prints on the same destination once it can.
+        if (c.width > 0) PTDSIZ(c.position, 0, 131, st);
+        if (!c.file_prefix.empty()) PTODST("CSVFILE", Dir(), "table", st);
+        const std::int32_t g = Define("FITS", {"Fits"}, {{"Value", "", "I", 8, 0}});
+        PTSPRT("FITS", handle, st);
+        EXPECT_EQ(st, 0);
+        EXPECT_FALSE(PTSTOP());
+        PTPINT(g, 1, 1, 4242, st);
+        PTEROW(g, st);
+        EXPECT_EQ(st, 0);
+        EXPECT_FALSE(PtWriteFailed());
+        PTCTAB("FITS", st);
+        std::string printed;
+        for (const std::string& line : screen) printed += line + "\n";
+        if (c.position != 2) {
+            PTCDST(0, c.position, st);
+            const fs::path file = dir_ / (c.position == 1 ? "print.LIS" : "table.csv");
+            for (const std::string& line : ReadLines(file)) printed += line + "\n";
+            fs::remove(file);
+            PTODST(c.destination, Dir(), c.position == 1 ? "print" : "table", st);   // opened anew
+        }
+        EXPECT_NE(printed.find("    4242"), std::string::npos) << printed;
+    }
+}
+
 // A title longer than the sub heading's room is cut with a warning, and the print goes on.
 TEST_F(OrveltTest, LongTitleIsCut) {
     int st = 0;

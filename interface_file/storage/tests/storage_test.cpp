@@ -754,6 +754,54 @@ TEST_F(Storage, CdArrayBlockIsFoundThroughItsNeighbour) {
     }
 }
 
+// Arrays several times larger than the pool, written in turns so that each steals the other's
+// buffers, read back backwards block by block (through the links of evicted blocks) and at
+// their first, middle and last words; a long fill of one value after them. Every buffer stays in
+// exactly one ring.
+TEST_F(Storage, CdArraysLargerThanThePoolReadBackInAnyOrder) {
+    Start(40000, 64);  // about 570 buffers of 61 data words: some 35,000 words
+    constexpr std::int64_t kWords = 40000, kPiece = 250;
+    auto value = [](std::int64_t area, std::int64_t i) { return area * 1000000 + i; };
+    std::vector<std::int64_t> piece(kPiece);
+    for (std::int64_t from = 1; from <= kWords; from += kPiece)
+        for (std::int64_t area : {3, 4}) {
+            for (std::int64_t k = 0; k < kPiece; ++k) piece[static_cast<std::size_t>(k)] = value(area, from + k);
+            std::int64_t ip = from;
+            NCDW01(area, ip, kPiece, piece.data());
+            ASSERT_EQ(DhsError(), 0) << Printed();
+        }
+    std::vector<std::int64_t> back(61);
+    for (std::int64_t from = kWords - 60; from >= 1; from -= 61) {
+        std::int64_t ip = from;
+        NCDR01(3, ip, 61, back.data());
+        ASSERT_EQ(DhsError(), 0) << Printed();
+        ASSERT_EQ(back.front(), value(3, from));
+        ASSERT_EQ(back.back(), value(3, from + 60));
+    }
+    for (std::int64_t i : {std::int64_t{1}, kWords / 2, kWords}) EXPECT_EQ(ICDR00(4, i), value(4, i)) << i;
+    std::int64_t at = 1;
+    NCDW01(5, at, 1, &kWords);
+    CDAC01(5, at, 3 * kWords, 7);
+    ASSERT_EQ(DhsError(), 0) << Printed();
+    EXPECT_EQ(at, 3 * kWords + 2);
+    for (std::int64_t i : {std::int64_t{1}, std::int64_t{2}, 3 * kWords / 2, 3 * kWords + 1})
+        EXPECT_EQ(ICDR00(5, i), i == 1 ? kWords : 7) << i;
+    EXPECT_EQ(ICDR00(3, 1), value(3, 1));
+
+    dhs::State& s = dhs::S();
+    std::vector<std::int64_t> heads = {s.hash, s.master_packet, s.cdfile_packet};
+    for (std::int64_t f = 1; f <= s.NMDF; ++f) heads.push_back(dhs::PacketOf(f));
+    for (std::size_t a = 1; a < s.cd_head.size(); ++a) heads.push_back(s.cd_head[a]);
+    std::int64_t buffers = 0;
+    for (std::int64_t h : heads) {
+        for (std::int64_t k = dhs::Older(h); k != h; k = dhs::Older(k)) {
+            ASSERT_EQ(dhs::Newer(dhs::Older(k)), k) << "ring " << h;
+            ASSERT_LE(++buffers, s.nbuf) << "ring " << h;
+        }
+    }
+    EXPECT_EQ(buffers, s.nbuf);
+}
+
 // ---------------------------------------------------------------- start-up and control
 
 TEST_F(Storage, OpenRefusesBadArguments) {

@@ -417,6 +417,42 @@ TEST_F(Print, MotionReferencePoint) {
 }
 
 
+// A table the writer refuses to start (here a column wider than a narrowed print file's line)
+// fails the command with a message naming the column, and the print file gets nothing.
+TEST_F(Print, RefusedStartFailsTheCommand) {
+    std::int32_t st = 0;
+    DADFTC("VERSION ID", "7.3-03", "NORESET", st);
+    StartPrintDestinations();
+    int ps = 0;
+    std::int32_t pos = 0;
+    PTSDST("FILE", pos, ps);
+    PTDSIZ(pos, 0, 40, ps);
+    const struct {
+        const char* code;
+        Lines told;
+    } cases[] = {
+        {"Pri+Lim+Acc",
+         {"** Print table POINTS is not printed: column 1 (Text1) takes 50 characters,",
+          "more than a line of the 40 characters of destination FILE."}},
+        {"Pri+Ovv+RVa+Acc",
+         {"** Print table NAMEOV is not printed: column 2 (Description) takes 50 characters,",
+          "more than a line of the 40 characters of destination FILE."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::int32_t status = -9;
+        const std::string printed = Printed(c.code, status);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(Told(), c.told);
+        EXPECT_EQ(printed, "");
+    }
+    // The line wide enough again, the same command prints.
+    PTDSIZ(pos, 0, 79, ps);
+    std::int32_t status = -9;
+    EXPECT_NE(Printed("Pri+Lim+Acc", status).find("Limitations in version:"), std::string::npos);
+    EXPECT_EQ(status, 0);
+}
+
 // A print file that cannot take the print (the file-size limit stands in for a full disk) fails
 // the command with a message, in a child process.
 TEST_F(Print, PrintFileWriteFailureFailsTheCommand) {

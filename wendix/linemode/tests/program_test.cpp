@@ -370,6 +370,51 @@ TEST_F(Program, TheModelFileGrowsInASession) {
     EXPECT_EQ(read_file(dir_ / "g_again.csv"), first);
 }
 
+// A print refused at its start ends the command file as a failed command does: the console
+// names what was refused, the run ends with 1, the commands after it do not run, and no print
+// file holds the table.
+TEST_F(Program, ARefusedPrintEndsTheCommandFile) {
+    std::ofstream(dir_ / "plain") << "a file where a folder should be\n";
+    struct Case {
+        const char* name;
+        std::string commands;
+        std::string message;   // on the console
+        const char* table;     // a line of the table, nowhere on the console
+    };
+    const Case cases[] = {
+        {"missing folder", "SET PRINT DESTINATION FILE\nSET PRINT FILE missing/ out\nPRINT LIMITATIONS\n",
+         "   ** Print table POINTS is not printed: the print file cannot be opened:\n      missing/out.LIS\n"
+         "      FILE NOT FOUND\n",
+         "Limitations in version:"},
+        {"a file for the folder",
+         "SET PRINT DESTINATION CSV-FILE\nSET PRINT FILE plain/ out\nPRINT OVERVIEW ALL-RESULTS\n",
+         "   ** Print table GLOBOV is not printed: the print file cannot be opened:\n      plain/out.csv\n"
+         "      OPEN FAILURE\n",
+         "Global overview"},
+        {"environment table",
+         "CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 1 1 1\n"
+         "SET PRINT DESTINATION FILE\nSET PRINT FILE missing/ out\n"
+         "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( SEA1 )\n",
+         "   ** Print table WSPFUN is not printed: the print file cannot be opened:\n      missing/out.LIS\n"
+         "      FILE NOT FOUND\n",
+         "Significant wave height"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "refused" + std::to_string(++n);
+        std::ofstream(dir_ / (name + ".cmd")) << c.commands << "SET PRINT DESTINATION SCREEN\nFILE EXIT\n";
+        EXPECT_EQ(run_builtin("/PREFIX=r_ /NAME=" + name + " /STATUS=New /COMMAND-FILE=" + name + ".cmd"), 1);
+        const std::string console = read_file(dir_ / "console.txt");
+        EXPECT_NE(console.find(c.message), std::string::npos) << console;
+        EXPECT_EQ(console.find(c.table), std::string::npos) << console;
+        const std::string journal = commands_of(read_file(dir_ / ("r_" + name + ".jnl")));
+        EXPECT_EQ(journal.find("SET PRINT DESTINATION SCREEN"), std::string::npos) << journal;
+        EXPECT_FALSE(fs::exists(dir_ / "missing"));
+        EXPECT_TRUE(fs::is_regular_file(dir_ / "plain"));
+    }
+}
+
 TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
     // The demo's WAMIT step reads the bundled cylinder relative to demo-output/: here it gets the
     // absolute folder of the source tree.
