@@ -718,7 +718,10 @@ TEST_F(PsTest, EveryPrologProcedureRunsInGhostscript) {
         CheckWithGhostscript(path_, 1);
         std::string out;
         EXPECT_EQ(RunGs("-sDEVICE=nullpage", path_, out), 0) << out;
-        EXPECT_EQ(out, "");
+        // Beside its banner and the fonts it loads, the reader says nothing: no error, and none
+        // of the "****" warnings it gives for a file it had to repair
+        EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+        EXPECT_EQ(out.find("****"), std::string::npos) << out;
     }
 }
 
