@@ -616,6 +616,26 @@ TEST_F(Library, SmallOneReferenceRecordsSharePagesAndOutliveTheReleaseOfTheirNei
     EXPECT_EQ(Get("WLATER", {400}, st), (std::vector<float>{8, 400, 7, 7, 7, 7, 7, 7}));
 }
 
+// Two-reference groups share the pages of their first reference value in the same way: the
+// release of one leaves the records of the other as they were.
+TEST_F(Library, ReleasingATwoReferenceGroupKeepsTheRecordsSharingItsPages) {
+    Kin();
+    ASSERT_EQ(Declare("WKEEP2", 2, 1, 60), 0);
+    ASSERT_EQ(Declare("WGONE2", 2, 1, 60), 0);
+    ASSERT_EQ(Declare("WLATER2", 2, 1, 400), 0);
+    auto kept = [](int j) { return std::vector<float>{6, 1, float(j), -float(j), 0.5f, 2e5f + float(j)}; };
+    // Pairs of 12 words in 512-word chunks: a record of WGONE2 (the 43rd) begins a chunk.
+    for (int j = 1; j <= 60; ++j) {
+        ASSERT_EQ(Put("WKEEP2", kept(j)), 0);
+        ASSERT_EQ(Put("WGONE2", {6, 1, float(j), 9, 9, 9}), 0);
+    }
+    std::int32_t st = -1;
+    DTAB73("WGONE2", st);
+    EXPECT_EQ(st, 0) << Printed();
+    for (int j = 1; j <= 400; ++j) ASSERT_EQ(Put("WLATER2", {8, 1, float(j), 7, 7, 7, 7, 7}), 0);
+    for (int j = 1; j <= 60; ++j) EXPECT_EQ(Get("WKEEP2", {1, j}, st), kept(j)) << j;
+}
+
 // The decimal logarithm of 2 in the constant table, by its bits; the control line that switches
 // a formatted file to 24-character values, by its bytes.
 TEST_F(Library, ConstantAndFormat24LineAsStored) {
