@@ -1,11 +1,13 @@
 // import/eqm/eqmsol.cpp: the equation of motion behind RUN. For each wave direction it assembles
 //   D(w) = Kh + Ka - w^2 (M + A(w)) + i w (Bv + Bp(w))
 // from 6 x 6 blocks (own blocks from each body's data set, coupling blocks from "Common Data"),
-// solves D x = F per frequency and stores the motions of every body at Froude number 0.
+// solves D x = F per frequency and stores the motions of every body at Froude number 0. D(w)
+// is the same for every direction: it is factorised once a run, its factors kept by frequency.
 #include "import/eqm/eqm.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -39,6 +41,7 @@ constexpr int kMaxDataSets = 50;
 constexpr int kMaxForceNames = 100;
 constexpr std::int32_t kCommonData = 1;
 constexpr float kFroude = 0.0f;
+constexpr std::size_t kMaxFactors = 4096;   // factorised systems kept a run (about 11 MB)
 constexpr std::string_view kMotion[kModes] = {"SURGE", "SWAY", "HEAVE", "ROLL", "PITCH", "YAW"};
 
 // One transfer function of one direction: count values of each list.
@@ -56,6 +59,28 @@ struct Body {
 
 using Matrix = std::array<float, kLda * kLda>;
 using Block = std::array<float, kModes * kModes>;
+
+// The system solved at a frequency: w itself, or w between the excitation frequencies f0 and
+// f1 (whose matrices are interpolated); w, w, w when w is an excitation frequency. Compared by
+// bit pattern, so each key names exactly one dynamic matrix of the run.
+struct SystemKey {
+    std::uint32_t w, f0, f1;
+    bool operator==(const SystemKey&) const = default;
+};
+SystemKey KeyOf(float w, float f0, float f1) {
+    return {std::bit_cast<std::uint32_t>(w), std::bit_cast<std::uint32_t>(f0), std::bit_cast<std::uint32_t>(f1)};
+}
+struct SystemKeyHash {
+    std::size_t operator()(const SystemKey& k) const {
+        return std::hash<std::uint64_t>()((std::uint64_t{k.w} << 32 | k.f0) ^ (std::uint64_t{k.f1} * 0x9E3779B97F4A7C15ull));
+    }
+};
+
+// D(w) factorised by CGECO and found regular: every direction solves against the same one.
+struct Factors {
+    std::array<Complex, kLda * kLda> lu;
+    std::array<std::int32_t, kLda> pivots;
+};
 
 // The solver's whole static data area: the system of one direction and its lists.
 struct EqmState {
@@ -81,6 +106,8 @@ struct EqmState {
     };
     std::unordered_map<float, Dynamics> dynamics;
     std::unordered_set<float> fetched;   // frequencies the whole-list read has tried
+    // The factors of each system solved in the run: D(w) does not depend on the wave direction.
+    std::unordered_map<SystemKey, Factors, SystemKeyHash> factors;
 };
 EqmState eqm;
 
@@ -363,9 +390,17 @@ Complex Force(int v, std::int32_t p) {
                        : Complex();
 }
 
-// Forms D(w) from the statics and eqm.added / eqm.potential, factorises it and solves for the
-// excitation rhs into x. False (after the message) when the system is singular.
-bool Solve(float w, Complex* x) {
+// Solves D(w) x = rhs in place for the system of key. The first time in the run, load() puts
+// A and Bp of the system into eqm.added / eqm.potential, D(w) is formed from them and the
+// statics and factorised with its condition estimate; the factors of a regular system serve
+// every later direction. False (after the message) when the system is singular.
+template <typename Load>
+bool Solve(const SystemKey& key, float w, Complex* x, Load load) {
+    if (auto it = eqm.factors.find(key); it != eqm.factors.end()) {
+        CGESL(it->second.lu.data(), kLda, eqm.n, it->second.pivots.data(), x, 0);
+        return true;
+    }
+    load();
     const float w2 = w * w;
     for (int c = 0; c < eqm.n; ++c) {
         for (int r = 0; r < eqm.n; ++r) {
@@ -386,6 +421,7 @@ bool Solve(float w, Complex* x) {
         return false;
     }
     CGESL(eqm.dynamic.data(), kLda, eqm.n, eqm.pivots.data(), x, 0);
+    if (eqm.factors.size() < kMaxFactors) eqm.factors.emplace(key, Factors{eqm.dynamic, eqm.pivots});
     return true;
 }
 
@@ -414,7 +450,6 @@ void Mark(const Series& s, std::vector<char>& marks, float w) {
 bool SolveGiven(float* given, std::int32_t count) {
     const std::vector<float>& f = eqm.frequencies;
     const std::int32_t nf = static_cast<std::int32_t>(f.size());
-    std::vector<Complex> rhs(static_cast<std::size_t>(eqm.n));
     for (std::int32_t p = 0; p < count; ++p) {
         float w = given[p];
         if (!(w >= f.front() && w <= f.back())) {
@@ -430,29 +465,29 @@ bool SolveGiven(float* given, std::int32_t count) {
         std::int32_t exact = -1;
         if (std::fabs(w - f[static_cast<std::size_t>(lo)]) <= eqm.tolerance) exact = lo;
         else if (std::fabs(w - f[static_cast<std::size_t>(hi)]) <= eqm.tolerance) exact = hi;
+        Complex* x = eqm.solutions.data() + static_cast<std::size_t>(p) * static_cast<std::size_t>(eqm.n);
         if (exact >= 0) {
             w = f[static_cast<std::size_t>(exact)];
             given[p] = w;
-            for (int v = 0; v < eqm.n; ++v) rhs[static_cast<std::size_t>(v)] = Force(v, exact);
-            ReadDynamics(w, eqm.added, eqm.potential);
-        } else {
-            const float f0 = f[static_cast<std::size_t>(lo)], f1 = f[static_cast<std::size_t>(hi)];
-            const float g = (w - f0) / (f1 - f0);
-            for (int v = 0; v < eqm.n; ++v) {
-                const Complex a = Force(v, lo), b = Force(v, hi);
-                rhs[static_cast<std::size_t>(v)] =
-                    Complex(a.real() + g * (b.real() - a.real()), a.imag() + g * (b.imag() - a.imag()));
-            }
+            for (int v = 0; v < eqm.n; ++v) x[v] = Force(v, exact);
+            if (!Solve(KeyOf(w, w, w), w, x, [w] { ReadDynamics(w, eqm.added, eqm.potential); })) return false;
+            continue;
+        }
+        const float f0 = f[static_cast<std::size_t>(lo)], f1 = f[static_cast<std::size_t>(hi)];
+        const float g = (w - f0) / (f1 - f0);
+        for (int v = 0; v < eqm.n; ++v) {
+            const Complex a = Force(v, lo), b = Force(v, hi);
+            x[v] = Complex(a.real() + g * (b.real() - a.real()), a.imag() + g * (b.imag() - a.imag()));
+        }
+        const auto interpolate = [f0, f1, g] {
             ReadDynamics(f0, eqm.added, eqm.potential);
             ReadDynamics(f1, eqm.added_hi, eqm.potential_hi);
             for (std::size_t e = 0; e < eqm.added.size(); ++e) {
                 eqm.added[e] += g * (eqm.added_hi[e] - eqm.added[e]);
                 eqm.potential[e] += g * (eqm.potential_hi[e] - eqm.potential[e]);
             }
-        }
-        Complex* x = eqm.solutions.data() + static_cast<std::size_t>(p) * static_cast<std::size_t>(eqm.n);
-        std::copy(rhs.begin(), rhs.end(), x);
-        if (!Solve(w, x)) return false;
+        };
+        if (!Solve(KeyOf(w, f0, f1), w, x, interpolate)) return false;
     }
     return true;
 }
@@ -462,10 +497,9 @@ bool SolveOriginal() {
     const std::int32_t nf = static_cast<std::int32_t>(eqm.frequencies.size());
     for (std::int32_t p = 0; p < nf; ++p) {
         const float w = eqm.frequencies[static_cast<std::size_t>(p)];
-        ReadDynamics(w, eqm.added, eqm.potential);
         Complex* x = eqm.solutions.data() + static_cast<std::size_t>(p) * static_cast<std::size_t>(eqm.n);
         for (int v = 0; v < eqm.n; ++v) x[v] = Force(v, p);
-        if (!Solve(w, x)) return false;
+        if (!Solve(KeyOf(w, w, w), w, x, [w] { ReadDynamics(w, eqm.added, eqm.potential); })) return false;
     }
     return true;
 }
@@ -549,6 +583,7 @@ void EQMSOL(std::int32_t frequency_mode, float* frequencies, std::int32_t freque
     }
     eqm.dynamics.clear();
     eqm.fetched.clear();
+    eqm.factors.clear();
     for (std::int32_t d = 0; d < direction_count; ++d) {
         status = 0;
         if (!SolveDirection(mode, frequencies, frequency_count, directions[d])) break;
@@ -556,6 +591,7 @@ void EQMSOL(std::int32_t frequency_mode, float* frequencies, std::int32_t freque
     eqm.solutions = std::vector<Complex>();
     eqm.dynamics = {};
     eqm.fetched = {};
+    eqm.factors = {};
 }
 
 }  // namespace quillane

@@ -240,13 +240,15 @@ std::vector<Complex> ReferenceAt(const Model& m, float direction, std::size_t p)
     return Reference(m, w, m.added[p], m.potential[p], ForceVector(m, direction, w));
 }
 
-// The reference at w between excitation frequencies p and p + 1, everything interpolated.
-std::vector<Complex> ReferenceBetween(const Model& m, float direction, std::size_t p, float w) {
-    const float f0 = m.frequencies[p], f1 = m.frequencies[p + 1], g = (w - f0) / (f1 - f0);
+// The reference at w between excitation frequencies p and q (p + 1 when not given) of the
+// model, everything interpolated.
+std::vector<Complex> ReferenceBetween(const Model& m, float direction, std::size_t p, float w, std::size_t q = 0) {
+    if (q == 0) q = p + 1;
+    const float f0 = m.frequencies[p], f1 = m.frequencies[q], g = (w - f0) / (f1 - f0);
     Matrix a = m.added[p], bp = m.potential[p];
     for (std::size_t e = 0; e < a.size(); ++e) {
-        a[e] += g * (m.added[p + 1][e] - a[e]);
-        bp[e] += g * (m.potential[p + 1][e] - bp[e]);
+        a[e] += g * (m.added[q][e] - a[e]);
+        bp[e] += g * (m.potential[q][e] - bp[e]);
     }
     std::vector<Complex> f0v = ForceVector(m, direction, f0), f1v = ForceVector(m, direction, f1), f;
     for (std::size_t v = 0; v < f0v.size(); ++v) f.push_back(f0v[v] + g * (f1v[v] - f0v[v]));
@@ -342,6 +344,31 @@ TEST_F(EquationOfMotion, OneBodyAtGivenFrequencies) {
         ExpectSolution(s, 1, at05, mode, "0.5");
         ExpectSolution(s, 2, at06, mode, "0.6");
         ExpectSolution(s, 3, at08, mode, "0.8");
+    }
+}
+
+// The factors of a system serve every direction that solves the same one, never a direction
+// whose excitation frequencies put the same given frequency between other neighbours.
+TEST_F(EquationOfMotion, DirectionsWithOtherExcitationFrequenciesSolveTheirOwnSystems) {
+    const Model m = RandomModel(1, {0.4f, 0.5f, 0.6f}, true, 17);
+    Install(m);
+    Forces(m, 0.0f, {0.4f, 0.6f});
+    Forces(m, 30.0f, {0.4f, 0.5f, 0.6f});
+    Forces(m, 60.0f, {0.4f, 0.6f});
+    std::vector<float> given = {0.45f, 0.5f};
+    Eqmsol(1, given, {0.0f, 30.0f, 60.0f});
+    EXPECT_FALSE(Said("Singular")) << Joined();
+    for (int mode = 0; mode < 6; ++mode) {
+        for (float d : {0.0f, 60.0f}) {   // 0.45 and 0.5 both between 0.4 and 0.6
+            const Series s = Motion(0, mode, d);
+            ASSERT_EQ(s.f, (std::vector<float>{0.45f, 0.5f})) << kMotions[mode] << " " << d;
+            ExpectSolution(s, 0, ReferenceBetween(m, d, 0, 0.45f, 2), mode, "0.45 at " + std::to_string(d));
+            ExpectSolution(s, 1, ReferenceBetween(m, d, 0, 0.5f, 2), mode, "0.5 at " + std::to_string(d));
+        }
+        const Series s = Motion(0, mode, 30.0f);   // 0.45 between 0.4 and 0.5; 0.5 itself
+        ASSERT_EQ(s.f, (std::vector<float>{0.45f, 0.5f})) << kMotions[mode];
+        ExpectSolution(s, 0, ReferenceBetween(m, 30.0f, 0, 0.45f), mode, "0.45 at 30");
+        ExpectSolution(s, 1, ReferenceAt(m, 30.0f, 1), mode, "0.5 at 30");
     }
 }
 
