@@ -11,6 +11,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -97,14 +98,16 @@ struct EqmState {
     Series forces[kLda];            // excitation of each system variable
     Series existing[kLda];          // stored motions of each system variable
     std::vector<char> marks[kLda];  // entries of existing[] that give way
+    std::array<int, kLda> same{};   // the first variable whose existing[] has the same frequencies
     std::vector<float> frequencies; // the excitation frequencies read last
     std::vector<Complex> solutions; // per solved frequency, n values
     // A and Bp of the whole system by frequency, read once a run: every direction solves at
-    // the same frequencies.
+    // the same frequencies. dynamics holds the place of a frequency's matrices in read.
     struct Dynamics {
         Matrix added{}, potential{};
     };
-    std::unordered_map<float, Dynamics> dynamics;
+    std::vector<Dynamics> read;
+    std::unordered_map<float, std::size_t> dynamics;
     std::unordered_set<float> fetched;   // frequencies the whole-list read has tried
     // The factors of each system solved in the run: D(w) does not depend on the wave direction.
     std::unordered_map<SystemKey, Factors, SystemKeyHash> factors;
@@ -296,14 +299,15 @@ void FetchDynamics() {
     for (float f : eqm.frequencies)
         if (eqm.fetched.insert(f).second && !eqm.dynamics.count(f)) wanted.push_back(f);
     if (wanted.empty()) return;
-    const std::size_t count = wanted.size(), size = kModes * kModes;
-    std::vector<EqmState::Dynamics> fetched(count);
+    const std::size_t count = wanted.size(), size = kModes * kModes, first = eqm.read.size();
+    eqm.read.resize(first + count);
+    EqmState::Dynamics* fetched = eqm.read.data() + first;
     std::vector<char> complete(count, 1);
+    // A frequency that some block cannot deliver is dropped whole: what the failed reads left
+    // in a and bp is never used.
     std::vector<float> a(count * size), bp(count * size);
     std::vector<std::int32_t> sa(count), sb(count);
     ForEachBlock([&](const std::string& q, int r, int c) {
-        std::fill(a.begin(), a.end(), 0.0f);
-        std::fill(bp.begin(), bp.end(), 0.0f);
         const auto n = static_cast<std::int32_t>(count);
         RsMatrixDataAt(q, "ADDMASS", wanted.data(), n, kModes, kModes, a.data(), sa.data());
         RsMatrixDataAt(q, "POTENTIA", wanted.data(), n, kModes, kModes, bp.data(), sb.data());
@@ -319,7 +323,7 @@ void FetchDynamics() {
         }
     });
     for (std::size_t k = 0; k < count; ++k)
-        if (complete[k]) eqm.dynamics.emplace(wanted[k], fetched[k]);
+        if (complete[k]) eqm.dynamics.emplace(wanted[k], first + k);
 }
 
 // A and Bp of every block at the frequency into added and potential; read from the store at
@@ -331,8 +335,8 @@ void ReadDynamics(float frequency, Matrix& added, Matrix& potential) {
         it = eqm.dynamics.find(frequency);
     }
     if (it != eqm.dynamics.end()) {
-        added = it->second.added;
-        potential = it->second.potential;
+        added = eqm.read[it->second].added;
+        potential = eqm.read[it->second].potential;
         return;
     }
     ForEachBlock([&](const std::string& q, int r, int c) {
@@ -345,7 +349,8 @@ void ReadDynamics(float frequency, Matrix& added, Matrix& potential) {
             }
         }
     });
-    eqm.dynamics[frequency] = {added, potential};
+    eqm.dynamics[frequency] = eqm.read.size();
+    eqm.read.push_back({added, potential});
 }
 
 // Reads the six motions (when wanted) and the six excitation forces of every body for the
@@ -425,24 +430,40 @@ bool Solve(const SystemKey& key, float w, Complex* x, Load load) {
     return true;
 }
 
-// Marks the entry of the stored list within the tolerance of w: the lower one of w's interval
-// first, else the upper one (the first entry below the list, the last one above it).
-void Mark(const Series& s, std::vector<char>& marks, float w) {
-    if (s.count < 1) return;
+// The entry (from 0) of the stored list within the tolerance of w, -1 for none: the lower one
+// of w's interval first, else the upper one (the first entry below the list, the last one above
+// it).
+std::int32_t Marked(const Series& s, float w) {
+    if (s.count < 1) return -1;
     std::int32_t lower = 0, upper = 0;   // from 1; 0 or count + 1 for none
     if (s.count == 1) {
         lower = upper = 1;
     } else {
         const std::int32_t k = BRKSRC("[+", w, s.count - 1, s.f.data());
-        if (k < 0) return;
+        if (k < 0) return -1;
         lower = k;
         upper = k + 1;
     }
     const auto near = [&](std::int32_t i) {
         return i >= 1 && i <= s.count && std::fabs(s.f[static_cast<std::size_t>(i - 1)] - w) <= eqm.tolerance;
     };
-    if (near(lower)) marks[static_cast<std::size_t>(lower - 1)] = 1;
-    else if (near(upper)) marks[static_cast<std::size_t>(upper - 1)] = 1;
+    if (near(lower)) return lower - 1;
+    if (near(upper)) return upper - 1;
+    return -1;
+}
+
+// Notes for each system variable the first one whose stored motion has the same frequencies,
+// bit for bit: the entries w marks are the same in both.
+void GroupExisting() {
+    for (int v = 0; v < eqm.n; ++v) {
+        const Series& s = eqm.existing[v];
+        int u = 0;
+        while (u < v && (eqm.existing[u].count != s.count ||
+                         std::memcmp(eqm.existing[u].f.data(), s.f.data(),
+                                     static_cast<std::size_t>(s.count) * sizeof(float)) != 0))
+            ++u;
+        eqm.same[static_cast<std::size_t>(v)] = u;
+    }
 }
 
 // The given frequencies, each interpolated between the excitation frequencies or moved onto
@@ -450,6 +471,7 @@ void Mark(const Series& s, std::vector<char>& marks, float w) {
 bool SolveGiven(float* given, std::int32_t count) {
     const std::vector<float>& f = eqm.frequencies;
     const std::int32_t nf = static_cast<std::int32_t>(f.size());
+    GroupExisting();
     for (std::int32_t p = 0; p < count; ++p) {
         float w = given[p];
         if (!(w >= f.front() && w <= f.back())) {
@@ -459,7 +481,12 @@ bool SolveGiven(float* given, std::int32_t count) {
             MSGUSE(2);
             return false;
         }
-        for (int v = 0; v < eqm.n; ++v) Mark(eqm.existing[v], eqm.marks[v], w);
+        std::array<std::int32_t, kLda> marked{};
+        for (int v = 0; v < eqm.n; ++v) {
+            const int u = eqm.same[static_cast<std::size_t>(v)];
+            marked[static_cast<std::size_t>(v)] = u == v ? Marked(eqm.existing[v], w) : marked[static_cast<std::size_t>(u)];
+            if (marked[static_cast<std::size_t>(v)] >= 0) eqm.marks[v][static_cast<std::size_t>(marked[static_cast<std::size_t>(v)])] = 1;
+        }
         const std::int32_t q = nf > 1 ? BRKSRC("[+", w, nf - 1, f.data()) : 1;
         const std::int32_t lo = q - 1, hi = std::min(q, nf - 1);   // from 0
         std::int32_t exact = -1;
@@ -581,6 +608,7 @@ void EQMSOL(std::int32_t frequency_mode, float* frequencies, std::int32_t freque
         status = -1;
         return;
     }
+    eqm.read.clear();
     eqm.dynamics.clear();
     eqm.fetched.clear();
     eqm.factors.clear();
@@ -589,6 +617,7 @@ void EQMSOL(std::int32_t frequency_mode, float* frequencies, std::int32_t freque
         if (!SolveDirection(mode, frequencies, frequency_count, directions[d])) break;
     }
     eqm.solutions = std::vector<Complex>();
+    eqm.read = {};
     eqm.dynamics = {};
     eqm.fetched = {};
     eqm.factors = {};
