@@ -56,6 +56,7 @@ struct Body {
     std::string name;          // data-set name (several bodies) or the setting "BODY NAME"
     std::string qualifier;     // 8 characters: the matrices' body text of an own block
     std::int32_t directory = 0;
+    std::vector<std::string> forces;   // its six excitation forces, listed at the first direction
 };
 
 using Matrix = std::array<float, kLda * kLda>;
@@ -101,6 +102,8 @@ struct EqmState {
     std::array<int, kLda> same{};   // the first variable whose existing[] has the same frequencies
     std::vector<float> frequencies; // the excitation frequencies read last
     std::vector<Complex> solutions; // per solved frequency, n values
+    Series merged;                  // one motion as it is stored
+    std::vector<int> order = std::vector<int>(kMaxValues);
     // A and Bp of the whole system by frequency, read once a run: every direction solves at
     // the same frequencies. dynamics holds the place of a frequency's matrices in read.
     struct Dynamics {
@@ -143,7 +146,7 @@ bool FindBodies() {
     if (!several) {
         std::string name(8, ' ');
         DAGETC("BODY NAME", name);
-        eqm.bodies.push_back({name, rs::KeyText(name, 8), CurrentDirectory()});
+        eqm.bodies.push_back({name, rs::KeyText(name, 8), CurrentDirectory(), {}});
     } else {
         std::vector<std::string> names(kMaxDataSets, std::string(16, ' '));
         std::int32_t count = 0;
@@ -154,7 +157,7 @@ bool FindBodies() {
         }
         for (std::int32_t i = 0; i < count; ++i) {
             const std::string& name = names[static_cast<std::size_t>(i)];
-            if (rs::Trim(name) != "COMMON") eqm.bodies.push_back({name, rs::KeyText(name, 8), 0});
+            if (rs::Trim(name) != "COMMON") eqm.bodies.push_back({name, rs::KeyText(name, 8), 0, {}});
         }
     }
     const int nb = static_cast<int>(eqm.bodies.size());
@@ -357,9 +360,9 @@ void ReadDynamics(float frequency, Matrix& added, Matrix& potential) {
 // direction. False (after the messages) when a body has not exactly six excitation forces.
 bool ReadLists(float direction, bool motions) {
     const int nb = static_cast<int>(eqm.bodies.size());
-    std::vector<std::string> names(kMaxForceNames, std::string(8, ' '));
     for (int b = 0; b < nb; ++b) {
         EnterBody(b);
+        std::vector<std::string>& names = eqm.bodies[static_cast<std::size_t>(b)].forces;
         for (int m = 0; m < kModes && motions; ++m) {
             Series& s = eqm.existing[kModes * b + m];
             std::int32_t status = 0;
@@ -367,12 +370,16 @@ bool ReadLists(float direction, bool motions) {
             if (status != 0) s.count = 0;
             eqm.marks[kModes * b + m].assign(static_cast<std::size_t>(s.count), 0);
         }
-        std::int32_t count = 0;
-        EFFLNA("TRC.NAM", "EXCITATION-FORCE", kMaxForceNames, count, names.data(), 0);
-        if (count != kModes) {
-            MSGPUT("Number of excitation forces is not 6");
-            Terminated();
-            return false;
+        if (names.empty()) {   // RUN writes no control records: the list holds for the run
+            names.assign(kMaxForceNames, std::string(8, ' '));
+            std::int32_t count = 0;
+            EFFLNA("TRC.NAM", "EXCITATION-FORCE", kMaxForceNames, count, names.data(), 0);
+            if (count != kModes) {
+                MSGPUT("Number of excitation forces is not 6");
+                Terminated();
+                return false;
+            }
+            names.resize(kModes);
         }
         for (int m = 0; m < kModes; ++m) {
             Series& s = eqm.forces[kModes * b + m];
@@ -380,10 +387,11 @@ bool ReadLists(float direction, bool motions) {
             RSTRDG(names[static_cast<std::size_t>(m)], direction, kFroude, s.count, s.f.data(),
                    s.re.data(), s.im.data(), status);
             if (status != 0) s.count = 0;
-            // The frequency list of the force read last serves all forces.
-            eqm.frequencies.assign(s.f.begin(), s.f.begin() + s.count);
         }
     }
+    // The frequency list of the force read last serves all forces.
+    const Series& last = eqm.forces[eqm.n - 1];
+    eqm.frequencies.assign(last.f.begin(), last.f.begin() + last.count);
     return true;
 }
 
@@ -551,8 +559,10 @@ bool StoreMotions(float direction, const float* frequencies, std::int32_t count,
             return false;
         }
     }
-    std::vector<float> f(kMaxValues), re(kMaxValues), im(kMaxValues);
-    std::vector<int> order(kMaxValues);
+    std::vector<float>& f = eqm.merged.f;
+    std::vector<float>& re = eqm.merged.re;
+    std::vector<float>& im = eqm.merged.im;
+    std::vector<int>& order = eqm.order;
     for (int v = 0; v < eqm.n; ++v) {
         std::int32_t n = 0;
         for (std::int32_t p = 0; p < count; ++p, ++n) {
