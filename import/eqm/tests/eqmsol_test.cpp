@@ -321,12 +321,21 @@ TEST_F(EquationOfMotion, AFrequencyWithoutAddedMassIsSolvedWithoutItAndSaidSo) {
         }
 }
 
-TEST_F(EquationOfMotion, OneBodyAtGivenFrequencies) {
-    const std::vector<float> excitation = {0.2f, 0.4f, 0.6f, 0.8f};
-    const Model m = RandomModel(1, excitation, true, 11);
-    Install(m);
-    Forces(m, 0.0f, excitation);
-    MakeCurrent(Directory(0));
+// One body with excitation at 0.2, 0.4, 0.6 and 0.8 for direction 0, its data set current.
+class OneBodyGiven : public EquationOfMotion {
+protected:
+    Model Installed(unsigned seed) {
+        const std::vector<float> excitation = {0.2f, 0.4f, 0.6f, 0.8f};
+        Model m = RandomModel(1, excitation, true, seed);
+        Install(m);
+        Forces(m, 0.0f, excitation);
+        MakeCurrent(Directory(0));
+        return m;
+    }
+};
+
+TEST_F(OneBodyGiven, OneBodyAtGivenFrequencies) {
+    const Model m = Installed(11);
     const Series before{{0.3f, 0.5003f, 0.6f, 0.9f}, {1, 2, 3, 4}, {-1, -2, -3, -4}};
     for (const char* motion : kMotions) PutSeries(motion, 0.0f, before);
     // 0.5 halfway between 0.4 and 0.6; 0.6005 within the tolerance of 0.6; 0.8 the last one.
@@ -344,6 +353,32 @@ TEST_F(EquationOfMotion, OneBodyAtGivenFrequencies) {
         ExpectSolution(s, 1, at05, mode, "0.5");
         ExpectSolution(s, 2, at06, mode, "0.6");
         ExpectSolution(s, 3, at08, mode, "0.8");
+    }
+}
+
+// Each motion gives way at its own entries, whatever the lists of the other motions hold.
+TEST_F(OneBodyGiven, EachStoredMotionGivesWayAtItsOwnEntries) {
+    const Model m = Installed(5);
+    const std::vector<float> wide = {0.3f, 0.5003f, 0.6f, 0.9f}, narrow = {0.4996f, 0.9f};
+    // SURGE, SWAY, HEAVE, ROLL, PITCH, YAW: the stored list and what it becomes with 0.5 solved.
+    const struct {
+        std::vector<float> stored, merged;
+    } cases[6] = {{wide, {0.3f, 0.5f, 0.6f, 0.9f}}, {narrow, {0.5f, 0.9f}}, {wide, {0.3f, 0.5f, 0.6f, 0.9f}},
+                  {{0.9f}, {0.5f, 0.9f}},          {narrow, {0.5f, 0.9f}}, {{0.3f, 0.6f}, {0.3f, 0.5f, 0.6f}}};
+    for (int mode = 0; mode < 6; ++mode) {
+        const std::vector<float>& f = cases[mode].stored;
+        PutSeries(kMotions[mode], 0.0f, {f, std::vector<float>(f.size(), 7.0f), std::vector<float>(f.size(), 8.0f)});
+    }
+    std::vector<float> given = {0.5f};
+    Eqmsol(1, given, {0.0f});
+    const std::vector<Complex> at05 = ReferenceBetween(m, 0.0f, 1, 0.5f);
+    for (int mode = 0; mode < 6; ++mode) {
+        const Series s = Motion(0, mode, 0.0f);
+        ASSERT_EQ(s.f, cases[mode].merged) << kMotions[mode];
+        for (std::size_t i = 0; i < s.f.size(); ++i) {
+            if (s.f[i] == 0.5f) ExpectSolution(s, i, at05, mode, kMotions[mode]);
+            else EXPECT_EQ(s.re[i], 7.0f) << kMotions[mode] << " entry " << i;
+        }
     }
 }
 
