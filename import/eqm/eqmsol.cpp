@@ -491,9 +491,9 @@ bool SolveGiven(float* given, std::int32_t count) {
         }
         std::array<std::int32_t, kLda> marked{};
         for (int v = 0; v < eqm.n; ++v) {
-            const int u = eqm.same[static_cast<std::size_t>(v)];
-            marked[static_cast<std::size_t>(v)] = u == v ? Marked(eqm.existing[v], w) : marked[static_cast<std::size_t>(u)];
-            if (marked[static_cast<std::size_t>(v)] >= 0) eqm.marks[v][static_cast<std::size_t>(marked[static_cast<std::size_t>(v)])] = 1;
+            const auto k = static_cast<std::size_t>(v), u = static_cast<std::size_t>(eqm.same[k]);
+            marked[k] = u == k ? Marked(eqm.existing[v], w) : marked[u];
+            if (marked[k] >= 0) eqm.marks[v][static_cast<std::size_t>(marked[k])] = 1;
         }
         const std::int32_t q = nf > 1 ? BRKSRC("[+", w, nf - 1, f.data()) : 1;
         const std::int32_t lo = q - 1, hi = std::min(q, nf - 1);   // from 0
