@@ -1,14 +1,17 @@
 // import/eqm/eqmsol.cpp: the equation of motion behind RUN. For each wave direction it assembles
 //   D(w) = Kh + Ka - w^2 (M + A(w)) + i w (Bv + Bp(w))
 // from 6 x 6 blocks (own blocks from each body's data set, coupling blocks from "Common Data"),
-// solves D x = F per frequency and stores the motions of every body at Froude number 0.
+// solves D x = F per frequency and stores the motions of every body at Froude number 0. D(w)
+// is the same for every direction: it is factorised once a run, its factors kept by frequency.
 #include "import/eqm/eqm.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,6 +42,7 @@ constexpr int kMaxDataSets = 50;
 constexpr int kMaxForceNames = 100;
 constexpr std::int32_t kCommonData = 1;
 constexpr float kFroude = 0.0f;
+constexpr std::size_t kMaxFactors = 4096;   // factorised systems kept a run (about 11 MB)
 constexpr std::string_view kMotion[kModes] = {"SURGE", "SWAY", "HEAVE", "ROLL", "PITCH", "YAW"};
 
 // One transfer function of one direction: count values of each list.
@@ -52,10 +56,33 @@ struct Body {
     std::string name;          // data-set name (several bodies) or the setting "BODY NAME"
     std::string qualifier;     // 8 characters: the matrices' body text of an own block
     std::int32_t directory = 0;
+    std::vector<std::string> forces;   // its six excitation forces, listed at the first direction
 };
 
 using Matrix = std::array<float, kLda * kLda>;
 using Block = std::array<float, kModes * kModes>;
+
+// The system solved at a frequency: w itself, or w between the excitation frequencies f0 and
+// f1 (whose matrices are interpolated); w, w, w when w is an excitation frequency. Compared by
+// bit pattern, so each key names exactly one dynamic matrix of the run.
+struct SystemKey {
+    std::uint32_t w, f0, f1;
+    bool operator==(const SystemKey&) const = default;
+};
+SystemKey KeyOf(float w, float f0, float f1) {
+    return {std::bit_cast<std::uint32_t>(w), std::bit_cast<std::uint32_t>(f0), std::bit_cast<std::uint32_t>(f1)};
+}
+struct SystemKeyHash {
+    std::size_t operator()(const SystemKey& k) const {
+        return std::hash<std::uint64_t>()((std::uint64_t{k.w} << 32 | k.f0) ^ (std::uint64_t{k.f1} * 0x9E3779B97F4A7C15ull));
+    }
+};
+
+// D(w) factorised by CGECO and found regular: every direction solves against the same one.
+struct Factors {
+    std::array<Complex, kLda * kLda> lu;
+    std::array<std::int32_t, kLda> pivots;
+};
 
 // The solver's whole static data area: the system of one direction and its lists.
 struct EqmState {
@@ -72,15 +99,21 @@ struct EqmState {
     Series forces[kLda];            // excitation of each system variable
     Series existing[kLda];          // stored motions of each system variable
     std::vector<char> marks[kLda];  // entries of existing[] that give way
+    std::array<int, kLda> same{};   // the first variable whose existing[] has the same frequencies
     std::vector<float> frequencies; // the excitation frequencies read last
     std::vector<Complex> solutions; // per solved frequency, n values
+    Series merged;                  // one motion as it is stored
+    std::vector<int> order = std::vector<int>(kMaxValues);
     // A and Bp of the whole system by frequency, read once a run: every direction solves at
-    // the same frequencies.
+    // the same frequencies. dynamics holds the place of a frequency's matrices in read.
     struct Dynamics {
         Matrix added{}, potential{};
     };
-    std::unordered_map<float, Dynamics> dynamics;
+    std::vector<Dynamics> read;
+    std::unordered_map<float, std::size_t> dynamics;
     std::unordered_set<float> fetched;   // frequencies the whole-list read has tried
+    // The factors of each system solved in the run: D(w) does not depend on the wave direction.
+    std::unordered_map<SystemKey, Factors, SystemKeyHash> factors;
 };
 EqmState eqm;
 
@@ -113,7 +146,7 @@ bool FindBodies() {
     if (!several) {
         std::string name(8, ' ');
         DAGETC("BODY NAME", name);
-        eqm.bodies.push_back({name, rs::KeyText(name, 8), CurrentDirectory()});
+        eqm.bodies.push_back({name, rs::KeyText(name, 8), CurrentDirectory(), {}});
     } else {
         std::vector<std::string> names(kMaxDataSets, std::string(16, ' '));
         std::int32_t count = 0;
@@ -124,7 +157,7 @@ bool FindBodies() {
         }
         for (std::int32_t i = 0; i < count; ++i) {
             const std::string& name = names[static_cast<std::size_t>(i)];
-            if (rs::Trim(name) != "COMMON") eqm.bodies.push_back({name, rs::KeyText(name, 8), 0});
+            if (rs::Trim(name) != "COMMON") eqm.bodies.push_back({name, rs::KeyText(name, 8), 0, {}});
         }
     }
     const int nb = static_cast<int>(eqm.bodies.size());
@@ -269,14 +302,15 @@ void FetchDynamics() {
     for (float f : eqm.frequencies)
         if (eqm.fetched.insert(f).second && !eqm.dynamics.count(f)) wanted.push_back(f);
     if (wanted.empty()) return;
-    const std::size_t count = wanted.size(), size = kModes * kModes;
-    std::vector<EqmState::Dynamics> fetched(count);
+    const std::size_t count = wanted.size(), size = kModes * kModes, first = eqm.read.size();
+    eqm.read.resize(first + count);
+    EqmState::Dynamics* fetched = eqm.read.data() + first;
     std::vector<char> complete(count, 1);
+    // A frequency that some block cannot deliver is dropped whole: what the failed reads left
+    // in a and bp is never used.
     std::vector<float> a(count * size), bp(count * size);
     std::vector<std::int32_t> sa(count), sb(count);
     ForEachBlock([&](const std::string& q, int r, int c) {
-        std::fill(a.begin(), a.end(), 0.0f);
-        std::fill(bp.begin(), bp.end(), 0.0f);
         const auto n = static_cast<std::int32_t>(count);
         RsMatrixDataAt(q, "ADDMASS", wanted.data(), n, kModes, kModes, a.data(), sa.data());
         RsMatrixDataAt(q, "POTENTIA", wanted.data(), n, kModes, kModes, bp.data(), sb.data());
@@ -292,7 +326,7 @@ void FetchDynamics() {
         }
     });
     for (std::size_t k = 0; k < count; ++k)
-        if (complete[k]) eqm.dynamics.emplace(wanted[k], fetched[k]);
+        if (complete[k]) eqm.dynamics.emplace(wanted[k], first + k);
 }
 
 // A and Bp of every block at the frequency into added and potential; read from the store at
@@ -304,8 +338,8 @@ void ReadDynamics(float frequency, Matrix& added, Matrix& potential) {
         it = eqm.dynamics.find(frequency);
     }
     if (it != eqm.dynamics.end()) {
-        added = it->second.added;
-        potential = it->second.potential;
+        added = eqm.read[it->second].added;
+        potential = eqm.read[it->second].potential;
         return;
     }
     ForEachBlock([&](const std::string& q, int r, int c) {
@@ -318,16 +352,17 @@ void ReadDynamics(float frequency, Matrix& added, Matrix& potential) {
             }
         }
     });
-    eqm.dynamics[frequency] = {added, potential};
+    eqm.dynamics[frequency] = eqm.read.size();
+    eqm.read.push_back({added, potential});
 }
 
 // Reads the six motions (when wanted) and the six excitation forces of every body for the
 // direction. False (after the messages) when a body has not exactly six excitation forces.
 bool ReadLists(float direction, bool motions) {
     const int nb = static_cast<int>(eqm.bodies.size());
-    std::vector<std::string> names(kMaxForceNames, std::string(8, ' '));
     for (int b = 0; b < nb; ++b) {
         EnterBody(b);
+        std::vector<std::string>& names = eqm.bodies[static_cast<std::size_t>(b)].forces;
         for (int m = 0; m < kModes && motions; ++m) {
             Series& s = eqm.existing[kModes * b + m];
             std::int32_t status = 0;
@@ -335,12 +370,16 @@ bool ReadLists(float direction, bool motions) {
             if (status != 0) s.count = 0;
             eqm.marks[kModes * b + m].assign(static_cast<std::size_t>(s.count), 0);
         }
-        std::int32_t count = 0;
-        EFFLNA("TRC.NAM", "EXCITATION-FORCE", kMaxForceNames, count, names.data(), 0);
-        if (count != kModes) {
-            MSGPUT("Number of excitation forces is not 6");
-            Terminated();
-            return false;
+        if (names.empty()) {   // RUN writes no control records: the list holds for the run
+            names.assign(kMaxForceNames, std::string(8, ' '));
+            std::int32_t count = 0;
+            EFFLNA("TRC.NAM", "EXCITATION-FORCE", kMaxForceNames, count, names.data(), 0);
+            if (count != kModes) {
+                MSGPUT("Number of excitation forces is not 6");
+                Terminated();
+                return false;
+            }
+            names.resize(kModes);
         }
         for (int m = 0; m < kModes; ++m) {
             Series& s = eqm.forces[kModes * b + m];
@@ -348,10 +387,11 @@ bool ReadLists(float direction, bool motions) {
             RSTRDG(names[static_cast<std::size_t>(m)], direction, kFroude, s.count, s.f.data(),
                    s.re.data(), s.im.data(), status);
             if (status != 0) s.count = 0;
-            // The frequency list of the force read last serves all forces.
-            eqm.frequencies.assign(s.f.begin(), s.f.begin() + s.count);
         }
     }
+    // The frequency list of the force read last serves all forces.
+    const Series& last = eqm.forces[eqm.n - 1];
+    eqm.frequencies.assign(last.f.begin(), last.f.begin() + last.count);
     return true;
 }
 
@@ -363,9 +403,17 @@ Complex Force(int v, std::int32_t p) {
                        : Complex();
 }
 
-// Forms D(w) from the statics and eqm.added / eqm.potential, factorises it and solves for the
-// excitation rhs into x. False (after the message) when the system is singular.
-bool Solve(float w, Complex* x) {
+// Solves D(w) x = rhs in place for the system of key. The first time in the run, load() puts
+// A and Bp of the system into eqm.added / eqm.potential, D(w) is formed from them and the
+// statics and factorised with its condition estimate; the factors of a regular system serve
+// every later direction. False (after the message) when the system is singular.
+template <typename Load>
+bool Solve(const SystemKey& key, float w, Complex* x, Load load) {
+    if (auto it = eqm.factors.find(key); it != eqm.factors.end()) {
+        CGESL(it->second.lu.data(), kLda, eqm.n, it->second.pivots.data(), x, 0);
+        return true;
+    }
+    load();
     const float w2 = w * w;
     for (int c = 0; c < eqm.n; ++c) {
         for (int r = 0; r < eqm.n; ++r) {
@@ -386,27 +434,44 @@ bool Solve(float w, Complex* x) {
         return false;
     }
     CGESL(eqm.dynamic.data(), kLda, eqm.n, eqm.pivots.data(), x, 0);
+    if (eqm.factors.size() < kMaxFactors) eqm.factors.emplace(key, Factors{eqm.dynamic, eqm.pivots});
     return true;
 }
 
-// Marks the entry of the stored list within the tolerance of w: the lower one of w's interval
-// first, else the upper one (the first entry below the list, the last one above it).
-void Mark(const Series& s, std::vector<char>& marks, float w) {
-    if (s.count < 1) return;
+// The entry (from 0) of the stored list within the tolerance of w, -1 for none: the lower one
+// of w's interval first, else the upper one (the first entry below the list, the last one above
+// it).
+std::int32_t Marked(const Series& s, float w) {
+    if (s.count < 1) return -1;
     std::int32_t lower = 0, upper = 0;   // from 1; 0 or count + 1 for none
     if (s.count == 1) {
         lower = upper = 1;
     } else {
         const std::int32_t k = BRKSRC("[+", w, s.count - 1, s.f.data());
-        if (k < 0) return;
+        if (k < 0) return -1;
         lower = k;
         upper = k + 1;
     }
     const auto near = [&](std::int32_t i) {
         return i >= 1 && i <= s.count && std::fabs(s.f[static_cast<std::size_t>(i - 1)] - w) <= eqm.tolerance;
     };
-    if (near(lower)) marks[static_cast<std::size_t>(lower - 1)] = 1;
-    else if (near(upper)) marks[static_cast<std::size_t>(upper - 1)] = 1;
+    if (near(lower)) return lower - 1;
+    if (near(upper)) return upper - 1;
+    return -1;
+}
+
+// Notes for each system variable the first one whose stored motion has the same frequencies,
+// bit for bit: the entries w marks are the same in both.
+void GroupExisting() {
+    for (int v = 0; v < eqm.n; ++v) {
+        const Series& s = eqm.existing[v];
+        int u = 0;
+        while (u < v && (eqm.existing[u].count != s.count ||
+                         std::memcmp(eqm.existing[u].f.data(), s.f.data(),
+                                     static_cast<std::size_t>(s.count) * sizeof(float)) != 0))
+            ++u;
+        eqm.same[static_cast<std::size_t>(v)] = u;
+    }
 }
 
 // The given frequencies, each interpolated between the excitation frequencies or moved onto
@@ -414,7 +479,7 @@ void Mark(const Series& s, std::vector<char>& marks, float w) {
 bool SolveGiven(float* given, std::int32_t count) {
     const std::vector<float>& f = eqm.frequencies;
     const std::int32_t nf = static_cast<std::int32_t>(f.size());
-    std::vector<Complex> rhs(static_cast<std::size_t>(eqm.n));
+    GroupExisting();
     for (std::int32_t p = 0; p < count; ++p) {
         float w = given[p];
         if (!(w >= f.front() && w <= f.back())) {
@@ -424,35 +489,40 @@ bool SolveGiven(float* given, std::int32_t count) {
             MSGUSE(2);
             return false;
         }
-        for (int v = 0; v < eqm.n; ++v) Mark(eqm.existing[v], eqm.marks[v], w);
+        std::array<std::int32_t, kLda> marked{};
+        for (int v = 0; v < eqm.n; ++v) {
+            const auto k = static_cast<std::size_t>(v), u = static_cast<std::size_t>(eqm.same[k]);
+            marked[k] = u == k ? Marked(eqm.existing[v], w) : marked[u];
+            if (marked[k] >= 0) eqm.marks[v][static_cast<std::size_t>(marked[k])] = 1;
+        }
         const std::int32_t q = nf > 1 ? BRKSRC("[+", w, nf - 1, f.data()) : 1;
         const std::int32_t lo = q - 1, hi = std::min(q, nf - 1);   // from 0
         std::int32_t exact = -1;
         if (std::fabs(w - f[static_cast<std::size_t>(lo)]) <= eqm.tolerance) exact = lo;
         else if (std::fabs(w - f[static_cast<std::size_t>(hi)]) <= eqm.tolerance) exact = hi;
+        Complex* x = eqm.solutions.data() + static_cast<std::size_t>(p) * static_cast<std::size_t>(eqm.n);
         if (exact >= 0) {
             w = f[static_cast<std::size_t>(exact)];
             given[p] = w;
-            for (int v = 0; v < eqm.n; ++v) rhs[static_cast<std::size_t>(v)] = Force(v, exact);
-            ReadDynamics(w, eqm.added, eqm.potential);
-        } else {
-            const float f0 = f[static_cast<std::size_t>(lo)], f1 = f[static_cast<std::size_t>(hi)];
-            const float g = (w - f0) / (f1 - f0);
-            for (int v = 0; v < eqm.n; ++v) {
-                const Complex a = Force(v, lo), b = Force(v, hi);
-                rhs[static_cast<std::size_t>(v)] =
-                    Complex(a.real() + g * (b.real() - a.real()), a.imag() + g * (b.imag() - a.imag()));
-            }
+            for (int v = 0; v < eqm.n; ++v) x[v] = Force(v, exact);
+            if (!Solve(KeyOf(w, w, w), w, x, [w] { ReadDynamics(w, eqm.added, eqm.potential); })) return false;
+            continue;
+        }
+        const float f0 = f[static_cast<std::size_t>(lo)], f1 = f[static_cast<std::size_t>(hi)];
+        const float g = (w - f0) / (f1 - f0);
+        for (int v = 0; v < eqm.n; ++v) {
+            const Complex a = Force(v, lo), b = Force(v, hi);
+            x[v] = Complex(a.real() + g * (b.real() - a.real()), a.imag() + g * (b.imag() - a.imag()));
+        }
+        const auto interpolate = [f0, f1, g] {
             ReadDynamics(f0, eqm.added, eqm.potential);
             ReadDynamics(f1, eqm.added_hi, eqm.potential_hi);
             for (std::size_t e = 0; e < eqm.added.size(); ++e) {
                 eqm.added[e] += g * (eqm.added_hi[e] - eqm.added[e]);
                 eqm.potential[e] += g * (eqm.potential_hi[e] - eqm.potential[e]);
             }
-        }
-        Complex* x = eqm.solutions.data() + static_cast<std::size_t>(p) * static_cast<std::size_t>(eqm.n);
-        std::copy(rhs.begin(), rhs.end(), x);
-        if (!Solve(w, x)) return false;
+        };
+        if (!Solve(KeyOf(w, f0, f1), w, x, interpolate)) return false;
     }
     return true;
 }
@@ -462,10 +532,9 @@ bool SolveOriginal() {
     const std::int32_t nf = static_cast<std::int32_t>(eqm.frequencies.size());
     for (std::int32_t p = 0; p < nf; ++p) {
         const float w = eqm.frequencies[static_cast<std::size_t>(p)];
-        ReadDynamics(w, eqm.added, eqm.potential);
         Complex* x = eqm.solutions.data() + static_cast<std::size_t>(p) * static_cast<std::size_t>(eqm.n);
         for (int v = 0; v < eqm.n; ++v) x[v] = Force(v, p);
-        if (!Solve(w, x)) return false;
+        if (!Solve(KeyOf(w, w, w), w, x, [w] { ReadDynamics(w, eqm.added, eqm.potential); })) return false;
     }
     return true;
 }
@@ -490,8 +559,10 @@ bool StoreMotions(float direction, const float* frequencies, std::int32_t count,
             return false;
         }
     }
-    std::vector<float> f(kMaxValues), re(kMaxValues), im(kMaxValues);
-    std::vector<int> order(kMaxValues);
+    std::vector<float>& f = eqm.merged.f;
+    std::vector<float>& re = eqm.merged.re;
+    std::vector<float>& im = eqm.merged.im;
+    std::vector<int>& order = eqm.order;
     for (int v = 0; v < eqm.n; ++v) {
         std::int32_t n = 0;
         for (std::int32_t p = 0; p < count; ++p, ++n) {
@@ -547,15 +618,19 @@ void EQMSOL(std::int32_t frequency_mode, float* frequencies, std::int32_t freque
         status = -1;
         return;
     }
+    eqm.read.clear();
     eqm.dynamics.clear();
     eqm.fetched.clear();
+    eqm.factors.clear();
     for (std::int32_t d = 0; d < direction_count; ++d) {
         status = 0;
         if (!SolveDirection(mode, frequencies, frequency_count, directions[d])) break;
     }
     eqm.solutions = std::vector<Complex>();
+    eqm.read = {};
     eqm.dynamics = {};
     eqm.fetched = {};
+    eqm.factors = {};
 }
 
 }  // namespace quillane

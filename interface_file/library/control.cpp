@@ -159,12 +159,13 @@ i64 AllocRecord(i64 file, i64 prec, i64 n, bool chained) {
 }
 
 void ReleaseRecord(i64 file, i64 prec, i64 addr, i64 n, bool chained) {
-    // Space is given back in whole sectors; a record placed inside a chunk of a two-reference
-    // group (CHNK73) starts within a sector and stays where it is.
+    // Space is given back in whole sectors; a record placed in a chunk (CHNK73) shares its
+    // sectors with the records around it and stays where it is.
     const i64 sector = std::abs(NWSI02(file));
     const i64 start = prec < 2 ? (chained ? addr - 2 : addr) : (chained ? addr - 1 : addr);
     const i64 offset = prec < 2 ? start / 2 : (start - 1) * std::max<i64>(MDPR02(file), 1);
     if (sector == 0 || offset % sector != 0) return;
+    if (prec < 2 && ChunkHolds(file, start)) return;
     if (prec < 2) REMS03(file, chained ? addr - 2 : addr, n + (chained ? 2 : 0));
     else REMD03(file, chained ? addr - 1 : addr, n + (chained ? 1 : 0));
 }

@@ -225,10 +225,11 @@ void PresKin(const std::string& name, std::int32_t nw, float* a, std::int32_t& n
         P(std::string(20, ' ') + I(ind, 10) + I(W(ind, kIATAB), 10) + I(file, 10) + I(pos, 10) + I(ptr, 10));
         return;
     } else if (ptr == 0) {
-        if (nref == 2 && prec == 1) {
+        if ((nref == 2 || nref == 1) && prec == 1) {
+            // Small records share chunks rather than taking a whole sector each.
             std::int64_t at = 0;
             std::int32_t cs = 0;
-            CHNK73(name, static_cast<std::int32_t>(refs[0]), nref, file, at, n_alloc, cs);
+            CHNK73(name, nref == 2 ? static_cast<std::int32_t>(refs[0]) : 0, nref, file, at, n_alloc, cs);
             if (cs < 0) {
                 status = cs;
                 return fail();

@@ -134,9 +134,14 @@ void TXTPAK(std::string& text, std::int64_t& n, std::int32_t* words, std::int64_
 // Restores the text items of a record of data group IDGR read from a swapped file. Returns 0,
 // or -204 when an item's count runs past the NW words of the record (nothing more is changed).
 std::int64_t TXTSWP(std::string_view idgr, std::int64_t ifile, std::int32_t* data, std::int64_t nw);
-// Chunked allocation of the records of a file's first two-reference data group.
+// Chunked allocation of the small single-precision records of a file: those of two-reference
+// groups in a stream by their first reference value (IREF1), those of one-reference groups
+// (IREF1 0) in a stream of their own; IFILE 0 finishes it.
 void CHNK73(std::string_view idgr, std::int32_t iref1, std::int64_t nref, std::int64_t ifile,
             std::int64_t& iaddr, std::int64_t nw, std::int32_t& status);
+// True when the single-word address IADDR of MD-file IFILE lies in a chunk of the chunked
+// allocation in progress: such a record shares its sectors and is never released alone.
+bool ChunkHolds(std::int64_t ifile, std::int64_t iaddr);
 
 // ---------------------------------------------------------------- file-area allocation
 

@@ -464,17 +464,44 @@ std::int64_t TXTSWP(std::string_view idgr, std::int64_t ifile, std::int32_t* dat
     return 0;
 }
 
+namespace {
+
+// The chunked allocation in progress: the file, the chunk length (single words) and the starts
+// of the chunks handed out, in order, so that a record inside one is never released alone.
+struct Chunks {
+    std::string name = std::string(8, ' ');
+    i64 file = 0, chunk = 0, streams = 0;
+    i64 next[51] = {}, left[51] = {};
+    std::vector<i64> starts;
+};
+Chunks& C() {
+    static Chunks c;
+    return c;
+}
+
+}  // namespace
+
+bool ChunkHolds(std::int64_t ifile, std::int64_t iaddr) {
+    const Chunks& c = C();
+    if (ifile != c.file || c.file == 0 || c.starts.empty()) return false;
+    auto it = std::upper_bound(c.starts.begin(), c.starts.end(), iaddr);
+    return it != c.starts.begin() && iaddr < *(it - 1) + c.chunk;
+}
+
 void CHNK73(std::string_view idgr, std::int32_t iref1, std::int64_t, std::int64_t ifile,
             std::int64_t& iaddr, std::int64_t nw, std::int32_t& status) {
     State& s = S();
-    static std::string name(8, ' ');
-    static i64 file = 0, chunk = 0, streams = 0;
-    static i64 next[51] = {}, left[51] = {};
+    Chunks& c = C();
+    std::string& name = c.name;
+    i64 &file = c.file, &chunk = c.chunk, &streams = c.streams;
+    i64* next = c.next;
+    i64* left = c.left;
     status = 0;
     auto new_chunk = [&](i64 v) {
         i64 f = file;
         i64 a = IAMS03(f, chunk);
         if (s.IERR < 0) return;
+        c.starts.insert(std::upper_bound(c.starts.begin(), c.starts.end(), a), a);
         const i64 r = a % chunk;
         if (r >= 2) {
             REMS03(file, a + chunk - (r - 1), r - 1);
@@ -493,6 +520,7 @@ void CHNK73(std::string_view idgr, std::int32_t iref1, std::int64_t, std::int64_
             std::fill(next, next + 51, 0);
             std::fill(left, left + 51, 0);
             streams = 0;
+            c.starts.clear();
         }
         if (file != ifile) {
             if (nw > 0) {
@@ -500,11 +528,13 @@ void CHNK73(std::string_view idgr, std::int32_t iref1, std::int64_t, std::int64_
                 iaddr = IAMS03(f, nw);
             }
         } else {
-            const i64 v = iref1;
+            // The records of groups without a first reference of their own (IREF1 0) share
+            // stream 0.
+            const i64 v = std::max<i64>(iref1, 0);
             for (i64 i = streams + 1; i <= std::min<i64>(v, 50); ++i) new_chunk(i);
             if (v > streams) streams = v;
             if (nw > 0 && nw < chunk && s.IERR >= 0) {
-                const i64 stream = streams > 50 ? (v * 50 - 50) / streams + 1 : v;
+                const i64 stream = v == 0 ? 0 : streams > 50 ? (v * 50 - 50) / streams + 1 : v;
                 const i64 need = nw + (nw % 2);
                 if (left[stream] < need) new_chunk(stream);
                 iaddr = next[stream];
@@ -519,7 +549,7 @@ void CHNK73(std::string_view idgr, std::int32_t iref1, std::int64_t, std::int64_
         // Only whole sectors can be given back: the used part of a chunk ends inside a
         // sector, and the rest of that sector stays with the records before it.
         const i64 su = file > 0 ? 2 * std::abs(NWSI02(file)) : 0;
-        for (i64 i = 1; i <= std::min<i64>(streams, 50) && su > 0; ++i) {
+        for (i64 i = 0; i <= std::min<i64>(streams, 50) && su > 0; ++i) {
             if (left[i] <= 0) continue;
             const i64 first = ((next[i] - 1 + su - 1) / su) * su + 1, end = next[i] + left[i];
             if (end - first >= su) REMS03(file, first, ((end - first) / su) * su);
@@ -527,6 +557,7 @@ void CHNK73(std::string_view idgr, std::int32_t iref1, std::int64_t, std::int64_
         name.assign(8, ' ');
         file = 0;
         streams = 0;
+        c.starts.clear();
     }
     if (s.IERR < 0) {
         if (s.IERR == -319) {

@@ -240,13 +240,15 @@ std::vector<Complex> ReferenceAt(const Model& m, float direction, std::size_t p)
     return Reference(m, w, m.added[p], m.potential[p], ForceVector(m, direction, w));
 }
 
-// The reference at w between excitation frequencies p and p + 1, everything interpolated.
-std::vector<Complex> ReferenceBetween(const Model& m, float direction, std::size_t p, float w) {
-    const float f0 = m.frequencies[p], f1 = m.frequencies[p + 1], g = (w - f0) / (f1 - f0);
+// The reference at w between excitation frequencies p and q (p + 1 when not given) of the
+// model, everything interpolated.
+std::vector<Complex> ReferenceBetween(const Model& m, float direction, std::size_t p, float w, std::size_t q = 0) {
+    if (q == 0) q = p + 1;
+    const float f0 = m.frequencies[p], f1 = m.frequencies[q], g = (w - f0) / (f1 - f0);
     Matrix a = m.added[p], bp = m.potential[p];
     for (std::size_t e = 0; e < a.size(); ++e) {
-        a[e] += g * (m.added[p + 1][e] - a[e]);
-        bp[e] += g * (m.potential[p + 1][e] - bp[e]);
+        a[e] += g * (m.added[q][e] - a[e]);
+        bp[e] += g * (m.potential[q][e] - bp[e]);
     }
     std::vector<Complex> f0v = ForceVector(m, direction, f0), f1v = ForceVector(m, direction, f1), f;
     for (std::size_t v = 0; v < f0v.size(); ++v) f.push_back(f0v[v] + g * (f1v[v] - f0v[v]));
@@ -319,12 +321,21 @@ TEST_F(EquationOfMotion, AFrequencyWithoutAddedMassIsSolvedWithoutItAndSaidSo) {
         }
 }
 
-TEST_F(EquationOfMotion, OneBodyAtGivenFrequencies) {
-    const std::vector<float> excitation = {0.2f, 0.4f, 0.6f, 0.8f};
-    const Model m = RandomModel(1, excitation, true, 11);
-    Install(m);
-    Forces(m, 0.0f, excitation);
-    MakeCurrent(Directory(0));
+// One body with excitation at 0.2, 0.4, 0.6 and 0.8 for direction 0, its data set current.
+class OneBodyGiven : public EquationOfMotion {
+protected:
+    Model Installed(unsigned seed) {
+        const std::vector<float> excitation = {0.2f, 0.4f, 0.6f, 0.8f};
+        Model m = RandomModel(1, excitation, true, seed);
+        Install(m);
+        Forces(m, 0.0f, excitation);
+        MakeCurrent(Directory(0));
+        return m;
+    }
+};
+
+TEST_F(OneBodyGiven, OneBodyAtGivenFrequencies) {
+    const Model m = Installed(11);
     const Series before{{0.3f, 0.5003f, 0.6f, 0.9f}, {1, 2, 3, 4}, {-1, -2, -3, -4}};
     for (const char* motion : kMotions) PutSeries(motion, 0.0f, before);
     // 0.5 halfway between 0.4 and 0.6; 0.6005 within the tolerance of 0.6; 0.8 the last one.
@@ -342,6 +353,57 @@ TEST_F(EquationOfMotion, OneBodyAtGivenFrequencies) {
         ExpectSolution(s, 1, at05, mode, "0.5");
         ExpectSolution(s, 2, at06, mode, "0.6");
         ExpectSolution(s, 3, at08, mode, "0.8");
+    }
+}
+
+// Each motion gives way at its own entries, whatever the lists of the other motions hold.
+TEST_F(OneBodyGiven, EachStoredMotionGivesWayAtItsOwnEntries) {
+    const Model m = Installed(5);
+    const std::vector<float> wide = {0.3f, 0.5003f, 0.6f, 0.9f}, narrow = {0.4996f, 0.9f};
+    // SURGE, SWAY, HEAVE, ROLL, PITCH, YAW: the stored list and what it becomes with 0.5 solved.
+    const struct {
+        std::vector<float> stored, merged;
+    } cases[6] = {{wide, {0.3f, 0.5f, 0.6f, 0.9f}}, {narrow, {0.5f, 0.9f}}, {wide, {0.3f, 0.5f, 0.6f, 0.9f}},
+                  {{0.9f}, {0.5f, 0.9f}},          {narrow, {0.5f, 0.9f}}, {{0.3f, 0.6f}, {0.3f, 0.5f, 0.6f}}};
+    for (int mode = 0; mode < 6; ++mode) {
+        const std::vector<float>& f = cases[mode].stored;
+        PutSeries(kMotions[mode], 0.0f, {f, std::vector<float>(f.size(), 7.0f), std::vector<float>(f.size(), 8.0f)});
+    }
+    std::vector<float> given = {0.5f};
+    Eqmsol(1, given, {0.0f});
+    const std::vector<Complex> at05 = ReferenceBetween(m, 0.0f, 1, 0.5f);
+    for (int mode = 0; mode < 6; ++mode) {
+        const Series s = Motion(0, mode, 0.0f);
+        ASSERT_EQ(s.f, cases[mode].merged) << kMotions[mode];
+        for (std::size_t i = 0; i < s.f.size(); ++i) {
+            if (s.f[i] == 0.5f) ExpectSolution(s, i, at05, mode, kMotions[mode]);
+            else EXPECT_EQ(s.re[i], 7.0f) << kMotions[mode] << " entry " << i;
+        }
+    }
+}
+
+// The factors of a system serve every direction that solves the same one, never a direction
+// whose excitation frequencies put the same given frequency between other neighbours.
+TEST_F(EquationOfMotion, DirectionsWithOtherExcitationFrequenciesSolveTheirOwnSystems) {
+    const Model m = RandomModel(1, {0.4f, 0.5f, 0.6f}, true, 17);
+    Install(m);
+    Forces(m, 0.0f, {0.4f, 0.6f});
+    Forces(m, 30.0f, {0.4f, 0.5f, 0.6f});
+    Forces(m, 60.0f, {0.4f, 0.6f});
+    std::vector<float> given = {0.45f, 0.5f};
+    Eqmsol(1, given, {0.0f, 30.0f, 60.0f});
+    EXPECT_FALSE(Said("Singular")) << Joined();
+    for (int mode = 0; mode < 6; ++mode) {
+        for (float d : {0.0f, 60.0f}) {   // 0.45 and 0.5 both between 0.4 and 0.6
+            const Series s = Motion(0, mode, d);
+            ASSERT_EQ(s.f, (std::vector<float>{0.45f, 0.5f})) << kMotions[mode] << " " << d;
+            ExpectSolution(s, 0, ReferenceBetween(m, d, 0, 0.45f, 2), mode, "0.45 at " + std::to_string(d));
+            ExpectSolution(s, 1, ReferenceBetween(m, d, 0, 0.5f, 2), mode, "0.5 at " + std::to_string(d));
+        }
+        const Series s = Motion(0, mode, 30.0f);   // 0.45 between 0.4 and 0.5; 0.5 itself
+        ASSERT_EQ(s.f, (std::vector<float>{0.45f, 0.5f})) << kMotions[mode];
+        ExpectSolution(s, 0, ReferenceBetween(m, 30.0f, 0, 0.45f), mode, "0.45 at 30");
+        ExpectSolution(s, 1, ReferenceAt(m, 30.0f, 1), mode, "0.5 at 30");
     }
 }
 

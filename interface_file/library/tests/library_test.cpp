@@ -565,6 +565,77 @@ TEST_F(Library, WrittenFileReadsBackOld) {
     EXPECT_EQ(st, -7337);
 }
 
+// Small records of one-reference groups share pages: 1000 records of 10 words take a few pages
+// of the file, not a page each, and read back in a later session. Releasing one group leaves
+// the records of another group in the same pages as they were, even when the space freed is
+// then taken by new records.
+TEST_F(Library, SmallOneReferenceRecordsSharePagesAndOutliveTheReleaseOfTheirNeighbours) {
+    std::string status = "NEW";
+    OPEN73(2, (dir_ / "").string(), "small", ".kin", status);
+    ASSERT_EQ(status.substr(0, 5), "EMPTY") << Printed();
+    std::int32_t in = 2, out = 2, st = -1;
+    OBCDIR(in, "OMBRIX", out, "OMBRIX", 0, st);
+    ASSERT_EQ(st, 0);
+    constexpr int kRecords = 1000;
+    ASSERT_EQ(Declare("WREF", 1, kRecords), 0);
+    ASSERT_EQ(Declare("WGONE", 1, 40), 0);
+    ASSERT_EQ(Declare("WKEPT", 1, 40), 0);
+    ASSERT_EQ(Declare("WLATER", 1, 400), 0);
+    auto ref = [](int i) { return std::vector<float>{10, float(i), 1, 2, 1, float(i % 7), 0.25f * float(i), 2, float(i % 11), 1e-3f * float(i)}; };
+    auto kept = [](int i) { return std::vector<float>{6, float(i), -float(i), 3.5f, 0, 1e6f + float(i)}; };
+    for (int i = 1; i <= kRecords; ++i) ASSERT_EQ(Put("WREF", ref(i)), 0) << i;
+    // The two groups alternate in the same pages; with 256-word pages a record of WGONE (the
+    // 17th) begins one, which its release must not give back.
+    for (int i = 1; i <= 40; ++i) {
+        ASSERT_EQ(Put("WKEPT", kept(i)), 0);
+        ASSERT_EQ(Put("WGONE", {6, float(i), 9, 9, 9, 9}), 0);
+    }
+    DTAB73("WGONE", st);
+    EXPECT_EQ(st, 0) << Printed();
+    for (int i = 1; i <= 400; ++i) ASSERT_EQ(Put("WLATER", {8, float(i), 7, 7, 7, 7, 7, 7}), 0);
+    for (int i : {1, 2, 20, 40}) {
+        EXPECT_EQ(Get("WKEPT", {i}, st), kept(i)) << i;
+        EXPECT_EQ(st, 0);
+    }
+    CLOS73(0, st);
+    ASSERT_EQ(st, 0) << Printed();
+    // A page of 256 words a record would make 2 MB; packed, the records fill about 45 kB.
+    EXPECT_LT(fs::file_size(dir_ / "small.kin"), 200000u);
+    ObLibraryResetForTests();
+    status = "OLD";
+    OPEN73(1, (dir_ / "").string(), "small", ".kin", status);
+    ASSERT_EQ(status, "RESULTS") << Printed();
+    std::int32_t iref = 0;
+    CSEL73(iref, st);
+    ASSERT_EQ(st, 0) << Printed();
+    for (int i : {1, 2, 127, 128, 129, 500, 999, kRecords}) {
+        EXPECT_EQ(Get("WREF", {i}, st), ref(i)) << i;
+        EXPECT_EQ(st, 0);
+    }
+    for (int i = 1; i <= 40; ++i) EXPECT_EQ(Get("WKEPT", {i}, st), kept(i)) << i;
+    EXPECT_EQ(Get("WLATER", {400}, st), (std::vector<float>{8, 400, 7, 7, 7, 7, 7, 7}));
+}
+
+// Two-reference groups share the pages of their first reference value in the same way: the
+// release of one leaves the records of the other as they were.
+TEST_F(Library, ReleasingATwoReferenceGroupKeepsTheRecordsSharingItsPages) {
+    Kin();
+    ASSERT_EQ(Declare("WKEEP2", 2, 1, 60), 0);
+    ASSERT_EQ(Declare("WGONE2", 2, 1, 60), 0);
+    ASSERT_EQ(Declare("WLATER2", 2, 1, 400), 0);
+    auto kept = [](int j) { return std::vector<float>{6, 1, float(j), -float(j), 0.5f, 2e5f + float(j)}; };
+    // Pairs of 12 words in 512-word chunks: a record of WGONE2 (the 43rd) begins a chunk.
+    for (int j = 1; j <= 60; ++j) {
+        ASSERT_EQ(Put("WKEEP2", kept(j)), 0);
+        ASSERT_EQ(Put("WGONE2", {6, 1, float(j), 9, 9, 9}), 0);
+    }
+    std::int32_t st = -1;
+    DTAB73("WGONE2", st);
+    EXPECT_EQ(st, 0) << Printed();
+    for (int j = 1; j <= 400; ++j) ASSERT_EQ(Put("WLATER2", {8, 1, float(j), 7, 7, 7, 7, 7}), 0);
+    for (int j = 1; j <= 60; ++j) EXPECT_EQ(Get("WKEEP2", {1, j}, st), kept(j)) << j;
+}
+
 // The decimal logarithm of 2 in the constant table, by its bits; the control line that switches
 // a formatted file to 24-character values, by its bytes.
 TEST_F(Library, ConstantAndFormat24LineAsStored) {
