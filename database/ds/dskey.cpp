@@ -155,8 +155,9 @@ std::int32_t& Count(std::int32_t m, std::int32_t b, std::int32_t j) {
 }
 std::int32_t& Height(std::int32_t m, std::int32_t b) { return DsMem().w(std::int64_t(m) + 2 * b + 6); }
 std::int32_t Children(std::int32_t m, std::int32_t b) {
+    const std::int32_t* child = &DsMem().w(std::int64_t(m) + 5);
     std::int32_t j = 0;
-    while (j < b && Child(m, j) != -1) ++j;
+    while (j < b && child[j] != -1) ++j;
     return j;
 }
 
@@ -197,10 +198,11 @@ struct Path {
 // rightmost whether it is the last leaf. False for a tree that does not hold the way.
 bool Descend(std::int32_t b, std::int32_t root, std::int32_t p, Path& path, std::int32_t& leaf,
              std::int32_t& q, std::int32_t& count, bool& rightmost) {
+    DsState& S = DsMem();
     std::int32_t block = root;
     std::int32_t m = DsLocate(block);
     if (!IsInner(m, b)) return false;
-    const std::int32_t h0 = Height(m, b);
+    const std::int32_t h0 = S.w(std::int64_t(m) + 2 * b + 6);
     if (h0 < 2 || h0 > kMaxHeight) return false;
     path.depth = 0;
     q = p;
@@ -208,21 +210,22 @@ bool Descend(std::int32_t b, std::int32_t root, std::int32_t p, Path& path, std:
     for (std::int32_t h = h0; h >= 2; --h) {
         if (h < h0) {
             m = DsLocate(block);
-            if (!IsInner(m, b) || Height(m, b) != h) return false;
+            if (!IsInner(m, b) || S.w(std::int64_t(m) + 2 * b + 6) != h) return false;
         }
+        const std::int32_t* child = &S.w(std::int64_t(m) + 5);
+        const std::int32_t* entries = child + b;
+        if (child[0] == -1) return false;
         std::int32_t j = 0;
-        bool last_child = false;
-        for (;;) {
-            if (j >= b || Child(m, j) == -1) return false;
-            last_child = j + 1 == b || Child(m, j + 1) == -1;
-            if (q <= Count(m, b, j) || last_child) break;
-            q -= Count(m, b, j);
+        bool last_child = b == 1 || child[1] == -1;
+        while (!last_child && q > entries[j]) {
+            q -= entries[j];
             ++j;
+            last_child = j + 1 == b || child[j + 1] == -1;
         }
         rightmost = rightmost && last_child;
-        count = Count(m, b, j);
+        count = entries[j];
         path.step[path.depth++] = {block, j};
-        block = Child(m, j);
+        block = child[j];
     }
     leaf = block;
     return q >= 1 && q <= b && count >= 0 && count <= b;
