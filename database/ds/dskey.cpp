@@ -195,13 +195,14 @@ struct Path {
 
 // Follows the counts of a counted tree from its root to the leaf of position p (a position past
 // the last entry leads to the last leaf). q is the slot in the leaf, count the leaf's entries,
-// rightmost whether it is the last leaf. False for a tree that does not hold the way.
+// rightmost whether it is the last leaf. False for a tree that does not hold the way. (The
+// caller that has just checked the root says so.)
 bool Descend(std::int32_t b, std::int32_t root, std::int32_t p, Path& path, std::int32_t& leaf,
-             std::int32_t& q, std::int32_t& count, bool& rightmost) {
+             std::int32_t& q, std::int32_t& count, bool& rightmost, bool root_checked = false) {
     DsState& S = DsMem();
     std::int32_t block = root;
     std::int32_t m = DsLocate(block);
-    if (!IsInner(m, b)) return false;
+    if (!root_checked && !IsInner(m, b)) return false;
     const std::int32_t h0 = S.w(std::int64_t(m) + 2 * b + 6);
     if (h0 < 2 || h0 > kMaxHeight) return false;
     path.depth = 0;
@@ -486,11 +487,11 @@ void DSIKYL(std::int32_t idfld, std::int32_t jksign, std::int32_t p, std::int32_
     const std::int32_t u = S.FLD(idfld, IKTAB), b = Slots(idfld);
     const std::int32_t levels = S.RCA(u, NLEVL);
     std::int32_t block = S.RCA(u, RootWord(jksign));
-    if (CountedRoot(b, block)) {
+    if (block != -1 && IsInner(DsLocate(block), b)) {
         Path path;
         std::int32_t q = 0, count = 0;
         bool rightmost = false;
-        if (p < 1 || !Descend(b, block, p, path, leaf, q, count, rightmost)) return DsErr(-2, "DSIKYL", {});
+        if (p < 1 || !Descend(b, block, p, path, leaf, q, count, rightmost, true)) return DsErr(-2, "DSIKYL", {});
         first = p + 1 - q;
         last = rightmost ? first + b - 1 : first + count - 1;
         base = DsLocate(leaf) + 5 - first;
