@@ -464,7 +464,7 @@ TEST_F(KeyTest, DeletionsInAnyOrderDownToEmptyAndBack) {
         iktab = 0;
         DSFLD(fa, "T.A", JIAK2, iktab, 3, 2, JNONE, "");
         auto text = [](int k) {
-            char name[9];
+            char name[24];
             std::snprintf(name, sizeof name, "K%07d", k);
             return std::string(name);
         };
@@ -554,7 +554,7 @@ struct KeyModel {
 };
 
 std::string KeyName(int k) {
-    char text[9];
+    char text[24];
     std::snprintf(text, sizeof text, "KEY%05d", k);
     return text;
 }
@@ -717,6 +717,37 @@ TEST_F(KeyFileTest, ReadKeysLeft) {
     DSNREC(model.empty, n);
     EXPECT_EQ(n, 0);
     Close();
+}
+
+// A counted tree read from a damaged model file: a height, a count or a child that does not hold
+// the way to a position is reported (fatal, under "DSIKYL") before any slot is read from it.
+TEST_F(KeyTest, DamagedCountedTreeIsReportedNotFollowed) {
+    const std::int32_t b = 3;
+    struct Case {
+        const char* what;
+        std::int32_t word;  // word of the root block
+        std::int32_t value;
+    } cases[] = {
+        {"height 0", 2 * b + 6, 0},
+        {"height 200", 2 * b + 6, 200},
+        {"first child's count", 5 + b, 1000},
+        {"second child gone", 6, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DsResetForTests();
+        Start();
+        MemoryDirectory();
+        std::int32_t t, f;
+        KeyTable("I", JIKEY, b, JNONE, JNONE, t, f);
+        std::vector<std::int32_t> r;
+        for (int k = 0; k < 30; ++k) r.push_back(New(t));
+        DSRECD(t, r[4]);  // from the middle: the index is counted from here on
+        ASSERT_EQ(IndexOrder(t, f).size(), 29u);
+        DsMem().w(std::int64_t(DsLocate(DsMem().RCA(Sub(f), IATBL))) + c.word) = c.value;
+        EXPECT_EQ(StopCode([&] { IndexOrder(t, f); }), 1);
+        EXPECT_TRUE(Reported("DSIKYL"));
+    }
 }
 
 }  // namespace
