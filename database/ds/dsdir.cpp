@@ -68,7 +68,7 @@ std::string CheckDescriptors(DsState& S, std::int32_t p, std::int32_t mxtab, std
             !field_ref(tab(t, IFKEY)))
             return at + " has a field link or count out of range";
         if (rca(t, NOREC) < 0 || rca(t, SZREC) < 0 || rca(t, NDREC) < 0 || rca(t, NAREC) < 0 ||
-            !in(rca(t, NLEVL), 0, 64))
+            !in(rca(t, NLEVL), -1, 64))
             return at + " has a record count out of range";
         for (int k : {IAFST, IALST, IATBL, IATB2})
             if (!address(rca(t, k)))

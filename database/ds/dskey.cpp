@@ -4,6 +4,15 @@
 // child addresses. The blocks are RECORDs of the field's key sub-table; its record access words
 // NLEVL, IATBL and IATB2 hold the height and the roots.
 //
+// A removal from the middle would move every later entry of a dense index, so the first such
+// removal turns the index into a counted tree (Convert): the leaves stay as they are but may be
+// part full (entries packed from slot 1), and the inner blocks are larger and carry, beside each
+// child, the number of entries below it, a mark and their height. Positions are then reached by
+// the counts; a removal touches one leaf and the blocks above it, frees a leaf or inner block
+// that empties and merges one with a neighbour when both fit in one block. Dense indexes (every
+// model file written before) are read as they are; NLEVL keeps the value the dense rules give,
+// so a counted tree's own height is the one in its root.
+//
 // Here: appending a new RECORD (DSIKYA), locating a leaf (DSIKYL), the search (DSIFND) and the
 // finds built on it (DSFNDC, DSFNDI, DSKIA1, DSADIX), moving an entry when a key changes
 // (DSIKYX, DSIKYM) and removing a RECORD's entries (DSIKYD).
@@ -114,7 +123,8 @@ void NewBlock(std::int32_t u, std::int32_t slots, std::int32_t& address, std::in
     DSIDAL(u, length, m, address, status);
     if (status != 0) return;
     DSIRCA(u, length, m, address);
-    std::fill(&S.w(m + 5), &S.w(m + 5) + slots, -1);
+    // Every word up to the tail, so that no word of an earlier block stays behind in it.
+    std::fill(&S.w(m + 5), &S.w(m + 5) + (length - 6), -1);
     DsMark(m);
 }
 
@@ -125,6 +135,253 @@ void FreeBlock(std::int32_t u, std::int32_t address) {
     DSIRCD(u, m, address);
     DSIDLB(m, address);
     DsRelease(m, true);
+}
+
+// ---------------------------------------------------------------- counted trees
+
+// An inner block of a counted tree: header, children (words 5 .. b+4, packed, -1 after the
+// last), the entries below each child (words b+5 .. 2b+4), the mark (word 2b+5: its own address
+// with kCountedMark), its height (word 2b+6; 2 above leaves) and the tail.
+constexpr std::int32_t kCountedMark = 0x2C5A93B7;
+constexpr std::int32_t kMaxHeight = 64;
+
+std::int32_t InnerWords(std::int32_t b) { return 2 * b + 8; }
+// Counted trees are kept only while an inner block fits in one page.
+bool CountedFits(std::int32_t b) { return InnerWords(b) <= JLNPAG; }
+
+std::int32_t& Child(std::int32_t m, std::int32_t j) { return DsMem().w(std::int64_t(m) + 5 + j); }
+std::int32_t& Count(std::int32_t m, std::int32_t b, std::int32_t j) {
+    return DsMem().w(std::int64_t(m) + 5 + b + j);
+}
+std::int32_t& Height(std::int32_t m, std::int32_t b) { return DsMem().w(std::int64_t(m) + 2 * b + 6); }
+std::int32_t Children(std::int32_t m, std::int32_t b) {
+    const std::int32_t* child = &DsMem().w(std::int64_t(m) + 5);
+    std::int32_t j = 0;
+    while (j < b && child[j] != -1) ++j;
+    return j;
+}
+
+// True when the block at memory index m is an inner block of a counted tree: long enough, within
+// its page, and marked with its own address.
+bool IsInner(std::int32_t m, std::int32_t b) {
+    DsState& S = DsMem();
+    if (!CountedFits(b) || (m - 1) % JLNPAG + InnerWords(b) > JLNPAG) return false;
+    return S.w(m + 4) >= InnerWords(b) && S.w(std::int64_t(m) + 2 * b + 5) == (S.w(m) ^ kCountedMark);
+}
+bool CountedRoot(std::int32_t b, std::int32_t root) { return root != -1 && IsInner(DsLocate(root), b); }
+
+// A new inner block of height h with no children.
+void NewInner(std::int32_t u, std::int32_t b, std::int32_t h, std::int32_t& address, std::int32_t& status) {
+    DsState& S = DsMem();
+    std::int32_t length = InnerWords(b), m = 0;
+    DSIDAL(u, length, m, address, status);
+    if (status != 0) return;
+    DSIRCA(u, length, m, address);
+    std::fill(&S.w(m + 5), &S.w(m + 5) + (length - 6), -1);
+    std::fill(&Count(m, b, 0), &Count(m, b, 0) + b, 0);
+    S.w(std::int64_t(m) + 2 * b + 5) = address ^ kCountedMark;
+    Height(m, b) = h;
+    DsMark(m);
+}
+
+// One step of a path from the root: an inner block and the child taken.
+struct Step {
+    std::int32_t block, j;
+};
+struct Path {
+    Step step[kMaxHeight];
+    std::int32_t depth = 0;
+};
+
+// Follows the counts of a counted tree from its root to the leaf of position p (a position past
+// the last entry leads to the last leaf). q is the slot in the leaf, count the leaf's entries,
+// rightmost whether it is the last leaf. False for a tree that does not hold the way. (The
+// caller that has just checked the root says so.)
+bool Descend(std::int32_t b, std::int32_t root, std::int32_t p, Path& path, std::int32_t& leaf,
+             std::int32_t& q, std::int32_t& count, bool& rightmost, bool root_checked = false) {
+    DsState& S = DsMem();
+    std::int32_t block = root;
+    std::int32_t m = DsLocate(block);
+    if (!root_checked && !IsInner(m, b)) return false;
+    const std::int32_t h0 = S.w(std::int64_t(m) + 2 * b + 6);
+    if (h0 < 2 || h0 > kMaxHeight) return false;
+    path.depth = 0;
+    q = p;
+    rightmost = true;
+    for (std::int32_t h = h0; h >= 2; --h) {
+        if (h < h0) {
+            m = DsLocate(block);
+            if (!IsInner(m, b) || S.w(std::int64_t(m) + 2 * b + 6) != h) return false;
+        }
+        const std::int32_t* child = &S.w(std::int64_t(m) + 5);
+        const std::int32_t* entries = child + b;
+        if (child[0] == -1) return false;
+        std::int32_t j = 0;
+        bool last_child = b == 1 || child[1] == -1;
+        while (!last_child && q > entries[j]) {
+            q -= entries[j];
+            ++j;
+            last_child = j + 1 == b || child[j + 1] == -1;
+        }
+        rightmost = rightmost && last_child;
+        count = entries[j];
+        path.step[path.depth++] = {block, j};
+        block = child[j];
+    }
+    leaf = block;
+    return q >= 1 && q <= b && count >= 0 && count <= b;
+}
+
+// Takes child j out of the inner block at address a (later children move up one place).
+void DropChild(std::int32_t a, std::int32_t b, std::int32_t j) {
+    const std::int32_t m = DsLocate(a);
+    const std::int32_t n = Children(m, b);
+    for (std::int32_t k = j; k + 1 < n; ++k) {
+        Child(m, k) = Child(m, k + 1);
+        Count(m, b, k) = Count(m, b, k + 1);
+    }
+    Child(m, n - 1) = -1;
+    Count(m, b, n - 1) = 0;
+    DsMark(m);
+}
+
+// What a block below an inner block holds: entries of a leaf (its count in the parent), or
+// children of an inner block.
+std::int32_t Size(std::int32_t parent, std::int32_t b, std::int32_t j, bool leaves) {
+    const std::int32_t m = DsLocate(parent);
+    if (leaves) return Count(m, b, j);
+    return Children(DsLocate(Child(m, j)), b);
+}
+
+// Appends the contents of child k of the inner block parent to child j (j = k - 1) and frees
+// child k.
+void Merge(std::int32_t u, std::int32_t b, std::int32_t parent, std::int32_t j, bool leaves) {
+    DsState& S = DsMem();
+    std::int32_t m = DsLocate(parent);
+    const std::int32_t to = Child(m, j), from = Child(m, j + 1);
+    const std::int32_t to_size = Size(parent, b, j, leaves), from_size = Size(parent, b, j + 1, leaves);
+    std::vector<std::int32_t> moved;
+    const std::int32_t mf = DsLocate(from);
+    moved.assign(&S.w(mf + 5), &S.w(mf + 5) + from_size);
+    if (!leaves) moved.insert(moved.end(), &Count(mf, b, 0), &Count(mf, b, 0) + from_size);
+    const std::int32_t mt = DsLocate(to);
+    std::copy(moved.begin(), moved.begin() + from_size, &S.w(mt + 5 + to_size));
+    if (!leaves) std::copy(moved.begin() + from_size, moved.end(), &Count(mt, b, to_size));
+    DsMark(mt);
+    m = DsLocate(parent);
+    Count(m, b, j) += Count(m, b, j + 1);
+    DsMark(m);
+    FreeBlock(u, from);
+    DropChild(parent, b, j + 1);
+}
+
+// Removes the entry at position p of a counted tree; false when the tree does not hold it.
+bool RemoveCounted(std::int32_t u, std::int32_t b, int root_word, std::int32_t p) {
+    DsState& S = DsMem();
+    Path path;
+    std::int32_t leaf = -1, q = 0, count = 0;
+    bool rightmost = false;
+    if (!Descend(b, S.RCA(u, root_word), p, path, leaf, q, count, rightmost) || q > count) return false;
+    const std::int32_t ml = DsLocate(leaf);
+    std::memmove(&S.w(ml + 4 + q), &S.w(ml + 5 + q), sizeof(std::int32_t) * (count - q));
+    S.w(ml + 4 + count) = -1;
+    DsMark(ml);
+    for (std::int32_t k = 0; k < path.depth; ++k) {
+        const std::int32_t m = DsLocate(path.step[k].block);
+        Count(m, b, path.step[k].j) -= 1;
+        DsMark(m);
+    }
+    // From the leaf up: a block left empty goes, one that fits with a neighbour joins it.
+    for (std::int32_t k = path.depth - 1; k >= 0; --k) {
+        const std::int32_t parent = path.step[k].block, j = path.step[k].j;
+        const bool leaves = k == path.depth - 1;
+        const std::int32_t size = Size(parent, b, j, leaves);
+        const std::int32_t n = Children(DsLocate(parent), b);
+        if (size == 0) {
+            FreeBlock(u, Child(DsLocate(parent), j));
+            DropChild(parent, b, j);
+        } else if (j + 1 < n && size + Size(parent, b, j + 1, leaves) <= b) {
+            Merge(u, b, parent, j, leaves);
+        } else if (j > 0 && Size(parent, b, j - 1, leaves) + size <= b) {
+            Merge(u, b, parent, j - 1, leaves);
+        }
+    }
+    // A root with one child gives way to it; an empty one leaves no tree.
+    for (;;) {
+        const std::int32_t root = S.RCA(u, root_word);
+        const std::int32_t m = DsLocate(root);
+        const std::int32_t n = Children(m, b), h = Height(m, b), only = Child(m, 0);
+        if (n > 1) break;
+        FreeBlock(u, root);
+        S.RCA(u, root_word) = n == 0 ? -1 : only;
+        if (n == 0 || h == 2) break;
+    }
+    return true;
+}
+
+// Turns the dense index of n entries with the given root into a counted tree. False, with the
+// index untouched, when the directory has no room for the new inner blocks.
+bool Convert(std::int32_t u, std::int32_t b, int root_word, std::int32_t levels, std::int32_t n) {
+    DsState& S = DsMem();
+    if (!CountedFits(b) || levels < 2 || levels > kMaxHeight) return false;
+    // The dense inner blocks, depth first.
+    std::vector<std::int32_t> inner;
+    std::vector<std::pair<std::int32_t, std::int32_t>> stack = {{S.RCA(u, root_word), levels}};
+    while (!stack.empty()) {
+        const auto [block, h] = stack.back();
+        stack.pop_back();
+        if (h < 2) continue;
+        inner.push_back(block);
+        const std::int32_t m = DsLocate(block);
+        for (std::int32_t j = b - 1; j >= 0; --j)
+            if (Child(m, j) != -1) stack.push_back({Child(m, j), h - 1});
+    }
+    // Room checked first, so that the change never stops half-way: fresh space at the end.
+    const std::int32_t slot = S.CCDIR();
+    const std::int64_t need = std::int64_t(inner.size()) * (InnerWords(b) + 2) + JLNPAG;
+    if (std::int64_t(S.MSDIR(slot)) - S.DCT(SZDIR) < need) return false;
+    std::vector<std::int32_t> made;
+    for (std::size_t k = 0; k < inner.size(); ++k) {
+        std::int32_t a = -1, status = 0;
+        NewInner(u, b, 2, a, status);
+        if (status != 0) {
+            for (std::int32_t x : made) FreeBlock(u, x);
+            return false;
+        }
+        made.push_back(a);
+    }
+    // Each dense inner block gets its counted twin, in the same order.
+    std::size_t next = 0;
+    struct Build {
+        std::int32_t u, b, n;
+        const std::vector<std::int32_t>& made;
+        std::size_t& next;
+        std::pair<std::int32_t, std::int32_t> operator()(std::int32_t block, std::int32_t h,
+                                                         std::int64_t start) const {
+            if (h < 2) return {block, static_cast<std::int32_t>(std::min<std::int64_t>(b, n - start + 1))};
+            const std::int32_t twin = made[next++];
+            std::vector<std::int32_t> kids(&Child(DsLocate(block), 0), &Child(DsLocate(block), 0) + b);
+            const std::int64_t span = Power(b, h - 1);
+            std::int32_t total = 0;
+            for (std::int32_t j = 0; j < b && kids[j] != -1; ++j) {
+                const auto [address, entries] = (*this)(kids[j], h - 1, start + j * span);
+                const std::int32_t m = DsLocate(twin);
+                Child(m, j) = address;
+                Count(m, b, j) = entries;
+                total += entries;
+                DsMark(m);
+            }
+            const std::int32_t m = DsLocate(twin);
+            Height(m, b) = h;
+            DsMark(m);
+            FreeBlock(u, block);
+            return {twin, total};
+        }
+    };
+    const auto [root, total] = Build{u, b, n, made, next}(S.RCA(u, root_word), levels, 1);
+    S.RCA(u, root_word) = root;
+    if (total != n) DsErr(-2, "DSIKYD", {});
+    return true;
 }
 
 // What an append changed, so that a failed append can be taken back exactly.
@@ -153,6 +410,73 @@ void Undo(std::vector<Change>& changes) {
     }
 }
 
+// Appends address at position n (the new count) of a counted tree: into the last leaf, or a new
+// last leaf under the lowest block of the right edge that has room, or under a new root. Every
+// change is recorded for Undo. Returns the allocation status.
+std::int32_t AppendCounted(std::int32_t u, std::int32_t b, int root_word, std::int32_t n,
+                           std::int32_t address, std::vector<Change>& changes) {
+    DsState& S = DsMem();
+    // Word w (1-based after the header) of a block, recorded.
+    auto set = [&](std::int32_t block, std::int32_t word, std::int32_t value) {
+        const std::int32_t m = DsLocate(block);
+        changes.push_back({Change::kSlot, u, block, word, S.w(m + 4 + word)});
+        S.w(m + 4 + word) = value;
+        DsMark(m);
+    };
+    auto raise = [&](const Step& s) { set(s.block, b + s.j + 1, Count(DsLocate(s.block), b, s.j) + 1); };
+    Path path;
+    std::int32_t leaf = -1, q = 0, count = 0;
+    bool rightmost = false;
+    if (n < 2 || !Descend(b, S.RCA(u, root_word), n - 1, path, leaf, q, count, rightmost) || !rightmost ||
+        q != count) {
+        DsErr(-2, "DSIKYA", {});
+        return -2;
+    }
+    std::vector<Step> edge(path.step, path.step + path.depth);
+    if (count < b) {
+        set(leaf, count + 1, address);
+        for (const Step& s : edge) raise(s);
+        return 0;
+    }
+    // The lowest block of the edge with a free child slot; a new root when there is none.
+    std::int32_t k = static_cast<std::int32_t>(edge.size()) - 1;
+    while (k >= 0 && edge[k].j + 1 >= b) --k;
+    std::int32_t status = 0;
+    if (k < 0) {
+        const std::int32_t old_root = S.RCA(u, root_word);
+        std::int32_t root = -1;
+        NewInner(u, b, Height(DsLocate(old_root), b) + 1, root, status);
+        if (status != 0) return status;
+        changes.push_back({Change::kBlock, u, root, 0, 0});
+        const std::int32_t m = DsLocate(root);
+        Child(m, 0) = old_root;
+        Count(m, b, 0) = n - 1;
+        DsMark(m);
+        changes.push_back({Change::kRoot, u, root_word, 0, old_root});
+        S.RCA(u, root_word) = root;
+        edge.insert(edge.begin(), Step{root, 0});
+        k = 0;
+    }
+    // A chain from that block down to a new leaf that holds the entry.
+    std::int32_t parent = edge[k].block, j = edge[k].j + 1;
+    for (std::int32_t h = static_cast<std::int32_t>(edge.size()) - k; h >= 1; --h) {
+        std::int32_t block = -1, m = 0;
+        if (h >= 2)
+            NewInner(u, b, h, block, status);
+        else
+            NewBlock(u, b, block, m, status);
+        if (status != 0) return status;
+        changes.push_back({Change::kBlock, u, block, 0, 0});
+        set(parent, j + 1, block);
+        set(parent, b + j + 1, 1);
+        parent = block;
+        j = 0;
+    }
+    set(parent, 1, address);
+    for (std::int32_t i = 0; i < k; ++i) raise(edge[i]);
+    return 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- leaf location
@@ -163,6 +487,16 @@ void DSIKYL(std::int32_t idfld, std::int32_t jksign, std::int32_t p, std::int32_
     const std::int32_t u = S.FLD(idfld, IKTAB), b = Slots(idfld);
     const std::int32_t levels = S.RCA(u, NLEVL);
     std::int32_t block = S.RCA(u, RootWord(jksign));
+    if (block != -1 && IsInner(DsLocate(block), b)) {
+        Path path;
+        std::int32_t q = 0, count = 0;
+        bool rightmost = false;
+        if (p < 1 || !Descend(b, block, p, path, leaf, q, count, rightmost, true)) return DsErr(-2, "DSIKYL", {});
+        first = p + 1 - q;
+        last = rightmost ? first + b - 1 : first + count - 1;
+        base = DsLocate(leaf) + 5 - first;
+        return;
+    }
     // A position no index of this depth holds (a damaged count of RECORDs) leads to no slot.
     if (p < 1 || (levels <= 1 && p > b)) return DsErr(-2, "DSIKYL", {});
     if (levels <= 1) {
@@ -214,6 +548,11 @@ void DSIKYA(std::int32_t nokey, std::int32_t idtab, std::int32_t n, std::int32_t
         for (std::int32_t sign : {JFORWD, JREVER}) {
             if (sign == JREVER && !TwoIndexes(kind)) break;
             const int root_word = RootWord(sign);
+            if (CountedRoot(b, S.RCA(u, root_word))) {
+                const std::int32_t st = AppendCounted(u, b, root_word, n, address, changes);
+                if (st != 0) return fail(st);
+                continue;
+            }
             if (new_leaf) {
                 std::int32_t st = 0, block = -1, mb = 0;
                 if (grow) {
@@ -567,14 +906,23 @@ void DSIKYD(std::int32_t search, std::int32_t nokey, std::int32_t idtab, std::in
         for (std::int32_t sign : {JFORWD, JREVER}) {
             if (sign == JREVER && !TwoIndexes(kind)) break;
             const int root_word = RootWord(sign);
+            std::int32_t p = n;
             if (search == -1) {
                 const std::int64_t at = std::int64_t(DsLocate(address)) + S.FLD(f, IOFLD);
                 const std::vector<std::int32_t> key(&S.w(at), &S.w(at) + l);
-                std::int32_t own = address, p = 0;
+                std::int32_t own = address;
                 DSIFND(3, idtab, f, sign, n, l, key.data(), own, p);
                 if (p < 1 || own == -1) return DsErr(-2, "DSIKYD", {});
-                if (p < n) DSIKYM(f, sign, p, n);
             }
+            // A counted tree loses the entry where it is; so does a dense one from the middle,
+            // once counted (when the directory has room for that, else by the rotation).
+            bool counted = CountedRoot(b, S.RCA(u, root_word));
+            if (!counted && p < n && levels >= 2 && Convert(u, b, root_word, levels, n)) counted = true;
+            if (counted) {
+                if (!RemoveCounted(u, b, root_word, p)) return DsErr(-2, "DSIKYD", {});
+                continue;
+            }
+            if (p < n) DSIKYM(f, sign, p, n);
             if (!last) {
                 std::int32_t first = 0, end = 0, base = 0, leaf = -1;
                 DSIKYL(f, sign, n, first, end, base, leaf);

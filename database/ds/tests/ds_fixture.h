@@ -121,8 +121,12 @@ protected:
         DSDBFS(0, 0, status);
         ASSERT_EQ(status, 0);
         DsResetForTests();
+        OpenModel(unit, path, frames);
+    }
+    // Starts the engine and opens directory 1 of an existing model file, current.
+    static void OpenModel(std::int32_t unit, const std::string& path, std::int32_t frames = 0) {
         Start(frames);
-        std::int32_t nd = 0;
+        std::int32_t nd = 0, status = -99;
         DSDBFO(unit, JOLD, path, nd, status);
         ASSERT_EQ(status, 0);
         std::string name;

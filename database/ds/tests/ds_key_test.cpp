@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -439,6 +443,311 @@ TEST_F(KeyTest, DamagedCountsAndAddressesAreReportedNotFollowed) {
     DsMem().w(std::int64_t(base) + 1) = 2000000000;   // the slot of position 1: far outside
     EXPECT_EQ(StopCode([&] { DSFNDI(t, f, 1, ix, a); }), 1);
     EXPECT_TRUE(Reported("out of range"));
+}
+
+
+// Deletions in ascending, descending and random key order down to an empty index and new
+// RECORDs after that, with a text key in small blocks (many levels) and a two-index array key:
+// the order, the positions of the finds and the levels stay right, and the blocks that empty
+// are given back on the way.
+TEST_F(KeyTest, DeletionsInAnyOrderDownToEmptyAndBack) {
+    enum { kAscending, kDescending, kRandom };
+    for (int order : {kAscending, kDescending, kRandom}) {
+        SCOPED_TRACE(order);
+        DsResetForTests();
+        Start();
+        MemoryDirectory(64 * JLNPAG, 8, 8);
+        DsState& S = DsMem();
+        std::int32_t t = 0, fc = 0, fa = 0, iktab = 0;
+        DSTAB(t, "T", JINIT, "");
+        DSFLD(fc, "T.C", JCKEY, iktab, 4, JNONE, 8, "");
+        iktab = 0;
+        DSFLD(fa, "T.A", JIAK2, iktab, 3, 2, JNONE, "");
+        auto text = [](int k) {
+            char name[24];
+            std::snprintf(name, sizeof name, "K%07d", k);
+            return std::string(name);
+        };
+        constexpr int kCount = 400;
+        std::vector<int> numbers(kCount);
+        for (int k = 0; k < kCount; ++k) numbers[k] = k;
+        std::shuffle(numbers.begin(), numbers.end(), std::mt19937(11));
+        std::map<int, std::int32_t> live;
+        auto make = [&](int k) {
+            const std::int32_t a = New(t);
+            PutText(t, a, fc, text(k));
+            PutKey(t, a, fa, {k % 7, k});
+            live[k] = a;
+        };
+        for (int k : numbers) make(k);
+        auto check = [&] {
+            std::vector<std::int32_t> expected;
+            for (const auto& [k, a] : live) expected.push_back(a);
+            ASSERT_EQ(IndexOrder(t, fc), expected);
+            std::vector<std::pair<int, int>> pairs;
+            for (const auto& [k, a] : live) pairs.push_back({k % 7, k});
+            std::sort(pairs.begin(), pairs.end());
+            std::vector<std::int32_t> forward = IndexOrder(t, fa, JFORWD);
+            ASSERT_EQ(forward.size(), pairs.size());
+            for (std::size_t p = 0; p < pairs.size(); ++p) ASSERT_EQ(forward[p], live[pairs[p].second]);
+            std::vector<std::int32_t> reverse = IndexOrder(t, fa, JREVER);
+            ASSERT_EQ(reverse, expected);  // second word first: the numbers' order
+            int position = 0;
+            for (const auto& [k, a] : live) {
+                std::int32_t ix = 0, found = 0;
+                DSFNDC(t, fc, text(k), ix, found);
+                ASSERT_EQ(std::make_pair(ix, found), std::make_pair(++position, a)) << k;
+            }
+            // The level count the index keeps: the least that holds the entries.
+            const std::int32_t n = static_cast<std::int32_t>(live.size());
+            if (n >= 2) {
+                std::int32_t levels = 0;
+                for (std::int64_t room = 1; room < n; room *= 4) ++levels;
+                ASSERT_EQ(S.RCA(Sub(fc), NLEVL), levels);
+            }
+            // Blocks that empty are given back, neighbours that fit in one are joined.
+            ASSERT_LE(S.RCA(Sub(fc), NOREC), n + 8);
+            ASSERT_LE(S.RCA(Sub(fa), NOREC), 4 * n + 16);
+        };
+        std::vector<int> gone(kCount);
+        for (int k = 0; k < kCount; ++k) gone[k] = k;
+        if (order == kDescending) std::reverse(gone.begin(), gone.end());
+        if (order == kRandom) std::shuffle(gone.begin(), gone.end(), std::mt19937(23));
+        for (int step = 0; step < kCount; ++step) {
+            DSRECD(t, live[gone[step]]);
+            live.erase(gone[step]);
+            if (step % 37 == 0 || kCount - step < 6) check();
+            if (HasFatalFailure()) return;
+        }
+        for (std::int32_t f : {fc, fa}) {
+            EXPECT_LE(S.RCA(Sub(f), NLEVL), 0);
+            EXPECT_EQ(S.RCA(Sub(f), IATBL), -1);
+            EXPECT_EQ(S.RCA(Sub(f), IATB2), -1);
+            EXPECT_EQ(S.RCA(Sub(f), NOREC), 0);
+        }
+        for (int k = 0; k < 60; ++k) make((k * 37) % 60);
+        check();
+        // Removals from the middle again, then the index grows past its old height.
+        for (int k = 10; k < 50; k += 2) {
+            DSRECD(t, live[k]);
+            live.erase(k);
+        }
+        for (int k = 1000; k < 1300; ++k) make(k);
+        check();
+    }
+}
+
+// The schema of the two model-file tests below: a text key in blocks of three with a value
+// beside it, a two-index array key in blocks of two, and an integer key in blocks of two.
+struct KeyModel {
+    std::int32_t names = 0, key = 0, val = 0, pairs = 0, pair = 0, empty = 0, number = 0;
+    void Declare() {
+        std::int32_t iktab = 0;
+        DSTAB(names, "NAMES", JINIT, "");
+        DSFLD(key, "NAMES.KEY", JCKEY, iktab = 0, 3, JNONE, 8, "");
+        DSFLD(val, "NAMES.VAL", JIVAR, iktab = JNONE, JNONE, JNONE, JNONE, "");
+        DSTAB(pairs, "PAIRS", JINIT, "");
+        DSFLD(pair, "PAIRS.KEY", JIAK2, iktab = 0, 2, 2, JNONE, "");
+        DSTAB(empty, "EMPTY", JINIT, "");
+        DSFLD(number, "EMPTY.KEY", JIKEY, iktab = 0, 2, JNONE, JNONE, "");
+    }
+};
+
+std::string KeyName(int k) {
+    char text[24];
+    std::snprintf(text, sizeof text, "KEY%05d", k);
+    return text;
+}
+
+class KeyFileTest : public KeyTest {
+protected:
+    // Opens directory 1 of the model file and declares the schema again.
+    static void Open(const std::string& path, KeyModel& model) {
+        ASSERT_NO_FATAL_FAILURE(OpenModel(9, path));
+        model.Declare();
+        std::int32_t status = -99;
+        DSDIRU(9, 1, 0, " ", status);
+        ASSERT_EQ(status, 0);
+    }
+    static void Close() {
+        std::int32_t status = -99;
+        DSDBFS(0, 0, status);
+        ASSERT_EQ(status, 0);
+    }
+    // The NAMES index holds exactly these numbers, in order, each found at its position with
+    // its value beside it.
+    static void ExpectNames(const KeyModel& model, const std::vector<int>& numbers) {
+        std::int32_t n = -1;
+        DSNREC(model.names, n);
+        ASSERT_EQ(n, static_cast<std::int32_t>(numbers.size()));
+        const std::vector<std::int32_t> order = IndexOrder(model.names, model.key);
+        for (std::size_t p = 0; p < numbers.size(); ++p) {
+            std::int32_t ix = 0, a = 0;
+            DSFNDC(model.names, model.key, KeyName(numbers[p]), ix, a);
+            ASSERT_EQ(ix, static_cast<std::int32_t>(p + 1)) << numbers[p];
+            ASSERT_EQ(a, order[p]);
+            ASSERT_EQ(FieldWord(a, model.val), numbers[p]);
+        }
+    }
+    static std::int32_t AddName(const KeyModel& model, int k) {
+        const std::int32_t a = New(model.names);
+        PutText(model.names, a, model.key, KeyName(k));
+        DsMem().w(DsLocate(a) + DsMem().FLD(model.val, IOFLD)) = k;
+        DsMark(DsLocate(a));
+        return a;
+    }
+    static void DeleteName(const KeyModel& model, int k) {
+        std::int32_t ix = 0, a = 0;
+        DSFNDC(model.names, model.key, KeyName(k), ix, a);
+        ASSERT_NE(a, -1) << k;
+        DSRECD(model.names, a);
+    }
+};
+
+// A model file written before the indexes were counted (database/ds/tests/data/dense_keys.MOD,
+// made by the earlier engine: 50 names in random order of which every fifth was deleted, nine
+// pairs, and an integer index emptied down to level -1) opens and reads as it was written;
+// deleting from the middle and adding then work, and the file reopens with exactly the keys left.
+TEST_F(KeyFileTest, IndexFromBeforeStillWorks) {
+    const std::string path = File("dense_keys.MOD");
+    std::filesystem::copy_file(std::string(QUILLANE_SOURCE_DIR) + "/database/ds/tests/data/dense_keys.MOD", path);
+    KeyModel model;
+    ASSERT_NO_FATAL_FAILURE(Open(path, model));
+    DsState& S = DsMem();
+    std::vector<int> numbers;
+    for (int k = 0; k < 50; ++k)
+        if (k % 5 != 0) numbers.push_back(k);
+    EXPECT_EQ(S.RCA(Sub(model.key), NLEVL), 4);
+    ExpectNames(model, numbers);
+    if (HasFatalFailure()) return;
+    // Pairs (k mod 3, k div 3) made for k = 0 .. 8, forward and reverse.
+    std::vector<std::int32_t> forward = IndexOrder(model.pairs, model.pair, JFORWD);
+    std::vector<std::int32_t> reverse = IndexOrder(model.pairs, model.pair, JREVER);
+    ASSERT_EQ(forward.size(), 9u);
+    for (int p = 0; p < 9; ++p) {
+        EXPECT_EQ(FieldWord(forward[p], model.pair, 0), p / 3);
+        EXPECT_EQ(FieldWord(forward[p], model.pair, 1), p % 3);
+        EXPECT_EQ(FieldWord(reverse[p], model.pair, 0), p % 3);
+        EXPECT_EQ(FieldWord(reverse[p], model.pair, 1), p / 3);
+    }
+    EXPECT_EQ(S.RCA(Sub(model.number), NLEVL), -1);
+    EXPECT_EQ(S.RCA(Sub(model.number), IATBL), -1);
+
+    // From the middle and the front, then new ones, in every table.
+    for (int k : {21, 1, 2, 33, 48, 3}) {
+        DeleteName(model, k);
+        numbers.erase(std::find(numbers.begin(), numbers.end(), k));
+    }
+    for (int k : {60, 0, 25}) {
+        AddName(model, k);
+        numbers.push_back(k);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    ExpectNames(model, numbers);
+    DSRECD(model.pairs, forward[4]);
+    const std::int32_t added = New(model.empty);
+    PutKey(model.empty, added, model.number, {5});
+    Close();
+
+    DsResetForTests();
+    ASSERT_NO_FATAL_FAILURE(Open(path, model));
+    ExpectNames(model, numbers);
+    EXPECT_EQ(IndexOrder(model.pairs, model.pair, JFORWD).size(), 8u);
+    std::int32_t ix = 0, a = 0;
+    DSFNDI(model.empty, model.number, 5, ix, a);
+    EXPECT_EQ(std::make_pair(ix, a), std::make_pair(1, added));
+    Close();
+}
+
+// Keys deleted in random order from a model file, which is then read by a fresh process of this
+// test program: it finds exactly the keys left, at their positions.
+TEST_F(KeyFileTest, KeysLeftAfterDeletionsReadInFreshProcess) {
+    const std::string path = File("left.MOD");
+    Start();
+    NewModel(9, path, 16 * JLNPAG, 8, 8);
+    KeyModel model;
+    model.Declare();
+    std::int32_t status = 0;
+    DSDIRU(9, 1, 0, " ", status);
+    std::vector<int> numbers(600);
+    for (int k = 0; k < 600; ++k) numbers[k] = k;
+    std::shuffle(numbers.begin(), numbers.end(), std::mt19937(29));
+    for (int k : numbers) AddName(model, k);
+    std::vector<int> left;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i % 4 == 3) left.push_back(numbers[i]);
+        else DeleteName(model, numbers[i]);
+    }
+    for (int k = 0; k < 3; ++k) {
+        const std::int32_t a = New(model.empty);
+        PutKey(model.empty, a, model.number, {k});
+        DSRECD(model.empty, a);   // emptied: level 0 or -1 stored
+    }
+    Close();
+    std::sort(left.begin(), left.end());
+    std::ofstream list(File("left.txt"));
+    for (int k : left) list << k << '\n';
+    list.close();
+    const std::string command = "DS_KEYS_FILE='" + path + "' '" + std::filesystem::read_symlink("/proc/self/exe").string() +
+                                "' --gtest_filter=KeyFileTest.ReadKeysLeft > '" + File("child.log") + "' 2>&1";
+    const int code = std::system(command.c_str());
+    std::stringstream log;
+    log << std::ifstream(File("child.log")).rdbuf();
+    EXPECT_EQ(code, 0) << log.str();
+    EXPECT_NE(log.str().find("[       OK ] KeyFileTest.ReadKeysLeft"), std::string::npos) << log.str();
+}
+
+// The fresh process's half of the test above (skipped when run on its own).
+TEST_F(KeyFileTest, ReadKeysLeft) {
+    const char* path = std::getenv("DS_KEYS_FILE");
+    if (path == nullptr) GTEST_SKIP() << "run by KeysLeftAfterDeletionsReadInFreshProcess";
+    std::vector<int> left;
+    std::ifstream list(std::filesystem::path(path).parent_path() / "left.txt");
+    for (int k; list >> k;) left.push_back(k);
+    ASSERT_EQ(left.size(), 150u);
+    KeyModel model;
+    ASSERT_NO_FATAL_FAILURE(Open(path, model));
+    ExpectNames(model, left);
+    int absent = 0;
+    while (std::binary_search(left.begin(), left.end(), absent)) ++absent;
+    std::int32_t ix = 0, a = 0;
+    DSFNDC(model.names, model.key, KeyName(absent), ix, a);
+    EXPECT_EQ(a, -1);
+    std::int32_t n = -1;
+    DSNREC(model.empty, n);
+    EXPECT_EQ(n, 0);
+    Close();
+}
+
+// A counted tree read from a damaged model file: a height, a count or a child that does not hold
+// the way to a position is reported (fatal, under "DSIKYL") before any slot is read from it.
+TEST_F(KeyTest, DamagedCountedTreeIsReportedNotFollowed) {
+    const std::int32_t b = 3;
+    struct Case {
+        const char* what;
+        std::int32_t word;  // word of the root block
+        std::int32_t value;
+    } cases[] = {
+        {"height 0", 2 * b + 6, 0},
+        {"height 200", 2 * b + 6, 200},
+        {"first child's count", 5 + b, 1000},
+        {"second child gone", 6, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DsResetForTests();
+        Start();
+        MemoryDirectory();
+        std::int32_t t, f;
+        KeyTable("I", JIKEY, b, JNONE, JNONE, t, f);
+        std::vector<std::int32_t> r;
+        for (int k = 0; k < 30; ++k) r.push_back(New(t));
+        DSRECD(t, r[4]);  // from the middle: the index is counted from here on
+        ASSERT_EQ(IndexOrder(t, f).size(), 29u);
+        DsMem().w(std::int64_t(DsLocate(DsMem().RCA(Sub(f), IATBL))) + c.word) = c.value;
+        EXPECT_EQ(StopCode([&] { IndexOrder(t, f); }), 1);
+        EXPECT_TRUE(Reported("DSIKYL"));
+    }
 }
 
 }  // namespace

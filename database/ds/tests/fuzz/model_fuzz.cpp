@@ -158,14 +158,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 }
 
 // Seeds made by the engine itself: a model file with the schema and a few records, one with
-// empty tables, and one whose dynamic arrays span two chunks.
+// empty tables, one whose dynamic arrays span two chunks, and one whose key indexes lost
+// entries from the middle (counted trees).
 extern "C" void QuillaneFuzzSeeds(const char* dir) {
     fuzz::Start("ds_model");
     struct Seed {
         const char* name;
         int records;
         int values;
-    } seeds[] = {{"empty", 0, 0}, {"three_records", 3, 4}, {"two_chunks", 1, 5003}};
+        bool thinned = false;
+    } seeds[] = {{"empty", 0, 0}, {"three_records", 3, 4}, {"two_chunks", 1, 5003}, {"counted_index", 40, 2, true}};
     for (const Seed& seed : seeds) {
         const std::string path = (fuzz::Scratch() / "seed.dat").string();
         std::filesystem::remove(path);
@@ -179,9 +181,11 @@ extern "C" void QuillaneFuzzSeeds(const char* dir) {
         const Schema s = Declare();
         DEDCID(st);
         DSDIRU(kUnit, 1, 0, " ", st);
+        std::vector<std::int32_t> made;
         for (int r = 0; r < seed.records; ++r) {
             std::int32_t rec = -1;
             DSNEWF(s.t, rec, st);
+            made.push_back(rec);
             std::int32_t i = r + 1, u = 2, k = 8;
             std::int32_t a[2] = {r, r + 1};
             float v = 0.5f * static_cast<float>(r);
@@ -202,6 +206,8 @@ extern "C" void QuillaneFuzzSeeds(const char* dir) {
             n = 2;
             DEDYAC(JAPP, s.t, rec, s.texts, 0, n, words);
         }
+        if (seed.thinned)
+            for (std::size_t r = 1; r < made.size(); r += 3) DSRECD(s.t, made[r]);
         DSDBFS(0, 0, st);
         DsResetForTests();
         recio::reset();
