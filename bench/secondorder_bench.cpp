@@ -1,8 +1,8 @@
 // bench/secondorder_bench.cpp: CAL2MD (mode "X", sum and difference functions, the first-order
 // part required, cos^2 spreading for more than one direction) at (ND, NF) = (1, 100), (1, 400),
-// (5, 100) and (9, 100), N = 200, 800, 1000 and 1800, each beside a bare cheevd_ (JOBZ "V",
-// queried workspaces) of the same matrix in the same run; prints the ratios and the peak memory of
-// the work arrays. The quadratic transfer functions come from memory through the library's read
+// (5, 100) and (5, 160), N = 200, 800, 1000 and 1600, each beside a bare cheevd_ (JOBZ "V",
+// queried workspaces) of the same matrix in the same run, three repetitions of each interleaved
+// (medians); prints the ratios and the peak memory of the work arrays. The quadratic transfer functions come from memory through the library's read
 // seam (a stored second-order grid holds at most 200 frequencies); settings, the spectrum, the
 // spreading function and the first-order function come from a model file.
 #include <sys/resource.h>
@@ -39,7 +39,7 @@ constexpr int kGrid = 1001;
 struct Case {
     int nd, nf;
 };
-constexpr Case kCases[] = {{1, 100}, {1, 400}, {5, 100}, {9, 100}};
+constexpr Case kCases[] = {{1, 100}, {1, 400}, {5, 100}, {5, 160}};
 
 // The sea state of the case in force.
 int nd = 1, nf = 100;
@@ -152,7 +152,7 @@ void BM_Cal2md(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(SecondOrderPeakBytes()) / (1024.0 * 1024.0);
     benchmark::DoNotOptimize(s[0]);
 }
-BENCHMARK(BM_Cal2md)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Cal2md)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // The same matrix through cheevd_ alone: JOBZ "V", the queried workspaces.
 void BM_Cheev(benchmark::State& state) {
@@ -185,12 +185,12 @@ void BM_Cheev(benchmark::State& state) {
     const double bytes = 8.0 * n * n + 4.0 * n + 8.0 * lwork + 4.0 * lrwork + 4.0 * liwork;
     state.counters["peak_MB"] = bytes / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_Cheev)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Cheev)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& r) {
+    return quillane::bench::run_with_ratios(argc, argv, quillane::bench::kInterleaved, [](const quillane::bench::RatioReporter& r) {
         for (int k = 0; k < 4; ++k) {
             const std::string id = "/" + std::to_string(k) + "/iterations:1";
             const double model = r.time("BM_Cal2md" + id), base = r.time("BM_Cheev" + id);

@@ -184,17 +184,7 @@ TEST_F(StartupSettings, ReadBackAfterCloseAndReopenInAFreshProcess) {
     ASSERT_EQ(status, 0);
     CloseModel();
 
-    const std::string log = "child.txt";
-    const std::string command = "QUILLANE_SHELL_MODEL='" + Path() + "' '" +
-                                std::filesystem::read_symlink("/proc/self/exe").string() +
-                                "' --gtest_filter=StartupSettings.ReadBackChild >" + log + " 2>&1";
-    const int rc = std::system(command.c_str());
-    std::ifstream in(log);
-    std::stringstream out;
-    out << in.rdbuf();
-    ASSERT_TRUE(WIFEXITED(rc)) << out.str();
-    EXPECT_EQ(WEXITSTATUS(rc), 0) << out.str();
-    EXPECT_NE(out.str().find("[  PASSED  ] 1 test"), std::string::npos) << out.str();
+    RunTestInChildProcess("StartupSettings.ReadBackChild", "QUILLANE_SHELL_MODEL='" + Path() + "'");
 }
 
 // The second half of the test above, run in its own process; skipped on its own.

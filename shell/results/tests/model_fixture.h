@@ -4,10 +4,14 @@
 // tables), data-set directories, a throwing stop handler, captured messages and fixed facts.
 #pragma once
 
+#include <sys/wait.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,6 +61,21 @@ inline std::vector<std::string> MessageLines(bool keep_blank = false) {
 }
 
 inline constexpr std::int32_t kUnit = 9;   // the model file's unit
+
+// Runs this test program again, in a process of its own, on the one test FILTER names, with the
+// environment assignments ENV ("NAME='value' ..."); the child must run that test and pass it.
+inline void RunTestInChildProcess(const std::string& filter, const std::string& env) {
+    const std::string log = "child.txt";
+    const std::string command = env + " '" + std::filesystem::read_symlink("/proc/self/exe").string() +
+                                "' --gtest_filter=" + filter + " >" + log + " 2>&1";
+    const int rc = std::system(command.c_str());
+    std::ifstream in(log);
+    std::stringstream out;
+    out << in.rdbuf();
+    ASSERT_TRUE(WIFEXITED(rc)) << out.str();
+    EXPECT_EQ(WEXITSTATUS(rc), 0) << out.str();
+    EXPECT_NE(out.str().find("[  PASSED  ] 1 test"), std::string::npos) << out.str();
+}
 
 class ModelTest : public ::testing::Test {
 protected:

@@ -417,13 +417,8 @@ TEST_F(SecondOrderTest, EigenvaluesAgreeWithDoublePrecision) {
         s5 += 8 * l * l * l;
         s7 += 48 * l * l * l * l;
     }
-    Call call;
-    call.spreading = "COS2";
-    call.required = 1;
-    std::int32_t status = 0;
-    const Moments s = Run(call, status);
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(Told(), Lines{});
+    const Moments s = RunShortCrested();
+    ASSERT_FALSE(HasFailure());
     // Single precision against double: relative to the largest eigenvalue.
     const double eps = 1e-5;
     EXPECT_NEAR(s[0], s1, eps * n * largest);
