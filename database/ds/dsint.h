@@ -362,6 +362,14 @@ void DsJournalStart(std::int32_t unit);
 // directories, in one flush). status 0 or an I/O status.
 int DsPutRecords(std::int32_t unit, std::int32_t first_record, std::int32_t count,
                  const std::int32_t* words);
+// Records first .. last of the file, owned by owner (directory number, 0 the header records).
+struct DsJournalRange {
+    std::int32_t first = 0, last = -1, owner = 0;
+};
+// Journals, in one flush, the old images of the records a save is about to overwrite: the
+// ranges given (control area, header records) and every dirty block of the unit's directories.
+// status 0 or an I/O status.
+int DsJournalAhead(std::int32_t unit, std::initializer_list<DsJournalRange> ranges);
 // The commit: flushes the model file to disc and drops the journal entries of the owners
 // (all: every entry); the journal file is deleted when none remain. status 0 or I/O status.
 int DsJournalCommit(std::int32_t unit, std::initializer_list<std::int32_t> owners, bool all = false);

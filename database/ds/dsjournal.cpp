@@ -275,6 +275,20 @@ int DsPutRecords(std::int32_t unit, std::int32_t first_record, std::int32_t coun
     return 0;
 }
 
+int DsJournalAhead(std::int32_t unit, std::initializer_list<DsJournalRange> ranges) {
+    DsState::Journal* J = JournalOf(unit);
+    if (J == nullptr) return 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> wanted;
+    for (const DsJournalRange& range : ranges)
+        for (std::int32_t r = range.first; r <= range.last; ++r) wanted.emplace_back(r, range.owner);
+    DirtyRecords(unit, wanted);
+    if (int st = Append(unit, *J, std::move(wanted)); st != 0) {
+        ++DsMem().write_failures;
+        return st;
+    }
+    return 0;
+}
+
 std::uint64_t DsWriteFailures() { return DsMem().write_failures; }
 
 int DsJournalCommit(std::int32_t unit, std::initializer_list<std::int32_t> owners, bool all) {
