@@ -438,7 +438,9 @@ void Transfer(std::string_view mode, std::int32_t unit, std::int32_t reclen,
 
 void DSIFRR(std::int32_t unit, std::int32_t reclen, std::int32_t first_record, std::int32_t count,
             std::int32_t first_word, std::int32_t* memory, std::int32_t& status) {
-    Transfer("R", unit, reclen, first_record, count, first_word, memory, status);
+    if (reclen != kPage) return Transfer("R", unit, reclen, first_record, count, first_word, memory, status);
+    if (count < 1) return;
+    status = DsReadRecords(unit, first_record, count, memory + (first_word - 1));
 }
 
 void DSIFWR(std::int32_t unit, std::int32_t /*reclen*/, std::int32_t first_record, std::int32_t count,

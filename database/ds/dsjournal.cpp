@@ -263,14 +263,9 @@ int DsPutRecords(std::int32_t unit, std::int32_t first_record, std::int32_t coun
             }
         }
     }
-    for (std::int32_t r = 0; r < count; ++r) {
-        int st = 0;
-        DIRRW("W", unit, first_record + r, const_cast<std::int32_t*>(words) + std::int64_t(r) * kRec,
-              kRec, st);
-        if (st != 0) {
-            ++DsMem().write_failures;
-            return st;
-        }
+    if (int st = DsWriteRecords(unit, first_record, count, words); st != 0) {
+        ++DsMem().write_failures;
+        return st;
     }
     return 0;
 }
@@ -365,9 +360,8 @@ int DsJournalRollback(std::int32_t unit, std::int32_t owner, bool all) {
             status = recio::kReadError;
             continue;
         }
-        int st = 0;
-        DIRRW("W", unit, record, reinterpret_cast<std::int32_t*>(&entry[2]), kRec, st);
-        if (st != 0) status = st;
+        if (int st = DsWriteRecords(unit, record, 1, reinterpret_cast<std::int32_t*>(&entry[2])); st != 0)
+            status = st;
     }
     if (status != 0) return status;
     return DsJournalCommit(unit, {owner}, all);
