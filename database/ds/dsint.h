@@ -381,7 +381,8 @@ struct DsJournalRange {
 // status 0 or an I/O status.
 int DsJournalAhead(std::int32_t unit, std::initializer_list<DsJournalRange> ranges);
 // The commit: flushes the model file to disc and drops the journal entries of the owners
-// (all: every entry); the journal file is deleted when none remain. status 0 or I/O status.
+// (all: every entry); when none remain the journal gets its empty header (kept for the next
+// save to write over). status 0 or I/O status.
 int DsJournalCommit(std::int32_t unit, std::initializer_list<std::int32_t> owners, bool all = false);
 // Copies the old images of owner's records (all: every record) back and drops their entries.
 int DsJournalRollback(std::int32_t unit, std::int32_t owner, bool all = false);
