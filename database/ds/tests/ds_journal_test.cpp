@@ -335,13 +335,19 @@ protected:
     // A saved model file of kBlocks one-page blocks whose word 6 then changes on the file under
     // a journal: the crash copies of the model file and its journal are left at crash_model
     // and crash_journal.
-    void MakeCrash() {
+    // A model file of kBlocks one-page blocks in directory 1 on unit 9, saved and left open.
+    void MakeSaved() {
         Start();
         NewModel(9, path, 64 * JLNPAG);
         for (std::int32_t b = 0; b < kBlocks; ++b) MakeBlock(b, JLNPAG);
         std::int32_t u = 9, d = 1, status = 0;
         DSDIRS(u, d, 2, status);
         ASSERT_EQ(status, 0);
+    }
+
+    void MakeCrash() {
+        MakeSaved();
+        std::int32_t status = 0;
         DsState& S = DsMem();
         for (std::int32_t b = 0; b < kBlocks; ++b) {
             S.w(S.MMAP(b) + 5) = -1;
@@ -521,12 +527,8 @@ TEST_F(DamagedJournalTest, CloseWithoutSaveRestoresTheLastSave) {
 // reopen applies nothing and says nothing about a restore. The next round writes
 // over the kept journal: the earlier round's entries beyond its own are never applied.
 TEST_F(DamagedJournalTest, AnEmptyJournalIsRemovedAndAKeptOneWrittenOver) {
-    Start();
-    NewModel(9, path, 16 * JLNPAG);
-    for (std::int32_t b = 0; b < kBlocks; ++b) MakeBlock(b, JLNPAG);
+    MakeSaved();
     std::int32_t u = 9, d = 1, status = 0;
-    DSDIRS(u, d, 2, status);
-    ASSERT_EQ(status, 0);
     DsState& S = DsMem();
     for (std::int32_t b = 0; b < kBlocks; ++b) records.push_back(S.FMAP(b));
     auto set_sixth = [&](std::int32_t b, std::int32_t value) {
