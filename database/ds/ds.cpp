@@ -46,11 +46,14 @@
 //     flushed to disc (fsync), and at most once journaled between commits. Records appended
 //     since the commit are written without it.
 // 11. A commit is: every write of the save done, the model file flushed to disc, then the
-//     journal entries of the saved directory and of the header records dropped (the journal
-//     file deleted when none remain, else replaced by one rename), then the directory flushed.
+//     journal entries of the saved directory and of the header records dropped (the journal's
+//     empty header written and flushed when none remain, else the journal replaced by one
+//     rename and the directory flushed). The empty journal stays for the next save to write
+//     over in place; the unit's close deletes it.
 //     Hence the file on disc plus its journal always give back the last commit of each
-//     directory: a reopen that finds a journal copies its whole, checksummed entries back, cuts
-//     the file to its committed length and deletes the journal before the header is read.
+//     directory: a reopen that finds a live journal copies its whole, checksummed entries back,
+//     cuts the file to its committed length and deletes the journal before the header is read
+//     (an empty one is only deleted).
 //
 // States of the engine and the routines that move it:
 //
@@ -438,7 +441,9 @@ void Transfer(std::string_view mode, std::int32_t unit, std::int32_t reclen,
 
 void DSIFRR(std::int32_t unit, std::int32_t reclen, std::int32_t first_record, std::int32_t count,
             std::int32_t first_word, std::int32_t* memory, std::int32_t& status) {
-    Transfer("R", unit, reclen, first_record, count, first_word, memory, status);
+    if (reclen != kPage) return Transfer("R", unit, reclen, first_record, count, first_word, memory, status);
+    if (count < 1) return;
+    status = DsReadRecords(unit, first_record, count, memory + (first_word - 1));
 }
 
 void DSIFWR(std::int32_t unit, std::int32_t /*reclen*/, std::int32_t first_record, std::int32_t count,

@@ -402,6 +402,18 @@ void DSDIRS(std::int32_t& dbuni, std::int32_t& iddir, std::int32_t close_status,
         // (the model file on disc, then the journal's entries of this directory and of the
         // header records dropped) makes this save the one a reopen finds.
         DsOwnerScope owner_scope(number);
+        // Everything the save overwrites is journaled in one flush, before the first write:
+        // the dirty pages, the control area and the header records (the directory's entry and
+        // the record count).
+        {
+            const std::int32_t szpav = DsPages(S.MSDIR(c));
+            const std::int32_t area_last =
+                S.DBDIR(c) + static_cast<std::int32_t>((std::int64_t(S.SZDDT(c)) + szpav - 1) / JLNFRC);
+            const std::int32_t entry_last =
+                static_cast<std::int32_t>((WDBCT + std::int64_t(WDBDR) * iddir - 1) / JLNFRC + 1);
+            status = DsJournalAhead(unit, {{S.DBDIR(c), area_last, number}, {1, entry_last, 0}});
+            if (status != 0) return restore();
+        }
         for (std::int32_t k = 0; k < g; ++k) {
             if (S.ALPAG(k) != c || S.TMPAG(k) <= 0 || S.CDPAG(k) >= 0) continue;
             const std::int32_t a = std::abs(S.w(std::int64_t(kPage) * k + 1));

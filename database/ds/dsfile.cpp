@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdint>
 #include <string>
@@ -248,6 +249,7 @@ void DSIFOP(std::int32_t unit, std::string_view open_status, std::int32_t reclen
     }
     if (unit >= 1 && unit < static_cast<std::int32_t>(S.units.size())) {
         S.units[unit] = DsState::Unit{true, scratch, path, lock_fd, {}};
+        if (!scratch) S.units[unit].io_fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
         DsJournalStart(unit);
     } else if (lock_fd >= 0) {
         ::close(lock_fd);
@@ -289,8 +291,71 @@ void DSIFCL(std::int32_t unit, std::int32_t /*reclen*/, std::int32_t /*unused*/,
     const bool remove = u.open && !u.scratch && Trimmed(disposition) == "delete" && !u.path.empty();
     if (remove) std::remove(u.path.c_str());
     DsJournalClose(unit, true);
+    if (u.io_fd >= 0) ::close(u.io_fd);
     if (u.lock_fd >= 0) ::close(u.lock_fd);
     u = DsState::Unit{};
+}
+
+// ---------------------------------------------------------------- record transfers
+
+namespace {
+int IoFd(std::int32_t unit) {
+    DsState& S = DsMem();
+    if (unit < 1 || unit >= static_cast<std::int32_t>(S.units.size()) || !S.units[unit].open) return -1;
+    return S.units[unit].io_fd;
+}
+}  // namespace
+
+int DsReadRecords(std::int32_t unit, std::int32_t first_record, std::int32_t count, std::int32_t* words) {
+    const int fd = IoFd(unit);
+    if (fd < 0 || first_record < 1) {
+        for (std::int32_t r = 0; r < count; ++r) {
+            int st = 0;
+            DIRRW("R", unit, first_record + r, words + std::int64_t(r) * kRec, kRec, st);
+            if (st != 0) return st;
+        }
+        return 0;
+    }
+    // A record the file does not hold whole is read past the end, as the unit reports it.
+    char* p = reinterpret_cast<char*>(words);
+    std::size_t bytes = std::size_t(4) * kRec * static_cast<std::size_t>(count > 0 ? count : 0);
+    off_t at = static_cast<off_t>(first_record - 1) * 4 * kRec;
+    while (bytes > 0) {
+        const ssize_t got = ::pread(fd, p, bytes, at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return recio::kReadError;
+        if (got == 0) return -3;
+        p += got;
+        at += got;
+        bytes -= static_cast<std::size_t>(got);
+    }
+    return 0;
+}
+
+int DsWriteRecords(std::int32_t unit, std::int32_t first_record, std::int32_t count,
+                   const std::int32_t* words) {
+    const int fd = IoFd(unit);
+    if (fd < 0 || first_record < 1) {
+        for (std::int32_t r = 0; r < count; ++r) {
+            int st = 0;
+            DIRRW("W", unit, first_record + r, const_cast<std::int32_t*>(words) + std::int64_t(r) * kRec,
+                  kRec, st);
+            if (st != 0) return st;
+        }
+        return 0;
+    }
+    const char* p = reinterpret_cast<const char*>(words);
+    std::size_t bytes = std::size_t(4) * kRec * static_cast<std::size_t>(count > 0 ? count : 0);
+    off_t at = static_cast<off_t>(first_record - 1) * 4 * kRec;
+    while (bytes > 0) {
+        const ssize_t put = ::pwrite(fd, p, bytes, at);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return put < 0 && errno == ENOSPC ? recio::kNoSpaceLeft : recio::kWriteError;
+        p += put;
+        at += put;
+        bytes -= static_cast<std::size_t>(put);
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------- word ranges
@@ -313,10 +378,10 @@ void WordRange(bool write, std::int32_t unit, std::int32_t irec, std::int32_t iw
             if (write)
                 st = DsPutRecords(unit, record, 1, array + (j1 - 1));
             else
-                DIRRW("R", unit, record, array + (j1 - 1), kRec, st);
+                st = DsReadRecords(unit, record, 1, array + (j1 - 1));
         } else {
             buffer.resize(kRec);
-            DIRRW("R", unit, record, buffer.data(), kRec, st);
+            st = DsReadRecords(unit, record, 1, buffer.data());
             if (st == 0) {
                 const std::int64_t lo = std::max<std::int64_t>(ifirst, j1);
                 const std::int64_t hi = std::min<std::int64_t>(ilast, j2);
@@ -522,9 +587,7 @@ void DSDBFO(std::int32_t dbuni, std::int32_t mode, std::string_view file_name, s
         // Records appended after the last save are still on the file: count them.
         std::vector<std::int32_t> record(kRec);
         for (;;) {
-            int st = 0;
-            DIRRW("R", dbuni, header[27] + 1, record.data(), kRec, st);
-            if (st != 0) break;
+            if (DsReadRecords(dbuni, header[27] + 1, 1, record.data()) != 0) break;
             header[27] += 1;
         }
         // The warning is given once: from here on a clean close makes the counts agree again.
@@ -533,9 +596,7 @@ void DSDBFO(std::int32_t dbuni, std::int32_t mode, std::string_view file_name, s
     // Every record the header counts must be there.
     {
         std::vector<std::int32_t> record(kRec);
-        int st = 0;
-        DIRRW("R", dbuni, header[27], record.data(), kRec, st);
-        if (st != 0) {
+        if (DsReadRecords(dbuni, header[27], 1, record.data()) != 0) {
             std::int32_t values[1] = {-1};
             DSERRO(-13, "DSDBFO", 1, values, file_name);
             MSGPUT("                  The file holds fewer than its " + std::to_string(header[27]) +

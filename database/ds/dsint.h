@@ -56,6 +56,10 @@ struct DsState {
         std::string path;
         int lock_fd = -1;
         Journal journal;
+        // The descriptor every record of the file is read and written through (pread,
+        // pwrite: no stream buffer, no seek); -1 for a scratch file, whose records go
+        // through the unit.
+        int io_fd = -1;
     };
     std::array<Unit, 100> units;
 
@@ -362,8 +366,23 @@ void DsJournalStart(std::int32_t unit);
 // directories, in one flush). status 0 or an I/O status.
 int DsPutRecords(std::int32_t unit, std::int32_t first_record, std::int32_t count,
                  const std::int32_t* words);
+// Reads count consecutive records from first_record on into words, or writes them (without
+// the journal: DsPutRecords is the writer of committed records), through the unit's own
+// descriptor, else through the unit. status 0, -3 reading past the end, or an I/O status.
+int DsReadRecords(std::int32_t unit, std::int32_t first_record, std::int32_t count, std::int32_t* words);
+int DsWriteRecords(std::int32_t unit, std::int32_t first_record, std::int32_t count,
+                   const std::int32_t* words);
+// Records first .. last of the file, owned by owner (directory number, 0 the header records).
+struct DsJournalRange {
+    std::int32_t first = 0, last = -1, owner = 0;
+};
+// Journals, in one flush, the old images of the records a save is about to overwrite: the
+// ranges given (control area, header records) and every dirty block of the unit's directories.
+// status 0 or an I/O status.
+int DsJournalAhead(std::int32_t unit, std::initializer_list<DsJournalRange> ranges);
 // The commit: flushes the model file to disc and drops the journal entries of the owners
-// (all: every entry); the journal file is deleted when none remain. status 0 or I/O status.
+// (all: every entry); when none remain the journal gets its empty header (kept for the next
+// save to write over). status 0 or I/O status.
 int DsJournalCommit(std::int32_t unit, std::initializer_list<std::int32_t> owners, bool all = false);
 // Copies the old images of owner's records (all: every record) back and drops their entries.
 int DsJournalRollback(std::int32_t unit, std::int32_t owner, bool all = false);

@@ -1,11 +1,14 @@
 // database/ds/dsjournal.cpp: the rollback journal of a DATABASE file. Every overwrite of a
 // file record that existed at the last commit goes through here: the record's old image is
 // appended to "<model file>-journal" and flushed to disc before the record is written. A save
-// commits (model file flushed, journal deleted, directory flushed); an open that finds a
-// journal copies the old images back, so the file holds its last save, whole.
+// commits (model file flushed, then the journal's empty header written and flushed); the
+// session keeps the empty journal for its next save to write over, and its close deletes it.
+// An open that finds a live journal copies the old images back, so the file holds its last
+// save, whole.
 //
 // Journal layout (little-endian 32-bit words):
-//   header, 8 words: "QLNJRNL1" (2 words), nonce, records on the model file at the last commit
+//   header, 8 words: "QLNJRNL1" (2 words), nonce (0: an empty journal, kept after a commit for
+//                    the next save to write over), records on the model file at the last commit
 //                    (the size the file is cut back to), record length in words (4096),
 //                    reserved (2 words), checksum of words 1-7
 //   entry, 4099 words: record number, owner (directory number; 0 the header records), the
@@ -184,7 +187,8 @@ int Append(std::int32_t unit, DsState::Journal& J,
         fresh.emplace_back(record, owner);
     }
     if (fresh.empty()) return 0;
-    if (J.fd < 0) J.nonce = NewNonce();
+    const bool fresh_round = J.fd < 0 || J.count == 0;
+    if (fresh_round) J.nonce = NewNonce();
     // One buffer for the whole batch, filled in place (no zero fill, no regrowth).
     const std::size_t words = fresh.size() * kEntryWords;
     std::unique_ptr<std::uint32_t[]> buffer(new std::uint32_t[words]);
@@ -204,11 +208,15 @@ int Append(std::int32_t unit, DsState::Journal& J,
     if (J.fd < 0) {
         J.fd = ::open(J.path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (J.fd < 0) return recio::kWriteError;
+        J.count = 0;
+        created = true;
+    }
+    if (fresh_round) {
+        // A journal kept from an earlier commit is written over in place: entries of that
+        // round left beyond this one's carry its nonce and fail their checksums.
         std::uint32_t header[kHeaderWords];
         FillHeader(header, J.nonce, J.base);
         if (!WriteAll(J.fd, header, sizeof header, 0)) return recio::kWriteError;
-        J.count = 0;
-        created = true;
     }
     const off_t at = static_cast<off_t>((kHeaderWords + J.count * kEntryWords) * 4);
     if (!WriteAll(J.fd, batch, words * 4, at)) return recio::kWriteError;
@@ -263,14 +271,23 @@ int DsPutRecords(std::int32_t unit, std::int32_t first_record, std::int32_t coun
             }
         }
     }
-    for (std::int32_t r = 0; r < count; ++r) {
-        int st = 0;
-        DIRRW("W", unit, first_record + r, const_cast<std::int32_t*>(words) + std::int64_t(r) * kRec,
-              kRec, st);
-        if (st != 0) {
-            ++DsMem().write_failures;
-            return st;
-        }
+    if (int st = DsWriteRecords(unit, first_record, count, words); st != 0) {
+        ++DsMem().write_failures;
+        return st;
+    }
+    return 0;
+}
+
+int DsJournalAhead(std::int32_t unit, std::initializer_list<DsJournalRange> ranges) {
+    DsState::Journal* J = JournalOf(unit);
+    if (J == nullptr) return 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> wanted;
+    for (const DsJournalRange& range : ranges)
+        for (std::int32_t r = range.first; r <= range.last; ++r) wanted.emplace_back(r, range.owner);
+    DirtyRecords(unit, wanted);
+    if (int st = Append(unit, *J, std::move(wanted)); st != 0) {
+        ++DsMem().write_failures;
+        return st;
     }
     return 0;
 }
@@ -290,13 +307,14 @@ int DsJournalCommit(std::int32_t unit, std::initializer_list<std::int32_t> owner
     for (const auto& [record, entry] : J->entries)
         if (!committed(entry.owner)) kept.emplace_back(record, entry);
     const std::int64_t base = RecordsOf(S.units[unit].lock_fd);
-    if (J->fd >= 0 && kept.empty()) {
-        ::close(J->fd);
-        J->fd = -1;
+    if (J->fd >= 0 && J->count > 0 && kept.empty()) {
+        // The commit: the header becomes the empty one, on disc. The file stays for the next
+        // save to write over (its blocks taken, its name on disc already) until the unit closes.
+        std::uint32_t header[kHeaderWords];
+        FillHeader(header, 0, 0);
+        if (!WriteAll(J->fd, header, sizeof header, 0) || ::fdatasync(J->fd) != 0) return recio::kWriteError;
         J->entries.clear();
         J->count = 0;
-        if (::unlink(J->path.c_str()) != 0) return recio::kWriteError;  // the commit
-        SyncDirectory(J->path);
     } else if (J->fd >= 0 && kept.size() < J->entries.size()) {
         // Other directories' entries stay: a new journal holding only them replaces the old
         // one in one rename.
@@ -351,9 +369,8 @@ int DsJournalRollback(std::int32_t unit, std::int32_t owner, bool all) {
             status = recio::kReadError;
             continue;
         }
-        int st = 0;
-        DIRRW("W", unit, record, reinterpret_cast<std::int32_t*>(&entry[2]), kRec, st);
-        if (st != 0) status = st;
+        if (int st = DsWriteRecords(unit, record, 1, reinterpret_cast<std::int32_t*>(&entry[2])); st != 0)
+            status = st;
     }
     if (status != 0) return status;
     return DsJournalCommit(unit, {owner}, all);
@@ -392,6 +409,15 @@ int DsJournalRecover(const std::string& model_path, bool& found, std::int32_t& r
         if (::rename(path.c_str(), (path + ".bad").c_str()) != 0) return kJournalNotWritable;
         SyncDirectory(path);
         return kJournalDamaged;
+    }
+    if (sound && header[2] == 0) {
+        // The empty journal a session keeps after a commit: nothing to apply.
+        ::close(mfd);
+        ::close(jfd);
+        ::unlink(path.c_str());
+        SyncDirectory(path);
+        found = false;
+        return 0;
     }
     {
         // The base and every record number are checked before they are used.

@@ -21,6 +21,14 @@ namespace fs = std::filesystem;
 
 bool Exists(const std::string& path) { return fs::exists(path); }
 
+// A journal that holds old images to apply: a whole header whose nonce (word 3) is not 0. After
+// a commit the session keeps the file with the empty header (nonce 0) for its next save.
+bool LiveJournal(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::uint32_t header[8] = {};
+    return in.read(reinterpret_cast<char*>(header), sizeof header) && header[2] != 0;
+}
+
 std::vector<char> Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -244,7 +252,7 @@ TEST_F(JournalTest, KilledSessionsLeaveTheLastSave) {
             }
             at = end + 1;
         }
-        if (Exists(journal)) ++restored;
+        if (LiveJournal(journal)) ++restored;
         if (has_pending) ++in_save;
 
         Messages().clear();
@@ -252,7 +260,7 @@ TEST_F(JournalTest, KilledSessionsLeaveTheLastSave) {
         std::int32_t nd = 0;
         DSDBFO(kUnit, JOLD, path, nd, status);
         ASSERT_EQ(status, 0) << "kill " << kill_number;
-        EXPECT_FALSE(Exists(journal)) << "kill " << kill_number;
+        EXPECT_FALSE(LiveJournal(journal)) << "kill " << kill_number;
         std::string name;
         std::int32_t mt = 0, mf = 0, ms = 0;
         DSDIRO(kUnit, 1, JOLDRW, 0, JCOMON, name, mt, mf, ms, status);
@@ -327,13 +335,19 @@ protected:
     // A saved model file of kBlocks one-page blocks whose word 6 then changes on the file under
     // a journal: the crash copies of the model file and its journal are left at crash_model
     // and crash_journal.
-    void MakeCrash() {
+    // A model file of kBlocks one-page blocks in directory 1 on unit 9, saved and left open.
+    void MakeSaved() {
         Start();
         NewModel(9, path, 64 * JLNPAG);
         for (std::int32_t b = 0; b < kBlocks; ++b) MakeBlock(b, JLNPAG);
         std::int32_t u = 9, d = 1, status = 0;
         DSDIRS(u, d, 2, status);
         ASSERT_EQ(status, 0);
+    }
+
+    void MakeCrash() {
+        MakeSaved();
+        std::int32_t status = 0;
         DsState& S = DsMem();
         for (std::int32_t b = 0; b < kBlocks; ++b) {
             S.w(S.MMAP(b) + 5) = -1;
@@ -400,7 +414,7 @@ TEST_F(DamagedJournalTest, AppliesWholeEntriesOnly) {
         EXPECT_EQ(Said("journal beside the DATABASE file is damaged"), damaged_header);
         EXPECT_EQ(Said("The journal is kept as J.MOD-journal.bad"), damaged_header);
         EXPECT_EQ(Exists(path + "-journal.bad"), damaged_header);
-        EXPECT_FALSE(Exists(path + "-journal"));
+        EXPECT_FALSE(LiveJournal(path + "-journal"));
         const std::vector<std::int32_t> sixth = Sixth();
         for (std::int32_t b = 0; b < kBlocks; ++b)
             EXPECT_EQ(sixth[b], b < c.whole ? Pattern(b, 5) : -1) << "block " << b;
@@ -504,7 +518,70 @@ TEST_F(DamagedJournalTest, CloseWithoutSaveRestoresTheLastSave) {
     DSDIRS(u, d, 3, status);
     EXPECT_EQ(status, 0);
     for (std::int32_t b = 0; b < kBlocks; ++b) EXPECT_EQ(Sixth()[b], Pattern(b, 5)) << b;
+    EXPECT_FALSE(LiveJournal(path + "-journal"));
+    DSDBFS(0, 0, status);
     EXPECT_FALSE(Exists(path + "-journal"));
+}
+
+// A session killed after a commit leaves the empty journal it kept for its next save: the
+// reopen applies nothing and says nothing about a restore. The next round writes
+// over the kept journal: the earlier round's entries beyond its own are never applied.
+TEST_F(DamagedJournalTest, AnEmptyJournalIsRemovedAndAKeptOneWrittenOver) {
+    MakeSaved();
+    std::int32_t u = 9, d = 1, status = 0;
+    DsState& S = DsMem();
+    for (std::int32_t b = 0; b < kBlocks; ++b) records.push_back(S.FMAP(b));
+    auto set_sixth = [&](std::int32_t b, std::int32_t value) {
+        std::int32_t a = PageAddress(b);
+        S.w(DSIADR(a, JLNPAG, 0) + 5) = value;
+        DsMark(S.MMAP(b));
+    };
+    for (std::int32_t b = 0; b < kBlocks; ++b) set_sixth(b, -5);
+    DSDIRS(u, d, 2, status);  // every block journaled, then committed
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(Exists(path + "-journal"));
+    EXPECT_FALSE(LiveJournal(path + "-journal"));
+    const std::vector<char> empty = Bytes(path + "-journal");
+    ASSERT_GT(empty.size(), kHeaderBytes + kBlocks * kEntryBytes);
+    // The next round journals block 0 alone (the others count as clean here), so the entries
+    // of blocks 1-3 from the round before, with their images before it, stay in the file.
+    for (std::int32_t b = 1; b < kBlocks; ++b) S.CDPAG((S.MMAP(b) - 1) / JLNPAG) = 1;
+    set_sixth(0, -9);
+    {
+        DsOwnerScope owner(1);
+        DSIFWR(9, JLNPAG, S.FMAP(0), 1, S.MMAP(0), S.mem, status);
+        ASSERT_EQ(status, 0);
+    }
+    EXPECT_TRUE(LiveJournal(path + "-journal"));
+    EXPECT_EQ(fs::file_size(path + "-journal"), empty.size());
+    fs::copy_file(path, crash_model, fs::copy_options::overwrite_existing);
+    fs::copy_file(path + "-journal", crash_journal, fs::copy_options::overwrite_existing);
+    DsResetForTests();
+
+    struct Case {
+        const char* what;
+        bool live;                          // the live journal, else the empty one
+        std::vector<std::int32_t> sixth;    // word 6 of each block after the reopen
+    };
+    for (const Case& c : {Case{"killed inside the round", true, {-5, -5, -5, -5}},
+                          Case{"killed after the commit", false, {-9, -5, -5, -5}}}) {
+        fs::copy_file(crash_model, path, fs::copy_options::overwrite_existing);
+        if (c.live)
+            fs::copy_file(crash_journal, path + "-journal", fs::copy_options::overwrite_existing);
+        else
+            WriteBytes(path + "-journal", empty, kHeaderBytes);
+        Messages().clear();
+        Start();
+        std::int32_t nd = 0;
+        DSDBFO(9, JOLD, path, nd, status);
+        ASSERT_EQ(status, 0) << c.what;
+        EXPECT_EQ(Said("1 records copied back"), c.live) << c.what;
+        EXPECT_EQ(Said("restored to its last save"), c.live) << c.what;
+        EXPECT_FALSE(LiveJournal(path + "-journal")) << c.what;
+        EXPECT_EQ(Sixth(), c.sixth) << c.what;
+        DsResetForTests();
+        EXPECT_FALSE(Exists(path + "-journal")) << c.what;  // gone with the unit's close
+    }
 }
 
 // A save of one directory commits that directory only: pages another directory's frame search
