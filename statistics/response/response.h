@@ -165,11 +165,13 @@ void SpeedReductionNewCommand();
 
 // Short-term response with speed reduction: SEARSP at the two Froude numbers of SPDFRO,
 // interpolated; zeros beyond the curve. status 0, or -1 (outputs 0) when SEARSP failed.
+// moments: handed to SEARSP (see SeaMoments).
 void SPDRSP(float direction, float hs, const float* froudes, std::int32_t nf,
             std::string_view name, std::int32_t n, const float* directions,
             std::string_view spectrum, std::string_view spreading, std::string_view type,
             const float* weights, const std::int32_t* rank, const std::int32_t* mirror,
-            std::int32_t drift, float& tz, float& significant, std::int32_t& status);
+            std::int32_t drift, float& tz, float& significant, std::int32_t& status,
+            SeaMoments* moments = nullptr);
 
 // Checks its inputs and reports them ("ERROR IN INPUT TO S/R REDSPD"); computes no reduction:
 // results 0, status 0.
