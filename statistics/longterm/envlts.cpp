@@ -545,6 +545,7 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
         else env.twin[p.name] = it->second.second;
         Write(p, it->second.first, w, status);
         if (status != 0) return;
+        env.generated.insert(p.name);
     }
     if (mode == 1) {
         env.alldir = 1;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,8 @@ struct LtEnvironment {
         auto it = twin.find(name);
         return it == twin.end() ? name : it->second;
     }
+    // The names of the spectra the call generated and stored (each tagged as generated).
+    std::set<std::string> generated;
 };
 // LTENV, the record of the last ENVLTS call.
 LtEnvironment& LTENV();
