@@ -25,7 +25,9 @@ using lt::Trim;
 constexpr std::int32_t kMostDirections = 99999;
 
 // Deletes the spectra the environment set-up generated: the pairs' and the per-cell spectra of
-// Torsethaugen pairs (kinds 1 and 2; kind-3 cells name the user's own spectra).
+// Torsethaugen pairs (kinds 1 and 2; kind-3 cells name the user's own spectra). Only those the
+// set-up of this run stored are deleted: they carry the generated tag, which a user's spectrum of
+// such a name does not (the set-up refused the run then).
 void CleanUp() {
     std::int32_t entered = 0, st = 0;
     PCDIRG(entered);
@@ -38,11 +40,11 @@ void CleanUp() {
             const std::string& name = D.pair_name[static_cast<std::size_t>(k)];
             if (Trim(name) == "HSDP") {
                 for (std::int32_t c : D.pair_cells[static_cast<std::size_t>(k)])
-                    if (lt::IsGenerated(D.cell_spc[static_cast<std::size_t>(c - 1)]))
+                    if (env.generated.contains(D.cell_spc[static_cast<std::size_t>(c - 1)]))
                         RSDELF(D.cell_spc[static_cast<std::size_t>(c - 1)], "WAV-SPC", st);
                 continue;
             }
-            if (lt::IsGenerated(name)) RSDELF(name, "WAV-SPC", st);
+            if (env.generated.contains(name)) RSDELF(name, "WAV-SPC", st);
         }
     }
     if (entered > 0) PCDIRS(entered, st);

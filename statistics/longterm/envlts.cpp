@@ -5,8 +5,11 @@
 // line. A later run replaces a tagged spectrum of the same name; an untagged one is the user's,
 // and the run is refused rather than overwriting it (the clean-up would then delete it).
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <deque>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "database/dalib/dalib.h"
@@ -130,34 +133,39 @@ bool Supported(const std::string& kind) {
            kind == "WAV-SHA-PM" || kind == "WAV-SHA-GAMMA";
 }
 
-void Write(const Plan& p, const std::vector<float>& w, std::int32_t& status) {
+// The record of a generated spectrum: what EFFUNC and EFPFXY store.
+struct Record {
+    std::string type;
+    std::string text[3];
+    std::int32_t scale[2] = {0, 0};
+    std::vector<float> par, ord;
+    bool curve = true;
+};
+
+Record Build(const Plan& p, const std::vector<float>& w, float g) {
     const Shape& s = *p.shape;
     const std::string kind = Kind(s);
-    std::string text[3] = {s.text[0], s.text[1], Padded(s.text[2], 72)};
-    text[2].replace(lt::kTagColumn, lt::kTag.size(), lt::kTag);
-    std::int32_t scale[2] = {s.scale[0], s.scale[1]};
-    std::vector<float> ord(kGrid, 0.0f);
-    std::vector<float> par;
-    std::string type;
-    bool curve = true;
+    Record r;
+    r.text[0] = s.text[0];
+    r.text[1] = s.text[1];
+    r.text[2] = Padded(s.text[2], 72);
+    r.text[2].replace(lt::kTagColumn, lt::kTag.size(), lt::kTag);
+    r.scale[0] = s.scale[0];
+    r.scale[1] = s.scale[1];
+    r.ord.assign(kGrid, 0.0f);
     float hs = p.hs, period = p.period, alpha = 0.0f, wp = 0.0f;
     std::int32_t ierr = 0;
-    const float g = [] {
-        float v = 9.81f;
-        DAGERC("GRAVITY", v);
-        return v;
-    }();
     if (kind == "WAV-SHA-TORS") {
         const std::int32_t code = Trim(s.text[0]).substr(0, 4) == "Full" ? 3 : 5;
         wp = 6.2831853f / p.period;
-        WAVESP(code, kGrid, w.data(), ord.data(), hs, period, alpha, wp, 0.0f, 0.0f, 0.0f, 0.0f, g, ierr);
-        type = "WAV-SPC-TH";   // a spectrum, listed and deleted as one (not as a shape)
-        par = {static_cast<float>(kGrid), hs, period, wp, p.period, static_cast<float>(code)};
+        WAVESP(code, kGrid, w.data(), r.ord.data(), hs, period, alpha, wp, 0.0f, 0.0f, 0.0f, 0.0f, g, ierr);
+        r.type = "WAV-SPC-TH";   // a spectrum, listed and deleted as one (not as a shape)
+        r.par = {static_cast<float>(kGrid), hs, period, wp, p.period, static_cast<float>(code)};
     } else if (kind == "WAV-SHA-GAMMA") {
-        type = "WAV-SPC-GAMMA";
+        r.type = "WAV-SPC-GAMMA";
         const float l = s.missing ? 5.0f : s.par[1], n = s.missing ? 4.0f : s.par[2];
-        par = {0.0f, 1.0f, p.period, 0.0f, l, n};
-        curve = false;
+        r.par = {0.0f, 1.0f, p.period, 0.0f, l, n};
+        r.curve = false;
     } else {
         std::int32_t code = kind == "WAV-SHA-JONSWAP" ? 2 : kind == "WAV-SHA-ISSC" ? 4 : 1;
         if (p.peak && code == 1) period /= kPmPeak;
@@ -166,22 +174,29 @@ void Write(const Plan& p, const std::vector<float>& w, std::int32_t& status) {
         const float sa = code == 1 || code == 4 ? 0.0f : s.par[2];
         const float sb = code == 1 || code == 4 ? 0.0f : s.par[3];
         hs = 1.0f;
-        WAVESP(code, kGrid, w.data(), ord.data(), hs, period, alpha, wp, 0.0f, gamma, sa, sb, g, ierr);
-        type = "WAV-SPC-" + kind.substr(8);
-        par = {static_cast<float>(kGrid), 1.0f, period, wp};
-        if (code == 2 || code == 22) par.insert(par.end(), {alpha, gamma, sa, sb, 1.0f});
+        WAVESP(code, kGrid, w.data(), r.ord.data(), hs, period, alpha, wp, 0.0f, gamma, sa, sb, g, ierr);
+        r.type = "WAV-SPC-" + kind.substr(8);
+        r.par = {static_cast<float>(kGrid), 1.0f, period, wp};
+        if (code == 2 || code == 22) r.par.insert(r.par.end(), {alpha, gamma, sa, sb, 1.0f});
     }
-    if (!WsStoredFinite("Wave spectrum", p.name, "A parameter", par) ||
-        (curve && !WsStoredFinite("Wave spectrum", p.name, "An ordinate", ord)))
+    r.type = Padded(r.type, 16);
+    return r;
+}
+
+void Write(const Plan& p, const Record& r, const std::vector<float>& w, std::int32_t& status) {
+    if (!WsStoredFinite("Wave spectrum", p.name, "A parameter", r.par) ||
+        (r.curve && !WsStoredFinite("Wave spectrum", p.name, "An ordinate", r.ord)))
         return void(status = -1);
     if (EFEXIS("FUN.NAM", " ", Trim(p.name))) {
         std::int32_t st = 0;
         RSDELF(p.name, "WAV-SPC", st);   // a generated one (checked before): its size may differ
     }
-    type = Padded(type, 16);
+    std::string type = r.type, text[3] = {r.text[0], r.text[1], r.text[2]};
+    std::int32_t scale[2] = {r.scale[0], r.scale[1]};
+    std::vector<float> par = r.par;   // EFFUNC may write its arguments back
     std::int32_t npar = static_cast<std::int32_t>(par.size()), st = 0;
     EFFUNC("PUT", p.name, type, text, scale, npar, par.data(), st);
-    if (st == 0 && curve) EFPFXY(p.name, kGrid, w.data(), ord.data(), st);
+    if (st == 0 && r.curve) EFPFXY(p.name, kGrid, w.data(), r.ord.data(), st);
     if (st != 0) status = -1;
 }
 
@@ -235,8 +250,7 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
     env = LtEnvironment{};
     env.count = n;
     double sum = 0.0;
-    std::vector<Shape> shapes;   // by shape name, filled while collecting
-    shapes.reserve(static_cast<std::size_t>(kLtDirections) * 64);
+    std::deque<Shape> shapes;   // by shape name, filled while collecting (the plans point into it)
     std::map<std::string, std::size_t> shape_at;
     std::vector<Plan> plans;
     auto shape = [&](const std::string& name) -> const Shape* {
@@ -516,9 +530,22 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
             return;
         }
     }
+    // Equal inputs give equal records: each is built once, and the later names of one record are
+    // noted as twins of its first, so that the run's statistics of the first serve them all.
+    const float g = [] {
+        float v = 9.81f;
+        DAGERC("GRAVITY", v);
+        return v;
+    }();
+    std::map<std::tuple<const Shape*, std::uint32_t, std::uint32_t, bool>, std::pair<Record, std::string>> built;
     for (const Plan& p : plans) {
-        Write(p, w, status);
+        const auto key = std::make_tuple(p.shape, std::bit_cast<std::uint32_t>(p.period), std::bit_cast<std::uint32_t>(p.hs), p.peak);
+        auto it = built.find(key);
+        if (it == built.end()) it = built.emplace(key, std::make_pair(Build(p, w, g), p.name)).first;
+        else env.twin[p.name] = it->second.second;
+        Write(p, it->second.first, w, status);
         if (status != 0) return;
+        env.generated.insert(p.name);
     }
     if (mode == 1) {
         env.alldir = 1;

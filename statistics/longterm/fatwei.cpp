@@ -14,8 +14,19 @@ bool Begins(const std::string& option, std::string_view three) {
     return option.size() >= 3 && std::string_view(option).substr(0, 3) == three;
 }
 
-// The complementary incomplete gamma function; 0 where x is too large to be represented.
-double Upper(double a, double x) { return std::isfinite(x) ? DGAMIC(a, x) : 0.0; }
+// The complementary incomplete gamma function; 0 where x is too large to be represented. At 0
+// (the complete function, the same for every sea state of a curve) the last value is kept.
+double Upper(double a, double x) {
+    if (x == 0.0) {
+        static double last_a = std::nan(""), last = 0.0;
+        if (a != last_a) {
+            last = DGAMIC(a, 0.0);
+            last_a = a;
+        }
+        return last;
+    }
+    return std::isfinite(x) ? DGAMIC(a, x) : 0.0;
+}
 
 }  // namespace
 

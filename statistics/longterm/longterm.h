@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +55,16 @@ struct LtEnvironment {
     std::int32_t alldir = 0;   // ALLDIR
     std::int32_t count = 0;    // directions set up by the last call
     std::array<LtDirection, kLtDirections> dir;
+    // Each generated spectrum whose record (type, texts, parameters and ordinates) equals that of
+    // one generated before it in the same call, by its name, with the name of that first one.
+    std::map<std::string, std::string> twin;
+    // The name of the first generated spectrum equal to the one named (the name itself otherwise).
+    const std::string& Canonical(const std::string& name) const {
+        auto it = twin.find(name);
+        return it == twin.end() ? name : it->second;
+    }
+    // The names of the spectra the call generated and stored (each tagged as generated).
+    std::set<std::string> generated;
 };
 // LTENV, the record of the last ENVLTS call.
 LtEnvironment& LTENV();

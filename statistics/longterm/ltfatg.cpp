@@ -131,7 +131,7 @@ void LTFATG(std::string_view text, std::string_view name, std::string_view curve
                 if (speed == 1) {
                     SPDRSP(theta, hs, froudes.data(), nf, var, nd, tfdirs.data(), spectrum,
                            lt::SpreadingName(spreading), w->type, w->w.data(), w->rank.data(), w->mirror.data(), 0, tz,
-                           sig, st);
+                           sig, st, &moments);
                     if (st != 0) return;   // reported by the short-term routine: the next variable
                 } else if (!sea.Sea(spectrum, spreading, tz, sig, st)) {
                     if (st == -1) status = -1;

@@ -78,7 +78,9 @@ private:
 };
 
 // The spectrum of a sea state c (from 1) of the direction and whether it is the sea state's
-// own (kind 3, or a cell of an "HSDP" pair) rather than a unit-Hs pair spectrum.
+// own (kind 3, or a cell of an "HSDP" pair) rather than a unit-Hs pair spectrum. A generated
+// spectrum equal to one generated before it in the run is named by that first one, so that the
+// statistics of a sea state are found again rather than computed once per direction.
 std::string SeaSpectrum(const LtDirection& direction, std::int32_t c, bool& own);
 // The spreading name SEARSP takes: "NONE" for a blank one.
 std::string SpreadingName(const std::string& spreading);

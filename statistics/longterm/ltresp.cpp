@@ -216,7 +216,7 @@ void Drive(const Args& a, std::int32_t& status) {
                     const std::string spr = lt::SpreadingName(D.cell_spr[c - 1]);
                     SPDRSP(theta, hs, var.froudes.data(), static_cast<std::int32_t>(var.froudes.size()), var.name,
                            static_cast<std::int32_t>(var.dirs.size()), var.dirs.data(), spectrum, spr, w->type,
-                           w->w.data(), w->rank.data(), w->mirror.data(), 0, tz, sig, ws);
+                           w->w.data(), w->rank.data(), w->mirror.data(), 0, tz, sig, ws, &moments);
                     if (ws != 0) return;   // reported by the short-term routine
                     const float per_unit = own ? (hs > 0.0f ? sig / hs : 0.0f) : sig;
                     e.par[0] = var.k * per_unit * hs / (kRoot8 * a.length);

@@ -57,7 +57,7 @@ std::string SeaSpectrum(const LtDirection& D, std::int32_t c, bool& own) {
     }
     const std::string& pair = D.pair_name[D.cell_pair[c - 1] - 1];
     own = Trim(pair) == "HSDP";
-    return own ? D.cell_spc[c - 1] : pair;
+    return LTENV().Canonical(own ? D.cell_spc[c - 1] : pair);
 }
 
 }  // namespace quillane::lt

@@ -207,7 +207,7 @@ void CREWOR(std::string_view, std::int32_t& status) {
         const LtDirection& D = env.dir[static_cast<std::size_t>(j)];
         for (std::int32_t k = 0; k < D.pairs; ++k) {
             const std::string& pair = D.pair_name[static_cast<std::size_t>(k)];
-            if (lt::IsGenerated(pair)) RSDELF(pair, "WAV-SPC", st);
+            if (env.generated.contains(pair)) RSDELF(pair, "WAV-SPC", st);   // stored by this run's set-up
         }
     }
 }

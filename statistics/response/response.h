@@ -118,7 +118,7 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
 // drops it at its end.
 class SeaMoments {
 public:
-    // Reals by their bits, so that every value (a NaN too) orders.
+    // Reals by their bits, so that every value (a NaN too) compares.
     using Key = std::tuple<std::string, std::uint32_t, std::uint32_t, std::int32_t, std::int32_t,
                            std::array<std::uint32_t, 9>, std::int32_t>;
     static Key KeyOf(std::string_view name, float direction, float froude, std::int32_t drift, std::int32_t kind,
@@ -130,10 +130,25 @@ public:
     const float* Find(const Key& key) const;
     void Keep(const Key& key, const float* v);
 
+    // A spectrum as read once in the run: its type, parameters and the number of its grid (a
+    // spectrum whose grid depends on the direction is not kept).
+    struct Spectrum {
+        std::string type;
+        std::int32_t npar = 0;
+        std::array<float, 9> par{};
+        std::int32_t grid = -1;
+    };
+    const Spectrum* Known(std::string_view name) const;
+    void Know(std::string_view name, Spectrum spectrum);
+
 private:
-    std::map<Key, std::array<float, 7>> entries_;
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+    std::unordered_map<Key, std::array<float, 7>, KeyHash> entries_;
     std::vector<std::vector<float>> grids_;
     std::unordered_multimap<std::uint64_t, std::int32_t> grid_ids_;
+    std::map<std::string, Spectrum, std::less<>> spectra_;
 };
 
 // ---------------------------------------------------------------- speed reduction
@@ -150,11 +165,13 @@ void SpeedReductionNewCommand();
 
 // Short-term response with speed reduction: SEARSP at the two Froude numbers of SPDFRO,
 // interpolated; zeros beyond the curve. status 0, or -1 (outputs 0) when SEARSP failed.
+// moments: handed to SEARSP (see SeaMoments).
 void SPDRSP(float direction, float hs, const float* froudes, std::int32_t nf,
             std::string_view name, std::int32_t n, const float* directions,
             std::string_view spectrum, std::string_view spreading, std::string_view type,
             const float* weights, const std::int32_t* rank, const std::int32_t* mirror,
-            std::int32_t drift, float& tz, float& significant, std::int32_t& status);
+            std::int32_t drift, float& tz, float& significant, std::int32_t& status,
+            SeaMoments* moments = nullptr);
 
 // Checks its inputs and reports them ("ERROR IN INPUT TO S/R REDSPD"); computes no reduction:
 // results 0, status 0.

@@ -106,7 +106,22 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
     float single_hs = 0.0f, single_tz = 0.0f, par3 = 0.0f;
     FunctionRecord rec;
     std::int32_t kind = 1, grid = -1;
-    bool fetched = false;
+    bool fetched = false, loaded = false;
+    // A spectrum met before in the run: its record and grid number are known, and its grid is
+    // fetched only when a direction's moments are not kept.
+    if (const SeaMoments::Spectrum* known = moments ? moments->Known(spectrum) : nullptr) {
+        rec.type = known->type;
+        rec.npar = known->npar;
+        rec.par = known->par;
+        par3 = rec.par[2];
+        kind = rec.Type() == "WAV-SPC-GAMMA" ? kGammaKind : 1;
+        grid = known->grid;
+        fetched = true;
+    }
+    const auto fetch = [&](float theta) {
+        loaded = FetchGrid(spectrum, rec.Type() == "WAV-SPC-USER" ? "WAV-SPC-USER" : "", theta, w.grid);
+        return loaded;
+    };
     for (std::int32_t i = 0; i < contributing; ++i) {
         const float theta = spread ? directions[i] : main_direction;
         // The transfer function, then the spectrum and its grid: the spectrum is read once, its
@@ -115,15 +130,18 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
         if (!fetched || rec.Type() == "WAV-SPC-US2D") {
             if (!ReadTransfer(name, theta, froude, w.t)) return void(status = -1);
             transfer = true;
-            if (!fetched) {
+            const bool first = !fetched;
+            if (first) {
                 ReadFunction(spectrum, rec);
                 par3 = rec.par[2];
                 kind = rec.Type() == "WAV-SPC-GAMMA" ? kGammaKind : 1;
             }
-            if (!FetchGrid(spectrum, rec.Type() == "WAV-SPC-USER" ? "WAV-SPC-USER" : "", theta, w.grid))
-                return void(status = -1);
+            if (!fetch(theta)) return void(status = -1);
             fetched = true;
-            if (moments) grid = moments->GridId(w.grid.n, w.grid.w.data(), w.grid.s.data());
+            if (moments) {
+                grid = moments->GridId(w.grid.n, w.grid.w.data(), w.grid.s.data());
+                if (first && rec.Type() != "WAV-SPC-US2D") moments->Know(spectrum, {rec.type, rec.npar, rec.par, grid});
+            }
         }
         Moments one;
         const SeaMoments::Key key = SeaMoments::KeyOf(name, theta, froude, drift, kind, rec.par, grid);
@@ -131,6 +149,7 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
             std::copy(kept, kept + 7, one.v);
         } else {
             if (!transfer && !ReadTransfer(name, theta, froude, w.t)) return void(status = -1);
+            if (!loaded && !fetch(theta)) return void(status = -1);
             if (!AutoMoments(name, w.t, drift, kind, w.grid, rec, froude, theta * 0.7853982f / 45.0f,
                              0.0f, one, w.curve.data()))
                 return void(status = -1);
@@ -167,11 +186,11 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
 
 std::int32_t SeaMoments::GridId(std::int32_t n, const float* w, const float* s) {
     const std::size_t count = static_cast<std::size_t>(std::max(n, 0));
+    // A word at a time: the grid of a spectrum is 2002 words.
     std::uint64_t hash = 1469598103934665603ULL;
-    for (const float* v : {w, s}) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(v);
-        for (std::size_t k = 0; k < count * sizeof(float); ++k) hash = (hash ^ bytes[k]) * 1099511628211ULL;
-    }
+    for (const float* v : {w, s})
+        for (std::size_t k = 0; k < count; ++k) hash = (hash ^ std::bit_cast<std::uint32_t>(v[k])) * 0x9E3779B97F4A7C15ULL;
+    hash ^= hash >> 29;
     auto [first, last] = grid_ids_.equal_range(hash);
     for (auto it = first; it != last; ++it) {
         const std::vector<float>& g = grids_[static_cast<std::size_t>(it->second)];
@@ -194,6 +213,18 @@ SeaMoments::Key SeaMoments::KeyOf(std::string_view name, float direction, float 
             bits, grid};
 }
 
+std::size_t SeaMoments::KeyHash::operator()(const Key& key) const {
+    std::uint64_t h = std::hash<std::string>{}(std::get<0>(key));
+    const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x9E3779B97F4A7C15ULL; };
+    mix(std::get<1>(key));
+    mix(std::get<2>(key));
+    mix(static_cast<std::uint32_t>(std::get<3>(key)));
+    mix(static_cast<std::uint32_t>(std::get<4>(key)));
+    for (std::uint32_t v : std::get<5>(key)) mix(v);
+    mix(static_cast<std::uint32_t>(std::get<6>(key)));
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
 const float* SeaMoments::Find(const Key& key) const {
     auto it = entries_.find(key);
     return it == entries_.end() ? nullptr : it->second.data();
@@ -201,6 +232,15 @@ const float* SeaMoments::Find(const Key& key) const {
 
 void SeaMoments::Keep(const Key& key, const float* v) {
     std::copy(v, v + 7, entries_[key].begin());
+}
+
+const SeaMoments::Spectrum* SeaMoments::Known(std::string_view name) const {
+    auto it = spectra_.find(name);
+    return it == spectra_.end() ? nullptr : &it->second;
+}
+
+void SeaMoments::Know(std::string_view name, Spectrum spectrum) {
+    spectra_.insert_or_assign(std::string(name), std::move(spectrum));
 }
 
 // ================================================================ short-term response curves

@@ -122,16 +122,17 @@ void SPDRSP(float direction, float hs, const float* froudes, std::int32_t nf,
             std::string_view name, std::int32_t n, const float* directions,
             std::string_view spectrum, std::string_view spreading, std::string_view type,
             const float* weights, const std::int32_t* rank, const std::int32_t* mirror,
-            std::int32_t drift, float& tz, float& significant, std::int32_t& status) {
+            std::int32_t drift, float& tz, float& significant, std::int32_t& status,
+            SeaMoments* moments) {
     float lower = 0.0f, upper = 0.0f, u = 0.0f;
     std::int32_t beyond = 0;
     SPDFRO(direction, hs, froudes, nf, lower, upper, u, beyond, status);
     float par = 0.0f, t1 = 0.0f, r1 = 0.0f, t2 = 0.0f, r2 = 0.0f;
     std::int32_t s1 = 0, s2 = 0;
     SEARSP(name, direction, lower, n, directions, spectrum, spreading, type, weights, rank, mirror, drift,
-           par, t1, r1, s1);
+           par, t1, r1, s1, moments);
     SEARSP(name, direction, upper, n, directions, spectrum, spreading, type, weights, rank, mirror, drift,
-           par, t2, r2, s2);
+           par, t2, r2, s2, moments);
     tz = significant = 0.0f;
     status = s1 != 0 ? s1 : s2;
     if (status != 0 || beyond == -1) return;

@@ -72,6 +72,32 @@ TEST_F(LtRun, PairsSharePeriodsWithinTheToleranceAndTheShapeName) {
     EXPECT_GT(4.0 * std::sqrt(m0), 0.8);
 }
 
+// Directions sharing a scatter diagram generate equal spectra: each is stored whole under its
+// own name, and the later ones are noted as twins of the first, which the run's statistics use.
+TEST_F(LtRun, EqualGeneratedSpectraAreStoredEachAndNamedByTheFirst) {
+    Statistics("SC1", "SCATTER", {{1, 8.0f, 0.5f, "JS"}, {2, 9.0f, 0.5f, "PMS"}});
+    Statistics("SC2", "SCATTER", {{1, 9.0f, 0.5f, "PMS"}, {2, 8.5f, 0.5f, "JS"}});
+    Direction(0, 0.4f, "SC1");
+    Direction(90, 0.3f, "SC1");
+    Direction(180, 0.3f, "SC2");
+    ASSERT_EQ(Env({0, 90, 180}), 0);
+    const LtEnvironment& e = LTENV();
+    const struct {
+        const char* name;
+        const char* canonical;
+    } cases[] = {{"L_1_1   ", "L_1_1   "}, {"L_1_2   ", "L_1_2   "}, {"L_2_1   ", "L_1_1   "},
+                 {"L_2_2   ", "L_1_2   "}, {"L_3_1   ", "L_1_2   "}, {"L_3_2   ", "L_3_2   "}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(e.Canonical(c.name), c.canonical) << c.name;
+        const Result own = Common(c.name), first = Common(c.canonical);
+        EXPECT_EQ(own.type, first.type) << c.name;
+        EXPECT_EQ(own.par, first.par) << c.name;
+        ASSERT_EQ(own.s.size(), 1001U) << c.name;
+        EXPECT_EQ(own.s, first.s) << c.name;
+    }
+    EXPECT_NE(Common("L_3_2").par[2], Common("L_1_1").par[2]);
+}
+
 TEST_F(LtRun, GeneratedNames) {
     EXPECT_EQ(LtPairName(12, 345), "L_12_345");
     EXPECT_EQ(LtPairName(3, 1), "L_3_1   ");

@@ -91,6 +91,20 @@ TEST_F(ShortTerm, KeptMomentsServeEveryMainDirection) {
                 EXPECT_EQ(reused.tz, fresh.tz);
                 EXPECT_EQ(reused.par3, 8.0f);
             }
+    // Long-crested: each main direction is a direction not met before, so a spectrum known from
+    // an earlier one has its grid fetched again for the new moments.
+    SeaMoments single;
+    for (float main : {30.0f, 90.0f, 30.0f})
+        for (const char* spectrum : {"L_1_1", "L_2_1", "OTHER"}) {
+            SCOPED_TRACE(std::to_string(main) + spectrum);
+            const State reused = Sea("HEAVE", main, 0.2f, half_, spectrum, "NONE", 0, &single);
+            const State fresh = Sea("HEAVE", main, 0.2f, half_, spectrum);
+            ASSERT_EQ(fresh.status, 0);
+            EXPECT_EQ(reused.status, 0);
+            EXPECT_EQ(reused.hs, fresh.hs);
+            EXPECT_EQ(reused.tz, fresh.tz);
+            EXPECT_EQ(reused.par3, 8.0f);
+        }
     const State a = Sea("HEAVE", 90.0f, 0.0f, half_, "L_1_1", "COS2", 0, &kept);
     const State b = Sea("HEAVE", 90.0f, 0.0f, half_, "OTHER", "COS2", 0, &kept);
     EXPECT_NE(a.hs, b.hs);
@@ -316,15 +330,18 @@ TEST_F(Speed, ResponseInterpolatedBetweenTwoSpeeds) {
         float response;
         std::int32_t status;
     } cases[] = {{3, "HEAVE", 8.0f, 0}, {6, "HEAVE", 0.0f, 0}, {3, "NOSUCH", 0.0f, -1}};
-    for (const auto& c : cases) {
-        float tz = -1, r = -1;
-        std::int32_t status = 9;
-        SPDRSP(0.0f, c.hs, froudes, 2, c.name, 1, &dir, "JS1", "NONE", " ", nullptr, nullptr, nullptr, 0, tz, r,
-               status);
-        EXPECT_EQ(status, c.status) << c.hs << c.name;
-        EXPECT_NEAR(r, c.response, 1e-4f) << c.hs << c.name;
-        if (c.response == 0.0f) EXPECT_EQ(tz, 0.0f);
-    }
+    // Without kept moments, then with a run's SeaMoments as it fills and as it finds them again.
+    SeaMoments kept;
+    for (SeaMoments* moments : {static_cast<SeaMoments*>(nullptr), &kept, &kept})
+        for (const auto& c : cases) {
+            float tz = -1, r = -1;
+            std::int32_t status = 9;
+            SPDRSP(0.0f, c.hs, froudes, 2, c.name, 1, &dir, "JS1", "NONE", " ", nullptr, nullptr, nullptr, 0, tz, r,
+                   status, moments);
+            EXPECT_EQ(status, c.status) << c.hs << c.name;
+            EXPECT_NEAR(r, c.response, 1e-4f) << c.hs << c.name;
+            if (c.response == 0.0f) EXPECT_EQ(tz, 0.0f);
+        }
 }
 
 TEST_F(Speed, RedspdReportsItsInput) {
