@@ -6,8 +6,9 @@
 // directions' weighted moments, the exceedance sums on the same levels and passes; LTDTAB's
 // nearest points in one walk of each ascending table). Prints the ratios, the model-file growth and whether a generated spectrum is left.
 // CREATE LONG-TERM-FATIGUE and CREATE WORKABILITY on the same environment with three response
-// variables, beside the same sums in memory (response spectrum per sea state, closed-form
-// damage, workable probabilities), with the largest difference between the two results.
+// variables, beside the same sums in memory (each variable's response moments from its own
+// transfer function once per Froude number, direction and Tz, closed-form damage, workable
+// probabilities), with the largest difference between the two results.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -167,16 +168,19 @@ struct Memory {
         }
     }
     // m0 and m2 of each (Froude number, contributing direction, Tz), computed once: they do not
-    // depend on Hs nor on the main direction, only their weights do.
+    // depend on Hs nor on the main direction, only their weights do. A variable's moments come
+    // from its own transfer function (factor times the first one's amplitudes), on the Froude
+    // numbers below froudes.
     std::vector<float> m0s = std::vector<float>(kFroudes * kDirs * kTz), m2s = std::vector<float>(kFroudes * kDirs * kTz);
-    void Moments() {
-        std::vector<float> r(kGrid), we(kGrid);
-        for (int f = 0; f < kFroudes; ++f)
+    void Moments(float factor = 1.0f, int froudes = kFroudes) {
+        std::vector<float> r(kGrid), we(kGrid), a(kFreqs);
+        for (int f = 0; f < froudes; ++f)
             for (int d = 0; d < kDirs; ++d) {
                 const float u = kFr[f] * std::sqrt(9.81f), c = std::cos(rad[d]);
                 for (int k = 0; k < kGrid; ++k) we[k] = gw[k] + (u / 9.81f) * gw[k] * gw[k] * c;
+                for (int k = 0; k < kFreqs; ++k) a[k] = factor * amp[f * kDirs + d][k];
                 for (int j = 0; j < kTz; ++j) {
-                    RESSPC(kFreqs, tw.data(), amp[f * kDirs + d].data(), kGrid, gw.data(), spec[j].data(), r.data());
+                    RESSPC(kFreqs, tw.data(), a.data(), kGrid, gw.data(), spec[j].data(), r.data());
                     float m[4], hs = 0, t = 0, e = 0;
                     SPCINT(kGrid, gw.data(), we.data(), r.data(), m[0], m[1], m[2], m[3], hs, t, e);
                     m0s[(f * kDirs + d) * kTz + j] = m[0];
@@ -341,23 +345,24 @@ struct Sums {
 };
 
 Sums MemorySums(Memory& mem, bool fatigue, bool workability) {
-    mem.Moments();
     Sums out;
     std::vector<float> weights(kDirs);
     const double gamma = DGAMMA(1.0 + kSlope / 2.0);
     std::vector<char> flags(static_cast<std::size_t>(kDirs) * kHs * kTz, 1);
-    for (int v = 0; v < kVars; ++v)
+    for (int v = 0; v < kVars; ++v) {
+        // Each variable's own moments, as the run must compute them (workability at Froude 0 only).
+        mem.Moments(kVarFactor[v], fatigue ? kFroudes : 1);
         for (int f = 0; f < kFroudes; ++f) {
             if (!fatigue && f > 0) continue;
             for (int b = 0; b < kDirs; ++b) {
                 int ierr = 0;
                 DIRMAT(0, 2, nullptr, nullptr, kDirs, mem.rad.data(), mem.rad[b], 8.7e-5f, weights.data(), ierr);
                 double dir_damage = 0.0, workable = 0.0;
+                float sigs[kTz], tzs[kTz];
+                for (int j = 0; j < kTz; ++j) mem.Sea(f, j, weights.data(), sigs[j], tzs[j]);
                 for (int i = 0; i < kHs; ++i)
                     for (int j = 0; j < kTz; ++j) {
-                        float sig = 0, tz = 0;
-                        mem.Sea(f, j, weights.data(), sig, tz);
-                        sig *= kVarFactor[v];
+                        const float sig = sigs[j], tz = tzs[j];
                         const double p = static_cast<float>(CellP(i, j) / mem.psum);
                         if (fatigue) {
                             const double a = sig * 0.70710677 * CellHs(i);
@@ -373,6 +378,7 @@ Sums MemorySums(Memory& mem, bool fatigue, bool workability) {
                 if (workability && f == 0) out.work[v * kDirs + b] = workable;
             }
         }
+    }
     if (workability)
         for (int b = 0; b < kDirs; ++b)
             for (int i = 0; i < kHs; ++i)
