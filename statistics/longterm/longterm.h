@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -100,6 +101,15 @@ void STDPAR(std::int32_t islam, std::int32_t isr, std::int32_t idir, std::int32_
             std::int32_t iswstd, float g, float v0, float hs, float length, const float* cs,
             const float* z0, float& t, float* parstd);
 float CDFSTD(float x, const float* parstd, std::int32_t iswstd);
+// CDFSTD's exceedance of level x >= 0 under the Rayleigh distribution (iswstd 1) of scale
+// p > eps, eps the machine constant: inline for the long-term sums, which take it at every level.
+inline float RayleighExceedance(float x, float p, float eps) {
+    if (x < eps) return 1.0f;
+    const float e = (x / p) * (x / p);
+    if (e > 85.0f) return 0.0f;
+    if (e <= eps) return 1.0f;
+    return std::exp(-e);
+}
 void CHCKPR(const float* rsplev, const double* qlong, std::int32_t nr, float xlimit,
             std::int32_t iswltd, float qlow, float qhigh, float& factor, bool& retry,
             std::int32_t& ierr);

@@ -143,7 +143,7 @@ float CDFSTD(float x, const float* parstd, std::int32_t iswstd) {
     float e = 0.0f;
     if (iswstd == 1) {
         if (parstd[0] <= Eps()) return error("ERROR INPUT TO S/R CDFSTD, PARSTD(1) = $$$$$$$G$$$", parstd[0], -2.0f);
-        e = (x / parstd[0]) * (x / parstd[0]);
+        return RayleighExceedance(x, parstd[0], Eps());
     } else if (iswstd == 2) {
         if (parstd[0] <= Eps()) return error("ERROR INPUT TO S/R CDFSTD, PSCALE = $$$$$$$G$$$", parstd[0], -3.0f);
         if (parstd[1] < 0.0f) return error("ERROR INPUT TO S/R CDFSTD, PSTAR = $$$$$$$G$$$", parstd[1], -4.0f);

@@ -240,10 +240,21 @@ void Drive(const Args& a, std::int32_t& status) {
                 // On ascending levels a sea state's exceedance, once 0, stays 0: the levels above
                 // add nothing.
                 const bool ascending = std::is_sorted(s.x.begin(), s.x.end());
+                const bool nonnegative = std::all_of(s.x.begin(), s.x.end(), [](float x) { return x >= 0.0f; });
                 for (std::int32_t c = 1; c <= D.cells; ++c) {
                     const Sea& e = seas[c - 1];
                     if (e.t <= eps) continue;
                     const double w = static_cast<double>(probability[c - 1]) / e.t;
+                    if (iswstd == 1 && nonnegative && e.par[0] > eps) {
+                        // Rayleigh on valid levels and scale: no error to report, CDFSTD's values.
+                        for (std::int32_t k = 0; k < nlev; ++k) {
+                            const float q = RayleighExceedance(s.x[k], e.par[0], eps);
+                            if (q == 0.0f && ascending) break;
+                            s.q[k] += q * w;
+                        }
+                        total += w;
+                        continue;
+                    }
                     bool counted = true;
                     for (std::int32_t k = 0; k < nlev; ++k) {
                         const float q = CDFSTD(s.x[k], e.par, iswstd);
