@@ -32,21 +32,7 @@ void CleanUp() {
     std::int32_t entered = 0, st = 0;
     PCDIRG(entered);
     PCDIRS(kCommonData, st);
-    const LtEnvironment& env = LTENV();
-    for (std::int32_t j = 0; j < env.count; ++j) {
-        const LtDirection& D = env.dir[static_cast<std::size_t>(j)];
-        if (D.kind != 1 && D.kind != 2) continue;
-        for (std::int32_t k = 0; k < D.pairs; ++k) {
-            const std::string& name = D.pair_name[static_cast<std::size_t>(k)];
-            if (Trim(name) == "HSDP") {
-                for (std::int32_t c : D.pair_cells[static_cast<std::size_t>(k)])
-                    if (env.generated.contains(D.cell_spc[static_cast<std::size_t>(c - 1)]))
-                        RSDELF(D.cell_spc[static_cast<std::size_t>(c - 1)], "WAV-SPC", st);
-                continue;
-            }
-            if (env.generated.contains(name)) RSDELF(name, "WAV-SPC", st);
-        }
-    }
+    lt::DeleteGenerated(true);
     if (entered > 0) PCDIRS(entered, st);
 }
 

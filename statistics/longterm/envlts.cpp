@@ -44,6 +44,27 @@ bool IsGenerated(std::string_view name) {
     return st == 0 && text[2].size() >= kTagColumn + kTag.size() && text[2].substr(kTagColumn, kTag.size()) == kTag;
 }
 
+void DeleteGenerated(bool cells) {
+    const LtEnvironment& env = LTENV();
+    std::int32_t st = 0;
+    for (std::int32_t j = env.count - 1; j >= 0; --j) {
+        const LtDirection& D = env.dir[static_cast<std::size_t>(j)];
+        if (D.kind != 1 && D.kind != 2) continue;
+        for (std::int32_t k = D.pairs - 1; k >= 0; --k) {
+            const std::string& name = D.pair_name[static_cast<std::size_t>(k)];
+            if (Trim(name) != "HSDP") {
+                if (env.generated.contains(name)) RSDELF(name, "WAV-SPC", st);
+                continue;
+            }
+            if (!cells) continue;
+            const std::vector<std::int32_t>& of_pair = D.pair_cells[static_cast<std::size_t>(k)];
+            for (auto c = of_pair.rbegin(); c != of_pair.rend(); ++c)
+                if (env.generated.contains(D.cell_spc[static_cast<std::size_t>(*c - 1)]))
+                    RSDELF(D.cell_spc[static_cast<std::size_t>(*c - 1)], "WAV-SPC", st);
+        }
+    }
+}
+
 }  // namespace lt
 
 namespace {

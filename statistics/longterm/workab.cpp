@@ -202,14 +202,7 @@ void CREWOR(std::string_view, std::int32_t& status) {
     if (st != 0) status = 1;
     // The pair spectra of the run go; the per-cell spectra of Torsethaugen pairs stay.
     PCDIRS(kCommonData, st);
-    const LtEnvironment& env = LTENV();
-    for (std::int32_t j = 0; j < env.count; ++j) {
-        const LtDirection& D = env.dir[static_cast<std::size_t>(j)];
-        for (std::int32_t k = 0; k < D.pairs; ++k) {
-            const std::string& pair = D.pair_name[static_cast<std::size_t>(k)];
-            if (env.generated.contains(pair)) RSDELF(pair, "WAV-SPC", st);   // stored by this run's set-up
-        }
-    }
+    lt::DeleteGenerated(false);
 }
 
 }  // namespace quillane
