@@ -27,7 +27,7 @@ constexpr std::int32_t kDirections = 360;
 constexpr std::int32_t kFrequencies = 1001;
 constexpr float kCheckLimit = 0.001f;
 // Eigenvectors checked together, as one matrix product.
-constexpr int kCheckPanel = 64;
+constexpr int kCheckPanel = 256;
 
 // The mesh of one second-order function: its relevant directions and its frequencies.
 struct Mesh {
@@ -280,7 +280,7 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
         return fail();
     }
     std::int64_t held = matrix + eigen;
-    // The check multiplies A by a panel of eigenvectors at a time.
+    // The check multiplies A (Hermitian, its upper triangle) by a panel of eigenvectors at a time.
     const int panel = std::min(n, kCheckPanel);
     const std::int64_t check_bytes = matrix + Bytes<complex_single>(order * panel);
     bool check = so::Fits(held, check_bytes);
@@ -316,13 +316,16 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
         for (int first = 0; first < n; first += panel) {
             const int width = std::min(panel, n - first);
             const complex_single* v = a.data() + static_cast<std::size_t>(first) * n;
-            so::cgemm_("N", "N", &n, &width, &n, &one, copy.data(), &n, v, &n, &zero, r.data(), &n, 1, 1);
+            so::chemm_("L", "U", &n, &width, &one, copy.data(), &n, v, &n, &zero, r.data(), &n, 1, 1);
             for (int k = 0; k < width; ++k) {
                 const int i = first + k;
                 const complex_single* vi = v + static_cast<std::size_t>(k) * n;
                 const complex_single* ri = r.data() + static_cast<std::size_t>(k) * n;
                 double sum = 0.0;
-                for (int e = 0; e < n; ++e) sum += static_cast<double>(std::norm(ri[e] - lambda[i] * vi[e]));
+                for (int e = 0; e < n; ++e) {
+                    const complex_single d = ri[e] - lambda[i] * vi[e];
+                    sum += static_cast<double>(d.real()) * d.real() + static_cast<double>(d.imag()) * d.imag();
+                }
                 float c = static_cast<float>(std::sqrt(sum));
                 if (largest > 1.0f) c /= largest;
                 if (c > kCheckLimit) {
