@@ -8,7 +8,9 @@
 // copy for the eigenpair check is counted apart, and is left out silently when it does not fit.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -179,6 +181,27 @@ FirstOrder ReadFirstOrder(std::string_view name, float froude, const Mesh& mesh,
     return FirstOrder::used;
 }
 
+// A work array whose entries are written before they are read, so it is not zeroed first: the
+// arrays run to hundreds of megabytes, and a pass that only zeroes them costs as much as a
+// matrix product of a small problem. (std::complex<float> is an implicit-lifetime type.)
+template <class T>
+class Scratch {
+public:
+    // false when the memory is not there.
+    bool Take(std::int64_t count) {
+        p_.reset(static_cast<T*>(std::malloc(static_cast<std::size_t>(std::max<std::int64_t>(count, 1)) * sizeof(T))));
+        return p_ != nullptr;
+    }
+    void Release() { p_.reset(); }
+    T* data() const { return p_.get(); }
+
+private:
+    struct Free {
+        void operator()(T* p) const { std::free(p); }
+    };
+    std::unique_ptr<T, Free> p_;
+};
+
 template <class T>
 std::int64_t Bytes(std::int64_t count) {
     return count * static_cast<std::int64_t>(sizeof(T));
@@ -245,16 +268,18 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
     const std::int64_t eigen = Bytes<float>(order) + Bytes<complex_single>(ws.lwork) +
                                Bytes<float>(ws.lrwork) + Bytes<int>(ws.liwork) +
                                Bytes<complex_single>(order) + Bytes<float>(order);
-    std::vector<complex_single> a, qplus, qminus, work, copy, r, z;
-    std::vector<float> lambda, rwork;
-    std::vector<int> iwork;
+    std::vector<complex_single> qplus, qminus, z;
+    std::vector<float> lambda;
+    Scratch<complex_single> a, work, copy, r;   // QTFMAT zeroes A before it assembles it
+    Scratch<float> rwork;
+    Scratch<int> iwork;
     // Q+, Q- and the pair buffers are given back before the eigenvalue arrays are taken.
     if (!so::Fits(0, matrix + std::max(blocks, eigen))) {
         MSGPUT("Not enough memory.");
         return fail();
     }
     try {
-        a.resize(static_cast<std::size_t>(order * order));
+        if (!a.Take(order * order)) throw std::bad_alloc();
         qplus.resize(static_cast<std::size_t>(nf) * nf);
         qminus.resize(qplus.size());
     } catch (const std::bad_alloc&) {
@@ -271,9 +296,7 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
     std::vector<complex_single>().swap(qminus);
     try {
         lambda.assign(static_cast<std::size_t>(order), 0.0f);
-        work.resize(static_cast<std::size_t>(ws.lwork));
-        rwork.resize(static_cast<std::size_t>(ws.lrwork));
-        iwork.resize(static_cast<std::size_t>(ws.liwork));
+        if (!work.Take(ws.lwork) || !rwork.Take(ws.lrwork) || !iwork.Take(ws.liwork)) throw std::bad_alloc();
         z.resize(static_cast<std::size_t>(order));
     } catch (const std::bad_alloc&) {
         MSGPUT("Not enough memory.");
@@ -285,13 +308,15 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
     const std::int64_t check_bytes = matrix + Bytes<complex_single>(order * panel);
     bool check = so::Fits(held, check_bytes);
     if (check) {
-        try {
-            copy.assign(a.begin(), a.end());
-            r.resize(static_cast<std::size_t>(order) * static_cast<std::size_t>(panel));
+        check = copy.Take(order * order) && r.Take(order * panel);
+        if (check) {
+            // The upper triangle, all the Hermitian product reads.
+            for (std::int64_t col = 0; col < order; ++col)
+                std::copy_n(a.data() + col * order, col + 1, copy.data() + col * order);
             held += check_bytes;
-        } catch (const std::bad_alloc&) {
-            std::vector<complex_single>().swap(copy);
-            check = false;
+        } else {
+            copy.Release();
+            r.Release();
         }
     }
     so::NotePeak(held);
@@ -305,9 +330,9 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
         MSGPUT("Calculation of eigenvalues failed.");
         return fail();
     }
-    std::vector<complex_single>().swap(work);
-    std::vector<float>().swap(rwork);
-    std::vector<int>().swap(iwork);
+    work.Release();
+    rwork.Release();
+    iwork.Release();
 
     if (check) {
         float largest = 0.0f;
@@ -338,7 +363,8 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
                 }
             }
         }
-        std::vector<complex_single>().swap(copy);
+        copy.Release();
+        r.Release();
     }
 
     // First-order coupling: b_i = |z_i|, z = V^T g with g the weighted first-order function.
