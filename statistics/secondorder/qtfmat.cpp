@@ -43,8 +43,9 @@ bool FillBlock(std::string_view name, float d1, float d2, float froude, std::int
     }
     count = std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(b.f1.size()));
     bool full = true;
+    std::int32_t first = -1, second = -1;   // where the last pair's frequencies were found
     for (std::int32_t m = 0; m < count && full; ++m) {
-        const std::int32_t j = index.Find(b.f1[m]), k = index.Find(b.f2[m]);
+        const std::int32_t j = index.Find(b.f1[m], first), k = index.Find(b.f2[m], second);
         if (j < 1 || k < 1) full = false;
         else q[static_cast<std::size_t>(k - 1) * nf + (j - 1)] = complex_single(b.re[m], b.im[m]);
     }

@@ -44,6 +44,9 @@ class FrequencyIndex {
 public:
     FrequencyIndex(const float* list, std::int32_t count, float tolerance);
     std::int32_t Find(float value) const;
+    // The same, trying first where the search ended last time (hint, kept by the caller, -1 at
+    // the start) and the place after it: pairs stored in order are found without a search.
+    std::int32_t Find(float value, std::int32_t& hint) const;
 
 private:
     const float* list_;

@@ -458,9 +458,13 @@ TEST(FrequencyIndex, FindsWhatTheScanFinds) {
                 probes.push_back(std::nextafter(x - tol, -10.0f));
             }
             for (int k = 0; k < 200; ++k) probes.push_back(u(rng));
-            for (float v : probes)
-                ASSERT_EQ(index.Find(v), EFTOLI(v, list->data(), static_cast<std::int32_t>(list->size()), tol))
-                    << "value " << v << " tolerance " << tol;
+            // In order, near one another and at random, the hint carried from probe to probe.
+            std::int32_t hint = -1;
+            for (float v : probes) {
+                const std::int32_t scan = EFTOLI(v, list->data(), static_cast<std::int32_t>(list->size()), tol);
+                ASSERT_EQ(index.Find(v), scan) << "value " << v << " tolerance " << tol;
+                ASSERT_EQ(index.Find(v, hint), scan) << "value " << v << " tolerance " << tol << " hinted";
+            }
         }
     }
 }
