@@ -28,8 +28,6 @@ using so::Trim;
 constexpr std::int32_t kDirections = 360;
 constexpr std::int32_t kFrequencies = 1001;
 constexpr float kCheckLimit = 0.001f;
-// Eigenvectors checked together, as one matrix product.
-constexpr int kCheckPanel = 256;
 
 // The mesh of one second-order function: its relevant directions and its frequencies.
 struct Mesh {
@@ -252,9 +250,9 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
     bool coupled = first == FirstOrder::used;
 
     // The budget: A with Q+, Q- and the pair buffers of the reads, then A with the eigenvalues,
-    // the three work arrays of the eigenvalue driver and the coupling vectors; the copy of A and
-    // a panel of the check
-    // on top of that.
+    // the three work arrays of the eigenvalue driver and the coupling vectors; the copy of A for
+    // the check on top of that (its product goes to the driver's complex workspace, which holds
+    // at least n x n values once the driver is done with it).
     const std::int64_t m = static_cast<std::int64_t>(nd) * nf, order = 2 * m;
     if (order > std::numeric_limits<int>::max() / 2) {
         MSGPUT("Not enough memory.");
@@ -270,7 +268,7 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
                                Bytes<complex_single>(order) + Bytes<float>(order);
     std::vector<complex_single> qplus, qminus, z;
     std::vector<float> lambda;
-    Scratch<complex_single> a, work, copy, r;   // QTFMAT zeroes A before it assembles it
+    Scratch<complex_single> a, work, copy;   // QTFMAT zeroes A before it assembles it
     Scratch<float> rwork;
     Scratch<int> iwork;
     // Q+, Q- and the pair buffers are given back before the eigenvalue arrays are taken.
@@ -303,20 +301,15 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
         return fail();
     }
     std::int64_t held = matrix + eigen;
-    // The check multiplies A (Hermitian, its upper triangle) by a panel of eigenvectors at a time.
-    const int panel = std::min(n, kCheckPanel);
-    const std::int64_t check_bytes = matrix + Bytes<complex_single>(order * panel);
-    bool check = so::Fits(held, check_bytes);
+    const std::int64_t check_bytes = matrix;
+    bool check = ws.lwork >= order * order && so::Fits(held, check_bytes);
     if (check) {
-        check = copy.Take(order * order) && r.Take(order * panel);
+        check = copy.Take(order * order);
         if (check) {
             // The upper triangle, all the Hermitian product reads.
             for (std::int64_t col = 0; col < order; ++col)
                 std::copy_n(a.data() + col * order, col + 1, copy.data() + col * order);
             held += check_bytes;
-        } else {
-            copy.Release();
-            r.Release();
         }
     }
     so::NotePeak(held);
@@ -330,42 +323,38 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
         MSGPUT("Calculation of eigenvalues failed.");
         return fail();
     }
-    work.Release();
     rwork.Release();
     iwork.Release();
 
+    // R = A V - V Lambda, A Hermitian from its upper triangle, all eigenvectors in one product.
     if (check) {
         float largest = 0.0f;
         for (float l : lambda) largest = std::max(largest, std::fabs(l));
         const complex_single one(1.0f, 0.0f), zero(0.0f, 0.0f);
-        for (int first = 0; first < n; first += panel) {
-            const int width = std::min(panel, n - first);
-            const complex_single* v = a.data() + static_cast<std::size_t>(first) * n;
-            so::chemm_("L", "U", &n, &width, &one, copy.data(), &n, v, &n, &zero, r.data(), &n, 1, 1);
-            for (int k = 0; k < width; ++k) {
-                const int i = first + k;
-                const complex_single* vi = v + static_cast<std::size_t>(k) * n;
-                const complex_single* ri = r.data() + static_cast<std::size_t>(k) * n;
-                double sum = 0.0;
-                for (int e = 0; e < n; ++e) {
-                    const complex_single d = ri[e] - lambda[i] * vi[e];
-                    sum += static_cast<double>(d.real()) * d.real() + static_cast<double>(d.imag()) * d.imag();
-                }
-                float c = static_cast<float>(std::sqrt(sum));
-                if (largest > 1.0f) c /= largest;
-                if (c > kCheckLimit) {
-                    MSGPUT("WARNING: Eigenvalue check failed for vector");
-                    MSGATX(1, "number");
-                    MSGAIN(1, i + 1);
-                    MSGATX(0, ". Check value =");
-                    MSGARE(1, c, "Pretty");
-                    MSGUSE(2);
-                }
+        complex_single* r = work.data();
+        so::chemm_("L", "U", &n, &n, &one, copy.data(), &n, a.data(), &n, &zero, r, &n, 1, 1);
+        for (int i = 0; i < n; ++i) {
+            const complex_single* vi = a.data() + static_cast<std::size_t>(i) * n;
+            const complex_single* ri = r + static_cast<std::size_t>(i) * n;
+            double sum = 0.0;
+            for (int e = 0; e < n; ++e) {
+                const complex_single d = ri[e] - lambda[i] * vi[e];
+                sum += static_cast<double>(d.real()) * d.real() + static_cast<double>(d.imag()) * d.imag();
+            }
+            float c = static_cast<float>(std::sqrt(sum));
+            if (largest > 1.0f) c /= largest;
+            if (c > kCheckLimit) {
+                MSGPUT("WARNING: Eigenvalue check failed for vector");
+                MSGATX(1, "number");
+                MSGAIN(1, i + 1);
+                MSGATX(0, ". Check value =");
+                MSGARE(1, c, "Pretty");
+                MSGUSE(2);
             }
         }
         copy.Release();
-        r.Release();
     }
+    work.Release();
 
     // First-order coupling: b_i = |z_i|, z = V^T g with g the weighted first-order function.
     std::vector<float> b(static_cast<std::size_t>(order), 0.0f);
