@@ -2,7 +2,8 @@
 // checks of the stored meshes, the first-order part, the eigenvalue problem of the assembled
 // matrix with its eigenpair check, the first-order coupling and the moment sums.
 //
-// Memory: every work array lives in a std::vector owned by this call, so every exit frees it.
+// Memory: every work array is owned by this call (a std::vector, or a Scratch when it need not be
+// zeroed first), so every exit frees it.
 // Before anything is allocated the bytes are counted in 64 bits and compared with what the
 // system has available (an allocation that succeeds can still be killed later on Linux); the
 // copy for the eigenpair check is counted apart, and is left out silently when it does not fit.
