@@ -2,13 +2,16 @@
 // checks of the stored meshes, the first-order part, the eigenvalue problem of the assembled
 // matrix with its eigenpair check, the first-order coupling and the moment sums.
 //
-// Memory: every work array lives in a std::vector owned by this call, so every exit frees it.
+// Memory: every work array is owned by this call (a std::vector, or a Scratch when it need not be
+// zeroed first), so every exit frees it.
 // Before anything is allocated the bytes are counted in 64 bits and compared with what the
 // system has available (an allocation that succeeds can still be killed later on Linux); the
 // copy for the eigenpair check is counted apart, and is left out silently when it does not fit.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -26,8 +29,6 @@ using so::Trim;
 constexpr std::int32_t kDirections = 360;
 constexpr std::int32_t kFrequencies = 1001;
 constexpr float kCheckLimit = 0.001f;
-// Eigenvectors checked together, as one matrix product.
-constexpr int kCheckPanel = 64;
 
 // The mesh of one second-order function: its relevant directions and its frequencies.
 struct Mesh {
@@ -179,6 +180,27 @@ FirstOrder ReadFirstOrder(std::string_view name, float froude, const Mesh& mesh,
     return FirstOrder::used;
 }
 
+// A work array whose entries are written before they are read, so it is not zeroed first: the
+// arrays run to hundreds of megabytes, and a pass that only zeroes them costs as much as a
+// matrix product of a small problem. (std::complex<float> is an implicit-lifetime type.)
+template <class T>
+class Scratch {
+public:
+    // false when the memory is not there.
+    bool Take(std::int64_t count) {
+        p_.reset(static_cast<T*>(std::malloc(static_cast<std::size_t>(std::max<std::int64_t>(count, 1)) * sizeof(T))));
+        return p_ != nullptr;
+    }
+    void Release() { p_.reset(); }
+    T* data() const { return p_.get(); }
+
+private:
+    struct Free {
+        void operator()(T* p) const { std::free(p); }
+    };
+    std::unique_ptr<T, Free> p_;
+};
+
 template <class T>
 std::int64_t Bytes(std::int64_t count) {
     return count * static_cast<std::int64_t>(sizeof(T));
@@ -229,9 +251,9 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
     bool coupled = first == FirstOrder::used;
 
     // The budget: A with Q+, Q- and the pair buffers of the reads, then A with the eigenvalues,
-    // the three work arrays of the eigenvalue driver and the coupling vectors; the copy of A and
-    // a panel of the check
-    // on top of that.
+    // the three work arrays of the eigenvalue driver and the coupling vectors; the copy of A for
+    // the check on top of that (its product goes to the driver's complex workspace, which holds
+    // at least n x n values once the driver is done with it).
     const std::int64_t m = static_cast<std::int64_t>(nd) * nf, order = 2 * m;
     if (order > std::numeric_limits<int>::max() / 2) {
         MSGPUT("Not enough memory.");
@@ -245,16 +267,18 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
     const std::int64_t eigen = Bytes<float>(order) + Bytes<complex_single>(ws.lwork) +
                                Bytes<float>(ws.lrwork) + Bytes<int>(ws.liwork) +
                                Bytes<complex_single>(order) + Bytes<float>(order);
-    std::vector<complex_single> a, qplus, qminus, work, copy, r, z;
-    std::vector<float> lambda, rwork;
-    std::vector<int> iwork;
+    std::vector<complex_single> qplus, qminus, z;
+    std::vector<float> lambda;
+    Scratch<complex_single> a, work, copy;   // QTFMAT zeroes A before it assembles it
+    Scratch<float> rwork;
+    Scratch<int> iwork;
     // Q+, Q- and the pair buffers are given back before the eigenvalue arrays are taken.
     if (!so::Fits(0, matrix + std::max(blocks, eigen))) {
         MSGPUT("Not enough memory.");
         return fail();
     }
     try {
-        a.resize(static_cast<std::size_t>(order * order));
+        if (!a.Take(order * order)) throw std::bad_alloc();
         qplus.resize(static_cast<std::size_t>(nf) * nf);
         qminus.resize(qplus.size());
     } catch (const std::bad_alloc&) {
@@ -271,27 +295,22 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
     std::vector<complex_single>().swap(qminus);
     try {
         lambda.assign(static_cast<std::size_t>(order), 0.0f);
-        work.resize(static_cast<std::size_t>(ws.lwork));
-        rwork.resize(static_cast<std::size_t>(ws.lrwork));
-        iwork.resize(static_cast<std::size_t>(ws.liwork));
+        if (!work.Take(ws.lwork) || !rwork.Take(ws.lrwork) || !iwork.Take(ws.liwork)) throw std::bad_alloc();
         z.resize(static_cast<std::size_t>(order));
     } catch (const std::bad_alloc&) {
         MSGPUT("Not enough memory.");
         return fail();
     }
     std::int64_t held = matrix + eigen;
-    // The check multiplies A by a panel of eigenvectors at a time.
-    const int panel = std::min(n, kCheckPanel);
-    const std::int64_t check_bytes = matrix + Bytes<complex_single>(order * panel);
-    bool check = so::Fits(held, check_bytes);
+    const std::int64_t check_bytes = matrix;
+    bool check = ws.lwork >= order * order && so::Fits(held, check_bytes);
     if (check) {
-        try {
-            copy.assign(a.begin(), a.end());
-            r.resize(static_cast<std::size_t>(order) * static_cast<std::size_t>(panel));
+        check = copy.Take(order * order);
+        if (check) {
+            // The upper triangle, all the Hermitian product reads.
+            for (std::int64_t col = 0; col < order; ++col)
+                std::copy_n(a.data() + col * order, col + 1, copy.data() + col * order);
             held += check_bytes;
-        } catch (const std::bad_alloc&) {
-            std::vector<complex_single>().swap(copy);
-            check = false;
         }
     }
     so::NotePeak(held);
@@ -305,38 +324,38 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
         MSGPUT("Calculation of eigenvalues failed.");
         return fail();
     }
-    std::vector<complex_single>().swap(work);
-    std::vector<float>().swap(rwork);
-    std::vector<int>().swap(iwork);
+    rwork.Release();
+    iwork.Release();
 
+    // R = A V - V Lambda, A Hermitian from its upper triangle, all eigenvectors in one product.
     if (check) {
         float largest = 0.0f;
         for (float l : lambda) largest = std::max(largest, std::fabs(l));
         const complex_single one(1.0f, 0.0f), zero(0.0f, 0.0f);
-        for (int first = 0; first < n; first += panel) {
-            const int width = std::min(panel, n - first);
-            const complex_single* v = a.data() + static_cast<std::size_t>(first) * n;
-            so::cgemm_("N", "N", &n, &width, &n, &one, copy.data(), &n, v, &n, &zero, r.data(), &n, 1, 1);
-            for (int k = 0; k < width; ++k) {
-                const int i = first + k;
-                const complex_single* vi = v + static_cast<std::size_t>(k) * n;
-                const complex_single* ri = r.data() + static_cast<std::size_t>(k) * n;
-                double sum = 0.0;
-                for (int e = 0; e < n; ++e) sum += static_cast<double>(std::norm(ri[e] - lambda[i] * vi[e]));
-                float c = static_cast<float>(std::sqrt(sum));
-                if (largest > 1.0f) c /= largest;
-                if (c > kCheckLimit) {
-                    MSGPUT("WARNING: Eigenvalue check failed for vector");
-                    MSGATX(1, "number");
-                    MSGAIN(1, i + 1);
-                    MSGATX(0, ". Check value =");
-                    MSGARE(1, c, "Pretty");
-                    MSGUSE(2);
-                }
+        complex_single* r = work.data();
+        so::chemm_("L", "U", &n, &n, &one, copy.data(), &n, a.data(), &n, &zero, r, &n, 1, 1);
+        for (int i = 0; i < n; ++i) {
+            const complex_single* vi = a.data() + static_cast<std::size_t>(i) * n;
+            const complex_single* ri = r + static_cast<std::size_t>(i) * n;
+            double sum = 0.0;
+            for (int e = 0; e < n; ++e) {
+                const complex_single d = ri[e] - lambda[i] * vi[e];
+                sum += static_cast<double>(d.real()) * d.real() + static_cast<double>(d.imag()) * d.imag();
+            }
+            float c = static_cast<float>(std::sqrt(sum));
+            if (largest > 1.0f) c /= largest;
+            if (c > kCheckLimit) {
+                MSGPUT("WARNING: Eigenvalue check failed for vector");
+                MSGATX(1, "number");
+                MSGAIN(1, i + 1);
+                MSGATX(0, ". Check value =");
+                MSGARE(1, c, "Pretty");
+                MSGUSE(2);
             }
         }
-        std::vector<complex_single>().swap(copy);
+        copy.Release();
     }
+    work.Release();
 
     // First-order coupling: b_i = |z_i|, z = V^T g with g the weighted first-order function.
     std::vector<float> b(static_cast<std::size_t>(order), 0.0f);

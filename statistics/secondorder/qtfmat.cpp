@@ -43,8 +43,9 @@ bool FillBlock(std::string_view name, float d1, float d2, float froude, std::int
     }
     count = std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(b.f1.size()));
     bool full = true;
+    std::int32_t first = -1, second = -1;   // where the last pair's frequencies were found
     for (std::int32_t m = 0; m < count && full; ++m) {
-        const std::int32_t j = index.Find(b.f1[m]), k = index.Find(b.f2[m]);
+        const std::int32_t j = index.Find(b.f1[m], first), k = index.Find(b.f2[m], second);
         if (j < 1 || k < 1) full = false;
         else q[static_cast<std::size_t>(k - 1) * nf + (j - 1)] = complex_single(b.re[m], b.im[m]);
     }
@@ -137,24 +138,31 @@ void QTFMAT(std::string_view mode, std::string_view spectrum, std::string_view s
                         at(qminus, j, k) *= complex_single(0.0f, frequencies[j] - frequencies[k]);
                     }
             }
+            // Only the upper triangle is stored (the lower follows by conjugation), in column
+            // order: A(p, q) = d, A(M+p, M+q) = conj(d) and A(p, M+q) = s for p <= q, where on the
+            // diagonal the mirrored stores leave conj(d) at (p, p) and d at (M+p, M+p); then
+            // A(q, M+p) = s, which lies in the columns of the first direction.
             const float w1 = env.weights[v1 - 1], w2 = env.weights[v2 - 1];
+            const auto coefficient = [&](std::int32_t j, std::int32_t k) {
+                const float sj = s[j - 1] * w1, sk = s[k - 1] * w2;
+                return std::sqrt(sj * sk) * step;
+            };
+            for (std::int32_t k = 1; k <= nf; ++k) {
+                const std::int32_t q = (v2 - 1) * nf + k;
+                for (std::int32_t j = 1; j <= (v1 == v2 ? k : nf); ++j) {
+                    const std::int32_t p = (v1 - 1) * nf + j;
+                    const float c = coefficient(j, k);
+                    const complex_single d = c * at(qminus, j - 1, k - 1);
+                    el(p, q) = p == q ? std::conj(d) : d;
+                    el(m + p, m + q) = p == q ? d : std::conj(d);
+                    el(p, m + q) = c * at(qplus, j - 1, k - 1);
+                }
+            }
             for (std::int32_t j = 1; j <= nf; ++j) {
-                const float sj = s[j - 1] * w1;
                 const std::int32_t p = (v1 - 1) * nf + j;
                 for (std::int32_t k = v1 == v2 ? j : 1; k <= nf; ++k) {
-                    const float sk = s[k - 1] * w2;
                     const std::int32_t q = (v2 - 1) * nf + k;
-                    const float c = std::sqrt(sj * sk) * step;
-                    const complex_single d = c * at(qminus, j - 1, k - 1);
-                    const complex_single sv = c * at(qplus, j - 1, k - 1);
-                    el(p, q) = d;
-                    el(q, p) = std::conj(d);
-                    el(m + p, m + q) = std::conj(d);
-                    el(m + q, m + p) = d;
-                    el(p, m + q) = sv;
-                    el(q, m + p) = sv;
-                    el(m + q, p) = std::conj(sv);
-                    el(m + p, q) = std::conj(sv);
+                    el(q, m + p) = coefficient(j, k) * at(qplus, j - 1, k - 1);
                 }
             }
         }

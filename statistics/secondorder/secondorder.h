@@ -40,8 +40,10 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
 
 // Assembles the n x n matrix a (column major, n = 2 nd nf) = [[D, S], [S^H, conj(D)]] from the
 // stored pairs of the nd relevant directions (degrees) at the nf working frequencies (rad/s,
-// equidistant), the wave spectrum and the spreading weights. qplus and qminus are work blocks
-// of nf x nf. status 0, or -1 after its message (severity 2).
+// equidistant), the wave spectrum and the spreading weights. a is Hermitian and only its upper
+// triangle is stored (the triangle the eigenvalue driver reads with "U"); the strictly lower
+// triangle is left zero. qplus and qminus are work blocks of nf x nf. status 0, or -1 after its
+// message (severity 2).
 void QTFMAT(std::string_view mode, std::string_view spectrum, std::string_view spreading,
             float main_direction, std::string_view sum_name, std::int32_t use_sum,
             std::string_view difference_name, std::int32_t use_difference, std::int32_t nd,

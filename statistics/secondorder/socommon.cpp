@@ -155,13 +155,26 @@ FrequencyIndex::FrequencyIndex(const float* list, std::int32_t count, float tole
 }
 
 std::int32_t FrequencyIndex::Find(float value) const {
+    std::int32_t hint = -1;
+    return Find(value, hint);
+}
+
+std::int32_t FrequencyIndex::Find(float value, std::int32_t& hint) const {
     if (!ascending_) return EFTOLI(value, list_, count_, tolerance_);
     // value - x falls as x rises, so the entries with value - x <= tolerance are a tail of an
-    // ascending list and the first entry within tolerance, if any, heads it.
-    const float* end = list_ + count_;
-    const float* p = std::partition_point(list_, end, [&](float x) { return value - x > tolerance_; });
-    if (p == end || !(std::fabs(value - *p) <= tolerance_)) return -1;
-    return static_cast<std::int32_t>(p - list_) + 1;
+    // ascending list and the first entry within tolerance, if any, heads it. A position heads
+    // that tail when the entry before it is outside it and its own entry inside.
+    const auto outside = [&](float x) { return value - x > tolerance_; };
+    const auto heads = [&](std::int32_t at) {
+        return at >= 0 && at <= count_ && (at == 0 || outside(list_[at - 1])) &&
+               (at == count_ || !outside(list_[at]));
+    };
+    std::int32_t at = hint;
+    if (!heads(at) && !heads(++at))
+        at = static_cast<std::int32_t>(std::partition_point(list_, list_ + count_, outside) - list_);
+    hint = at;
+    if (at == count_ || !(std::fabs(value - list_[at]) <= tolerance_)) return -1;
+    return at + 1;
 }
 
 const SecondOrderReads& Reads() { return *state.reads; }

@@ -44,6 +44,9 @@ class FrequencyIndex {
 public:
     FrequencyIndex(const float* list, std::int32_t count, float tolerance);
     std::int32_t Find(float value) const;
+    // The same, trying first where the search ended last time (hint, kept by the caller, -1 at
+    // the start) and the place after it: pairs stored in order are found without a search.
+    std::int32_t Find(float value, std::int32_t& hint) const;
 
 private:
     const float* list_;
@@ -69,10 +72,10 @@ extern "C" {
 void cheevd_(const char* jobz, const char* uplo, const int* n, complex_single* a, const int* lda,
              float* w, complex_single* work, const int* lwork, float* rwork, const int* lrwork,
              int* iwork, const int* liwork, int* info, std::size_t jobz_length, std::size_t uplo_length);
-void cgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k,
-            const complex_single* alpha, const complex_single* a, const int* lda, const complex_single* b,
-            const int* ldb, const complex_single* beta, complex_single* c, const int* ldc,
-            std::size_t transa_length, std::size_t transb_length);
+void chemm_(const char* side, const char* uplo, const int* m, const int* n, const complex_single* alpha,
+            const complex_single* a, const int* lda, const complex_single* b, const int* ldb,
+            const complex_single* beta, complex_single* c, const int* ldc, std::size_t side_length,
+            std::size_t uplo_length);
 void cgemv_(const char* trans, const int* m, const int* n, const complex_single* alpha,
             const complex_single* a, const int* lda, const complex_single* x, const int* incx,
             const complex_single* beta, complex_single* y, const int* incy,

@@ -366,21 +366,26 @@ TEST_F(SecondOrderTest, AssembledMatrix) {
            a.data(), st);
     ASSERT_EQ(st, 0);
     // c = S dw = 0.2: A = 0.2 [[D, S], [S^H, conj D]] with D(j,k) = DifQ(wj, wk), S(j,k) = SumQ(wj, wk);
-    // the upper triangles are stored, the lower follow by conjugation.
+    // only the upper triangle is stored (on the diagonal conj(d) above, d below), the rest is zero.
     const auto A = [&](int r, int c) { return a[static_cast<std::size_t>(c) * 4 + r]; };
     const float c = w[1] - w[0];
     for (int j = 0; j < 2; ++j)
         for (int k = 0; k < 2; ++k) {
             const std::complex<float> d = c * DifQ(0, 0, w[j], w[k]), s = c * SumQ(0, 0, w[j], w[k]);
-            if (j <= k) {
+            if (j < k) {
                 EXPECT_EQ(A(j, k), d) << j << k;
                 EXPECT_EQ(A(2 + j, 2 + k), std::conj(d)) << j << k;
-                EXPECT_EQ(A(j, 2 + k), s) << j << k;
-                EXPECT_EQ(A(2 + k, j), std::conj(s)) << j << k;
+                EXPECT_EQ(A(k, j), std::complex<float>()) << j << k;
+                EXPECT_EQ(A(2 + k, 2 + j), std::complex<float>()) << j << k;
             }
-            EXPECT_EQ(A(k, j), std::conj(A(j, k))) << j << k;
-            EXPECT_EQ(A(2 + k, j), std::conj(A(j, 2 + k))) << j << k;
+            EXPECT_EQ(A(j, 2 + k), s) << j << k;
+            EXPECT_EQ(A(2 + k, j), std::complex<float>()) << j << k;
         }
+    for (int j = 0; j < 2; ++j) {
+        const std::complex<float> d = c * DifQ(0, 0, w[j], w[j]);
+        EXPECT_EQ(A(j, j), std::conj(d)) << j;
+        EXPECT_EQ(A(2 + j, 2 + j), d) << j;
+    }
     // In the derivative the difference diagonal vanishes.
     QTFMAT("dX", "SP", "NONE", 0.0f, "SUM1", 1, "DIF1", 1, 1, &dir, 0.0f, 2, w.data(), 4, qp.data(), qm.data(),
            a.data(), st);
@@ -428,7 +433,9 @@ TEST_F(SecondOrderTest, EigenvaluesAgreeWithDoublePrecision) {
     // The trace and the Frobenius norm of A bound the same sums without LAPACK.
     double trace = 0.0, frob = 0.0;
     for (int i = 0; i < n; ++i) trace += a[static_cast<std::size_t>(i) * n + i].real();
-    for (const auto& x : a) frob += std::norm(std::complex<double>(x));
+    for (int c = 0; c < n; ++c)   // the stored upper triangle stands for its mirror too
+        for (int r = 0; r <= c; ++r)
+            frob += (r == c ? 1.0 : 2.0) * std::norm(std::complex<double>(a[static_cast<std::size_t>(c) * n + r]));
     EXPECT_NEAR(s1, trace, 1e-9 * n * largest);
     EXPECT_NEAR(s3, 2 * frob, 1e-9 * n * largest * largest);
     EXPECT_GT(s[1], 0.0f);   // the first-order part is in
@@ -451,9 +458,13 @@ TEST(FrequencyIndex, FindsWhatTheScanFinds) {
                 probes.push_back(std::nextafter(x - tol, -10.0f));
             }
             for (int k = 0; k < 200; ++k) probes.push_back(u(rng));
-            for (float v : probes)
-                ASSERT_EQ(index.Find(v), EFTOLI(v, list->data(), static_cast<std::int32_t>(list->size()), tol))
-                    << "value " << v << " tolerance " << tol;
+            // In order, near one another and at random, the hint carried from probe to probe.
+            std::int32_t hint = -1;
+            for (float v : probes) {
+                const std::int32_t scan = EFTOLI(v, list->data(), static_cast<std::int32_t>(list->size()), tol);
+                ASSERT_EQ(index.Find(v), scan) << "value " << v << " tolerance " << tol;
+                ASSERT_EQ(index.Find(v, hint), scan) << "value " << v << " tolerance " << tol << " hinted";
+            }
         }
     }
 }
