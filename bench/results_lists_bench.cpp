@@ -1,12 +1,14 @@
 // bench/results_lists_bench.cpp: the name list of 10,000 specific points in natural order and
 // the count of 10,000 transfer functions of mixed types by type, beside a plain key-order walk
-// reading the same names or types; and the heading list of an interface file plus one partner list
-// per heading, beside one pass of GRES73 over the same records, at two sizes (40 headings x 101
-// frequencies and 80 x 201, four times the records): the totals show how the walk grows.
+// reading the same names or types; and the heading list of an interface file plus every heading's
+// partner list, beside one pass of GRES73 over the same records, at two sizes (40 headings x 101
+// frequencies and 80 x 201, four times the records): the totals show how the walk grows, as the
+// import makes it (all partner lists from one walk) and a call per heading.
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,6 +199,27 @@ void BM_HeadingsAndPartners(benchmark::State& st) {
     if (bad != 0) st.SkipWithError("wrong lists");
 }
 
+// The walk the import makes: the heading list, then every heading's partner list from one
+// walk over the records (RIFHFA).
+void BM_HeadingsAllPartners(benchmark::State& st) {
+    const Size size = SizeOf(st);
+    InterfaceFile(size);
+    std::vector<std::int32_t> numbers(static_cast<std::size_t>(size.headings) + 1);
+    std::vector<float> values(numbers.size());
+    std::map<std::int32_t, RifPartners> lists;
+    std::int32_t bad = 0;
+    for (auto _ : st) {
+        std::int32_t count = 0, status = 0;
+        RIFHFL("HEAD", size.headings + 1, count, numbers.data(), values.data(), status);
+        bad += status != 0 || count != size.headings;
+        RIFHFA("HEAD", size.frequencies + 1, lists, status);
+        bad += status != 0 || static_cast<std::int32_t>(lists.size()) != size.headings;
+        for (const auto& [number, list] : lists)
+            bad += list.status != 0 || static_cast<std::int32_t>(list.references.size()) != size.frequencies;
+    }
+    if (bad != 0) st.SkipWithError("wrong lists");
+}
+
 void BM_OnePass(benchmark::State& st) {
     InterfaceFile(SizeOf(st));
     std::vector<float> buffer(100000);
@@ -227,6 +250,7 @@ BENCHMARK(BM_CountByType)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyWalkTypes)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OnePass)->Apply(Sizes)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadingsAndPartners)->Apply(Sizes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadingsAllPartners)->Apply(Sizes)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     auto model = std::make_unique<Model>();
@@ -241,20 +265,24 @@ int main(int argc, char** argv) {
         if (nn > 0 && wt > 0)
             std::printf("RSNAMN over %d transfer functions: %.2f ms, key-order walk %.2f ms, ratio %.2f\n",
                         kTransferFunctions, nn, wt, nn / wt);
-        double walk[2] = {0, 0};
-        for (int i = 0; i < 2; ++i) {
-            const Size s = kSizes[i];
-            const std::string args = "/" + std::to_string(s.headings) + "/" + std::to_string(s.frequencies);
-            walk[i] = runs.time("BM_HeadingsAndPartners" + args + "/iterations:1");
-            const double pass = runs.time("BM_OnePass" + args + "/iterations:3");
-            if (walk[i] > 0 && pass > 0)
-                std::printf("RIFHFL + %d RIFHFI over %d records: total %.1f ms, one GRES73 pass %.2f ms, "
-                            "ratio %.1f\n",
-                            s.headings, s.headings * s.frequencies, walk[i], pass, walk[i] / pass);
-        }
-        if (walk[0] > 0 && walk[1] > 0)
-            std::printf("heading walk at 4x the records / at 1x = %.1f (4 when linear, 16 when quadratic)\n",
-                        walk[1] / walk[0]);
+        // A walk's totals at both sizes beside one pass, and its growth.
+        auto report = [&runs](const char* bench, const char* iterations, const char* what, const char* growth) {
+            double total[2] = {0, 0};
+            for (int i = 0; i < 2; ++i) {
+                const Size s = kSizes[i];
+                const std::string args = "/" + std::to_string(s.headings) + "/" + std::to_string(s.frequencies);
+                total[i] = runs.time(bench + args + iterations);
+                const double pass = runs.time("BM_OnePass" + args + "/iterations:3");
+                if (total[i] > 0 && pass > 0)
+                    std::printf("%s over %d records (%d headings): total %.1f ms, one GRES73 pass %.2f ms, ratio %.2f\n",
+                                what, s.headings * s.frequencies, s.headings, total[i], pass, total[i] / pass);
+            }
+            if (total[0] > 0 && total[1] > 0)
+                std::printf("%s at 4x the records / at 1x = %.1f (%s)\n", what, total[1] / total[0], growth);
+        };
+        report("BM_HeadingsAllPartners", "/iterations:3", "RIFHFL + RIFHFA (the import's walk)", "goal: linear, 4");
+        report("BM_HeadingsAndPartners", "/iterations:1", "RIFHFL + a RIFHFI per heading",
+               "a walk per heading: 8 for twice the headings over 4x the records");
     });
     std::int32_t st = 0;
     if (built.headings > 0) CLOS73(0, st);

@@ -91,7 +91,12 @@ std::vector<std::string> GetNames(std::string_view key, std::size_t len, std::in
 // Names of a field's records with a type filter (EFFLNA), elements of `len` characters.
 std::vector<std::string> Names(std::string_view field, std::string_view type, std::int32_t max,
                                std::size_t len, std::int32_t& n) {
-    std::vector<std::string> names(static_cast<std::size_t>(std::max(max, 0)), std::string(len, ' '));
+    // Room for the records the field holds, at most max: EFFLNA never gives more names than
+    // that, and the lists are filled again after every change (9999 blank names each time).
+    std::int32_t stored = 0;
+    if (const ef::Field f = ef::Resolve(field); f.ok) DSNREC(f.table, stored);
+    std::vector<std::string> names(static_cast<std::size_t>(std::clamp(stored, 0, std::max(max, 0))),
+                                   std::string(len, ' '));
     n = 0;
     EFFLNA(field, type, max, n, names.data(), 0);
     return names;
@@ -629,6 +634,7 @@ void EFCLST(std::string_view action, std::int32_t& status) {
     } else if (a == "SNCurve+Fil") {
         auto names = Names("SNC.NAM", " ", kMaxNames, 16, n);
         if (ef::Resolve("SN2.NAM").ok && n < kMaxNames) {
+            names.resize(kMaxNames, std::string(16, ' '));
             std::int32_t m = 0;
             EFFLNA("SN2.NAM", " ", kMaxNames - n, m, names.data() + n, 0);
             n += m;

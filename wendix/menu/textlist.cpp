@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace quillane {
 namespace {
@@ -19,7 +21,9 @@ struct TextState {
 };
 TextState state;
 
-char up(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+// Upper case as the C locale has it (the program never sets another), without a library call:
+// the natural compare runs it for every character of every pair a sort compares.
+char up(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -87,12 +91,21 @@ bool wild(std::string_view p, std::string_view t, bool exact) {
     return i == p.size();
 }
 
-// The text padded for the natural compare: blanks inserted before its trailing digits.
-std::string natural_pad(const std::string& s, std::size_t length) {
-    std::size_t d = s.size();
-    while (d > 0 && is_digit(s[d - 1])) --d;
-    return s.substr(0, d) + std::string(length - s.size(), ' ') + s.substr(d);
-}
+// A text as the natural compare reads it: padded to length with blanks inserted before its
+// trailing digits.
+struct PaddedView {
+    PaddedView(const std::string& s, std::size_t padded_length) : text(s), length(padded_length) {
+        digits = s.size();
+        while (digits > 0 && is_digit(s[digits - 1])) --digits;
+        blanks = length - s.size();
+    }
+    char at(std::size_t i) const {
+        if (i < digits) return text[i];
+        return i < digits + blanks ? ' ' : text[i - blanks];
+    }
+    const std::string& text;
+    std::size_t length, digits, blanks;
+};
 
 bool ends_in_digit(const std::string& s) { return !s.empty() && is_digit(s.back()); }
 
@@ -115,6 +128,39 @@ bool read_double(std::string_view text, double& value) {
         if (*p == 'x' || *p == 'X' || *p == 'n' || *p == 'N' || *p == 'i' || *p == 'I') return false;
     value = v;
     return true;
+}
+
+// A text prepared once for the sorts: upper-cased, with where its trailing digits start. The
+// lists are sorted again after every change, so each pair is compared without copies.
+struct SortKey {
+    explicit SortKey(const std::string& s) : upper(s) {
+        for (char& c : upper) c = up(c);
+        digits = upper.size();
+        while (digits > 0 && is_digit(upper[digits - 1])) --digits;
+    }
+    bool ends_in_digit() const { return digits < upper.size(); }
+    std::string upper;
+    std::size_t digits;
+};
+
+int Sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
+
+// WdNaturalCompare of the two texts the keys were made from.
+int KeyCompare(const SortKey& x, const SortKey& y) {
+    const std::size_t nx = x.upper.size(), ny = y.upper.size();
+    if (nx == ny || !x.ends_in_digit() || !y.ends_in_digit())
+        return Sign(std::memcmp(x.upper.data(), y.upper.data(), std::min(nx, ny)));
+    // Padded to the longer length: the same up to the first trailing digit of either.
+    const std::size_t same = std::min(x.digits, y.digits);
+    if (const int c = std::memcmp(x.upper.data(), y.upper.data(), same); c != 0) return Sign(c);
+    const std::size_t length = std::max(nx, ny);
+    const std::size_t bx = length - nx, by = length - ny;
+    for (std::size_t i = same; i < length; ++i) {
+        const auto cx = static_cast<unsigned char>(i < x.digits ? x.upper[i] : i < x.digits + bx ? ' ' : x.upper[i - bx]);
+        const auto cy = static_cast<unsigned char>(i < y.digits ? y.upper[i] : i < y.digits + by ? ' ' : y.upper[i - by]);
+        if (cx != cy) return cx < cy ? -1 : 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -270,16 +316,23 @@ int WdNaturalCompare(const WdText& a, const WdText& b) {
     if (!a && !b) return 0;
     if (!a) return -1;
     if (!b) return 1;
-    std::string x = *a, y = *b;
+    const std::string& x = *a;
+    const std::string& y = *b;
     if (x.size() != y.size() && ends_in_digit(x) && ends_in_digit(y)) {
-        std::size_t n = std::max(x.size(), y.size());
-        x = natural_pad(x, n);
-        y = natural_pad(y, n);
+        // Both read as if padded to the longer length, blanks before their trailing digits; the
+        // padded texts are never built (the sorts call this for every pair they compare).
+        const PaddedView px(x, std::max(x.size(), y.size())), py(y, px.length);
+        for (std::size_t i = 0; i < px.length; ++i) {
+            const auto cx = static_cast<unsigned char>(up(px.at(i)));
+            const auto cy = static_cast<unsigned char>(up(py.at(i)));
+            if (cx != cy) return cx < cy ? -1 : 1;
+        }
+        return 0;
     }
-    std::size_t n = std::min(x.size(), y.size());
+    const std::size_t n = std::min(x.size(), y.size());
     for (std::size_t i = 0; i < n; ++i) {
-        unsigned char cx = static_cast<unsigned char>(up(x[i]));
-        unsigned char cy = static_cast<unsigned char>(up(y[i]));
+        const auto cx = static_cast<unsigned char>(up(x[i]));
+        const auto cy = static_cast<unsigned char>(up(y[i]));
         if (cx != cy) return cx < cy ? -1 : 1;
     }
     return 0;
@@ -288,18 +341,31 @@ int WdNaturalCompare(const WdText& a, const WdText& b) {
 void WdSortTexts(std::span<std::string> texts) {
     std::size_t count = texts.size();
     if (count < 2) return;
+    // The Shell sort moves positions; the texts move once, at the end.
+    std::vector<SortKey> keys;
+    keys.reserve(count);
+    for (const std::string& t : texts) keys.emplace_back(t);
+    std::vector<std::size_t> at(count);
+    for (std::size_t i = 0; i < count; ++i) at[i] = i;
+    bool moved = false;
     int m = static_cast<int>(std::floor(std::log2(static_cast<double>(count)) + 1e-5));
     for (int e = m + 1; e >= 1; --e) {
         std::size_t gap = (std::size_t{1} << e) - 1;
         if (gap == 0) continue;
         for (std::size_t i = gap; i < count; ++i) {
             std::size_t j = i;
-            while (j >= gap && WdNaturalCompare(texts[j - gap], texts[j]) > 0) {
-                std::swap(texts[j - gap], texts[j]);
+            while (j >= gap && KeyCompare(keys[at[j - gap]], keys[at[j]]) > 0) {
+                std::swap(at[j - gap], at[j]);
                 j -= gap;
+                moved = true;
             }
         }
     }
+    if (!moved) return;
+    std::vector<std::string> sorted;
+    sorted.reserve(count);
+    for (std::size_t i : at) sorted.push_back(std::move(texts[i]));
+    std::move(sorted.begin(), sorted.end(), texts.begin());
 }
 
 std::string WdQuote(std::string_view text, char quote) {

@@ -1,6 +1,13 @@
 // Tests of the text and list utilities and the fixed-length text conversions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "wendix/menu/textlist.h"
 
 namespace quillane {
@@ -66,6 +73,65 @@ TEST(NaturalOrder, TrailingNumbersLineUp) {
     std::vector<std::string> texts{"Case10", "case2", "Case1", "Beta", "Case9"};
     WdSortTexts(texts);
     EXPECT_EQ(texts, (std::vector<std::string>{"Beta", "Case1", "case2", "Case9", "Case10"}));
+}
+
+// The natural order as it reads: both texts padded as strings, then compared upper-cased; and
+// the Shell sort over it. The library must give what these give.
+int PaddedCompare(std::string x, std::string y) {
+    auto digit_end = [](const std::string& s) { return !s.empty() && s.back() >= '0' && s.back() <= '9'; };
+    auto pad = [](const std::string& s, std::size_t n) {
+        std::size_t d = s.size();
+        while (d > 0 && s[d - 1] >= '0' && s[d - 1] <= '9') --d;
+        return s.substr(0, d) + std::string(n - s.size(), ' ') + s.substr(d);
+    };
+    if (x.size() != y.size() && digit_end(x) && digit_end(y)) {
+        const std::size_t n = std::max(x.size(), y.size());
+        x = pad(x, n);
+        y = pad(y, n);
+    }
+    for (std::size_t i = 0; i < std::min(x.size(), y.size()); ++i) {
+        const int cx = std::toupper(static_cast<unsigned char>(x[i])), cy = std::toupper(static_cast<unsigned char>(y[i]));
+        if (cx != cy) return cx < cy ? -1 : 1;
+    }
+    return 0;
+}
+
+std::vector<std::string> ShellSorted(std::vector<std::string> t) {
+    if (t.size() < 2) return t;
+    const int m = static_cast<int>(std::floor(std::log2(static_cast<double>(t.size())) + 1e-5));
+    for (int e = m + 1; e >= 1; --e) {
+        const std::size_t gap = (std::size_t{1} << e) - 1;
+        for (std::size_t i = gap; i < t.size(); ++i)
+            for (std::size_t j = i; j >= gap && PaddedCompare(t[j - gap], t[j]) > 0; j -= gap) std::swap(t[j - gap], t[j]);
+    }
+    return t;
+}
+
+TEST(NaturalOrder, SameAsThePaddedTextsAndTheShellSort) {
+    std::mt19937 random(7);
+    const std::string letters = "aAbBs9 10";
+    auto text = [&](std::size_t length) {
+        std::string s;
+        for (std::size_t i = 0; i < length; ++i) s += letters[random() % letters.size()];
+        return s;
+    };
+    for (int round = 0; round < 300; ++round) {
+        // Lists of one length (with and without texts equal but for case), of mixed lengths, and
+        // names padded to eight characters as the lists of the model file hold them.
+        const int kind = round % 3;
+        std::vector<std::string> list;
+        const std::size_t n = 2 + random() % 60;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (kind == 0) list.push_back(text(3));
+            else if (kind == 1) list.push_back(text(1 + random() % 5));
+            else list.push_back(("S" + std::to_string(random() % 200) + "        ").substr(0, 8));
+        }
+        for (const std::string& a : list)
+            for (const std::string& b : list) ASSERT_EQ(WdNaturalCompare(a, b), PaddedCompare(a, b)) << a << '|' << b;
+        std::vector<std::string> sorted = list;
+        WdSortTexts(sorted);
+        ASSERT_EQ(sorted, ShellSorted(list)) << "round " << round;
+    }
 }
 
 TEST(Numbers, ToTextIsNormalised) {
