@@ -7,11 +7,13 @@
 // Before anything is allocated the bytes are counted in 64 bits and compared with what the
 // system has available (an allocation that succeeds can still be killed later on Linux); the
 // copy for the eigenpair check is counted apart, and is left out silently when it does not fit.
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -183,22 +185,52 @@ FirstOrder ReadFirstOrder(std::string_view name, float froude, const Mesh& mesh,
 // A work array whose entries are written before they are read, so it is not zeroed first: the
 // arrays run to hundreds of megabytes, and a pass that only zeroes them costs as much as a
 // matrix product of a small problem. (std::complex<float> is an implicit-lifetime type.)
+// An array of a huge page or more is mapped on its own, aligned to huge pages and marked for
+// them: each fresh 4 KB page costs a fault at its first write, and at these sizes the faults of
+// the work arrays cost more than the eigenpair check (a 20 MB array takes some 5,000 faults,
+// tens of milliseconds, against one fault per 2 MB in huge pages). Without huge pages the
+// system falls back to small ones.
 template <class T>
 class Scratch {
 public:
+    Scratch() = default;
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ~Scratch() { Release(); }
+
     // false when the memory is not there.
     bool Take(std::int64_t count) {
-        p_.reset(static_cast<T*>(std::malloc(static_cast<std::size_t>(std::max<std::int64_t>(count, 1)) * sizeof(T))));
-        return p_ != nullptr;
+        Release();
+        const std::size_t bytes = static_cast<std::size_t>(std::max<std::int64_t>(count, 1)) * sizeof(T);
+        if (bytes < kHugePage) {
+            p_ = static_cast<T*>(std::malloc(bytes));
+            return p_ != nullptr;
+        }
+        const std::size_t pages = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        const std::size_t length = pages + kHugePage;   // room to align the start (never touched)
+        void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (base == MAP_FAILED) return false;
+        const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1);
+        madvise(reinterpret_cast<void*>(start), pages, MADV_HUGEPAGE);   // a hint: refused, small pages serve
+        map_ = base;
+        length_ = length;
+        p_ = reinterpret_cast<T*>(start);
+        return true;
     }
-    void Release() { p_.reset(); }
-    T* data() const { return p_.get(); }
+    void Release() {
+        if (map_ != nullptr) munmap(map_, length_);
+        else std::free(p_);
+        p_ = nullptr;
+        map_ = nullptr;
+        length_ = 0;
+    }
+    T* data() const { return p_; }
 
 private:
-    struct Free {
-        void operator()(T* p) const { std::free(p); }
-    };
-    std::unique_ptr<T, Free> p_;
+    static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    T* p_ = nullptr;
+    void* map_ = nullptr;   // the mapping of a large array
+    std::size_t length_ = 0;
 };
 
 template <class T>
@@ -267,9 +299,9 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
     const std::int64_t eigen = Bytes<float>(order) + Bytes<complex_single>(ws.lwork) +
                                Bytes<float>(ws.lrwork) + Bytes<int>(ws.liwork) +
                                Bytes<complex_single>(order) + Bytes<float>(order);
-    std::vector<complex_single> qplus, qminus, z;
+    std::vector<complex_single> z;
     std::vector<float> lambda;
-    Scratch<complex_single> a, work, copy;   // QTFMAT zeroes A before it assembles it
+    Scratch<complex_single> a, q, work, copy;   // QTFMAT zeroes A, and fills Q+ and Q- (in q) before it reads them
     Scratch<float> rwork;
     Scratch<int> iwork;
     // Q+, Q- and the pair buffers are given back before the eigenvalue arrays are taken.
@@ -277,22 +309,17 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
         MSGPUT("Not enough memory.");
         return fail();
     }
-    try {
-        if (!a.Take(order * order)) throw std::bad_alloc();
-        qplus.resize(static_cast<std::size_t>(nf) * nf);
-        qminus.resize(qplus.size());
-    } catch (const std::bad_alloc&) {
+    if (!a.Take(order * order) || !q.Take(2 * static_cast<std::int64_t>(nf) * nf)) {
         MSGPUT("Not enough memory.");
         return fail();
     }
     so::NotePeak(matrix + blocks);
     std::int32_t st = 0;
     QTFMAT(mode, spectrum, spreading, main_direction, sum_name, use_sum, difference_name, use_difference,
-           nd, mesh.relevant.data(), froude, nf, mesh.frequencies.data(), n, qplus.data(), qminus.data(),
-           a.data(), st);
+           nd, mesh.relevant.data(), froude, nf, mesh.frequencies.data(), n, q.data(),
+           q.data() + static_cast<std::size_t>(nf) * nf, a.data(), st);
     if (st != 0) return fail();
-    std::vector<complex_single>().swap(qplus);
-    std::vector<complex_single>().swap(qminus);
+    q.Release();
     try {
         lambda.assign(static_cast<std::size_t>(order), 0.0f);
         if (!work.Take(ws.lwork) || !rwork.Take(ws.lrwork) || !iwork.Take(ws.liwork)) throw std::bad_alloc();
