@@ -72,10 +72,9 @@ extern "C" {
 void cheevd_(const char* jobz, const char* uplo, const int* n, complex_single* a, const int* lda,
              float* w, complex_single* work, const int* lwork, float* rwork, const int* lrwork,
              int* iwork, const int* liwork, int* info, std::size_t jobz_length, std::size_t uplo_length);
-void chemm_(const char* side, const char* uplo, const int* m, const int* n, const complex_single* alpha,
-            const complex_single* a, const int* lda, const complex_single* b, const int* ldb,
-            const complex_single* beta, complex_single* c, const int* ldc, std::size_t side_length,
-            std::size_t uplo_length);
+void ssymm_(const char* side, const char* uplo, const int* m, const int* n, const float* alpha, const float* a,
+            const int* lda, const float* b, const int* ldb, const float* beta, float* c, const int* ldc,
+            std::size_t side_length, std::size_t uplo_length);
 void cgemv_(const char* trans, const int* m, const int* n, const complex_single* alpha,
             const complex_single* a, const int* lda, const complex_single* x, const int* incx,
             const complex_single* beta, complex_single* y, const int* incy,
