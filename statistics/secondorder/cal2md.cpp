@@ -8,11 +8,8 @@
 // system has available (an allocation that succeeds can still be killed later on Linux); the
 // real form of the matrix for the eigenpair check is counted apart, and the check is left out
 // silently when it does not fit.
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -27,6 +24,7 @@
 namespace quillane {
 namespace {
 
+using so::Scratch;
 using so::Trim;
 
 constexpr std::int32_t kDirections = 360;
@@ -182,57 +180,6 @@ FirstOrder ReadFirstOrder(std::string_view name, float froude, const Mesh& mesh,
     }
     return FirstOrder::used;
 }
-
-// A work array whose entries are written before they are read, so it is not zeroed first: the
-// arrays run to hundreds of megabytes, and a pass that only zeroes them costs as much as a
-// matrix product of a small problem. (std::complex<float> is an implicit-lifetime type.)
-// An array of a huge page or more is mapped on its own, aligned to huge pages and marked for
-// them: each fresh 4 KB page costs a fault at its first write, and at these sizes the faults of
-// the work arrays cost more than the eigenpair check (a 20 MB array takes some 5,000 faults,
-// tens of milliseconds, against one fault per 2 MB in huge pages). Without huge pages the
-// system falls back to small ones.
-template <class T>
-class Scratch {
-public:
-    Scratch() = default;
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    ~Scratch() { Release(); }
-
-    // false when the memory is not there.
-    bool Take(std::int64_t count) {
-        Release();
-        const std::size_t bytes = static_cast<std::size_t>(std::max<std::int64_t>(count, 1)) * sizeof(T);
-        if (bytes < kHugePage) {
-            p_ = static_cast<T*>(std::malloc(bytes));
-            return p_ != nullptr;
-        }
-        const std::size_t pages = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        const std::size_t length = pages + kHugePage;   // room to align the start (never touched)
-        void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (base == MAP_FAILED) return false;
-        const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1);
-        madvise(reinterpret_cast<void*>(start), pages, MADV_HUGEPAGE);   // a hint: refused, small pages serve
-        map_ = base;
-        length_ = length;
-        p_ = reinterpret_cast<T*>(start);
-        return true;
-    }
-    void Release() {
-        if (map_ != nullptr) munmap(map_, length_);
-        else std::free(p_);
-        p_ = nullptr;
-        map_ = nullptr;
-        length_ = 0;
-    }
-    T* data() const { return p_; }
-
-private:
-    static constexpr std::size_t kHugePage = std::size_t{2} << 20;
-    T* p_ = nullptr;
-    void* map_ = nullptr;   // the mapping of a large array
-    std::size_t length_ = 0;
-};
 
 // The eigenpair check works on a real symmetric matrix of the same order. QTFMAT assembles
 // A = [[D, S], [S^H, conj D]] with D Hermitian and S symmetric, and with the unitary
