@@ -2,7 +2,8 @@
 // part required, cos^2 spreading for more than one direction) at (ND, NF) = (1, 100), (1, 400),
 // (5, 100) and (5, 160), N = 200, 800, 1000 and 1600, each beside a bare cheevd_ (JOBZ "V",
 // queried workspaces) of the same matrix in the same run, three repetitions of each interleaved
-// (medians); prints the ratios and the peak memory of the work arrays. The quadratic transfer functions come from memory through the library's read
+// (medians; a repetition of N = 200 is 20 calls on each side); prints the ratios and the peak
+// memory of the work arrays. The quadratic transfer functions come from memory through the library's read
 // seam (a stored second-order grid holds at most 200 frequencies); settings, the spectrum, the
 // spreading function and the first-order function come from a model file.
 #include <sys/resource.h>
@@ -38,8 +39,18 @@ using namespace quillane;
 constexpr int kGrid = 1001;
 struct Case {
     int nd, nf;
+    int iterations;   // per repetition: a single call of a few milliseconds is lost in a loaded machine's noise
 };
-constexpr Case kCases[] = {{1, 100}, {1, 400}, {5, 100}, {5, 160}};
+constexpr Case kCases[] = {{1, 100, 20}, {1, 400, 1}, {5, 100, 1}, {5, 160, 1}};
+
+// Both sides run each case the same number of times per repetition.
+void Cases(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+}
+template <class Register>
+void RegisterCases(const char* name, Register run) {
+    for (int k = 0; k < 4; ++k) Cases(benchmark::RegisterBenchmark(name, run)->Arg(k)->Iterations(kCases[k].iterations));
+}
 
 // The sea state of the case in force.
 int nd = 1, nf = 100;
@@ -152,7 +163,6 @@ void BM_Cal2md(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(SecondOrderPeakBytes()) / (1024.0 * 1024.0);
     benchmark::DoNotOptimize(s[0]);
 }
-BENCHMARK(BM_Cal2md)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // The same matrix through cheevd_ alone: JOBZ "V", the queried workspaces.
 void BM_Cheev(benchmark::State& state) {
@@ -185,14 +195,15 @@ void BM_Cheev(benchmark::State& state) {
     const double bytes = 8.0 * n * n + 4.0 * n + 8.0 * lwork + 4.0 * lrwork + 4.0 * liwork;
     state.counters["peak_MB"] = bytes / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_Cheev)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterCases("BM_Cal2md", BM_Cal2md);
+    RegisterCases("BM_Cheev", BM_Cheev);
     return quillane::bench::run_with_ratios(argc, argv, quillane::bench::kInterleaved, [](const quillane::bench::RatioReporter& r) {
         for (int k = 0; k < 4; ++k) {
-            const std::string id = "/" + std::to_string(k) + "/iterations:1";
+            const std::string id = "/" + std::to_string(k) + "/iterations:" + std::to_string(kCases[k].iterations);
             const double model = r.time("BM_Cal2md" + id), base = r.time("BM_Cheev" + id);
             std::printf("CAL2MD (ND %d, NF %d, N %d): %.2fx cheevd_ alone (goal <= 1.3)\n", kCases[k].nd, kCases[k].nf,
                         2 * kCases[k].nd * kCases[k].nf, base > 0 ? model / base : 0.0);

@@ -6,12 +6,12 @@
 // zeroed first), so every exit frees it.
 // Before anything is allocated the bytes are counted in 64 bits and compared with what the
 // system has available (an allocation that succeeds can still be killed later on Linux); the
-// copy for the eigenpair check is counted apart, and is left out silently when it does not fit.
+// real form of the matrix for the eigenpair check is counted apart, and the check is left out
+// silently when it does not fit.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -24,6 +24,7 @@
 namespace quillane {
 namespace {
 
+using so::Scratch;
 using so::Trim;
 
 constexpr std::int32_t kDirections = 360;
@@ -180,26 +181,49 @@ FirstOrder ReadFirstOrder(std::string_view name, float froude, const Mesh& mesh,
     return FirstOrder::used;
 }
 
-// A work array whose entries are written before they are read, so it is not zeroed first: the
-// arrays run to hundreds of megabytes, and a pass that only zeroes them costs as much as a
-// matrix product of a small problem. (std::complex<float> is an implicit-lifetime type.)
-template <class T>
-class Scratch {
-public:
-    // false when the memory is not there.
-    bool Take(std::int64_t count) {
-        p_.reset(static_cast<T*>(std::malloc(static_cast<std::size_t>(std::max<std::int64_t>(count, 1)) * sizeof(T))));
-        return p_ != nullptr;
+// The eigenpair check works on a real symmetric matrix of the same order. QTFMAT assembles
+// A = [[D, S], [S^H, conj D]] with D Hermitian and S symmetric, and with the unitary
+// U = [[I, iI], [I, -iI]] / sqrt 2, U^H A U is the real symmetric
+// B = [[Re D + Re S, Im S - Im D], [Im D + Im S, Re D - Re S]]. So A v - lambda v = U (B w - lambda w)
+// with w = U^H v: the residual of every eigenpair keeps its norm, and B times the real and
+// imaginary parts of all w costs half the multiplications of the complex Hermitian product.
+// Writes B's upper triangle (column-major, order n = 2m) from A's upper triangle, the one the
+// eigenvalue driver reads: the imaginary parts of A's diagonal, which the driver ignores, are
+// left out here too.
+void RealForm(const complex_single* a, std::int64_t m, float* b) {
+    const std::int64_t n = 2 * m;
+    const auto at = [a, n](std::int64_t row, std::int64_t col) { return a[col * n + row]; };
+    for (std::int64_t q = 0; q < m; ++q) {   // the columns of the first half
+        float* col = b + q * n;
+        for (std::int64_t p = 0; p <= q; ++p) col[p] = at(p, q).real() + at(p, m + q).real();
     }
-    void Release() { p_.reset(); }
-    T* data() const { return p_.get(); }
+    for (std::int64_t q = 0; q < m; ++q) {   // the columns of the second half
+        float* col = b + (m + q) * n;
+        for (std::int64_t p = 0; p < m; ++p) {
+            const float im_d = p < q ? at(p, q).imag() : p > q ? -at(q, p).imag() : 0.0f;
+            col[p] = at(p, m + q).imag() - im_d;
+        }
+        for (std::int64_t p = 0; p <= q; ++p) col[m + p] = at(p, q).real() - at(p, m + q).real();
+    }
+}
 
-private:
-    struct Free {
-        void operator()(T* p) const { std::free(p); }
-    };
-    std::unique_ptr<T, Free> p_;
-};
+// x = sqrt 2 U^H v for each of the k eigenvectors v in the columns of v (order n = 2m), the real
+// parts of the i-th in column 2i of x and its imaginary parts in column 2i + 1.
+void ToRealForm(const complex_single* v, std::int64_t m, std::int64_t k, float* x) {
+    const std::int64_t n = 2 * m;
+    for (std::int64_t i = 0; i < k; ++i) {
+        const complex_single* top = v + i * n;
+        const complex_single* bottom = top + m;
+        float* re = x + 2 * i * n;
+        float* im = re + n;
+        for (std::int64_t e = 0; e < m; ++e) {
+            re[e] = top[e].real() + bottom[e].real();
+            im[e] = top[e].imag() + bottom[e].imag();
+            re[m + e] = top[e].imag() - bottom[e].imag();
+            im[m + e] = bottom[e].real() - top[e].real();
+        }
+    }
+}
 
 template <class T>
 std::int64_t Bytes(std::int64_t count) {
@@ -251,9 +275,10 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
     bool coupled = first == FirstOrder::used;
 
     // The budget: A with Q+, Q- and the pair buffers of the reads, then A with the eigenvalues,
-    // the three work arrays of the eigenvalue driver and the coupling vectors; the copy of A for
-    // the check on top of that (its product goes to the driver's complex workspace, which holds
-    // at least n x n values once the driver is done with it).
+    // the three work arrays of the eigenvalue driver and the coupling vectors; the real form of A
+    // for the check on top of that (its product goes to the driver's complex workspace, which
+    // holds at least n x n complex values, and the eigenvectors in real form to its real one,
+    // at least 2 n x n reals, once the driver is done with them).
     const std::int64_t m = static_cast<std::int64_t>(nd) * nf, order = 2 * m;
     if (order > std::numeric_limits<int>::max() / 2) {
         MSGPUT("Not enough memory.");
@@ -267,32 +292,27 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
     const std::int64_t eigen = Bytes<float>(order) + Bytes<complex_single>(ws.lwork) +
                                Bytes<float>(ws.lrwork) + Bytes<int>(ws.liwork) +
                                Bytes<complex_single>(order) + Bytes<float>(order);
-    std::vector<complex_single> qplus, qminus, z;
+    std::vector<complex_single> z;
     std::vector<float> lambda;
-    Scratch<complex_single> a, work, copy;   // QTFMAT zeroes A before it assembles it
-    Scratch<float> rwork;
+    Scratch<complex_single> a, q, work;   // QTFMAT zeroes A, and fills Q+ and Q- (in q) before it reads them
+    Scratch<float> rwork, real;
     Scratch<int> iwork;
     // Q+, Q- and the pair buffers are given back before the eigenvalue arrays are taken.
     if (!so::Fits(0, matrix + std::max(blocks, eigen))) {
         MSGPUT("Not enough memory.");
         return fail();
     }
-    try {
-        if (!a.Take(order * order)) throw std::bad_alloc();
-        qplus.resize(static_cast<std::size_t>(nf) * nf);
-        qminus.resize(qplus.size());
-    } catch (const std::bad_alloc&) {
+    if (!a.Take(order * order) || !q.Take(2 * static_cast<std::int64_t>(nf) * nf)) {
         MSGPUT("Not enough memory.");
         return fail();
     }
     so::NotePeak(matrix + blocks);
     std::int32_t st = 0;
     QTFMAT(mode, spectrum, spreading, main_direction, sum_name, use_sum, difference_name, use_difference,
-           nd, mesh.relevant.data(), froude, nf, mesh.frequencies.data(), n, qplus.data(), qminus.data(),
-           a.data(), st);
+           nd, mesh.relevant.data(), froude, nf, mesh.frequencies.data(), n, q.data(),
+           q.data() + static_cast<std::size_t>(nf) * nf, a.data(), st);
     if (st != 0) return fail();
-    std::vector<complex_single>().swap(qplus);
-    std::vector<complex_single>().swap(qminus);
+    q.Release();
     try {
         lambda.assign(static_cast<std::size_t>(order), 0.0f);
         if (!work.Take(ws.lwork) || !rwork.Take(ws.lrwork) || !iwork.Take(ws.liwork)) throw std::bad_alloc();
@@ -302,14 +322,12 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
         return fail();
     }
     std::int64_t held = matrix + eigen;
-    const std::int64_t check_bytes = matrix;
-    bool check = ws.lwork >= order * order && so::Fits(held, check_bytes);
+    const std::int64_t check_bytes = Bytes<float>(order * order);
+    bool check = ws.lwork >= order * order && ws.lrwork >= 2 * order * order && so::Fits(held, check_bytes);
     if (check) {
-        check = copy.Take(order * order);
+        check = real.Take(order * order);
         if (check) {
-            // The upper triangle, all the Hermitian product reads.
-            for (std::int64_t col = 0; col < order; ++col)
-                std::copy_n(a.data() + col * order, col + 1, copy.data() + col * order);
+            RealForm(a.data(), m, real.data());
             held += check_bytes;
         }
     }
@@ -324,25 +342,28 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
         MSGPUT("Calculation of eigenvalues failed.");
         return fail();
     }
-    rwork.Release();
     iwork.Release();
 
-    // R = A V - V Lambda, A Hermitian from its upper triangle, all eigenvectors in one product.
+    // ||A v - lambda v|| for every eigenpair as ||B x - lambda x|| / sqrt 2 in the real form, all
+    // eigenvectors in one symmetric product.
     if (check) {
         float largest = 0.0f;
         for (float l : lambda) largest = std::max(largest, std::fabs(l));
-        const complex_single one(1.0f, 0.0f), zero(0.0f, 0.0f);
-        complex_single* r = work.data();
-        so::chemm_("L", "U", &n, &n, &one, copy.data(), &n, a.data(), &n, &zero, r, &n, 1, 1);
+        float* x = rwork.data();
+        float* y = reinterpret_cast<float*>(work.data());
+        ToRealForm(a.data(), m, order, x);
+        const float one = 1.0f, zero = 0.0f;
+        const int columns = 2 * n;
+        so::ssymm_("L", "U", &n, &columns, &one, real.data(), &n, x, &n, &zero, y, &n, 1, 1);
         for (int i = 0; i < n; ++i) {
-            const complex_single* vi = a.data() + static_cast<std::size_t>(i) * n;
-            const complex_single* ri = r + static_cast<std::size_t>(i) * n;
+            const float* xi = x + static_cast<std::size_t>(2 * i) * n;
+            const float* yi = y + static_cast<std::size_t>(2 * i) * n;
             double sum = 0.0;
-            for (int e = 0; e < n; ++e) {
-                const complex_single d = ri[e] - lambda[i] * vi[e];
-                sum += static_cast<double>(d.real()) * d.real() + static_cast<double>(d.imag()) * d.imag();
+            for (int e = 0; e < 2 * n; ++e) {
+                const float d = yi[e] - lambda[i] * xi[e];
+                sum += static_cast<double>(d) * d;
             }
-            float c = static_cast<float>(std::sqrt(sum));
+            float c = static_cast<float>(std::sqrt(0.5 * sum));
             if (largest > 1.0f) c /= largest;
             if (c > kCheckLimit) {
                 MSGPUT("WARNING: Eigenvalue check failed for vector");
@@ -353,8 +374,9 @@ void CAL2MD(std::string_view mode, std::string_view spectrum, std::string_view s
                 MSGUSE(2);
             }
         }
-        copy.Release();
+        real.Release();
     }
+    rwork.Release();
     work.Release();
 
     // First-order coupling: b_i = |z_i|, z = V^T g with g the weighted first-order function.

@@ -22,26 +22,39 @@ void Fail(std::initializer_list<std::string_view> texts, std::int32_t& status) {
 
 bool IsMarker(const complex_single& q) { return q.real() == kQtfMarker && q.imag() == kQtfMarker; }
 
-// The stored pairs of one direction pair, placed by frequency; false (status -1) when the read
-// fails or the pairs do not fill the block.
+// The buffers of the stored pairs of one direction pair. Zeroed, so that a damaged record that
+// fills one buffer short leaves zeros, never stale values; only the pages the reads write are
+// touched.
 struct PairBuffers {
-    std::vector<float> f1, f2, re, im;
-    explicit PairBuffers(std::int32_t capacity)
-        : f1(static_cast<std::size_t>(capacity)), f2(f1.size()), re(f1.size()), im(f1.size()) {}
+    std::int32_t capacity = 0;
+    float *f1 = nullptr, *f2 = nullptr, *re = nullptr, *im = nullptr;
+    so::Scratch<float> memory;
+    // false when the memory is not there.
+    bool Take(std::int32_t count) {
+        capacity = std::max<std::int32_t>(count, 0);
+        const auto n = static_cast<std::size_t>(capacity);
+        if (!memory.Take(4 * static_cast<std::int64_t>(n), true)) return false;
+        f1 = memory.data();
+        f2 = f1 + n;
+        re = f2 + n;
+        im = re + n;
+        return true;
+    }
 };
 
+// The stored pairs of one direction pair, placed by frequency; false (status -1) when the read
+// fails or the pairs do not fill the block.
 bool FillBlock(std::string_view name, float d1, float d2, float froude, std::int32_t nf,
                const so::FrequencyIndex& index, PairBuffers& b, complex_single* q,
                std::int32_t& status) {
     std::fill(q, q + static_cast<std::size_t>(nf) * nf, complex_single(kQtfMarker, kQtfMarker));
     std::int32_t count = 0, st = 0;
-    so::Reads().pairs(name, d1, d2, froude, static_cast<std::int32_t>(b.f1.size()), count,
-                      b.f1.data(), b.f2.data(), b.re.data(), b.im.data(), st);
+    so::Reads().pairs(name, d1, d2, froude, b.capacity, count, b.f1, b.f2, b.re, b.im, st);
     if (st != 0) {
         status = -1;
         return false;
     }
-    count = std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(b.f1.size()));
+    count = std::clamp<std::int32_t>(count, 0, b.capacity);
     bool full = true;
     std::int32_t first = -1, second = -1;   // where the last pair's frequencies were found
     for (std::int32_t m = 0; m < count && full; ++m) {
@@ -82,7 +95,11 @@ void QTFMAT(std::string_view mode, std::string_view spectrum, std::string_view s
     const bool derivative = Trim(mode) == "dX";
     const float step = nf == 1 ? 1.0f : frequencies[1] - frequencies[0];
     const so::FrequencyIndex index(frequencies, nf, tol_fr);
-    PairBuffers buffers(so::PairCapacity(nf));
+    PairBuffers buffers;
+    if (!buffers.Take(so::PairCapacity(nf))) {
+        Fail({"Not enough memory."}, status);
+        return;
+    }
     std::vector<float> s(static_cast<std::size_t>(nf));
     for (std::int32_t j = 0; j < nf; ++j) s[j] = env.Spectrum(frequencies[j]);
     const auto at = [nf](complex_single* q, std::int32_t j, std::int32_t k) -> complex_single& {

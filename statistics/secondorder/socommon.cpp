@@ -3,9 +3,12 @@
 // the second-order transfer functions, the memory budget and the eigenvalue driver's workspace query.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "eflib/eflib.h"
@@ -188,6 +191,33 @@ std::int32_t PairCapacity(std::int32_t nf) {
 bool Fits(std::int64_t held, std::int64_t more) {
     if (state.limit >= 0) return held <= state.limit && more <= state.limit - held;
     return more <= SystemAvailable();
+}
+
+bool ScratchBytes::Take(std::size_t bytes, bool zeroed) {
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    Release();
+    if (bytes < kHugePage) {
+        p_ = zeroed ? std::calloc(bytes, 1) : std::malloc(bytes);
+        return p_ != nullptr;
+    }
+    const std::size_t pages = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    const std::size_t length = pages + kHugePage;   // room to align the start (never touched)
+    void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED) return false;
+    const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1);
+    madvise(reinterpret_cast<void*>(start), pages, MADV_HUGEPAGE);   // a hint: refused, small pages serve
+    map_ = base;
+    length_ = length;
+    p_ = reinterpret_cast<void*>(start);
+    return true;
+}
+
+void ScratchBytes::Release() {
+    if (map_ != nullptr) munmap(map_, length_);
+    else std::free(p_);
+    p_ = nullptr;
+    map_ = nullptr;
+    length_ = 0;
 }
 
 void NotePeak(std::int64_t bytes) { state.peak = std::max(state.peak, bytes); }

@@ -60,6 +60,43 @@ const SecondOrderReads& Reads();
 // The pair capacity of the reads in force for a mesh of nf frequencies.
 std::int32_t PairCapacity(std::int32_t nf);
 
+// A work array whose entries are written before they are read, so it is not zeroed first: the
+// arrays run to hundreds of megabytes, and a pass that only zeroes them costs as much as a
+// matrix product of a small problem. (std::complex<float> is an implicit-lifetime type.)
+// An array of a huge page (2 MB) or more is mapped on its own, aligned to huge pages and marked
+// for them: each fresh 4 KB page costs a fault at its first write, and at these sizes the
+// faults of the work arrays cost more than the eigenpair check (a 20 MB array takes some 5,000
+// faults, tens of milliseconds, against one per 2 MB in huge pages). Where the system has none to
+// give, small pages serve.
+class ScratchBytes {
+public:
+    ScratchBytes() = default;
+    ScratchBytes(const ScratchBytes&) = delete;
+    ScratchBytes& operator=(const ScratchBytes&) = delete;
+    ~ScratchBytes() { Release(); }
+    // false when the memory is not there. Zeroed on request (a fresh mapping is zero already).
+    bool Take(std::size_t bytes, bool zeroed = false);
+    void Release();
+    void* data() const { return p_; }
+
+private:
+    void* p_ = nullptr;
+    void* map_ = nullptr;   // the mapping of a large array
+    std::size_t length_ = 0;
+};
+template <class T>
+class Scratch {
+public:
+    bool Take(std::int64_t count, bool zeroed = false) {
+        return bytes_.Take(static_cast<std::size_t>(count < 1 ? 1 : count) * sizeof(T), zeroed);
+    }
+    void Release() { bytes_.Release(); }
+    T* data() const { return static_cast<T*>(bytes_.data()); }
+
+private:
+    ScratchBytes bytes_;
+};
+
 // Whether more bytes can be taken beside the held ones: within the limit a seam set, else
 // within the memory the system has available now.
 bool Fits(std::int64_t held, std::int64_t more);
@@ -72,10 +109,9 @@ extern "C" {
 void cheevd_(const char* jobz, const char* uplo, const int* n, complex_single* a, const int* lda,
              float* w, complex_single* work, const int* lwork, float* rwork, const int* lrwork,
              int* iwork, const int* liwork, int* info, std::size_t jobz_length, std::size_t uplo_length);
-void chemm_(const char* side, const char* uplo, const int* m, const int* n, const complex_single* alpha,
-            const complex_single* a, const int* lda, const complex_single* b, const int* ldb,
-            const complex_single* beta, complex_single* c, const int* ldc, std::size_t side_length,
-            std::size_t uplo_length);
+void ssymm_(const char* side, const char* uplo, const int* m, const int* n, const float* alpha, const float* a,
+            const int* lda, const float* b, const int* ldb, const float* beta, float* c, const int* ldc,
+            std::size_t side_length, std::size_t uplo_length);
 void cgemv_(const char* trans, const int* m, const int* n, const complex_single* alpha,
             const complex_single* a, const int* lda, const complex_single* x, const int* incx,
             const complex_single* beta, complex_single* y, const int* incy,

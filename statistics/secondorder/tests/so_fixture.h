@@ -75,14 +75,17 @@ protected:
                Pad(c.sum, 8), Pad(c.dif, 8), c.required, c.use_sum, c.use_dif, s.data(), status);
         return s;
     }
-    // A short-crested call: cos^2 spreading stored as "COS2", the first-order part required; it
-    // must succeed without a word.
-    static Moments RunShortCrested() {
+    // A short-crested call: cos^2 spreading stored as "COS2", the first-order part required.
+    static Call ShortCrested() {
         Call call;
         call.spreading = "COS2";
         call.required = 1;
+        return call;
+    }
+    // The short-crested call, which must succeed without a word.
+    static Moments RunShortCrested() {
         std::int32_t status = 0;
-        const Moments s = Run(call, status);
+        const Moments s = Run(ShortCrested(), status);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(Told(), Lines{});
         return s;
