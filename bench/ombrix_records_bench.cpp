@@ -272,16 +272,18 @@ void BM_PlainBoundedFill(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(BM_TemporaryTableFill)->Arg(250000)->Arg(500000)->Arg(1000000)->Arg(2000000)->Arg(4000000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TemporaryTableFillAndClose)->Arg(1000000)->Arg(4000000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainBoundedFill)->Arg(1000000)->Arg(2000000)->Arg(4000000)->Iterations(3)->Unit(benchmark::kMillisecond);
+// The fills meet the file system's occasional long write (a flush of other work's pages): the
+// median of five repetitions, interleaved with the baseline's, keeps it out of the ratios.
+BENCHMARK(BM_TemporaryTableFill)->Arg(250000)->Arg(500000)->Arg(1000000)->Arg(2000000)->Arg(4000000)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TemporaryTableFillAndClose)->Arg(1000000)->Arg(4000000)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainBoundedFill)->Arg(1000000)->Arg(2000000)->Arg(4000000)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyIndexedReads)->Iterations(kReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRecordPread)->Iterations(kReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KifCopiedIntoKin)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KifFgetsStrtod)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    const int rc = quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& runs) {
+    const int rc = quillane::bench::run_with_ratios(argc, argv, quillane::bench::kInterleaved, [](const quillane::bench::RatioReporter& runs) {
         const double reads = runs.counter("reads_per_s"), raw = runs.counter("raw_reads_per_s");
         if (reads > 0 && raw > 0) std::printf("GRES73 reads per second / raw pread per second = %.3f\n", reads / raw);
         const double copy = runs.counter("copy_MB_per_s"), plain = runs.counter("fgets_MB_per_s");
