@@ -16,7 +16,9 @@
 //   2. Every buffer with an owner is counted in the slot of its key.
 //   3. A modified buffer's words are newer than the file's; a clean buffer's equal them.
 //   4. MRC of a packet covers every word written through the page writer.
-// Asynchronous transfers complete at once here, so no buffer is ever out of its ring.
+// Asynchronous transfers complete at once here, so no buffer is ever out of its ring. A stolen
+// modified buffer goes out together with the modified pages of its file that follow its page
+// (`WriteBackRun`); they stay in their rings, clean.
 #include <algorithm>
 #include <cstring>
 
