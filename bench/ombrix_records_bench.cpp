@@ -6,7 +6,7 @@
 // their ratios. (3) One record with reference value N written into a temporary one-reference
 // table, which zero-fills the table up to N: N = 10^6 and 4 x 10^6, beside the same fill done
 // plainly with the same memory (the words past the storage system's 10^6-word pool written to a
-// scratch file a page at a time): the growth from 10^6 to 4 x 10^6 of both, the cost of each
+// scratch file in large writes): the growth from 10^6 to 4 x 10^6 of both, the cost of each
 // further 10^6 words past the pool, and the ratios of the two fills; and the fill with the
 // close that completes the table on the file, at both sizes.
 
@@ -237,15 +237,15 @@ void BM_TemporaryTableFill(benchmark::State& st) { FillTemporaryTable(st, false)
 void BM_TemporaryTableFillAndClose(benchmark::State& st) { FillTemporaryTable(st, true); }
 
 // The baseline: the same zero-fill of N words done plainly within the storage system's memory
-// (its default work area of 10^6 words): the words up to that bound set in memory, every later
-// page of 1024 words written once to a scratch file, as a page store must when its buffers are
-// full.
-constexpr std::int64_t kPoolWords = 1000000, kPageWords = 1024;
+// (its default work area of 10^6 words): the words up to that bound set to zero in memory, the
+// words beyond it written as zeros to a scratch file in writes of 2 MB, as a person would hold
+// the part that fits and spill the rest.
+constexpr std::int64_t kPoolWords = 1000000, kSpillWords = 262144;
 
 void BM_PlainBoundedFill(benchmark::State& st) {
     const std::int64_t n = st.range(0);
     const fs::path path = Folder() / "fill.raw";
-    std::vector<std::int64_t> memory(kPoolWords, 1), page(kPageWords, 1);
+    std::vector<std::int64_t> memory(kPoolWords, 1), zeros(kSpillWords, 0);
     for (auto _ : st) {
         st.PauseTiming();
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
@@ -253,11 +253,10 @@ void BM_PlainBoundedFill(benchmark::State& st) {
         const std::int64_t held = std::min(n, kPoolWords);
         std::fill(memory.begin(), memory.begin() + held, 0);
         bool written = fd >= 0;
-        for (std::int64_t at = held; at < n && written; at += kPageWords) {
-            std::fill(page.begin(), page.end(), 0);
-            const std::int64_t words = std::min(kPageWords, n - at);
-            written = ::pwrite(fd, page.data(), static_cast<std::size_t>(words * 8), static_cast<off_t>(at * 8)) ==
-                      static_cast<ssize_t>(words * 8);
+        for (std::int64_t at = held; at < n && written; at += kSpillWords) {
+            const std::int64_t words = std::min(kSpillWords, n - at);
+            written = ::pwrite(fd, zeros.data(), static_cast<std::size_t>(words * 8),
+                               static_cast<off_t>((at - held) * 8)) == static_cast<ssize_t>(words * 8);
         }
         benchmark::DoNotOptimize(memory.data());
         st.PauseTiming();
@@ -273,16 +272,18 @@ void BM_PlainBoundedFill(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(BM_TemporaryTableFill)->Arg(250000)->Arg(500000)->Arg(1000000)->Arg(2000000)->Arg(4000000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TemporaryTableFillAndClose)->Arg(1000000)->Arg(4000000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainBoundedFill)->Arg(1000000)->Arg(2000000)->Arg(4000000)->Iterations(3)->Unit(benchmark::kMillisecond);
+// The fills meet the file system's occasional long write (a flush of other work's pages): the
+// median of five repetitions, interleaved with the baseline's, keeps it out of the ratios.
+BENCHMARK(BM_TemporaryTableFill)->Arg(250000)->Arg(500000)->Arg(1000000)->Arg(2000000)->Arg(4000000)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TemporaryTableFillAndClose)->Arg(1000000)->Arg(4000000)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainBoundedFill)->Arg(1000000)->Arg(2000000)->Arg(4000000)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyIndexedReads)->Iterations(kReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRecordPread)->Iterations(kReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KifCopiedIntoKin)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KifFgetsStrtod)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    const int rc = quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& runs) {
+    const int rc = quillane::bench::run_with_ratios(argc, argv, quillane::bench::kInterleaved, [](const quillane::bench::RatioReporter& runs) {
         const double reads = runs.counter("reads_per_s"), raw = runs.counter("raw_reads_per_s");
         if (reads > 0 && raw > 0) std::printf("GRES73 reads per second / raw pread per second = %.3f\n", reads / raw);
         const double copy = runs.counter("copy_MB_per_s"), plain = runs.counter("fgets_MB_per_s");
@@ -297,9 +298,13 @@ int main(int argc, char** argv) {
             std::printf("temporary-table fill to 4e6 / fill to 1e6 = %.2f (4 when linear)\n", large / small);
         // Past the pool every further page is written back once: the cost of each further 10^6
         // words stays the same when that part grows linearly.
+        const double plain_middle = runs.time("BM_PlainBoundedFill/2000000/iterations:3");
         if (small > 0 && middle > 0 && large > 0)
             std::printf("temporary-table fill, ms per further 1e6 words: %.2f from 1e6 to 2e6, %.2f from 2e6 to 4e6\n",
                         middle - small, (large - middle) / 2);
+        if (plain_small > 0 && plain_middle > 0 && plain_large > 0)
+            std::printf("plain bounded fill, ms per further 1e6 words: %.2f from 1e6 to 2e6, %.2f from 2e6 to 4e6\n",
+                        plain_middle - plain_small, (plain_large - plain_middle) / 2);
         const double closed_small = runs.time("BM_TemporaryTableFillAndClose/1000000/iterations:3"),
                      closed_large = runs.time("BM_TemporaryTableFillAndClose/4000000/iterations:3");
         if (closed_small > 0 && closed_large > 0)

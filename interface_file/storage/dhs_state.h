@@ -75,6 +75,7 @@ struct State {
     int transfer_mark = 2;     // 2 reading, 1 writing (page system)
     int cd_access_mark = 2;    // 1 while NCDW01 writes, 2 otherwise
     i64 cur_buffer = 0;        // buffer left behind by the CD-array block lookup
+    std::vector<const i64*> write_run;  // the pages of one write-back run (page system)
 
     // ---- CD storage
     i64 master_packet = 0, cdfile_packet = 0;  // packet indexes, 0 when no CD-files
@@ -147,6 +148,10 @@ i64 ScratchCatalogue(i64& unit, i64& nws, i64& mxphys, i64 indu);
 // Whether the catalogued file INDU is a scratch file that its close removes: what its buffers
 // hold at the close need not reach it.
 bool RemovedAtClose(i64 indu);
+// Writes `count` pages of page_words words, taken from `pages`, to file indu from word offset
+// iadr on in one transfer (as IOUT00 would write them joined); returns the words written or a
+// status.
+i64 WritePages(i64 indu, i64 iadr, const i64* const* pages, i64 count, i64 page_words);
 i64 PageRead(i64 P, i64 nw, i64* data, i64& ip);
 i64 PageWrite(i64 P, i64 nw, const i64* data, i64& ip);
 i64 FindBuffer(i64 P, i64 page);

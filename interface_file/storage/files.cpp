@@ -379,7 +379,10 @@ i64 ScratchCatalogue(i64& unit, i64& nws, i64& mxphys, i64 indu) {
 
 namespace {
 
-i64 Transfer(bool write, bool named_iinp, i64 indu, i64 nw, void* data, i64 iadr, i64 indx) {
+// A write whose words lie in `pages` pieces of page_words words (data unused) gathers them in one
+// transfer.
+i64 Transfer(bool write, bool named_iinp, i64 indu, i64 nw, void* data, i64 iadr, i64 indx,
+             const i64* const* pages = nullptr, i64 page_words = 0) {
     const i64 index = indu < 0 ? -indu : indu;
     const std::string head = write ? " ** ERROR ** : Error detected in IOUT00 "
                                    : " ** ERROR ** : Error detected in IOUT00( module IINP00) ";
@@ -410,7 +413,20 @@ i64 Transfer(bool write, bool named_iinp, i64 indu, i64 nw, void* data, i64 iadr
         if (count <= 0) return -3;
     }
     i64 error = 0, moved = 0;
-    CIORDW(e->iuidnt, write ? 1 : 2, iadr, count, data, error, moved);
+    std::vector<i64> joined;
+    if (pages != nullptr && count != nw) {
+        // Not whole sectors: the pieces are joined and the last sector filled up with zeros.
+        joined.assign(static_cast<std::size_t>(count), 0);
+        for (i64 i = 0; i < nw / page_words; ++i)
+            std::copy(pages[i], pages[i] + page_words, joined.begin() + i * page_words);
+        data = joined.data();
+        pages = nullptr;
+    }
+    if (pages != nullptr)
+        CIOWRV(e->iuidnt, iadr, reinterpret_cast<const void* const*>(pages), nw / page_words, page_words, error,
+               moved);
+    else
+        CIORDW(e->iuidnt, write ? 1 : 2, iadr, count, data, error, moved);
     if ((!write && moved < 0) || (write && moved <= 0)) {
         i64 st = write && moved == 0 ? -100 : moved;
         Print(write ? " *** ERROR ***  Error detected in IOUT00 "
@@ -437,6 +453,12 @@ i64 Transfer(bool write, bool named_iinp, i64 indu, i64 nw, void* data, i64 iadr
 }
 
 }  // namespace
+
+namespace dhs {
+i64 WritePages(i64 indu, i64 iadr, const i64* const* pages, i64 count, i64 page_words) {
+    return Transfer(true, false, indu, count * page_words, nullptr, iadr, indu, pages, page_words);
+}
+}  // namespace dhs
 
 std::int64_t IOUT00(std::int64_t indu, std::int64_t nw, void* data, std::int64_t iadr,
                     std::int64_t indx) {

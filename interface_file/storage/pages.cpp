@@ -16,7 +16,9 @@
 //   2. Every buffer with an owner is counted in the slot of its key.
 //   3. A modified buffer's words are newer than the file's; a clean buffer's equal them.
 //   4. MRC of a packet covers every word written through the page writer.
-// Asynchronous transfers complete at once here, so no buffer is ever out of its ring.
+// Asynchronous transfers complete at once here, so no buffer is ever out of its ring. A stolen
+// modified buffer goes out together with the modified pages of its file that follow its page
+// (`WriteBackRun`); they stay in their rings, clean.
 #include <algorithm>
 #include <cstring>
 
@@ -61,6 +63,10 @@ i64 WriteBehind(i64 P) {
     WD(k + 1) = -P;
     return 0;
 }
+
+// Longest write-back run in words (2 MB of 8-byte words): long enough that the file system
+// takes the pages at the rate of large writes.
+constexpr i64 kRunWords = 262144;
 
 }  // namespace
 
@@ -315,6 +321,35 @@ std::int64_t IBTS02(std::int64_t p, std::int64_t w, std::int64_t, std::int64_t& 
     return remembered;
 }
 
+namespace {
+
+// Writes the modified page of buffer k (owned by packet P) back, together with the modified
+// pages of the same file that buffers hold right behind it, in one transfer; those pages become
+// clean and stay where they are. A file written page by page, whose oldest buffers are stolen
+// in the order of their pages, so goes out in long writes instead of one write per page.
+// Returns NWR when k's page is written, else the transfer's failure (no page changes state).
+i64 WriteBackRun(i64 k, i64 P) {
+    State& s = S();
+    const i64 nwr = s.NWR, io = IoIndexOf(P), first = WD(k);
+    // A run stops well short of the newest buffers, which are likely to change again.
+    const i64 most = std::max<i64>(1, std::min(kRunWords / nwr, s.nbuf / 4));
+    std::vector<const i64*>& run = s.write_run;
+    run.assign(1, Data(k));
+    while (static_cast<i64>(run.size()) < most) {
+        const i64 kb = FindBuffer(P, first + static_cast<i64>(run.size()) * nwr);
+        if (kb <= 0 || WD(kb + 1) != P) break;
+        run.push_back(Data(kb));
+    }
+    const i64 pages = static_cast<i64>(run.size());
+    if (pages == 1) return IOUT00(io, nwr, Data(k), first, io);
+    const i64 r = WritePages(io, first, run.data(), pages, nwr);
+    if (r != pages * nwr) return r < 0 ? r : -1;
+    for (i64 i = 1; i < pages; ++i) WD(FindBuffer(P, first + i * nwr) + 1) = -P;
+    return nwr;
+}
+
+}  // namespace
+
 std::int64_t IBGT02(std::int64_t p, std::int64_t, std::int64_t, std::int64_t& kin) {
     State& s = S();
     const i64 H = s.hash;
@@ -350,8 +385,7 @@ std::int64_t IBGT02(std::int64_t p, std::int64_t, std::int64_t, std::int64_t& ki
     }
     const i64 owner = WD(k + 1);
     if (owner > 0) {
-        const i64 io = IoIndexOf(owner);
-        const i64 r = IOUT00(io, s.NWR, Data(k), WD(k), io);
+        const i64 r = WriteBackRun(k, owner);
         if (r != s.NWR) {
             Print(" *** ERROR FROM IBGT02 *** ERROR WRITING BUFFER TO FILE" + I(r, 8) + I(WD(k), 14) +
                   I(s.NWR, 8));

@@ -10,6 +10,7 @@
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -17,12 +18,14 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "wendix/menu/textlist.h"
 
@@ -494,6 +497,29 @@ void CIOOPN(std::int64_t mode, std::int64_t& error, std::int64_t& fd, std::int64
     else state.temporary_files.erase(d);
 }
 
+namespace {
+
+// Runs a transfer in steps, each given the bytes moved so far, until `bytes` have moved, the file
+// has no more, or a step fails (an interrupted one is tried again): the bytes moved, or the failed
+// step's result with `error` set.
+template <class Step>
+std::int64_t MoveBytes(std::int64_t bytes, std::int64_t& error, Step step) {
+    std::int64_t moved = 0;
+    while (moved < bytes) {
+        const ssize_t r = step(moved);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return r;
+        }
+        if (r == 0) break;
+        moved += r;
+    }
+    return moved;
+}
+
+}  // namespace
+
 void CIORDW(std::int64_t fd, std::int64_t direction, std::int64_t position, std::int64_t count,
             void* buffer, std::int64_t& error, std::int64_t& words) {
     error = 0;
@@ -506,19 +532,14 @@ void CIORDW(std::int64_t fd, std::int64_t direction, std::int64_t position, std:
         return;
     }
     std::int64_t bytes = count > 0 ? count * 8 : 0;
-    std::int64_t moved = 0;
     auto* p = static_cast<char*>(buffer);
-    while (moved < bytes) {
-        ssize_t r = direction == 1 ? ::write(d, p + moved, static_cast<std::size_t>(bytes - moved))
-                                   : ::read(d, p + moved, static_cast<std::size_t>(bytes - moved));
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            words = r;
-            return;
-        }
-        if (r == 0) break;
-        moved += r;
+    const std::int64_t moved = MoveBytes(bytes, error, [&](std::int64_t done) {
+        const auto left = static_cast<std::size_t>(bytes - done);
+        return direction == 1 ? ::write(d, p + done, left) : ::read(d, p + done, left);
+    });
+    if (moved < 0) {
+        words = moved;
+        return;
     }
     // Foreign-order data read from the file is turned into this machine's order. A write
     // sends the caller's words as they stand and leaves the caller's buffer untouched.
@@ -526,6 +547,33 @@ void CIORDW(std::int64_t fd, std::int64_t direction, std::int64_t position, std:
         state.swap[static_cast<std::size_t>(d)] != 0)
         swap_groups(buffer, moved);
     words = moved / 8;
+}
+
+void CIOWRV(std::int64_t fd, std::int64_t position, const void* const* piece, std::int64_t pieces,
+            std::int64_t piece_words, std::int64_t& error, std::int64_t& words) {
+    error = 0;
+    words = 0;
+    int d = static_cast<int>(static_cast<std::int32_t>(fd & 0xffffffff));
+    if (pieces <= 0 || piece_words <= 0) return;
+    const std::size_t bytes = static_cast<std::size_t>(piece_words) * 8;
+    std::vector<iovec> io(static_cast<std::size_t>(pieces));
+    for (std::size_t i = 0; i < io.size(); ++i) io[i] = {const_cast<void*>(piece[i]), bytes};
+    // After a short write the list is taken up again where it stopped; at most IOV_MAX pieces
+    // go in one call.
+    std::size_t first = 0;
+    std::int64_t consumed = 0;
+    const std::int64_t moved = MoveBytes(pieces * piece_words * 8, error, [&](std::int64_t done) {
+        while (consumed < done) {
+            const std::size_t take = std::min(static_cast<std::size_t>(done - consumed), io[first].iov_len);
+            io[first].iov_base = static_cast<char*>(io[first].iov_base) + take;
+            io[first].iov_len -= take;
+            consumed += static_cast<std::int64_t>(take);
+            if (io[first].iov_len == 0) ++first;
+        }
+        const int n = static_cast<int>(std::min<std::size_t>(io.size() - first, IOV_MAX));
+        return ::pwritev(d, io.data() + first, n, static_cast<off_t>(position * 8 + done));
+    });
+    words = moved < 0 ? moved : moved / 8;
 }
 
 void CIOCLS(std::int64_t fd, std::int64_t& error, std::int64_t& result) {

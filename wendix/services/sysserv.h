@@ -112,6 +112,10 @@ void CIOOPN(std::int64_t mode, std::int64_t& error, std::int64_t& fd, std::int64
 // direction 1 writes, else reads count words at word position; words = whole words moved.
 void CIORDW(std::int64_t fd, std::int64_t direction, std::int64_t position, std::int64_t count,
             void* buffer, std::int64_t& error, std::int64_t& words);
+// Writes `pieces` runs of piece_words words each, one after the other, from word position on, in
+// one gathered transfer; words = whole words written.
+void CIOWRV(std::int64_t fd, std::int64_t position, const void* const* piece, std::int64_t pieces,
+            std::int64_t piece_words, std::int64_t& error, std::int64_t& words);
 void CIOCLS(std::int64_t fd, std::int64_t& error, std::int64_t& result);
 void CIOCMT(std::int64_t fd, std::int64_t& error, std::int64_t& result);
 void CIORNM(std::string_view old_name, std::string_view new_name, std::int64_t& error,

@@ -16,6 +16,7 @@
 
 #include "interface_file/library/library.h"
 #include "interface_file/obmcon.h"
+#include "interface_file/storage/dhs_state.h"
 #include "interface_file/storage/storage.h"
 #include "interface_file/library/tests/library_start.h"
 #include "interface_file/toolkit/toolkit.h"
@@ -87,6 +88,21 @@ class Library : public ::testing::Test {
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
+    }
+    // Closes the library and, as a later session, opens the direct-access file `name` written
+    // on MD-file 2 to be read on MD-file 1 and selects its single results set.
+    void CloseAndReopen(const std::string& name) {
+        std::int32_t st = -1;
+        CLOS73(0, st);
+        ASSERT_EQ(st, 0) << Printed();
+        ObLibraryResetForTests();
+        std::string status = "OLD";
+        OPEN73(1, (dir_ / "").string(), name, ".kin", status);
+        ASSERT_EQ(status, "RESULTS") << Printed();
+        std::int32_t iref = 0;
+        CSEL73(iref, st);
+        ASSERT_EQ(st, 0) << Printed();
+        EXPECT_EQ(iref, 1);
     }
     std::string File(const std::string& name) {
         std::ifstream in(dir_ / name);
@@ -516,17 +532,8 @@ TEST_F(Library, WrittenFileReadsBackOld) {
         for (int j = 1; j <= 4; ++j) put("WTWO", {5, float(i), float(j), float(10 * i + j), 1e-7f * float(j)});
     put("WDBL", {4, 2, 1, 3.25f});
     for (int i : {4, 2}) put("WTMP", {4, float(i), 7, float(i) / 3.0f});
-    std::int32_t st = -1;
-    CLOS73(0, st);
-    ASSERT_EQ(st, 0) << Printed();
-    ObLibraryResetForTests();  // a later session
-    status = "OLD";
-    OPEN73(1, (dir_ / "").string(), "rt", ".kin", status);
-    ASSERT_EQ(status, "RESULTS") << Printed();
-    std::int32_t iref = 0;
-    CSEL73(iref, st);
-    ASSERT_EQ(st, 0) << Printed();
-    EXPECT_EQ(iref, 1);
+    ASSERT_NO_FATAL_FAILURE(CloseAndReopen("rt"));
+    std::int32_t st = -1, iref = 0;
     for (const auto& [name, r] : written) {
         std::vector<std::int32_t> key;
         const int nref = name == "WONE" ? 1 : 2;
@@ -860,6 +867,31 @@ TEST_F(Library, TemporaryTableFillIsBoundedAndLinear) {
     EXPECT_EQ(st, 7306);
 }
 
+
+// A temporary table of several times the buffer pool goes out to the CD-file while it fills, and
+// its slots are written again after their pages left the pool: the table completed at the close
+// holds the records at its first, middle and last reference in a later session, and nothing in
+// between.
+TEST_F(Library, TemporaryTableBeyondThePoolIsCompletedWhole) {
+    constexpr int kRefs = 150000;
+    ASSERT_LT(dhs::S().nbuf * dhs::S().NWR, kRefs / 3);
+    std::string status = "NEW";
+    OPEN73(2, (dir_ / "").string(), "big", ".kin", status);
+    ASSERT_EQ(status.substr(0, 5), "EMPTY") << Printed();
+    ASSERT_EQ(Declare("WFILL", 1, -1), 0);
+    const std::vector<float> last = {4, kRefs, 1, 2}, first = {4, 1, 3, 4}, middle = {4, kRefs / 2, 5, 6};
+    for (const auto& r : {last, first, middle}) ASSERT_EQ(Put("WFILL", r), 0) << Printed();
+    ASSERT_NO_FATAL_FAILURE(CloseAndReopen("big"));
+    std::int32_t st = -1;
+    for (const auto& r : {first, middle, last}) {
+        EXPECT_EQ(Get("WFILL", {static_cast<std::int32_t>(r[1])}, st), r) << r[1];
+        EXPECT_EQ(st, 0);
+    }
+    for (std::int32_t empty : {2, kRefs / 2 - 1, kRefs / 2 + 1, kRefs - 1}) {
+        Get("WFILL", {empty}, st);
+        EXPECT_EQ(st, 7306) << empty;
+    }
+}
 
 // A copy from a small sequential file may not grow a pointer table beyond what the file could
 // fill: a damaged record claiming 1500 x 1500 references is refused before the table is

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "wendix/services/sysserv.h"
 
@@ -279,6 +280,48 @@ TEST_F(SysServ, WordFilesOpenModesAndSwapping) {
     EXPECT_TRUE(fs::exists(temp));
     CIOCLS(fd, error, result);
     EXPECT_FALSE(fs::exists(temp));
+}
+
+TEST_F(SysServ, GatheredWordWritesLandInOrder) {
+    const std::string file = path("gathered.kin");
+    std::int64_t error = 0, fd = 0, size = 0, words_moved = 0, result = 0;
+    CIOOPN(1, error, fd, size, file);
+    ASSERT_GE(fd, 1);
+    const std::int64_t head[2] = {-1, -2};
+    CIORDW(fd, 1, 0, 2, const_cast<std::int64_t*>(head), error, words_moved);
+    // More pieces than one system call takes, placed behind the two words already there.
+    constexpr std::int64_t kPieces = 1500, kWords = 3;
+    std::vector<std::vector<std::int64_t>> pieces(kPieces);
+    std::vector<const void*> list;
+    for (std::int64_t i = 0; i < kPieces; ++i) {
+        pieces[i] = {i, 10 * i, 100 * i};
+        list.push_back(pieces[i].data());
+    }
+    CIOWRV(fd, 2, list.data(), kPieces, kWords, error, words_moved);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(words_moved, kPieces * kWords);
+    CIOCLS(fd, error, result);
+    const std::string raw = slurp(file);
+    ASSERT_EQ(raw.size(), static_cast<std::size_t>(2 + kPieces * kWords) * 8);
+    auto word = [&](std::size_t n) {
+        std::int64_t v = 0;
+        std::memcpy(&v, raw.data() + 8 * n, 8);
+        return v;
+    };
+    EXPECT_EQ(word(0), -1);
+    EXPECT_EQ(word(1), -2);
+    for (std::int64_t i : {0, 1, 1023, 1024, 1499}) {
+        EXPECT_EQ(word(static_cast<std::size_t>(2 + kWords * i)), i) << i;
+        EXPECT_EQ(word(static_cast<std::size_t>(4 + kWords * i)), 100 * i) << i;
+    }
+
+    CIOOPN(6, error, fd, size, file);  // read-only: the write is refused with the system's error
+    ASSERT_GE(fd, 1);
+    CIOWRV(fd, 0, list.data(), 2, kWords, error, words_moved);
+    EXPECT_EQ(error, EBADF);
+    EXPECT_LT(words_moved, 0);
+    CIOCLS(fd, error, result);
+    EXPECT_EQ(slurp(file), raw);
 }
 
 TEST_F(SysServ, Renames) {
