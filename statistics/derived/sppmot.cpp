@@ -3,6 +3,7 @@
 // order over every ordered pair of directions (SPPMT2).
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "database/dalib/dalib.h"
@@ -162,39 +163,42 @@ void SPPMOT(std::string_view name, std::string_view description, std::string_vie
 
     // Every pair of every motion is read first (up to the first pair that fails) and the results
     // stored after: reads and stores of several records interleaved cost the result store far
-    // more than each in one run. The values read are held per motion in one block (with the
-    // first motion's frequencies), as many as each read delivered. The blocks are kept from call
-    // to call: memory fresh from the system costs a page fault at each first touch, and that cost
-    // outgrew the reads themselves.
+    // more than each in one run. Each read lands in its own place of the motion's block (the first
+    // motion's with its frequencies), kGrid values a column, so nothing is copied after it. The
+    // blocks are kept from call to call and never zeroed: memory fresh from the system costs a
+    // page fault at each first touch, and that cost outgrew the reads themselves.
     const std::size_t nd = static_cast<std::size_t>(lists.ndir), nf = static_cast<std::size_t>(lists.nfr);
     const std::size_t pairs = nd * nf;   // direction outer, Froude number inner
+    constexpr std::size_t kColumn = kGrid;
     struct Held {
         std::vector<std::int32_t> n;
-        std::vector<std::size_t> at;   // where pair p's values begin
-        std::vector<float> values;     // per pair: (frequencies,) real parts, imaginary parts
+        std::unique_ptr<float[]> values;   // per pair: (frequencies,) real parts, imaginary parts
+        std::size_t room = 0;
+        float* Pair(std::size_t p, std::size_t columns) { return values.get() + p * columns * kColumn; }
     };
     static std::vector<Held> held;
     held.resize(static_cast<std::size_t>(count));
-    static DataSet in;
     std::size_t limit = pairs;
     for (std::size_t i = 0; i < held.size(); ++i) {
         Held& h = held[i];
         const std::size_t columns = i == 0 ? 3 : 2;
+        if (h.room < limit * columns * kColumn) {
+            h.room = limit * columns * kColumn;
+            h.values.reset(new float[h.room]);
+        }
         h.n.assign(limit, 0);
-        h.at.assign(limit, 0);
-        h.values.clear();
-        h.values.reserve(limit * columns * static_cast<std::size_t>(kGrid));
+        static std::vector<float> frequencies(kColumn);
         for (std::size_t p = 0; p < limit; ++p) {
-            if (!Read(motions[i], lists.dir[p / nf], lists.fr[p % nf], in)) {
+            float* at = h.Pair(p, columns);
+            float* w = i == 0 ? at : frequencies.data();
+            float* re = i == 0 ? at + kColumn : at;
+            std::int32_t n = 0, st = 0;
+            RSTRDG(motions[i], lists.dir[p / nf], lists.fr[p % nf], n, w, re, re + kColumn, st);
+            if (st != 0) {
                 limit = p;
                 break;
             }
-            const auto n = static_cast<std::ptrdiff_t>(in.n);
-            h.n[p] = in.n;
-            h.at[p] = h.values.size();
-            if (i == 0) h.values.insert(h.values.end(), in.w.begin(), in.w.begin() + n);
-            h.values.insert(h.values.end(), in.re.begin(), in.re.begin() + n);
-            h.values.insert(h.values.end(), in.im.begin(), in.im.begin() + n);
+            h.n[p] = std::clamp(n, 0, kGrid);
         }
     }
     static std::vector<float> matrix(static_cast<std::size_t>(kModes) * 2 * kGrid);
@@ -203,7 +207,7 @@ void SPPMOT(std::string_view name, std::string_view description, std::string_vie
     for (std::size_t p = 0; p < limit; ++p) {
         const float dir = lists.dir[p / nf], fr = lists.fr[p % nf];
         const std::int32_t first_n = held[0].n[p];
-        const float* first_w = held[0].values.data() + held[0].at[p];
+        const float* first_w = held[0].Pair(p, 3);
         std::fill(matrix.begin(), matrix.end(), 0.0f);
         for (std::size_t i = 0; i < held.size(); ++i) {
             const std::int32_t dn = held[i].n[p];
@@ -211,8 +215,8 @@ void SPPMOT(std::string_view name, std::string_view description, std::string_vie
                 Mismatch(dir, motions[0], first_n, motions[i], dn);
                 continue;
             }
-            const float* re = held[i].values.data() + held[i].at[p] + (i == 0 ? dn : 0);
-            const float* im = re + dn;
+            const float* re = held[i].Pair(p, i == 0 ? 3 : 2) + (i == 0 ? kColumn : 0);
+            const float* im = re + kColumn;
             const int m = modes[i];
             for (std::int32_t j = 0; j < dn; ++j) {
                 matrix[(2 * static_cast<std::size_t>(j)) * kModes + m] = re[j];
