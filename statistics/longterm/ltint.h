@@ -71,14 +71,25 @@ public:
     // (SEARSP failed, reported there).
     bool Sea(const std::string& spectrum, const std::string& spreading, float& tz, float& sig,
              std::int32_t& status);
+    // Sea for sea state c (from 1) of the direction, with its spectrum as SeaSpectrum names it
+    // and own set as there. The sea states of one pair spectrum and spreading function share
+    // their statistics: found again by the pair, not by the spectrum's name.
+    bool Cell(const LtDirection& direction, std::int32_t c, float& tz, float& sig, bool& own,
+              std::int32_t& status);
 
 private:
+    struct PairSea {
+        const std::string* spreading = nullptr;   // none yet
+        float tz = 0.0f, sig = 0.0f;
+    };
     std::string name_;
     const std::vector<float>& dirs_;
     float theta_, froude_;
     SeaMoments* moments_;
     std::map<std::string, Weights> weights_;
     std::map<std::string, std::pair<float, float>> memo_;
+    const LtDirection* direction_ = nullptr;   // the direction pairs_ belongs to
+    std::vector<PairSea> pairs_;               // by pair (from 0)
 };
 
 // The spectrum of a sea state c (from 1) of the direction and whether it is the sea state's
