@@ -122,6 +122,8 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
         loaded = FetchGrid(spectrum, rec.Type() == "WAV-SPC-USER" ? "WAV-SPC-USER" : "", theta, w.grid);
         return loaded;
     };
+    SeaMoments::Directions* kept = nullptr;
+    std::int32_t kept_grid = -1;
     for (std::int32_t i = 0; i < contributing; ++i) {
         const float theta = spread ? directions[i] : main_direction;
         // The transfer function, then the spectrum and its grid: the spectrum is read once, its
@@ -144,9 +146,15 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
             }
         }
         Moments one;
-        const SeaMoments::Key key = SeaMoments::KeyOf(name, theta, froude, drift, kind, rec.par, grid);
-        if (const float* kept = moments ? moments->Find(key) : nullptr) {
-            std::copy(kept, kept + 7, one.v);
+        // The directions' moments of this spectrum, found once for all its directions (again
+        // only when the grid changes with the direction).
+        if (moments && (kept == nullptr || kept_grid != grid)) {
+            kept = &moments->Kept(SeaMoments::KeyOf(name, froude, drift, kind, rec.par, grid));
+            kept_grid = grid;
+        }
+        const auto found = kept ? kept->find(std::bit_cast<std::uint32_t>(theta)) : SeaMoments::Directions::iterator();
+        if (kept && found != kept->end()) {
+            std::copy(found->second.begin(), found->second.end(), one.v);
         } else {
             if (!transfer && !ReadTransfer(name, theta, froude, w.t)) return void(status = -1);
             if (!loaded && !fetch(theta)) return void(status = -1);
@@ -156,7 +164,7 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
             if (!WsStoredFinite("Short term response of " + std::string(Trim(name)) + " in sea state", spectrum,
                                 "A moment", std::span<const float>(one.v + 1, 4)))
                 return void(status = -1);
-            if (moments) moments->Keep(key, one.v);
+            if (kept) std::copy(one.v, one.v + 7, (*kept)[std::bit_cast<std::uint32_t>(theta)].begin());
         }
         single_hs = one.v[5];
         single_tz = one.v[6];
@@ -205,33 +213,22 @@ std::int32_t SeaMoments::GridId(std::int32_t n, const float* w, const float* s) 
     return id;
 }
 
-SeaMoments::Key SeaMoments::KeyOf(std::string_view name, float direction, float froude, std::int32_t drift,
-                                  std::int32_t kind, const std::array<float, 9>& parameters, std::int32_t grid) {
+SeaMoments::Key SeaMoments::KeyOf(std::string_view name, float froude, std::int32_t drift, std::int32_t kind,
+                                  const std::array<float, 9>& parameters, std::int32_t grid) {
     std::array<std::uint32_t, 9> bits{};
     std::transform(parameters.begin(), parameters.end(), bits.begin(), [](float v) { return std::bit_cast<std::uint32_t>(v); });
-    return {std::string(name), std::bit_cast<std::uint32_t>(direction), std::bit_cast<std::uint32_t>(froude), drift, kind,
-            bits, grid};
+    return {std::string(name), std::bit_cast<std::uint32_t>(froude), drift, kind, bits, grid};
 }
 
 std::size_t SeaMoments::KeyHash::operator()(const Key& key) const {
     std::uint64_t h = std::hash<std::string>{}(std::get<0>(key));
     const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x9E3779B97F4A7C15ULL; };
     mix(std::get<1>(key));
-    mix(std::get<2>(key));
+    mix(static_cast<std::uint32_t>(std::get<2>(key)));
     mix(static_cast<std::uint32_t>(std::get<3>(key)));
-    mix(static_cast<std::uint32_t>(std::get<4>(key)));
-    for (std::uint32_t v : std::get<5>(key)) mix(v);
-    mix(static_cast<std::uint32_t>(std::get<6>(key)));
+    for (std::uint32_t v : std::get<4>(key)) mix(v);
+    mix(static_cast<std::uint32_t>(std::get<5>(key)));
     return static_cast<std::size_t>(h ^ (h >> 32));
-}
-
-const float* SeaMoments::Find(const Key& key) const {
-    auto it = entries_.find(key);
-    return it == entries_.end() ? nullptr : it->second.data();
-}
-
-void SeaMoments::Keep(const Key& key, const float* v) {
-    std::copy(v, v + 7, entries_[key].begin());
 }
 
 const SeaMoments::Spectrum* SeaMoments::Known(std::string_view name) const {
