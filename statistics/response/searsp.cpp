@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 
 #include "eflib/eflib.h"
 #include "shell/results/results.h"
@@ -102,7 +103,9 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
     const std::int32_t contributing = spread ? n : 1;
     Work& w = work;
     double sum[3] = {0.0, 0.0, 0.0};
-    EncounterScope held;
+    // The settings of the frequency of encounter, read once for the moments computed here (none
+    // when every direction's moments are kept).
+    std::optional<EncounterScope> held;
     float single_hs = 0.0f, single_tz = 0.0f, par3 = 0.0f;
     FunctionRecord rec;
     std::int32_t kind = 1, grid = -1;
@@ -158,6 +161,7 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
         } else {
             if (!transfer && !ReadTransfer(name, theta, froude, w.t)) return void(status = -1);
             if (!loaded && !fetch(theta)) return void(status = -1);
+            if (!held) held.emplace();
             if (!AutoMoments(name, w.t, drift, kind, w.grid, rec, froude, theta * 0.7853982f / 45.0f,
                              0.0f, one, w.curve.data()))
                 return void(status = -1);
