@@ -122,7 +122,7 @@ void LTFATG(std::string_view text, std::string_view name, std::string_view curve
                 const lt::Weights* w = sea.Spread(spreading, ws);
                 if (w == nullptr) return void(status = -1);
                 bool own = false;
-                const std::string spectrum = lt::SeaSpectrum(D, c, own);
+                const std::string& spectrum = lt::SeaSpectrum(D, c, own);
                 // Parameter 5 holds the period of a Torsethaugen spectrum; a cell's own spectrum
                 // carries its Hs, a pair spectrum has unit Hs.
                 const bool hs_dependent = D.kind == 3 ? Trim(D.pair_name[k]) == "HSDP" : own;
@@ -133,7 +133,7 @@ void LTFATG(std::string_view text, std::string_view name, std::string_view curve
                            lt::SpreadingName(spreading), w->type, w->w.data(), w->rank.data(), w->mirror.data(), 0, tz,
                            sig, st, &moments);
                     if (st != 0) return;   // reported by the short-term routine: the next variable
-                } else if (!sea.Sea(spectrum, spreading, tz, sig, st)) {
+                } else if (!sea.Cell(D, c, tz, sig, own, st)) {
                     if (st == -1) status = -1;
                     return;
                 }

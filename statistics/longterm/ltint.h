@@ -96,7 +96,8 @@ private:
 // own (kind 3, or a cell of an "HSDP" pair) rather than a unit-Hs pair spectrum. A generated
 // spectrum equal to one generated before it in the run is named by that first one, so that the
 // statistics of a sea state are found again rather than computed once per direction.
-std::string SeaSpectrum(const LtDirection& direction, std::int32_t c, bool& own);
+// The name lives as long as the environment of the run.
+const std::string& SeaSpectrum(const LtDirection& direction, std::int32_t c, bool& own);
 // The spreading name SEARSP takes: "NONE" for a blank one.
 std::string SpreadingName(const std::string& spreading);
 

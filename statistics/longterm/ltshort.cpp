@@ -75,7 +75,7 @@ bool ShortTerm::Cell(const LtDirection& D, std::int32_t c, float& tz, float& sig
     return true;
 }
 
-std::string SeaSpectrum(const LtDirection& D, std::int32_t c, bool& own) {
+const std::string& SeaSpectrum(const LtDirection& D, std::int32_t c, bool& own) {
     if (D.kind == 3) {
         own = true;
         return D.cell_spc[c - 1];
