@@ -371,7 +371,6 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
         }
         const bool peak = ty == "HSTP-SCATTER";
         D.iswltd = D.iswstd = 1;
-        std::vector<std::string> spc, spr;
         if (ty == "NORDENSTROM") {
             if (mode == 2) {
                 refuse("Wave statistics with name $$$$$$$$ is a Nordenstroems", "model. It cannot be used in a workability analysis");
@@ -416,8 +415,7 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
                    tz.data(), D.limit.data());
             NORDPR(tz.data(), dln, nt, tv.data(), rows, par[12], par[13], par[14], gravity, tzdis, length, 1e-5f,
                    D.cpt.data());
-            spc = Names(rec, wst.spc, 1);
-            spr = Names(rec, wst.spr, 1);
+            const std::vector<std::string> spc = Names(rec, wst.spc, 1), spr = Names(rec, wst.spr, 1);
             const std::string first_shape = spc.empty() ? Padded("", 8) : spc[0];
             D.spreading = spr.empty() ? Padded("NONE", 8) : spr[0];
             for (std::int32_t k = 0; k < nt; ++k) {
@@ -440,8 +438,7 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
                                                             Names(rec, wst.spr, kLtCells)}).first;
             const CellArrays& cells = known->second;
             const std::vector<float>&hs = cells.hs, &tz = cells.tz, &pr = cells.pr;
-            spc = cells.spc;
-            spr = cells.spr;
+            const std::vector<std::string>&spc = cells.spc, &spr = cells.spr;
             const std::size_t nc = hs.size();
             auto at = [](const auto& v, std::size_t i, auto fallback) { return i < v.size() ? v[i] : fallback; };
             if (ty == "WAVSPEC-CELL") {
