@@ -74,12 +74,13 @@ void ENCFRQ(std::int32_t n, float froude, float heading, float* w) {
     const float g = e.g, depth = e.depth;
     const float u = froude * std::sqrt(e.length * g);
     const float c = std::cos(heading);
-    for (std::int32_t i = 0; i < n; ++i) {
-        if (depth <= 0.0f)
-            w[i] = w[i] + (u / g) * w[i] * w[i] * c;
-        else
-            w[i] = w[i] + WAVKFD(w[i], depth, g) * u * c;
+    if (depth <= 0.0f) {
+        // Deep water: one loop without a branch, the same products in the same order.
+        const float k = u / g;
+        for (std::int32_t i = 0; i < n; ++i) w[i] = w[i] + k * w[i] * w[i] * c;
+        return;
     }
+    for (std::int32_t i = 0; i < n; ++i) w[i] = w[i] + WAVKFD(w[i], depth, g) * u * c;
 }
 
 // ================================================================ transfer quantity
