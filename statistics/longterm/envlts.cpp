@@ -37,8 +37,7 @@ std::string Padded(std::string_view text, std::size_t length) {
     return t;
 }
 
-bool IsGenerated(std::string_view name) {
-    if (!EFEXIS("FUN.NAM", " ", Trim(name))) return false;
+bool CarriesTag(std::string_view name) {
     std::string type(16, ' '), text[3] = {Padded("", 72), Padded("", 72), Padded("", 72)};
     std::int32_t scale[2] = {}, npar = 0, st = 0;
     EFFUNC("GET", name, type, text, scale, npar, nullptr, st);
@@ -556,7 +555,7 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
         }
         if (!EFEXIS("FUN.NAM", " ", Trim(p.name))) continue;
         present.insert(p.name);
-        if (!lt::IsGenerated(p.name)) {
+        if (!lt::CarriesTag(p.name)) {
             MSGPUT("Wave spectrum $$$$$$$$ exists and would be replaced by a spectrum");
             MSGFTX(Trim(p.name));
             MSGPUT("generated for the run. Rename or delete it first");

@@ -19,8 +19,9 @@ inline constexpr std::string_view kTag = "LT-GENERATED";
 
 std::string_view Trim(std::string_view text);
 std::string Padded(std::string_view text, std::size_t length);
-// Whether the function record of "Common Data" of the name carries the generated tag.
-bool IsGenerated(std::string_view name);
+// Whether the function record of "Common Data" of the name, which exists, carries the generated
+// tag.
+bool CarriesTag(std::string_view name);
 // Deletes, from the current directory, the pair spectra of kinds 1 and 2 that the last
 // environment set-up stored, and with cells the per-cell spectra of its Torsethaugen pairs too.
 // Newest first: the last stored are still in memory, the first ones are read back once.
