@@ -206,7 +206,9 @@ TEST_F(LtRun, SeaStatesOfOnePairShareStatisticsByTheirSpreading) {
     Direction(0, 1.0f, "SC1");
     std::vector<float> dirs;
     for (int d = 0; d <= 180; d += 30) dirs.push_back(static_cast<float>(d));
-    Transfer("HEAVE", dirs, {0.0f}, Ramp(0.1f, 2.0f, 40), [](float d, float, float w) { return std::pair<float, float>{(1.0f + d / 90.0f) / (1.0f + w), 0.0f}; });
+    Transfer("HEAVE", dirs, {0.0f}, Ramp(0.1f, 2.0f, 40), [](float d, float, float w) {
+        return std::pair<float, float>{(1.0f + d / 90.0f) / (1.0f + w), 0.0f};
+    });
     ASSERT_EQ(Back("Cre+LTR+Acc", "Response Variable", {0}, {"HEAVE"}), 0);
     EXPECT_EQ(LTENV().dir[0].pairs, 1);
     const LtSeaTables& tab = SEATAB();
