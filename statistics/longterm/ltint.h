@@ -73,14 +73,16 @@ public:
     bool Sea(const std::string& spectrum, const std::string& spreading, float& tz, float& sig,
              std::int32_t& status);
     // Sea for sea state c (from 1) of the direction, with its spectrum as SeaSpectrum names it
-    // and own set as there. The sea states of one pair spectrum and spreading function share
-    // their statistics: found again by the pair, not by the spectrum's name.
+    // (that name into spectrum, when given) and own set as there. The sea states of one pair
+    // spectrum and spreading function share their statistics: found again by the pair, not by
+    // the spectrum's name.
     bool Cell(const LtDirection& direction, std::int32_t c, float& tz, float& sig, bool& own,
-              std::int32_t& status);
+              std::int32_t& status, const std::string** spectrum = nullptr);
 
 private:
     struct PairSea {
         const std::string* spreading = nullptr;   // none yet
+        const std::string* spectrum = nullptr;
         float tz = 0.0f, sig = 0.0f;
     };
     std::string name_;
