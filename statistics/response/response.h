@@ -144,6 +144,14 @@ public:
     const Spectrum* Known(std::string_view name) const;
     void Know(std::string_view name, Spectrum spectrum);
 
+    // A transfer function as read once in the run, by variable, direction and Froude number
+    // (their bits): its n frequencies, then the n real and the n imaginary parts. Empty until
+    // filled.
+    std::vector<float>& Transfer(std::string_view name, float direction, float froude);
+    // The n frequencies w at encounter with the Froude number and heading (radians), computed
+    // once by the encounter function, under the settings held by the caller.
+    const float* Encountered(std::int32_t n, const float* w, float froude, float heading);
+
 private:
     struct KeyHash {
         std::size_t operator()(const Key& key) const;
@@ -152,6 +160,13 @@ private:
     std::vector<std::vector<float>> grids_;
     std::unordered_multimap<std::uint64_t, std::int32_t> grid_ids_;
     std::map<std::string, Spectrum, std::less<>> spectra_;
+    using Transfers = std::unordered_map<std::uint64_t, std::vector<float>>;
+    std::map<std::string, Transfers, std::less<>> transfers_;
+    // Frequencies and their values at encounter, by the bits of the Froude number and heading.
+    struct Encounter {
+        std::vector<float> w, we;
+    };
+    std::unordered_map<std::uint64_t, std::vector<Encounter>> encountered_;
 };
 
 // ---------------------------------------------------------------- speed reduction

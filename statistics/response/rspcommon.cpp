@@ -321,7 +321,7 @@ void DerivedFromSums(float m0, float m1, float m2, float& hs, float& tz, float& 
 
 bool AutoMoments(std::string_view name, const Transfer& t, std::int32_t drift, std::int32_t kind,
                  const Grid& g, const FunctionRecord& spectrum, float froude, float heading,
-                 float depth, Moments& out, float* curve) {
+                 float depth, Moments& out, float* curve, const float* encountered) {
     float* v = out.v;
     std::fill(v, v + 9, 0.0f);
     v[0] = static_cast<float>(g.n);
@@ -348,9 +348,12 @@ bool AutoMoments(std::string_view name, const Transfer& t, std::int32_t drift, s
         RESSPL(t.n, t.w.data(), s.q.data(), g.n, g.w.data(), g.s.data(), curve);
     else
         RESSPC(t.n, t.w.data(), s.q.data(), g.n, g.w.data(), g.s.data(), curve);
-    std::copy(g.w.begin(), g.w.begin() + g.n, s.we.begin());
-    ENCFRQ(g.n, froude, heading, s.we.data());
-    SPCINT(g.n, g.w.data(), s.we.data(), curve, v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+    if (encountered == nullptr) {
+        std::copy(g.w.begin(), g.w.begin() + g.n, s.we.begin());
+        ENCFRQ(g.n, froude, heading, s.we.data());
+        encountered = s.we.data();
+    }
+    SPCINT(g.n, g.w.data(), encountered, curve, v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
     if (drift == 1) v[5] = 2.0f * v[1];
     return true;
 }

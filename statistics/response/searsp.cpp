@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "eflib/eflib.h"
@@ -37,6 +38,25 @@ bool HalfCircle(std::int32_t n, const float* directions) {
 float OnCircle(float a, float b) {
     float d = std::fmod(std::fabs(a - b), kTwoPi);
     return d > kPi ? kTwoPi - d : d;
+}
+
+// The transfer function at the direction: read once in the run when moments are kept.
+bool TransferAt(SeaMoments* moments, std::string_view name, float theta, float froude, Transfer& t) {
+    if (moments == nullptr) return ReadTransfer(name, theta, froude, t);
+    std::vector<float>& kept = moments->Transfer(name, theta, froude);
+    const std::size_t n = kept.size() / 3;
+    if (n == 0) {
+        if (!ReadTransfer(name, theta, froude, t)) return false;
+        const std::size_t m = static_cast<std::size_t>(std::max(t.n, 0));
+        kept.reserve(3 * m);
+        for (const auto* part : {&t.w, &t.re, &t.im}) kept.insert(kept.end(), part->begin(), part->begin() + m);
+        return true;
+    }
+    t.n = static_cast<std::int32_t>(n);
+    std::copy(kept.begin(), kept.begin() + n, t.w.begin());
+    std::copy(kept.begin() + n, kept.begin() + 2 * n, t.re.begin());
+    std::copy(kept.begin() + 2 * n, kept.end(), t.im.begin());
+    return true;
 }
 
 }  // namespace
@@ -133,7 +153,7 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
         // grid again for each direction only when it depends on the direction.
         bool transfer = false;
         if (!fetched || rec.Type() == "WAV-SPC-US2D") {
-            if (!ReadTransfer(name, theta, froude, w.t)) return void(status = -1);
+            if (!TransferAt(moments, name, theta, froude, w.t)) return void(status = -1);
             transfer = true;
             const bool first = !fetched;
             if (first) {
@@ -159,11 +179,14 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
         if (kept && found != kept->end()) {
             std::copy(found->second.begin(), found->second.end(), one.v);
         } else {
-            if (!transfer && !ReadTransfer(name, theta, froude, w.t)) return void(status = -1);
+            if (!transfer && !TransferAt(moments, name, theta, froude, w.t)) return void(status = -1);
             if (!loaded && !fetch(theta)) return void(status = -1);
             if (!held) held.emplace();
-            if (!AutoMoments(name, w.t, drift, kind, w.grid, rec, froude, theta * 0.7853982f / 45.0f,
-                             0.0f, one, w.curve.data()))
+            const float heading = theta * 0.7853982f / 45.0f;
+            const float* encountered = moments && kind != kGammaKind
+                ? moments->Encountered(w.grid.n, w.grid.w.data(), froude, heading) : nullptr;
+            if (!AutoMoments(name, w.t, drift, kind, w.grid, rec, froude, heading, 0.0f, one, w.curve.data(),
+                             encountered))
                 return void(status = -1);
             if (!WsStoredFinite("Short term response of " + std::string(Trim(name)) + " in sea state", spectrum,
                                 "A moment", std::span<const float>(one.v + 1, 4)))
@@ -242,6 +265,27 @@ const SeaMoments::Spectrum* SeaMoments::Known(std::string_view name) const {
 
 void SeaMoments::Know(std::string_view name, Spectrum spectrum) {
     spectra_.insert_or_assign(std::string(name), std::move(spectrum));
+}
+
+std::vector<float>& SeaMoments::Transfer(std::string_view name, float direction, float froude) {
+    auto it = transfers_.find(name);
+    if (it == transfers_.end()) it = transfers_.emplace(std::string(name), Transfers{}).first;
+    const std::uint64_t key = static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(direction)) << 32 |
+                              std::bit_cast<std::uint32_t>(froude);
+    return it->second[key];
+}
+
+const float* SeaMoments::Encountered(std::int32_t n, const float* w, float froude, float heading) {
+    const std::size_t count = static_cast<std::size_t>(std::max(n, 0));
+    const std::uint64_t key = static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(froude)) << 32 |
+                              std::bit_cast<std::uint32_t>(heading);
+    std::vector<Encounter>& seen = encountered_[key];
+    for (const Encounter& e : seen)
+        if (e.w.size() == count && std::memcmp(e.w.data(), w, count * sizeof(float)) == 0) return e.we.data();
+    Encounter e{std::vector<float>(w, w + count), std::vector<float>(w, w + count)};
+    ENCFRQ(n, froude, heading, e.we.data());
+    seen.push_back(std::move(e));
+    return seen.back().we.data();
 }
 
 // ================================================================ short-term response curves
