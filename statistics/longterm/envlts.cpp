@@ -204,10 +204,12 @@ Record Build(const Plan& p, const std::vector<float>& w, float g) {
     return r;
 }
 
-// exists: a spectrum of the name is stored (a generated one: checked before).
-void Write(const Plan& p, const Record& r, const std::vector<float>& w, bool exists, std::int32_t& status) {
-    if (!WsStoredFinite("Wave spectrum", p.name, "A parameter", r.par) ||
-        (r.curve && !WsStoredFinite("Wave spectrum", p.name, "An ordinate", r.ord)))
+// exists: a spectrum of the name is stored (a generated one: checked before). fresh: the record
+// is written for the first time in the run (its values are checked then, not again for its twins).
+void Write(const Plan& p, const Record& r, const std::vector<float>& w, bool exists, bool fresh,
+           std::int32_t& status) {
+    if (fresh && (!WsStoredFinite("Wave spectrum", p.name, "A parameter", r.par) ||
+                  (r.curve && !WsStoredFinite("Wave spectrum", p.name, "An ordinate", r.ord))))
         return void(status = -1);
     if (exists) {
         std::int32_t st = 0;
@@ -575,9 +577,10 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
     for (const Plan& p : plans) {
         const auto key = std::make_tuple(p.shape, std::bit_cast<std::uint32_t>(p.period), std::bit_cast<std::uint32_t>(p.hs), p.peak);
         auto it = built.find(key);
-        if (it == built.end()) it = built.emplace(key, std::make_pair(Build(p, w, g), p.name)).first;
+        const bool fresh = it == built.end();
+        if (fresh) it = built.emplace(key, std::make_pair(Build(p, w, g), p.name)).first;
         else env.twin[p.name] = it->second.second;
-        Write(p, it->second.first, w, present.contains(p.name), status);
+        Write(p, it->second.first, w, present.contains(p.name), fresh, status);
         if (status != 0) return;
         env.generated.insert(p.name);
     }

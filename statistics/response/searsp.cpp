@@ -188,8 +188,10 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
             if (!AutoMoments(name, w.t, drift, kind, w.grid, rec, froude, heading, 0.0f, one, w.curve.data(),
                              encountered))
                 return void(status = -1);
-            if (!WsStoredFinite("Short term response of " + std::string(Trim(name)) + " in sea state", spectrum,
-                                "A moment", std::span<const float>(one.v + 1, 4)))
+            const std::span<const float> words(one.v + 1, 4);
+            if (!std::all_of(words.begin(), words.end(), [](float v) { return std::isfinite(v); }) &&
+                !WsStoredFinite("Short term response of " + std::string(Trim(name)) + " in sea state", spectrum,
+                                "A moment", words))
                 return void(status = -1);
             if (kept) std::copy(one.v, one.v + 7, (*kept)[std::bit_cast<std::uint32_t>(theta)].begin());
         }
