@@ -282,6 +282,9 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
     struct CellArrays {
         std::vector<float> hs, tz, pr;
         std::vector<std::string> spc, spr;
+        // Per cell (as many as hs): the shape name and the spreading name ("NONE" when missing) on 8
+        // characters, as the pairs and the sea states take them.
+        std::vector<std::string> shape8, spr8;
     };
     std::map<std::int32_t, CellArrays> cell_arrays;
     auto shape = [&](const std::string& name) -> const Shape* {
@@ -432,16 +435,22 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
                     D.cell_spc.push_back(Padded("", 8));
                 }
         } else {
+            auto at = [](const auto& v, std::size_t i, auto fallback) { return i < v.size() ? v[i] : fallback; };
             auto known = cell_arrays.find(rec);
-            if (known == cell_arrays.end())
+            if (known == cell_arrays.end()) {
                 known = cell_arrays.emplace(rec, CellArrays{Reals(rec, wst.hsi, kLtCells), Reals(rec, wst.tzi, kLtCells),
                                                             Reals(rec, wst.prb, kLtCells), Names(rec, wst.spc, kLtCells),
                                                             Names(rec, wst.spr, kLtCells)}).first;
+                CellArrays& fresh = known->second;
+                for (std::size_t c = 0; c < fresh.hs.size(); ++c) {
+                    fresh.shape8.push_back(Padded(at(fresh.spc, c, std::string()), 8));
+                    fresh.spr8.push_back(Padded(at(fresh.spr, c, std::string("NONE")), 8));
+                }
+            }
             const CellArrays& cells = known->second;
             const std::vector<float>&hs = cells.hs, &tz = cells.tz, &pr = cells.pr;
             const std::vector<std::string>&spc = cells.spc, &spr = cells.spr;
             const std::size_t nc = hs.size();
-            auto at = [](const auto& v, std::size_t i, auto fallback) { return i < v.size() ? v[i] : fallback; };
             if (ty == "WAVSPEC-CELL") {
                 D.kind = 3;
                 for (std::size_t c = 0; c < nc; ++c) {
@@ -472,9 +481,11 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
             // Pairs by (period within the tolerance, same shape name); a sorted index by period
             // keeps the search short, and the first match in pair order still wins.
             std::multimap<float, std::int32_t> by_period;
+            D.cell_pair.reserve(nc);
+            D.cell_prb.reserve(nc);
             for (std::size_t c = 0; c < nc; ++c) {
                 const float t = at(tz, c, 0.0f);
-                const std::string a = Padded(at(spc, c, std::string()), 8);
+                const std::string& a = cells.shape8[c];
                 std::int32_t found = 0;
                 for (auto it = by_period.lower_bound(t - 2.0f * tolerance); it != by_period.end() && it->first <= t + 2.0f * tolerance; ++it) {
                     const std::int32_t k = it->second;
@@ -496,12 +507,12 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
                     by_period.emplace(t, found);
                 }
                 D.cell_pair.push_back(found);
-                D.cell_hs.push_back(at(hs, c, 0.0f));
                 D.cell_prb.push_back(at(pr, c, 0.0f));
-                D.cell_spr.push_back(Padded(at(spr, c, std::string("NONE")), 8));
-                D.cell_spc.push_back(Padded("", 8));
-                D.hs_max = std::max(D.hs_max, at(hs, c, 0.0f));
+                D.hs_max = std::max(D.hs_max, hs[c]);
             }
+            D.cell_hs = hs;
+            D.cell_spr = cells.spr8;
+            D.cell_spc.assign(nc, Padded("", 8));
             if (!spr.empty()) D.spreading = Padded(spr.back(), 8);
         }
         // Kinds 1 and 2: the pairs' cells and planned spectra.
