@@ -9,6 +9,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -36,8 +37,7 @@ std::string Padded(std::string_view text, std::size_t length) {
     return t;
 }
 
-bool IsGenerated(std::string_view name) {
-    if (!EFEXIS("FUN.NAM", " ", Trim(name))) return false;
+bool CarriesTag(std::string_view name) {
     std::string type(16, ' '), text[3] = {Padded("", 72), Padded("", 72), Padded("", 72)};
     std::int32_t scale[2] = {}, npar = 0, st = 0;
     EFFUNC("GET", name, type, text, scale, npar, nullptr, st);
@@ -204,11 +204,14 @@ Record Build(const Plan& p, const std::vector<float>& w, float g) {
     return r;
 }
 
-void Write(const Plan& p, const Record& r, const std::vector<float>& w, std::int32_t& status) {
-    if (!WsStoredFinite("Wave spectrum", p.name, "A parameter", r.par) ||
-        (r.curve && !WsStoredFinite("Wave spectrum", p.name, "An ordinate", r.ord)))
+// exists: a spectrum of the name is stored (a generated one: checked before). fresh: the record
+// is written for the first time in the run (its values are checked then, not again for its twins).
+void Write(const Plan& p, const Record& r, const std::vector<float>& w, bool exists, bool fresh,
+           std::int32_t& status) {
+    if (fresh && (!WsStoredFinite("Wave spectrum", p.name, "A parameter", r.par) ||
+                  (r.curve && !WsStoredFinite("Wave spectrum", p.name, "An ordinate", r.ord))))
         return void(status = -1);
-    if (EFEXIS("FUN.NAM", " ", Trim(p.name))) {
+    if (exists) {
         std::int32_t st = 0;
         RSDELF(p.name, "WAV-SPC", st);   // a generated one (checked before): its size may differ
     }
@@ -274,6 +277,16 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
     std::deque<Shape> shapes;   // by shape name, filled while collecting (the plans point into it)
     std::map<std::string, std::size_t> shape_at;
     std::vector<Plan> plans;
+    // The cell arrays of each wave statistics read, by record: directions that share one
+    // statistics read it once.
+    struct CellArrays {
+        std::vector<float> hs, tz, pr;
+        std::vector<std::string> spc, spr;
+        // Per cell (as many as hs): the shape name and the spreading name ("NONE" when missing) on 8
+        // characters, as the pairs and the sea states take them.
+        std::vector<std::string> shape8, spr8;
+    };
+    std::map<std::int32_t, CellArrays> cell_arrays;
     auto shape = [&](const std::string& name) -> const Shape* {
         const std::string key = Padded(name, 8);
         auto it = shape_at.find(key);
@@ -362,7 +375,6 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
         }
         const bool peak = ty == "HSTP-SCATTER";
         D.iswltd = D.iswstd = 1;
-        std::vector<std::string> spc, spr;
         if (ty == "NORDENSTROM") {
             if (mode == 2) {
                 refuse("Wave statistics with name $$$$$$$$ is a Nordenstroems", "model. It cannot be used in a workability analysis");
@@ -407,8 +419,7 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
                    tz.data(), D.limit.data());
             NORDPR(tz.data(), dln, nt, tv.data(), rows, par[12], par[13], par[14], gravity, tzdis, length, 1e-5f,
                    D.cpt.data());
-            spc = Names(rec, wst.spc, 1);
-            spr = Names(rec, wst.spr, 1);
+            const std::vector<std::string> spc = Names(rec, wst.spc, 1), spr = Names(rec, wst.spr, 1);
             const std::string first_shape = spc.empty() ? Padded("", 8) : spc[0];
             D.spreading = spr.empty() ? Padded("NONE", 8) : spr[0];
             for (std::int32_t k = 0; k < nt; ++k) {
@@ -424,12 +435,22 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
                     D.cell_spc.push_back(Padded("", 8));
                 }
         } else {
-            const std::vector<float> hs = Reals(rec, wst.hsi, kLtCells), tz = Reals(rec, wst.tzi, kLtCells),
-                                     pr = Reals(rec, wst.prb, kLtCells);
-            spc = Names(rec, wst.spc, kLtCells);
-            spr = Names(rec, wst.spr, kLtCells);
-            const std::size_t nc = hs.size();
             auto at = [](const auto& v, std::size_t i, auto fallback) { return i < v.size() ? v[i] : fallback; };
+            auto known = cell_arrays.find(rec);
+            if (known == cell_arrays.end()) {
+                known = cell_arrays.emplace(rec, CellArrays{Reals(rec, wst.hsi, kLtCells), Reals(rec, wst.tzi, kLtCells),
+                                                            Reals(rec, wst.prb, kLtCells), Names(rec, wst.spc, kLtCells),
+                                                            Names(rec, wst.spr, kLtCells)}).first;
+                CellArrays& fresh = known->second;
+                for (std::size_t c = 0; c < fresh.hs.size(); ++c) {
+                    fresh.shape8.push_back(Padded(at(fresh.spc, c, std::string()), 8));
+                    fresh.spr8.push_back(Padded(at(fresh.spr, c, std::string("NONE")), 8));
+                }
+            }
+            const CellArrays& cells = known->second;
+            const std::vector<float>&hs = cells.hs, &tz = cells.tz, &pr = cells.pr;
+            const std::vector<std::string>&spc = cells.spc, &spr = cells.spr;
+            const std::size_t nc = hs.size();
             if (ty == "WAVSPEC-CELL") {
                 D.kind = 3;
                 for (std::size_t c = 0; c < nc; ++c) {
@@ -460,9 +481,11 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
             // Pairs by (period within the tolerance, same shape name); a sorted index by period
             // keeps the search short, and the first match in pair order still wins.
             std::multimap<float, std::int32_t> by_period;
+            D.cell_pair.reserve(nc);
+            D.cell_prb.reserve(nc);
             for (std::size_t c = 0; c < nc; ++c) {
                 const float t = at(tz, c, 0.0f);
-                const std::string a = Padded(at(spc, c, std::string()), 8);
+                const std::string& a = cells.shape8[c];
                 std::int32_t found = 0;
                 for (auto it = by_period.lower_bound(t - 2.0f * tolerance); it != by_period.end() && it->first <= t + 2.0f * tolerance; ++it) {
                     const std::int32_t k = it->second;
@@ -484,12 +507,12 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
                     by_period.emplace(t, found);
                 }
                 D.cell_pair.push_back(found);
-                D.cell_hs.push_back(at(hs, c, 0.0f));
                 D.cell_prb.push_back(at(pr, c, 0.0f));
-                D.cell_spr.push_back(Padded(at(spr, c, std::string("NONE")), 8));
-                D.cell_spc.push_back(Padded("", 8));
-                D.hs_max = std::max(D.hs_max, at(hs, c, 0.0f));
+                D.hs_max = std::max(D.hs_max, hs[c]);
             }
+            D.cell_hs = hs;
+            D.cell_spr = cells.spr8;
+            D.cell_spc.assign(nc, Padded("", 8));
             if (!spr.empty()) D.spreading = Padded(spr.back(), 8);
         }
         // Kinds 1 and 2: the pairs' cells and planned spectra.
@@ -524,6 +547,7 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
     // Every name must fit, must not be a spectrum of the user's, and must serve one spectrum only:
     // a pair and a Torsethaugen sea state of the same number would share it.
     std::map<std::string, std::int32_t> planned;
+    std::set<std::string> present;   // the names that exist (generated by an earlier run)
     for (const Plan& p : plans) {
         if (!p.name.empty() && ++planned[p.name] == 2) {
             MSGPUT("Wave direction $$$ mixes Torsethaugen sea states with other shapes, and the");
@@ -542,7 +566,9 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
             status = -1;
             return;
         }
-        if (EFEXIS("FUN.NAM", " ", Trim(p.name)) && !lt::IsGenerated(p.name)) {
+        if (!EFEXIS("FUN.NAM", " ", Trim(p.name))) continue;
+        present.insert(p.name);
+        if (!lt::CarriesTag(p.name)) {
             MSGPUT("Wave spectrum $$$$$$$$ exists and would be replaced by a spectrum");
             MSGFTX(Trim(p.name));
             MSGPUT("generated for the run. Rename or delete it first");
@@ -562,9 +588,10 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
     for (const Plan& p : plans) {
         const auto key = std::make_tuple(p.shape, std::bit_cast<std::uint32_t>(p.period), std::bit_cast<std::uint32_t>(p.hs), p.peak);
         auto it = built.find(key);
-        if (it == built.end()) it = built.emplace(key, std::make_pair(Build(p, w, g), p.name)).first;
+        const bool fresh = it == built.end();
+        if (fresh) it = built.emplace(key, std::make_pair(Build(p, w, g), p.name)).first;
         else env.twin[p.name] = it->second.second;
-        Write(p, it->second.first, w, status);
+        Write(p, it->second.first, w, present.contains(p.name), fresh, status);
         if (status != 0) return;
         env.generated.insert(p.name);
     }

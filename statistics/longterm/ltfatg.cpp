@@ -118,25 +118,26 @@ void LTFATG(std::string_view text, std::string_view name, std::string_view curve
             for (std::int32_t c = 1; c <= D.cells; ++c) {
                 const std::size_t k = static_cast<std::size_t>(c - 1);
                 const std::string& spreading = D.cell_spr[k];
-                std::int32_t ws = 0;
-                const lt::Weights* w = sea.Spread(spreading, ws);
-                if (w == nullptr) return void(status = -1);
                 bool own = false;
-                const std::string spectrum = lt::SeaSpectrum(D, c, own);
-                // Parameter 5 holds the period of a Torsethaugen spectrum; a cell's own spectrum
-                // carries its Hs, a pair spectrum has unit Hs.
-                const bool hs_dependent = D.kind == 3 ? Trim(D.pair_name[k]) == "HSDP" : own;
+                const std::string* spectrum = nullptr;
                 const float hs = D.cell_hs[k];
                 float tz = 0.0f, sig = 0.0f;
                 if (speed == 1) {
-                    SPDRSP(theta, hs, froudes.data(), nf, var, nd, tfdirs.data(), spectrum,
+                    std::int32_t ws = 0;
+                    const lt::Weights* w = sea.Spread(spreading, ws);
+                    if (w == nullptr) return void(status = -1);
+                    spectrum = &lt::SeaSpectrum(D, c, own);
+                    SPDRSP(theta, hs, froudes.data(), nf, var, nd, tfdirs.data(), *spectrum,
                            lt::SpreadingName(spreading), w->type, w->w.data(), w->rank.data(), w->mirror.data(), 0, tz,
                            sig, st, &moments);
                     if (st != 0) return;   // reported by the short-term routine: the next variable
-                } else if (!sea.Sea(spectrum, spreading, tz, sig, st)) {
-                    if (st == -1) status = -1;
+                } else if (!sea.Cell(D, c, tz, sig, own, st, &spectrum)) {
+                    if (st == -1) status = -1;   // the spreading function's weights failed
                     return;
                 }
+                // Parameter 5 holds the period of a Torsethaugen spectrum; a cell's own spectrum
+                // carries its Hs, a pair spectrum has unit Hs.
+                const bool hs_dependent = D.kind == 3 ? Trim(D.pair_name[k]) == "HSDP" : own;
                 const float scale = sig * kRangeScale * (own ? 1.0f : hs);
                 const float rate = tz >= tolerance && tz > 0.0f ? 1.0f / tz : 0.0f;
                 float rate_damage = 0.0f;
@@ -146,7 +147,7 @@ void LTFATG(std::string_view text, std::string_view name, std::string_view curve
                 const double cell = static_cast<double>(rate_damage) * D.cell_prb[k];
                 damage += cell;
                 cells.hs.push_back(hs);
-                cells.period.push_back(periods.Period(spectrum, hs_dependent));
+                cells.period.push_back(periods.Period(*spectrum, hs_dependent));
                 cells.occurrence.push_back(D.cell_prb[k]);
                 cells.damage.push_back(static_cast<float>(cell));
             }

@@ -19,8 +19,9 @@ inline constexpr std::string_view kTag = "LT-GENERATED";
 
 std::string_view Trim(std::string_view text);
 std::string Padded(std::string_view text, std::size_t length);
-// Whether the function record of "Common Data" of the name carries the generated tag.
-bool IsGenerated(std::string_view name);
+// Whether the function record of "Common Data" of the name, which exists, carries the generated
+// tag.
+bool CarriesTag(std::string_view name);
 // Deletes, from the current directory, the pair spectra of kinds 1 and 2 that the last
 // environment set-up stored, and with cells the per-cell spectra of its Torsethaugen pairs too.
 // Newest first: the last stored are still in memory, the first ones are read back once.
@@ -71,21 +72,35 @@ public:
     // (SEARSP failed, reported there).
     bool Sea(const std::string& spectrum, const std::string& spreading, float& tz, float& sig,
              std::int32_t& status);
+    // Sea for sea state c (from 1) of the direction, with its spectrum as SeaSpectrum names it
+    // (that name into spectrum, when given) and own set as there. The sea states of one pair
+    // spectrum and spreading function share their statistics: found again by the pair, not by
+    // the spectrum's name.
+    bool Cell(const LtDirection& direction, std::int32_t c, float& tz, float& sig, bool& own,
+              std::int32_t& status, const std::string** spectrum = nullptr);
 
 private:
+    struct PairSea {
+        const std::string* spreading = nullptr;   // none yet
+        const std::string* spectrum = nullptr;
+        float tz = 0.0f, sig = 0.0f;
+    };
     std::string name_;
     const std::vector<float>& dirs_;
     float theta_, froude_;
     SeaMoments* moments_;
     std::map<std::string, Weights> weights_;
     std::map<std::string, std::pair<float, float>> memo_;
+    const LtDirection* direction_ = nullptr;   // the direction pairs_ belongs to
+    std::vector<PairSea> pairs_;               // by pair (from 0)
 };
 
 // The spectrum of a sea state c (from 1) of the direction and whether it is the sea state's
 // own (kind 3, or a cell of an "HSDP" pair) rather than a unit-Hs pair spectrum. A generated
 // spectrum equal to one generated before it in the run is named by that first one, so that the
 // statistics of a sea state are found again rather than computed once per direction.
-std::string SeaSpectrum(const LtDirection& direction, std::int32_t c, bool& own);
+// The name lives as long as the environment of the run.
+const std::string& SeaSpectrum(const LtDirection& direction, std::int32_t c, bool& own);
 // The spreading name SEARSP takes: "NONE" for a blank one.
 std::string SpreadingName(const std::string& spreading);
 

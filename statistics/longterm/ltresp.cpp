@@ -74,10 +74,9 @@ bool FillDirection(std::int32_t j, const Variable& v, float theta, float froude,
         const std::size_t i = static_cast<std::size_t>(j - 1) * kLtCells + static_cast<std::size_t>(c - 1);
         r[i] = t[i] = 0.0f;
         bool own = false;
-        const std::string spectrum = lt::SeaSpectrum(D, c, own);
         float tz = 0, sig = 0;
         std::int32_t s = 0;
-        if (!st.Sea(spectrum, D.cell_spr[c - 1], tz, sig, s)) {
+        if (!st.Cell(D, c, tz, sig, own, s)) {
             if (s == -1) status = -1;
             return false;
         }

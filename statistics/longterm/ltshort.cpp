@@ -50,7 +50,35 @@ bool ShortTerm::Sea(const std::string& spectrum, const std::string& spreading, f
     return true;
 }
 
-std::string SeaSpectrum(const LtDirection& D, std::int32_t c, bool& own) {
+bool ShortTerm::Cell(const LtDirection& D, std::int32_t c, float& tz, float& sig, bool& own,
+                     std::int32_t& status, const std::string** spectrum) {
+    const std::size_t k = static_cast<std::size_t>(c - 1);
+    const std::string& spreading = D.cell_spr[k];
+    const std::int32_t pair = D.kind == 3 ? 0 : D.cell_pair[k];
+    if (pair < 1 || static_cast<std::size_t>(pair) > D.pair_name.size() ||
+        Trim(D.pair_name[static_cast<std::size_t>(pair - 1)]) == "HSDP") {
+        const std::string& name = SeaSpectrum(D, c, own);
+        if (spectrum != nullptr) *spectrum = &name;
+        return Sea(name, spreading, tz, sig, status);
+    }
+    own = false;
+    if (direction_ != &D) {
+        direction_ = &D;
+        pairs_.assign(D.pair_name.size(), PairSea{});
+    }
+    PairSea& p = pairs_[static_cast<std::size_t>(pair - 1)];
+    if (p.spreading == nullptr || *p.spreading != spreading) {
+        const std::string& name = LTENV().Canonical(D.pair_name[static_cast<std::size_t>(pair - 1)]);
+        if (!Sea(name, spreading, tz, sig, status)) return false;
+        p = {&spreading, &name, tz, sig};
+    }
+    tz = p.tz;
+    sig = p.sig;
+    if (spectrum != nullptr) *spectrum = p.spectrum;
+    return true;
+}
+
+const std::string& SeaSpectrum(const LtDirection& D, std::int32_t c, bool& own) {
     if (D.kind == 3) {
         own = true;
         return D.cell_spc[c - 1];

@@ -114,9 +114,8 @@ void WORKAB(std::string_view name, std::string_view text, std::int32_t nrv, cons
             for (std::int32_t c = 1; c <= D.cells; ++c) {
                 const std::size_t k = static_cast<std::size_t>(c - 1);
                 bool own = false;
-                const std::string spectrum = lt::SeaSpectrum(D, c, own);
                 float tz = 0.0f, sig = 0.0f;
-                if (!sea.Sea(spectrum, D.cell_spr[k], tz, sig, st)) return void(status = -1);
+                if (!sea.Cell(D, c, tz, sig, own, st)) return void(status = -1);
                 // A response that is not a number is neither below nor above the level.
                 if (!WsStoredFinite("Workability", name, "A significant response", std::span<const float>(&sig, 1)))
                     return void(status = -1);

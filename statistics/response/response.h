@@ -118,17 +118,20 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
 // drops it at its end.
 class SeaMoments {
 public:
-    // Reals by their bits, so that every value (a NaN too) compares.
-    using Key = std::tuple<std::string, std::uint32_t, std::uint32_t, std::int32_t, std::int32_t,
-                           std::array<std::uint32_t, 9>, std::int32_t>;
-    static Key KeyOf(std::string_view name, float direction, float froude, std::int32_t drift, std::int32_t kind,
+    // Reals by their bits, so that every value (a NaN too) compares. A key names everything but
+    // the direction: the moments of all the directions of one sea state are found by one key.
+    using Key = std::tuple<std::string, std::uint32_t, std::int32_t, std::int32_t, std::array<std::uint32_t, 9>,
+                           std::int32_t>;
+    static Key KeyOf(std::string_view name, float froude, std::int32_t drift, std::int32_t kind,
                      const std::array<float, 9>& parameters, std::int32_t grid);
+    // The seven moment words kept for each direction (by the bits of its angle in degrees).
+    using Directions = std::unordered_map<std::uint32_t, std::array<float, 7>>;
     // The number of the grid of n frequencies w and ordinates s among those seen (equal grids,
     // equal numbers).
     std::int32_t GridId(std::int32_t n, const float* w, const float* s);
-    // The seven moment words kept for the key (as SEARSP's moments of one direction), or none.
-    const float* Find(const Key& key) const;
-    void Keep(const Key& key, const float* v);
+    // The moments kept for the key, by direction (empty at first; it stays where it is while
+    // this object lives).
+    Directions& Kept(const Key& key) { return entries_[key]; }
 
     // A spectrum as read once in the run: its type, parameters and the number of its grid (a
     // spectrum whose grid depends on the direction is not kept).
@@ -141,14 +144,29 @@ public:
     const Spectrum* Known(std::string_view name) const;
     void Know(std::string_view name, Spectrum spectrum);
 
+    // A transfer function as read once in the run, by variable, direction and Froude number
+    // (their bits): its n frequencies, then the n real and the n imaginary parts. Empty until
+    // filled.
+    std::vector<float>& Transfer(std::string_view name, float direction, float froude);
+    // The n frequencies w at encounter with the Froude number and heading (radians), computed
+    // once by the encounter function, under the settings held by the caller.
+    const float* Encountered(std::int32_t n, const float* w, float froude, float heading);
+
 private:
     struct KeyHash {
         std::size_t operator()(const Key& key) const;
     };
-    std::unordered_map<Key, std::array<float, 7>, KeyHash> entries_;
+    std::unordered_map<Key, Directions, KeyHash> entries_;
     std::vector<std::vector<float>> grids_;
     std::unordered_multimap<std::uint64_t, std::int32_t> grid_ids_;
     std::map<std::string, Spectrum, std::less<>> spectra_;
+    using Transfers = std::unordered_map<std::uint64_t, std::vector<float>>;
+    std::map<std::string, Transfers, std::less<>> transfers_;
+    // Frequencies and their values at encounter, by the bits of the Froude number and heading.
+    struct Encounter {
+        std::vector<float> w, we;
+    };
+    std::unordered_map<std::uint64_t, std::vector<Encounter>> encountered_;
 };
 
 // ---------------------------------------------------------------- speed reduction

@@ -74,12 +74,13 @@ void ENCFRQ(std::int32_t n, float froude, float heading, float* w) {
     const float g = e.g, depth = e.depth;
     const float u = froude * std::sqrt(e.length * g);
     const float c = std::cos(heading);
-    for (std::int32_t i = 0; i < n; ++i) {
-        if (depth <= 0.0f)
-            w[i] = w[i] + (u / g) * w[i] * w[i] * c;
-        else
-            w[i] = w[i] + WAVKFD(w[i], depth, g) * u * c;
+    if (depth <= 0.0f) {
+        // Deep water: one loop without a branch, the same products in the same order.
+        const float k = u / g;
+        for (std::int32_t i = 0; i < n; ++i) w[i] = w[i] + k * w[i] * w[i] * c;
+        return;
     }
+    for (std::int32_t i = 0; i < n; ++i) w[i] = w[i] + WAVKFD(w[i], depth, g) * u * c;
 }
 
 // ================================================================ transfer quantity
@@ -320,7 +321,7 @@ void DerivedFromSums(float m0, float m1, float m2, float& hs, float& tz, float& 
 
 bool AutoMoments(std::string_view name, const Transfer& t, std::int32_t drift, std::int32_t kind,
                  const Grid& g, const FunctionRecord& spectrum, float froude, float heading,
-                 float depth, Moments& out, float* curve) {
+                 float depth, Moments& out, float* curve, const float* encountered) {
     float* v = out.v;
     std::fill(v, v + 9, 0.0f);
     v[0] = static_cast<float>(g.n);
@@ -347,9 +348,12 @@ bool AutoMoments(std::string_view name, const Transfer& t, std::int32_t drift, s
         RESSPL(t.n, t.w.data(), s.q.data(), g.n, g.w.data(), g.s.data(), curve);
     else
         RESSPC(t.n, t.w.data(), s.q.data(), g.n, g.w.data(), g.s.data(), curve);
-    std::copy(g.w.begin(), g.w.begin() + g.n, s.we.begin());
-    ENCFRQ(g.n, froude, heading, s.we.data());
-    SPCINT(g.n, g.w.data(), s.we.data(), curve, v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+    if (encountered == nullptr) {
+        std::copy(g.w.begin(), g.w.begin() + g.n, s.we.begin());
+        ENCFRQ(g.n, froude, heading, s.we.data());
+        encountered = s.we.data();
+    }
+    SPCINT(g.n, g.w.data(), encountered, curve, v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
     if (drift == 1) v[5] = 2.0f * v[1];
     return true;
 }

@@ -99,9 +99,11 @@ struct Moments {
 // curve on the grid, encounter frequencies at froude and heading in radians, with drift the
 // coefficient unsquared) or General Gamma (kind 4, spectrum parameters par, no curve).
 // false (refused, reported) when the General Gamma method cannot take the transfer function.
+// encountered: the grid's frequencies at encounter at froude and heading, when the caller has
+// them (else computed here).
 bool AutoMoments(std::string_view name, const Transfer& t, std::int32_t drift, std::int32_t kind,
                  const Grid& g, const FunctionRecord& spectrum, float froude, float heading,
-                 float depth, Moments& out, float* curve);
+                 float depth, Moments& out, float* curve, const float* encountered = nullptr);
 // Significant response, period and bandwidth from summed moments (the General Gamma rule).
 void DerivedFromSums(float m0, float m1, float m2, float& hs, float& tz, float& eps);
 

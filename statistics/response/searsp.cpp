@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 #include "eflib/eflib.h"
 #include "shell/results/results.h"
@@ -36,6 +38,25 @@ bool HalfCircle(std::int32_t n, const float* directions) {
 float OnCircle(float a, float b) {
     float d = std::fmod(std::fabs(a - b), kTwoPi);
     return d > kPi ? kTwoPi - d : d;
+}
+
+// The transfer function at the direction: read once in the run when moments are kept.
+bool TransferAt(SeaMoments* moments, std::string_view name, float theta, float froude, Transfer& t) {
+    if (moments == nullptr) return ReadTransfer(name, theta, froude, t);
+    std::vector<float>& kept = moments->Transfer(name, theta, froude);
+    const std::size_t n = kept.size() / 3;
+    if (n == 0) {
+        if (!ReadTransfer(name, theta, froude, t)) return false;
+        const std::size_t m = static_cast<std::size_t>(std::max(t.n, 0));
+        kept.reserve(3 * m);
+        for (const auto* part : {&t.w, &t.re, &t.im}) kept.insert(kept.end(), part->begin(), part->begin() + m);
+        return true;
+    }
+    t.n = static_cast<std::int32_t>(n);
+    std::copy(kept.begin(), kept.begin() + n, t.w.begin());
+    std::copy(kept.begin() + n, kept.begin() + 2 * n, t.re.begin());
+    std::copy(kept.begin() + 2 * n, kept.end(), t.im.begin());
+    return true;
 }
 
 }  // namespace
@@ -102,7 +123,9 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
     const std::int32_t contributing = spread ? n : 1;
     Work& w = work;
     double sum[3] = {0.0, 0.0, 0.0};
-    EncounterScope held;
+    // The settings of the frequency of encounter, read once for the moments computed here (none
+    // when every direction's moments are kept).
+    std::optional<EncounterScope> held;
     float single_hs = 0.0f, single_tz = 0.0f, par3 = 0.0f;
     FunctionRecord rec;
     std::int32_t kind = 1, grid = -1;
@@ -122,13 +145,15 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
         loaded = FetchGrid(spectrum, rec.Type() == "WAV-SPC-USER" ? "WAV-SPC-USER" : "", theta, w.grid);
         return loaded;
     };
+    SeaMoments::Directions* kept = nullptr;
+    std::int32_t kept_grid = -1;
     for (std::int32_t i = 0; i < contributing; ++i) {
         const float theta = spread ? directions[i] : main_direction;
         // The transfer function, then the spectrum and its grid: the spectrum is read once, its
         // grid again for each direction only when it depends on the direction.
         bool transfer = false;
         if (!fetched || rec.Type() == "WAV-SPC-US2D") {
-            if (!ReadTransfer(name, theta, froude, w.t)) return void(status = -1);
+            if (!TransferAt(moments, name, theta, froude, w.t)) return void(status = -1);
             transfer = true;
             const bool first = !fetched;
             if (first) {
@@ -144,19 +169,31 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
             }
         }
         Moments one;
-        const SeaMoments::Key key = SeaMoments::KeyOf(name, theta, froude, drift, kind, rec.par, grid);
-        if (const float* kept = moments ? moments->Find(key) : nullptr) {
-            std::copy(kept, kept + 7, one.v);
+        // The directions' moments of this spectrum, found once for all its directions (again
+        // only when the grid changes with the direction).
+        if (moments && (kept == nullptr || kept_grid != grid)) {
+            kept = &moments->Kept(SeaMoments::KeyOf(name, froude, drift, kind, rec.par, grid));
+            kept_grid = grid;
+        }
+        const auto found = kept ? kept->find(std::bit_cast<std::uint32_t>(theta)) : SeaMoments::Directions::iterator();
+        if (kept && found != kept->end()) {
+            std::copy(found->second.begin(), found->second.end(), one.v);
         } else {
-            if (!transfer && !ReadTransfer(name, theta, froude, w.t)) return void(status = -1);
+            if (!transfer && !TransferAt(moments, name, theta, froude, w.t)) return void(status = -1);
             if (!loaded && !fetch(theta)) return void(status = -1);
-            if (!AutoMoments(name, w.t, drift, kind, w.grid, rec, froude, theta * 0.7853982f / 45.0f,
-                             0.0f, one, w.curve.data()))
+            if (!held) held.emplace();
+            const float heading = theta * 0.7853982f / 45.0f;
+            const float* encountered = moments && kind != kGammaKind
+                ? moments->Encountered(w.grid.n, w.grid.w.data(), froude, heading) : nullptr;
+            if (!AutoMoments(name, w.t, drift, kind, w.grid, rec, froude, heading, 0.0f, one, w.curve.data(),
+                             encountered))
                 return void(status = -1);
-            if (!WsStoredFinite("Short term response of " + std::string(Trim(name)) + " in sea state", spectrum,
-                                "A moment", std::span<const float>(one.v + 1, 4)))
+            const std::span<const float> words(one.v + 1, 4);
+            if (!std::all_of(words.begin(), words.end(), [](float v) { return std::isfinite(v); }) &&
+                !WsStoredFinite("Short term response of " + std::string(Trim(name)) + " in sea state", spectrum,
+                                "A moment", words))
                 return void(status = -1);
-            if (moments) moments->Keep(key, one.v);
+            if (kept) std::copy(one.v, one.v + 7, (*kept)[std::bit_cast<std::uint32_t>(theta)].begin());
         }
         single_hs = one.v[5];
         single_tz = one.v[6];
@@ -205,33 +242,22 @@ std::int32_t SeaMoments::GridId(std::int32_t n, const float* w, const float* s) 
     return id;
 }
 
-SeaMoments::Key SeaMoments::KeyOf(std::string_view name, float direction, float froude, std::int32_t drift,
-                                  std::int32_t kind, const std::array<float, 9>& parameters, std::int32_t grid) {
+SeaMoments::Key SeaMoments::KeyOf(std::string_view name, float froude, std::int32_t drift, std::int32_t kind,
+                                  const std::array<float, 9>& parameters, std::int32_t grid) {
     std::array<std::uint32_t, 9> bits{};
     std::transform(parameters.begin(), parameters.end(), bits.begin(), [](float v) { return std::bit_cast<std::uint32_t>(v); });
-    return {std::string(name), std::bit_cast<std::uint32_t>(direction), std::bit_cast<std::uint32_t>(froude), drift, kind,
-            bits, grid};
+    return {std::string(name), std::bit_cast<std::uint32_t>(froude), drift, kind, bits, grid};
 }
 
 std::size_t SeaMoments::KeyHash::operator()(const Key& key) const {
     std::uint64_t h = std::hash<std::string>{}(std::get<0>(key));
     const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x9E3779B97F4A7C15ULL; };
     mix(std::get<1>(key));
-    mix(std::get<2>(key));
+    mix(static_cast<std::uint32_t>(std::get<2>(key)));
     mix(static_cast<std::uint32_t>(std::get<3>(key)));
-    mix(static_cast<std::uint32_t>(std::get<4>(key)));
-    for (std::uint32_t v : std::get<5>(key)) mix(v);
-    mix(static_cast<std::uint32_t>(std::get<6>(key)));
+    for (std::uint32_t v : std::get<4>(key)) mix(v);
+    mix(static_cast<std::uint32_t>(std::get<5>(key)));
     return static_cast<std::size_t>(h ^ (h >> 32));
-}
-
-const float* SeaMoments::Find(const Key& key) const {
-    auto it = entries_.find(key);
-    return it == entries_.end() ? nullptr : it->second.data();
-}
-
-void SeaMoments::Keep(const Key& key, const float* v) {
-    std::copy(v, v + 7, entries_[key].begin());
 }
 
 const SeaMoments::Spectrum* SeaMoments::Known(std::string_view name) const {
@@ -241,6 +267,27 @@ const SeaMoments::Spectrum* SeaMoments::Known(std::string_view name) const {
 
 void SeaMoments::Know(std::string_view name, Spectrum spectrum) {
     spectra_.insert_or_assign(std::string(name), std::move(spectrum));
+}
+
+std::vector<float>& SeaMoments::Transfer(std::string_view name, float direction, float froude) {
+    auto it = transfers_.find(name);
+    if (it == transfers_.end()) it = transfers_.emplace(std::string(name), Transfers{}).first;
+    const std::uint64_t key = static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(direction)) << 32 |
+                              std::bit_cast<std::uint32_t>(froude);
+    return it->second[key];
+}
+
+const float* SeaMoments::Encountered(std::int32_t n, const float* w, float froude, float heading) {
+    const std::size_t count = static_cast<std::size_t>(std::max(n, 0));
+    const std::uint64_t key = static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(froude)) << 32 |
+                              std::bit_cast<std::uint32_t>(heading);
+    std::vector<Encounter>& seen = encountered_[key];
+    for (const Encounter& e : seen)
+        if (e.w.size() == count && std::memcmp(e.w.data(), w, count * sizeof(float)) == 0) return e.we.data();
+    Encounter e{std::vector<float>(w, w + count), std::vector<float>(w, w + count)};
+    ENCFRQ(n, froude, heading, e.we.data());
+    seen.push_back(std::move(e));
+    return seen.back().we.data();
 }
 
 // ================================================================ short-term response curves

@@ -197,6 +197,30 @@ TEST_F(LtRun, CreateWithTheWeibullFit) {
     EXPECT_TRUE(ToldAny(Told(), "Long term response does not exist for PITCH"));
 }
 
+// The sea states of one pair spectrum share their statistics only under the same spreading
+// function: a pair whose cells alternate between long-crested and spread seas gets both.
+TEST_F(LtRun, SeaStatesOfOnePairShareStatisticsByTheirSpreading) {
+    Statistics("SC1", "SCATTER", {{1, 8, 0.25f, "JS"}, {2, 8, 0.25f, "JS", "COS2"}, {3, 8, 0.25f, "JS"},
+                                  {4, 8, 0.25f, "JS", "COS2"}});
+    CosineSpreading("COS2", 2);
+    Direction(0, 1.0f, "SC1");
+    std::vector<float> dirs;
+    for (int d = 0; d <= 180; d += 30) dirs.push_back(static_cast<float>(d));
+    Transfer("HEAVE", dirs, {0.0f}, Ramp(0.1f, 2.0f, 40), [](float d, float, float w) {
+        return std::pair<float, float>{(1.0f + d / 90.0f) / (1.0f + w), 0.0f};
+    });
+    ASSERT_EQ(Back("Cre+LTR+Acc", "Response Variable", {0}, {"HEAVE"}), 0);
+    EXPECT_EQ(LTENV().dir[0].pairs, 1);
+    const LtSeaTables& tab = SEATAB();
+    EXPECT_GT(tab.r[0], 0.0f);
+    EXPECT_EQ(tab.r[2], tab.r[0]);
+    EXPECT_EQ(tab.t[2], tab.t[0]);
+    EXPECT_EQ(tab.r[3], tab.r[1]);
+    EXPECT_EQ(tab.t[3], tab.t[1]);
+    // Spread over directions whose amplitudes grow away from 0 degrees: a larger response.
+    EXPECT_GT(tab.r[1], tab.r[0] * 1.05f);
+}
+
 TEST_F(LtRun, CreateWithoutTheFit) {
     TwoDirections(0.5f, 0.4f);
     EXPECT_EQ(Back("Cre+LTR+Acc", "No Weibull-fit", {0, 90}, {"HEAVE"}), 0);

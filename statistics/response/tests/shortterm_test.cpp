@@ -78,10 +78,12 @@ TEST_F(ShortTerm, KeptMomentsServeEveryMainDirection) {
     Function("L_1_1", "WAV-SPC-JONSWAP", {21.0f, 2.0f, 8.0f}, w, s);
     Function("L_2_1", "WAV-SPC-JONSWAP", {21.0f, 2.0f, 8.0f}, w, s);   // equal under another name
     Function("OTHER", "WAV-SPC-JONSWAP", {21.0f, 2.0f, 8.0f}, w, t);   // equal parameters, other ordinates
+    // Equal ordinates on other frequencies: other frequencies of encounter.
+    Function("WIDER", "WAV-SPC-JONSWAP", {21.0f, 2.0f, 8.0f}, Ramp(0.3f, 2.6f, 21), s);
     SeaMoments kept;
     for (float froude : {0.0f, 0.2f})
         for (float main : {30.0f, 90.0f, 150.0f})
-            for (const char* spectrum : {"L_1_1", "L_2_1", "OTHER"}) {
+            for (const char* spectrum : {"L_1_1", "L_2_1", "OTHER", "WIDER"}) {
                 SCOPED_TRACE(std::to_string(main) + spectrum);
                 const State fresh = Sea("HEAVE", main, froude, half_, spectrum, "COS2");
                 const State reused = Sea("HEAVE", main, froude, half_, spectrum, "COS2", 0, &kept);
