@@ -3,6 +3,7 @@
 // order over every ordered pair of directions (SPPMT2).
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,51 @@ void Mismatch(float direction, std::string_view first, std::int32_t n1, std::str
     MSGUSE(2);
 }
 
+// The wave elevation at the point, cos and sin of its phase per frequency. It depends on the
+// direction, the frequencies and the point, not on the Froude number, so the last one is kept:
+// a run over the pairs meets each direction's frequencies at every Froude number in turn (and
+// in finite depth each wave number takes an iteration).
+struct WaveAtPoint {
+    std::int32_t n = -1;
+    float x = 0, y = 0, gravity = 0, depth = 0, beta = 0;
+    std::vector<float> frequencies, cos, sin;
+};
+
+const WaveAtPoint& TheWaveAtPoint(std::int32_t n, const float* point, const float* frequencies, float gravity,
+                                  float depth, float beta) {
+    static WaveAtPoint w;
+    const auto count = static_cast<std::size_t>(n);
+    const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (w.n == n && same(w.x, point[0]) && same(w.y, point[1]) && same(w.gravity, gravity) &&
+        same(w.depth, depth) && same(w.beta, beta) &&
+        std::memcmp(w.frequencies.data(), frequencies, count * sizeof(float)) == 0)
+        return w;
+    w.n = n;
+    w.x = point[0];
+    w.y = point[1];
+    w.gravity = gravity;
+    w.depth = depth;
+    w.beta = beta;
+    w.frequencies.assign(frequencies, frequencies + count);
+    w.cos.resize(count);
+    w.sin.resize(count);
+    const float cb = std::cos(beta), sb = std::sin(beta);
+    for (std::size_t j = 0; j < count; ++j) {
+        const float f = frequencies[j];
+        float k = 0.0f;
+        if (depth <= 0.0f) {
+            k = f * f / gravity;
+        } else {
+            int iter = 0;
+            WAVNUM(f, k, gravity, depth, 1e-5f, iter);
+        }
+        const float p = k * (point[0] * cb + point[1] * sb);
+        w.cos[j] = std::cos(p);
+        w.sin[j] = std::sin(p);
+    }
+    return w;
+}
+
 }  // namespace
 
 void PNTRBM(std::int32_t n, const float* point, float* matrix, const float* frequencies,
@@ -90,19 +136,10 @@ void PNTRBM(std::int32_t n, const float* point, float* matrix, const float* freq
     }
     const float beta = 6.2831855f * direction / 360.0f;
     if (reference == 2) {
-        const float cb = std::cos(beta), sb = std::sin(beta);
+        const WaveAtPoint& wave = TheWaveAtPoint(n, point, frequencies, gravity, depth, beta);
         for (std::int32_t j = 0; j < n; ++j) {
-            const float w = frequencies[j];
-            float k = 0.0f;
-            if (depth <= 0.0f) {
-                k = w * w / gravity;
-            } else {
-                int iter = 0;
-                WAVNUM(w, k, gravity, depth, 1e-5f, iter);
-            }
-            const float p = k * (point[0] * cb + point[1] * sb);
-            at(2, 2 * static_cast<std::size_t>(j)) -= std::cos(p);
-            at(2, 2 * static_cast<std::size_t>(j) + 1) += std::sin(p);
+            at(2, 2 * static_cast<std::size_t>(j)) -= wave.cos[static_cast<std::size_t>(j)];
+            at(2, 2 * static_cast<std::size_t>(j) + 1) += wave.sin[static_cast<std::size_t>(j)];
         }
     }
     if (type == 1 || type == 3 || type == 4) {

@@ -419,6 +419,33 @@ TEST_F(PointMotion, RelativeToTheWave) {
     EXPECT_NEAR(ai, -0.25f * (0.17f + std::sin(p)), 1e-5f);
 }
 
+// The wave at the point is kept from one call to the next: a call that differs from the one
+// before in any input the wave depends on gets its own, whatever came before it.
+TEST(PointWave, KeptOnlyForTheSameDirectionPointFrequenciesAndDepth) {
+    struct Input {
+        float x, y, w0, gravity, depth, direction;
+    };
+    const auto heave = [](const Input& in) {
+        const float point[3] = {in.x, in.y, -2.0f}, w[2] = {in.w0, 0.8f};
+        std::vector<float> matrix(6 * 4, 0.0f), result(4);
+        PNTRBM(2, point, matrix.data(), w, in.gravity, in.depth, in.direction, 0.0f, 2, 2, 3, result.data());
+        return result;
+    };
+    const Input base{30.0f, 5.0f, 0.4f, 9.81f, 0.0f, 30.0f};
+    const Input other{-12.0f, 7.0f, 0.6f, 9.80665f, 0.0f, 135.0f};
+    const Input changed[] = {{31.0f, 5.0f, 0.4f, 9.81f, 0.0f, 30.0f}, {30.0f, 6.0f, 0.4f, 9.81f, 0.0f, 30.0f},
+                             {30.0f, 5.0f, 0.41f, 9.81f, 0.0f, 30.0f}, {30.0f, 5.0f, 0.4f, 9.7f, 0.0f, 30.0f},
+                             {30.0f, 5.0f, 0.4f, 9.81f, 25.0f, 30.0f}, {30.0f, 5.0f, 0.4f, 9.81f, 0.0f, 31.0f}};
+    const std::vector<float> first = heave(base);
+    for (const Input& in : changed) {
+        heave(other);
+        const std::vector<float> alone = heave(in);
+        EXPECT_EQ(heave(base), first);
+        EXPECT_EQ(heave(in), alone);
+        EXPECT_NE(alone, first);
+    }
+}
+
 TEST_F(PointMotion, NamesMismatchesAndFailures) {
     // An unknown name is yaw; a later name of the same mode replaces an earlier one.
     Transfer("OTHER", {0.0f}, {0.0f}, {0.5f}, Unit);
