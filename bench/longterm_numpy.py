@@ -165,7 +165,7 @@ def run(inp, nlev, passes):
         rate = np.where(tz[:, :, None, :] > 0, cell_p[None, None] / tz[:, :, None, :], 0.0)
     inv2 = np.where(rate > 0, inv2, F32(0.0)).reshape(*inv2.shape[:2], -1).astype(F32)
     rate = rate.reshape(*rate.shape[:2], -1)
-    total = rate.sum(axis=2)
+    total = rate.sum(axis=2, dtype=np.float64)
     rate = rate.astype(F32)
     smax = sig.max(axis=2)
     # Every pass of every main direction is a row: its levels times its cells, in chunks of rows
