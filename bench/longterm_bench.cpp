@@ -4,7 +4,10 @@
 // beside a plain in-memory implementation of the same sums (the response moments once per
 // Froude number, direction and Tz, each sea state's short-term response from its contributing
 // directions' weighted moments, the exceedance sums on the same levels and passes; LTDTAB's
-// nearest points in one walk of each ascending table). Prints the ratios, the model-file growth and whether a generated spectrum is left.
+// nearest points in one walk of each ascending table), and beside the same sums in numpy
+// (bench/longterm_numpy.py, run by the python3 found at configure time; without numpy that
+// comparison is reported as not measured). Prints the ratios, the check values of the plain and
+// the numpy sums, the model-file growth and whether a generated spectrum is left.
 // CREATE LONG-TERM-FATIGUE and CREATE WORKABILITY on the same environment with three response
 // variables, beside the same sums in memory (each variable's response moments from its own
 // transfer function once per Froude number, direction and Tz, closed-form damage, workable
@@ -12,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -463,9 +467,58 @@ BENCHMARK(BM_CreateFit)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_MemoryFit(benchmark::State& state) {
     const auto passes = Passes();
     Memory mem;
-    for (auto _ : state) benchmark::DoNotOptimize(mem.Run(10, passes));
+    double check = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(check = mem.Run(10, passes));
+    state.counters["check_fit"] = check;
 }
 BENCHMARK(BM_MemoryFit)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---------------------------------------------------------------- the numpy version
+
+#ifndef LONGTERM_PYTHON3
+#define LONGTERM_PYTHON3 "python3"
+#endif
+#ifndef LONGTERM_NUMPY_SCRIPT
+#define LONGTERM_NUMPY_SCRIPT "bench/longterm_numpy.py"
+#endif
+#ifndef LONGTERM_BLAS_DIR
+#define LONGTERM_BLAS_DIR ""
+#endif
+
+// Why the numpy version of a case was not measured; empty when it was.
+std::string numpy_missing[2];
+
+// Runs the numpy version on nlev levels and the same passes; its own median (it builds its inputs
+// untimed and times its computation over several repetitions) is this run's time.
+void RunNumpy(benchmark::State& state, int nlev, const char* name, std::string& missing) {
+    std::string passes;
+    for (const auto& row : Passes())
+        for (int p : row) passes += (passes.empty() ? "" : ",") + std::to_string(p);
+    // numpy's BLAS is the program's: the serial OpenBLAS's folder first on the library path.
+    const std::string blas = LONGTERM_BLAS_DIR;
+    const std::string command = (blas.empty() ? "" : "LD_LIBRARY_PATH='" + blas + "' ") + "'" + LONGTERM_PYTHON3 + "' '" + LONGTERM_NUMPY_SCRIPT +
+                                "' --levels " + std::to_string(nlev) + " --passes " + passes + " 2>&1";
+    for (auto _ : state) {
+        std::string output;
+        if (std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose); pipe) {
+            char buf[512];
+            while (std::fgets(buf, sizeof buf, pipe.get()) != nullptr) output += buf;
+        }
+        double ms = 0, check = 0;
+        const auto at = output.find("numpy median_ms=");
+        if (at == std::string::npos || std::sscanf(output.c_str() + at, "numpy median_ms=%lf check=%lf", &ms, &check) != 2) {
+            missing = output.empty() ? "no output from " LONGTERM_PYTHON3 : output.substr(0, output.find('\n'));
+            state.SetIterationTime(0);
+            continue;
+        }
+        missing.clear();
+        state.SetIterationTime(ms / 1000.0);
+        state.counters[name] = check;
+    }
+}
+
+void BM_NumpyFit(benchmark::State& state) { RunNumpy(state, 10, "numpy_check_fit", numpy_missing[0]); }
+BENCHMARK(BM_NumpyFit)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 void BM_CreateTable(benchmark::State& state) {
     Model& m = TheModel();
@@ -483,9 +536,14 @@ BENCHMARK(BM_CreateTable)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_MemoryTable(benchmark::State& state) {
     const auto passes = Passes();
     Memory mem;
-    for (auto _ : state) benchmark::DoNotOptimize(mem.Run(1000, passes));
+    double check = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(check = mem.Run(1000, passes));
+    state.counters["check_table"] = check;
 }
 BENCHMARK(BM_MemoryTable)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_NumpyTable(benchmark::State& state) { RunNumpy(state, 1000, "numpy_check_table", numpy_missing[1]); }
+BENCHMARK(BM_NumpyTable)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 // LTDTAB NR 1000, NC 36, against one walk of every case's table beside the ascending levels.
 struct Tables {
@@ -550,6 +608,21 @@ int main(int argc, char** argv) {
                     ratio("BM_CreateFit/iterations:1", "BM_MemoryFit/iterations:1"));
         std::printf("CREATE LONG TERM RESPONSE without fit (1000 levels): %.3fx in-memory\n",
                     ratio("BM_CreateTable/iterations:1", "BM_MemoryTable/iterations:1"));
+        const char* cases[2][5] = {{"with fit", "BM_CreateFit/iterations:1", "BM_NumpyFit/iterations:1/manual_time",
+                                    "check_fit", "numpy_check_fit"},
+                                   {"without fit", "BM_CreateTable/iterations:1",
+                                    "BM_NumpyTable/iterations:1/manual_time", "check_table", "numpy_check_table"}};
+        for (int c = 0; c < 2; ++c) {
+            if (!numpy_missing[c].empty() || r.time(cases[c][2]) <= 0) {
+                std::printf("CRELTR / numpy %s: not measured (%s)\n", cases[c][0],
+                            numpy_missing[c].empty() ? "not run" : numpy_missing[c].c_str());
+                continue;
+            }
+            const double plain = r.counter(cases[c][3]), numpy = r.counter(cases[c][4]);
+            std::printf("CRELTR / numpy %s: %.3fx (numpy %.3f ms; check %.9g, plain C++ %.9g, relative difference %.1e)\n",
+                        cases[c][0], ratio(cases[c][1], cases[c][2]), r.time(cases[c][2]), numpy, plain,
+                        std::fabs(numpy - plain) / std::max(std::fabs(plain), 1e-300));
+        }
         std::printf("LTDTAB NR 1000 x NC 36: %.3fx one pass over each table\n", ratio("BM_Ltdtab", "BM_LtdtabPass"));
         std::printf("CREATE LONG-TERM-FATIGUE, 3 variables: %.3fx in-memory (largest relative difference %.2e)\n",
                     ratio("BM_CreateFatigue/iterations:1", "BM_MemoryFatigue/iterations:1"), r.counter("fatigue_difference"));
