@@ -8,9 +8,13 @@
 
 namespace quillane {
 
+bool WsAllFinite(std::span<const float> values) {
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
 bool WsStoredFinite(std::string_view what, std::string_view name, std::string_view quantity,
                     std::span<const float> values) {
-    if (std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); })) return true;
+    if (WsAllFinite(values)) return true;
     const auto last = name.find_last_not_of(' ');
     MSGPUT(what);
     MSGATX(1, last == std::string_view::npos ? std::string_view() : name.substr(0, last + 1));

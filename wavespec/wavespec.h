@@ -231,5 +231,8 @@ void SetWavespecSort3(Sort3Routine routine);
 // gives false.
 bool WsStoredFinite(std::string_view what, std::string_view name, std::string_view quantity,
                     std::span<const float> values);
+// Whether every value is finite: the test WsStoredFinite makes, for a caller that builds its
+// message only when it fails.
+bool WsAllFinite(std::span<const float> values);
 
 }  // namespace quillane

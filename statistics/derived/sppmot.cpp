@@ -215,6 +215,7 @@ void SPPMOT(std::string_view name, std::string_view description, std::string_vie
     };
     static std::vector<Held> held;
     held.resize(static_cast<std::size_t>(count));
+    static std::vector<float> frequencies(kColumn);   // of the later motions: not kept
     std::size_t limit = pairs;
     for (std::size_t i = 0; i < held.size(); ++i) {
         Held& h = held[i];
@@ -224,7 +225,6 @@ void SPPMOT(std::string_view name, std::string_view description, std::string_vie
             h.values.reset(new float[h.room]);
         }
         h.n.assign(limit, 0);
-        static std::vector<float> frequencies(kColumn);
         for (std::size_t p = 0; p < limit; ++p) {
             float* at = h.Pair(p, columns);
             float* w = i == 0 ? at : frequencies.data();

@@ -189,7 +189,7 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
                              encountered))
                 return void(status = -1);
             const std::span<const float> words(one.v + 1, 4);
-            if (!std::all_of(words.begin(), words.end(), [](float v) { return std::isfinite(v); }) &&
+            if (!WsAllFinite(words) &&
                 !WsStoredFinite("Short term response of " + std::string(Trim(name)) + " in sea state", spectrum,
                                 "A moment", words))
                 return void(status = -1);

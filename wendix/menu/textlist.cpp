@@ -91,24 +91,6 @@ bool wild(std::string_view p, std::string_view t, bool exact) {
     return i == p.size();
 }
 
-// A text as the natural compare reads it: padded to length with blanks inserted before its
-// trailing digits.
-struct PaddedView {
-    PaddedView(const std::string& s, std::size_t padded_length) : text(s), length(padded_length) {
-        digits = s.size();
-        while (digits > 0 && is_digit(s[digits - 1])) --digits;
-        blanks = length - s.size();
-    }
-    char at(std::size_t i) const {
-        if (i < digits) return text[i];
-        return i < digits + blanks ? ' ' : text[i - blanks];
-    }
-    const std::string& text;
-    std::size_t length, digits, blanks;
-};
-
-bool ends_in_digit(const std::string& s) { return !s.empty() && is_digit(s.back()); }
-
 bool read_double(std::string_view text, double& value) {
     if (text.empty()) return false;
     if (std::string_view("0123456789.+-").find(text[0]) == std::string_view::npos) return false;
@@ -130,8 +112,9 @@ bool read_double(std::string_view text, double& value) {
     return true;
 }
 
-// A text prepared once for the sorts: upper-cased, with where its trailing digits start. The
-// lists are sorted again after every change, so each pair is compared without copies.
+// A text as the natural compare reads it: upper-cased, with where its trailing digits start. The
+// sorts make one per text: the lists are sorted again after every change, and each pair is then
+// compared without copies.
 struct SortKey {
     explicit SortKey(const std::string& s) : upper(s) {
         for (char& c : upper) c = up(c);
@@ -139,13 +122,18 @@ struct SortKey {
         while (digits > 0 && is_digit(upper[digits - 1])) --digits;
     }
     bool ends_in_digit() const { return digits < upper.size(); }
+    // Character i of the text with `blanks` blanks inserted before its trailing digits.
+    char padded(std::size_t i, std::size_t blanks) const {
+        if (i < digits) return upper[i];
+        return i < digits + blanks ? ' ' : upper[i - blanks];
+    }
     std::string upper;
     std::size_t digits;
 };
 
 int Sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
 
-// WdNaturalCompare of the two texts the keys were made from.
+// The natural order of the two texts the keys were made from.
 int KeyCompare(const SortKey& x, const SortKey& y) {
     const std::size_t nx = x.upper.size(), ny = y.upper.size();
     if (nx == ny || !x.ends_in_digit() || !y.ends_in_digit())
@@ -156,8 +144,8 @@ int KeyCompare(const SortKey& x, const SortKey& y) {
     const std::size_t length = std::max(nx, ny);
     const std::size_t bx = length - nx, by = length - ny;
     for (std::size_t i = same; i < length; ++i) {
-        const auto cx = static_cast<unsigned char>(i < x.digits ? x.upper[i] : i < x.digits + bx ? ' ' : x.upper[i - bx]);
-        const auto cy = static_cast<unsigned char>(i < y.digits ? y.upper[i] : i < y.digits + by ? ' ' : y.upper[i - by]);
+        const auto cx = static_cast<unsigned char>(x.padded(i, bx));
+        const auto cy = static_cast<unsigned char>(y.padded(i, by));
         if (cx != cy) return cx < cy ? -1 : 1;
     }
     return 0;
@@ -316,26 +304,7 @@ int WdNaturalCompare(const WdText& a, const WdText& b) {
     if (!a && !b) return 0;
     if (!a) return -1;
     if (!b) return 1;
-    const std::string& x = *a;
-    const std::string& y = *b;
-    if (x.size() != y.size() && ends_in_digit(x) && ends_in_digit(y)) {
-        // Both read as if padded to the longer length, blanks before their trailing digits; the
-        // padded texts are never built (the sorts call this for every pair they compare).
-        const PaddedView px(x, std::max(x.size(), y.size())), py(y, px.length);
-        for (std::size_t i = 0; i < px.length; ++i) {
-            const auto cx = static_cast<unsigned char>(up(px.at(i)));
-            const auto cy = static_cast<unsigned char>(up(py.at(i)));
-            if (cx != cy) return cx < cy ? -1 : 1;
-        }
-        return 0;
-    }
-    const std::size_t n = std::min(x.size(), y.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto cx = static_cast<unsigned char>(up(x[i]));
-        const auto cy = static_cast<unsigned char>(up(y[i]));
-        if (cx != cy) return cx < cy ? -1 : 1;
-    }
-    return 0;
+    return KeyCompare(SortKey(*a), SortKey(*b));
 }
 
 void WdSortTexts(std::span<std::string> texts) {
