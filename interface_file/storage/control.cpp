@@ -15,12 +15,11 @@
 namespace quillane {
 namespace dhs {
 
-namespace {
 State state;
+
+namespace {
 DhsLineWriter line_writer = nullptr;
 }  // namespace
-
-State& S() { return state; }
 
 FileEntry* Entry(i64 indu) {
     if (indu < 1 || indu >= static_cast<i64>(state.files.size())) return nullptr;
@@ -75,49 +74,6 @@ void WriteLine(std::string_view line) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
     }
-}
-
-void RingUnlink(i64 k) {
-    i64 n = Newer(k), o = Older(k);
-    Older(n) = o;
-    Newer(o) = n;
-}
-
-void RingLinkNewest(i64 head, i64 k) {
-    i64 m = Older(head);
-    Older(head) = k;
-    Newer(k) = head;
-    Older(k) = m;
-    Newer(m) = k;
-}
-
-void RingLinkOldest(i64 head, i64 k) {
-    i64 l = Newer(head);
-    Newer(head) = k;
-    Older(k) = head;
-    Newer(k) = l;
-    Older(l) = k;
-}
-
-i64 HashSlot(i64 owner, i64 page) {
-    i64 size = WD(state.hash + 1);
-    i64 key = (owner < 0 ? -owner : owner) + page;
-    return state.hash + 3 + key % size;
-}
-
-void HashInsert(i64 slot, i64 k) {
-    i64& v = WD(slot);
-    if (v == 0) v = k;
-    else if (v > 0) v = -2;
-    else v -= 1;
-}
-
-bool HashRemove(i64 k) {
-    i64& v = WD(HashSlot(WD(k + 1), WD(k)));
-    if (v == k) v = 0;
-    else if (v < 0) v += 1;
-    else return false;
-    return true;
 }
 
 }  // namespace dhs

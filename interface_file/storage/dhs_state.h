@@ -111,7 +111,10 @@ struct State {
     bool mlog_tried = false;
 };
 
-State& S();
+// The storage system's one state (control.cpp). Reached inline: the page system touches it at
+// every word it moves.
+extern State state;
+inline State& S() { return state; }
 
 // Word n of packet P.
 inline i64& PK(i64 P, int n) { return S().W[static_cast<std::size_t>(P - kPacketLength + n)]; }
@@ -136,12 +139,39 @@ void WriteLine(std::string_view line);
 // Ring operations on the buffer pool.
 inline i64& Newer(i64 k) { return WD(k - 2); }
 inline i64& Older(i64 k) { return WD(k - 1); }
-void RingUnlink(i64 k);
-void RingLinkNewest(i64 head, i64 k);
-void RingLinkOldest(i64 head, i64 k);
-i64 HashSlot(i64 owner, i64 page);
-void HashInsert(i64 slot, i64 k);
-bool HashRemove(i64 k);  // false: the slot held another buffer
+inline void RingUnlink(i64 k) {
+    const i64 n = Newer(k), o = Older(k);
+    Older(n) = o;
+    Newer(o) = n;
+}
+// Links k into a ring between n and the buffer (or head) o right older than n.
+inline void RingLinkBetween(i64 n, i64 o, i64 k) {
+    Older(n) = k;
+    Newer(k) = n;
+    Older(k) = o;
+    Newer(o) = k;
+}
+inline void RingLinkNewest(i64 head, i64 k) { RingLinkBetween(head, Older(head), k); }
+inline void RingLinkOldest(i64 head, i64 k) { RingLinkBetween(Newer(head), head, k); }
+inline i64 HashSlot(i64 owner, i64 page) {
+    const i64 size = WD(state.hash + 1);
+    const i64 key = (owner < 0 ? -owner : owner) + page;
+    return state.hash + 3 + key % size;
+}
+inline void HashInsert(i64 slot, i64 k) {
+    i64& v = WD(slot);
+    if (v == 0) v = k;
+    else if (v > 0) v = -2;
+    else v -= 1;
+}
+// False: the slot held another buffer.
+inline bool HashRemove(i64 k) {
+    i64& v = WD(HashSlot(WD(k + 1), WD(k)));
+    if (v == k) v = 0;
+    else if (v < 0) v += 1;
+    else return false;
+    return true;
+}
 
 // Internal steps shared between the source files.
 i64 ScratchCatalogue(i64& unit, i64& nws, i64& mxphys, i64 indu);
