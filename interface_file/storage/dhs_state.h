@@ -75,7 +75,8 @@ struct State {
     int transfer_mark = 2;     // 2 reading, 1 writing (page system)
     int cd_access_mark = 2;    // 1 while NCDW01 writes, 2 otherwise
     i64 cur_buffer = 0;        // buffer left behind by the CD-array block lookup
-    std::vector<const i64*> write_run;  // the pages of one write-back run (page system)
+    std::vector<i64> write_run;            // the buffers of one write-back run (page system)
+    std::vector<const i64*> write_pieces;  // their pages' words, for the gathered write
 
     // ---- CD storage
     i64 master_packet = 0, cdfile_packet = 0;  // packet indexes, 0 when no CD-files

@@ -38,6 +38,14 @@ void CopyWords(i64* to, const i64* from, i64 n) {
 
 i64* Data(i64 k) { return &WD(k + 3); }
 
+// Whether k is a buffer of the pool (not a ring head).
+bool IsBuffer(i64 k) {
+    const State& s = S();
+    const i64 stride = s.NWR + 5;
+    auto in = [&](i64 first, i64 count) { return k >= first && k < first + count * stride && (k - first) % stride == 0; };
+    return in(s.first_buffer, s.main_buffers) || (s.ext_count > 0 && in(s.ext_first, s.ext_count));
+}
+
 // Empties a buffer and puts it into the free ring.
 bool DropBuffer(i64 k) {
     if (!HashRemove(k)) return false;
@@ -333,18 +341,26 @@ i64 WriteBackRun(i64 k, i64 P) {
     const i64 nwr = s.NWR, io = IoIndexOf(P), first = WD(k);
     // A run stops well short of the newest buffers, which are likely to change again.
     const i64 most = std::max<i64>(1, std::min(kRunWords / nwr, s.nbuf / 4));
-    std::vector<const i64*>& run = s.write_run;
-    run.assign(1, Data(k));
+    std::vector<i64>& run = s.write_run;
+    run.assign(1, k);
     while (static_cast<i64>(run.size()) < most) {
-        const i64 kb = FindBuffer(P, first + static_cast<i64>(run.size()) * nwr);
+        const i64 page = first + static_cast<i64>(run.size()) * nwr;
+        // A file written in order took the buffer of its next page right after this one's: that
+        // buffer is looked at first, the hashing table (whose shared slots walk the file's
+        // ring) only when it holds something else.
+        i64 kb = Newer(run.back());
+        if (!IsBuffer(kb) || WD(kb) != page || WD(kb + 1) != P) kb = FindBuffer(P, page);
         if (kb <= 0 || WD(kb + 1) != P) break;
-        run.push_back(Data(kb));
+        run.push_back(kb);
     }
     const i64 pages = static_cast<i64>(run.size());
     if (pages == 1) return IOUT00(io, nwr, Data(k), first, io);
-    const i64 r = WritePages(io, first, run.data(), pages, nwr);
+    std::vector<const i64*>& pieces = s.write_pieces;
+    pieces.clear();
+    for (const i64 kb : run) pieces.push_back(Data(kb));
+    const i64 r = WritePages(io, first, pieces.data(), pages, nwr);
     if (r != pages * nwr) return r < 0 ? r : -1;
-    for (i64 i = 1; i < pages; ++i) WD(FindBuffer(P, first + i * nwr) + 1) = -P;
+    for (i64 i = 1; i < pages; ++i) WD(run[static_cast<std::size_t>(i)] + 1) = -P;
     return nwr;
 }
 

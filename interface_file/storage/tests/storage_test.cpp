@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -105,6 +107,14 @@ class Storage : public ::testing::Test {
         return Trimmed(st);
     }
 
+    // Starts the toolkit with a new MD-file 1 called `name`; returns the words the pool's buffers
+    // hold.
+    std::int64_t StartNewFile(const std::string& name) {
+        Start();
+        EXPECT_EQ(Open(name, "NEW"), "EMPTY") << Printed();
+        return dhs::S().nbuf * dhs::S().NWR;
+    }
+
     std::string Printed() {
         recio::flush(kPrintUnit);
         std::ifstream in(log_);
@@ -184,6 +194,120 @@ TEST_F(Storage, WordsSurviveCloseAndReopenThroughSmallPool) {
     // The account came back with the file: a new area lies behind the old one.
     file = 1;
     EXPECT_GE(IAMD03(file, 10), base + kWords);
+}
+
+// The words of file 1 from address `from` on, as a reader of the file sees them: eight bytes a
+// word from the file's start.
+std::vector<double> FileWords(const fs::path& path, std::int64_t from, std::int64_t count) {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg((from - 1) * 8);
+    std::vector<double> words(static_cast<std::size_t>(count), -1.0);
+    in.read(reinterpret_cast<char*>(words.data()), count * 8);
+    return words;
+}
+
+// A file written page by page through a pool of far fewer buffers: stolen modified pages leave
+// with the modified pages behind them. Two areas written in turns make a ring where the buffer
+// used after a page's is not the next page's, so the pages behind are also found through the
+// hashing table. Every word lands at its address, read back in a later session and read plainly
+// from the file.
+TEST_F(Storage, PagesStolenInOrderLandAtTheirAddresses) {
+    const std::int64_t pool_words = StartNewFile("order.kin");
+    ASSERT_EQ(DhsError(), 0) << Printed();
+    const std::int64_t kArea = 4 * pool_words;
+    std::int64_t file = 1;
+    const std::int64_t first = IAMD03(file, kArea), second = IAMD03(file, kArea);
+    ASSERT_GT(first, 0) << Printed();
+    ASSERT_EQ(second, first + kArea);
+    auto value = [](std::int64_t address) { return 0.5 * static_cast<double>(address); };
+    // The first half of each area alone, the second halves in turns, 100 words a write.
+    auto write = [&](std::int64_t area, std::int64_t from, std::int64_t to) {
+        std::vector<double> piece(100);
+        for (std::int64_t at = area + from; at < area + to; at += 100) {
+            for (std::int64_t i = 0; i < 100; ++i) piece[static_cast<std::size_t>(i)] = value(at + i);
+            std::int64_t ipt = at;
+            MAWT02(1, ipt, std::min<std::int64_t>(100, area + to - at), piece.data());
+        }
+    };
+    write(first, 0, kArea / 2);
+    write(second, 0, kArea / 2);
+    for (std::int64_t at = kArea / 2; at < kArea; at += 1000) {
+        write(first, at, std::min(at + 1000, kArea));
+        write(second, at, std::min(at + 1000, kArea));
+    }
+    ASSERT_EQ(DhsError(), 0) << Printed();
+    MACL02(1);
+    ASSERT_EQ(DhsError(), 0) << Printed();
+
+    DhsResetForTests();  // a later session
+    ToolkitResetForTests();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_EQ(Open("order.kin", "OLD"), "OLD") << Printed();
+    std::vector<double> back(static_cast<std::size_t>(2 * kArea), -1.0);
+    std::int64_t ipt = first;
+    MARD02(1, ipt, 2 * kArea, back.data());
+    ASSERT_EQ(DhsError(), 0) << Printed();
+    const std::vector<double> plain = FileWords(dir_ / "order.kin", first, 2 * kArea);
+    std::int64_t wrong = 0, wrong_plain = 0;
+    for (std::int64_t i = 0; i < 2 * kArea; ++i) {
+        wrong += back[static_cast<std::size_t>(i)] != value(first + i);
+        wrong_plain += plain[static_cast<std::size_t>(i)] != value(first + i);
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(wrong_plain, 0);
+    EXPECT_EQ(back[0], value(first));
+    EXPECT_EQ(plain[static_cast<std::size_t>(2 * kArea - 1)], value(second + kArea - 1));
+}
+
+// A write-back that the file system refuses part way (the file-size limit stands in for a full
+// disk) fails the write that needed the buffer, with the page writer's lines, and leaves every
+// page it was to write modified: once the limit is lifted, the close writes them all and a later
+// session reads every word written before the failure. In a child process.
+TEST_F(Storage, FailedWriteBackLeavesItsPagesModified) {
+    const std::int64_t pool_words = StartNewFile("full.kin");
+    ASSERT_EQ(DhsError(), 0) << Printed();
+    const std::int64_t kWords = 4 * pool_words;
+    std::int64_t file = 1;
+    const std::int64_t base = IAMD03(file, kWords);
+    ASSERT_GT(base, 0) << Printed();
+    auto value = [](std::int64_t address) { return 1.0 + 0.25 * static_cast<double>(address); };
+    auto run = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        // Room for the pool's words and a little: the first run past it is cut short.
+        const rlim_t room = static_cast<rlim_t>((base + pool_words + pool_words / 8) * 8);
+        rlimit limit{room, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::vector<double> piece(100);
+        std::int64_t written = 0;
+        for (std::int64_t at = base; at < base + kWords && DhsError() == 0; at += 100) {
+            for (std::int64_t i = 0; i < 100; ++i) piece[static_cast<std::size_t>(i)] = value(at + i);
+            std::int64_t ipt = at;
+            MAWT02(1, ipt, 100, piece.data());
+            if (DhsError() == 0) written = at + 100 - base;
+        }
+        const std::string printed = Printed();
+        const bool told = printed.find("ERROR WRITING BUFFER TO FILE") != std::string::npos;
+        std::fprintf(stderr, "failed %d told %d past the pool %d\n", DhsError() < 0, told, written > pool_words);
+        limit.rlim_cur = RLIM_INFINITY;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        DhsSetError(0);
+        MACL02(1);
+        DhsResetForTests();
+        ToolkitResetForTests();
+        Start();
+        if (Open("full.kin", "OLD") != "OLD") std::_Exit(2);
+        std::vector<double> back(static_cast<std::size_t>(written), -1.0);
+        std::int64_t ipt = base;
+        MARD02(1, ipt, written, back.data());
+        const std::vector<double> plain = FileWords(dir_ / "full.kin", base, written);
+        std::int64_t wrong = 0;
+        for (std::int64_t i = 0; i < written; ++i)
+            wrong += back[static_cast<std::size_t>(i)] != value(base + i) ||
+                     plain[static_cast<std::size_t>(i)] != value(base + i);
+        std::fprintf(stderr, "read %d wrong %lld\n", DhsError() == 0, static_cast<long long>(wrong));
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^failed 1 told 1 past the pool 1\nread 1 wrong 0\n$");
 }
 
 
