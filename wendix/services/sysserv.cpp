@@ -525,17 +525,18 @@ void CIORDW(std::int64_t fd, std::int64_t direction, std::int64_t position, std:
     error = 0;
     int d = static_cast<int>(static_cast<std::int32_t>(fd & 0xffffffff));
     count = std::min(count, kMaxWordsPerTransfer);
-    off_t at = ::lseek(d, static_cast<off_t>(position) * 8, SEEK_SET);
-    if (at < 0) {
-        words = at;
-        error = errno;
+    if (position < 0) {
+        words = -1;
+        error = EINVAL;
         return;
     }
     std::int64_t bytes = count > 0 ? count * 8 : 0;
     auto* p = static_cast<char*>(buffer);
+    // Positioned transfers: one call each, and the file's offset is nobody's state.
     const std::int64_t moved = MoveBytes(bytes, error, [&](std::int64_t done) {
         const auto left = static_cast<std::size_t>(bytes - done);
-        return direction == 1 ? ::write(d, p + done, left) : ::read(d, p + done, left);
+        const off_t at = static_cast<off_t>(position * 8 + done);
+        return direction == 1 ? ::pwrite(d, p + done, left, at) : ::pread(d, p + done, left, at);
     });
     if (moved < 0) {
         words = moved;
