@@ -7,8 +7,9 @@
 // table, which zero-fills the table up to N: N = 10^6 and 4 x 10^6, beside the same fill done
 // plainly with the same memory (the words past the storage system's 10^6-word pool written to a
 // scratch file in large writes): the growth from 10^6 to 4 x 10^6 of both, the cost of each
-// further 10^6 words past the pool, and the ratios of the two fills; and the fill with the
-// close that completes the table on the file, at both sizes.
+// further 10^6 words past the pool (and within it, from 2.5 x 10^5 to 5 x 10^5), and the ratios
+// of the two fills; and the fill with the close that completes the table on the file, at both
+// sizes.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -298,6 +299,13 @@ int main(int argc, char** argv) {
             std::printf("temporary-table fill to 4e6 / fill to 1e6 = %.2f (4 when linear)\n", large / small);
         // Past the pool every further page is written back once: the cost of each further 10^6
         // words stays the same when that part grows linearly.
+        const double quarter = runs.time("BM_TemporaryTableFill/250000/iterations:3"),
+                     half = runs.time("BM_TemporaryTableFill/500000/iterations:3");
+        // Within the pool nothing is written: what a further 10^6 words cost there, beside which
+        // the cost past the pool is that and the writes.
+        if (quarter > 0 && half > 0)
+            std::printf("temporary-table fill, ms per further 1e6 words within the pool: %.2f from 2.5e5 to 5e5\n",
+                        (half - quarter) * 4);
         const double plain_middle = runs.time("BM_PlainBoundedFill/2000000/iterations:3");
         if (small > 0 && middle > 0 && large > 0)
             std::printf("temporary-table fill, ms per further 1e6 words: %.2f from 1e6 to 2e6, %.2f from 2e6 to 4e6\n",
