@@ -324,6 +324,48 @@ TEST_F(SysServ, GatheredWordWritesLandInOrder) {
     EXPECT_EQ(slurp(file), raw);
 }
 
+// Transfers at word positions in any order: each lands at its words, whatever came before on
+// the descriptor, and reads back from there; a write the descriptor does not allow and a negative
+// position are refused with the system's error, the file as it was.
+TEST_F(SysServ, WordTransfersLandAtTheirPositions) {
+    const std::string file = path("placed.kin");
+    std::int64_t error = 0, fd = 0, size = 0, moved = 0, result = 0;
+    CIOOPN(1, error, fd, size, file);
+    ASSERT_GE(fd, 1);
+    const struct {
+        std::int64_t position;
+        std::vector<std::int64_t> words;
+    } writes[] = {{6, {60, 70}}, {0, {1, 2, 3}}, {4, {40}}, {2, {-3}}};
+    for (const auto& w : writes) {
+        CIORDW(fd, 1, w.position, static_cast<std::int64_t>(w.words.size()),
+               const_cast<std::int64_t*>(w.words.data()), error, moved);
+        EXPECT_EQ(moved, static_cast<std::int64_t>(w.words.size())) << w.position;
+    }
+    std::int64_t back[2] = {};
+    CIORDW(fd, 0, 5, 2, back, error, moved);
+    EXPECT_EQ(moved, 2);
+    EXPECT_EQ(back[0], 0);  // the hole between the writes
+    EXPECT_EQ(back[1], 60);
+    CIORDW(fd, 0, -1, 1, back, error, moved);
+    EXPECT_EQ(error, EINVAL);
+    EXPECT_LT(moved, 0);
+    CIOCLS(fd, error, result);
+    const std::string raw = slurp(file);
+    ASSERT_EQ(raw.size(), 8u * 8u);
+    std::int64_t words[8] = {};
+    std::memcpy(words, raw.data(), raw.size());
+    const std::int64_t expected[8] = {1, 2, -3, 0, 40, 0, 60, 70};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(words[i], expected[i]) << i;
+
+    CIOOPN(6, error, fd, size, file);  // read-only
+    ASSERT_GE(fd, 1);
+    CIORDW(fd, 1, 0, 1, words, error, moved);
+    EXPECT_EQ(error, EBADF);
+    EXPECT_LT(moved, 0);
+    CIOCLS(fd, error, result);
+    EXPECT_EQ(slurp(file), raw);
+}
+
 TEST_F(SysServ, Renames) {
     std::int64_t error = 0, result = 0;
     std::string a = path("a.dat"), b = path("b.dat");
