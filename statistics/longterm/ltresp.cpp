@@ -14,6 +14,7 @@
 #include "shell/results/results.h"
 #include "statistics/derived/derived.h"
 #include "statistics/longterm/longterm.h"
+#include "statistics/longterm/ltexceed.h"
 #include "statistics/longterm/ltint.h"
 #include "statistics/response/response.h"
 #include "support/messag/messag.h"
@@ -244,32 +245,10 @@ void Drive(const Args& a, std::int32_t& status) {
                     const Sea& e = seas[c - 1];
                     if (e.t <= eps) continue;
                     const double w = static_cast<double>(probability[c - 1]) / e.t;
-                    if (iswstd == 1 && nonnegative && e.par[0] > eps) {
-                        // Rayleigh on valid levels and scale: no error to report, CDFSTD's values.
-                        for (std::int32_t k = 0; k < nlev; ++k) {
-                            const float q = RayleighExceedance(s.x[k], e.par[0], eps);
-                            if (q == 0.0f && ascending) break;
-                            s.q[k] += q * w;
-                        }
-                        total += w;
-                        continue;
-                    }
-                    bool counted = true;
-                    for (std::int32_t k = 0; k < nlev; ++k) {
-                        const float q = CDFSTD(s.x[k], e.par, iswstd);
-                        if (q < -4.0f) return;
-                        if (q < -1.0f) {
-                            counted = false;
-                            break;
-                        }
-                        if (q < 0.0f) {
-                            if (a.table) continue;
-                            break;
-                        }
-                        if (q == 0.0f && ascending) break;
-                        s.q[k] += q * w;
-                    }
-                    if (counted) total += w;
+                    const lt::SeaSum sum = lt::AddSeaState(s.x.data(), nlev, e.par, iswstd, eps, w, ascending,
+                                                           nonnegative, a.table, s.q.data());
+                    if (sum == lt::SeaSum::kEndRun) return;
+                    if (sum == lt::SeaSum::kCounted) total += w;
                 }
                 if (total <= eps) break;
                 for (double& v : s.q) v /= total;

@@ -1,0 +1,37 @@
+// statistics/longterm/ltexceed.h: the exceedance sums of the long-term drivers, one sea state at
+// a time, and the exponential they take. Not for other libraries.
+//
+// The Rayleigh exceedance exp(-(x/a)^2) is evaluated eight levels at a time: the quotient and
+// its square in float as CDFSTD forms them, the exponential in double (our own, so it
+// vectorises) and rounded to float once. The scalar RayleighExceedance (CDFSTD's switch 1) runs
+// the same operations, so both give the same bits on every machine and in every clone.
+#pragma once
+
+#include <cstdint>
+
+namespace quillane::lt {
+
+// exp(-e) rounded to float, for 0 <= e <= 103 (below that the result is a subnormal or 0): the
+// range reduced by ln 2, a polynomial of about 1e-16 on the reduced range, the power of two put
+// in through the exponent bits, all in double. The nearest float to exp(-e) but in very rare
+// cases (a few in 10^9 arguments; see the tests).
+float NegExp(float e);
+
+// What a sea state's levels did to the sums.
+enum class SeaSum { kCounted, kLeftOut, kEndRun };
+
+// Adds one sea state's exceedances times w to q over the n levels x: q[k] += Q(x[k]) * w, Q the
+// short-term exceedance of CDFSTD with parameters par and switch iswstd, in double as the
+// drivers sum, cells in the caller's order. ascending: the levels ascend (Q, once 0, stays 0
+// above, so the levels above are not visited); nonnegative: none is below 0; table: a level
+// CDFSTD refuses is left out and the next taken (else the loop ends there). kLeftOut: CDFSTD
+// rejected the parameters (reported), so the sea state stays out of the total; kEndRun: an
+// unknown switch (reported) ends the run. Rayleigh levels and scales CDFSTD would accept go
+// through the eight-lane kernel; everything else level by level through CDFSTD.
+SeaSum AddSeaState(const float* x, std::int32_t n, const float* par, std::int32_t iswstd, float eps, double w,
+                   bool ascending, bool nonnegative, bool table, double* q);
+
+// The kernel behind AddSeaState for Rayleigh scale p > eps and levels x >= 0.
+void RayleighSums(const float* x, std::int32_t n, float p, float eps, double w, bool ascending, double* q);
+
+}  // namespace quillane::lt
