@@ -1,7 +1,7 @@
 // statistics/longterm/ltexceed.cpp: the exceedance sums of the long-term drivers and the
 // exponential they take. Every step is one IEEE operation as written (no contraction, no
-// reassociation), so the scalar form, the eight-lane form and each clone of the kernel give
-// the same bits.
+// reassociation), the same for every lane, so the scalar form and each vector width give the
+// same bits.
 #include "statistics/longterm/ltexceed.h"
 
 #include <algorithm>
@@ -19,10 +19,25 @@ namespace quillane {
 namespace lt {
 namespace {
 
-constexpr std::int32_t kLanes = 8;
-using Floats = float __attribute__((vector_size(kLanes * sizeof(float))));
-using Doubles = double __attribute__((vector_size(kLanes * sizeof(double))));
-using Bits = std::uint64_t __attribute__((vector_size(kLanes * sizeof(std::uint64_t))));
+// Vectors of w lanes: the levels' floats, their doubles and the doubles' bits.
+template <int w>
+struct Lanes;
+template <>
+struct Lanes<8> {
+    using F = float __attribute__((vector_size(8 * sizeof(float))));
+    using D = double __attribute__((vector_size(8 * sizeof(double))));
+    using U = std::uint64_t __attribute__((vector_size(8 * sizeof(std::uint64_t))));
+};
+template <>
+struct Lanes<4> {
+    using F = float __attribute__((vector_size(4 * sizeof(float))));
+    using D = double __attribute__((vector_size(4 * sizeof(double))));
+    using U = std::uint64_t __attribute__((vector_size(4 * sizeof(std::uint64_t))));
+};
+
+// Levels a step: kStep / w chains through the exponential, their operations interleaved so one
+// chain's steps do not wait on each other.
+constexpr std::int32_t kStep = 32;
 
 constexpr double kInvLn2 = 0x1.71547652b82fep0;
 // ln 2 split so that k * kLn2Hi is exact for every |k| < 2^21.
@@ -45,68 +60,157 @@ template <class To, class From>
         return __builtin_convertvector(v, To);
 }
 
-// exp(y) in double for -150 < y <= 0 (D double or Doubles, U the matching unsigned bits).
-template <class D, class U>
-[[gnu::always_inline]] inline D ExpCore(const D& y) {
-    D kd = y * kInvLn2 + kShift;
-    const U k = __builtin_bit_cast(U, kd) - kShiftBits;   // k mod 2^64
-    kd = kd - kShift;
-    const D r = (y - kd * kLn2Hi) - kd * kLn2Lo;
-    D p = r * kC<13> + kC<12>;
-    p = p * r + kC<11>;
-    p = p * r + kC<10>;
-    p = p * r + kC<9>;
-    p = p * r + kC<8>;
-    p = p * r + kC<7>;
-    p = p * r + kC<6>;
-    p = p * r + kC<5>;
-    p = p * r + kC<4>;
-    p = p * r + kC<3>;
-    p = p * r + kC<2>;
-    p = p * r + 1.0;
-    p = p * r + 1.0;
+// v[c] = exp(v[c]) in double for -150 < v[c] <= 0, over n chains (D double or a vector of
+// doubles, U the matching unsigned bits).
+template <class D, class U, int n>
+[[gnu::always_inline]] inline void ExpCore(D (&v)[n]) {
+    D r[n], p[n];
+    U k[n];
+#pragma GCC unroll 16
+    for (int c = 0; c < n; ++c) {
+        D kd = v[c] * kInvLn2 + kShift;
+        k[c] = __builtin_bit_cast(U, kd) - kShiftBits;   // k mod 2^64
+        kd = kd - kShift;
+        r[c] = (v[c] - kd * kLn2Hi) - kd * kLn2Lo;
+        p[c] = r[c] * kC<13> + kC<12>;
+    }
+    const auto horner = [&](double coefficient) {
+#pragma GCC unroll 16
+        for (int c = 0; c < n; ++c) p[c] = p[c] * r[c] + coefficient;
+    };
+    horner(kC<11>);
+    horner(kC<10>);
+    horner(kC<9>);
+    horner(kC<8>);
+    horner(kC<7>);
+    horner(kC<6>);
+    horner(kC<5>);
+    horner(kC<4>);
+    horner(kC<3>);
+    horner(kC<2>);
+    horner(1.0);
+    horner(1.0);
     // 2^k through the exponent field (k + 1023 > 0 for every k of the range).
-    return p * __builtin_bit_cast(D, (k + 1023) << 52);
+#pragma GCC unroll 16
+    for (int c = 0; c < n; ++c) v[c] = p[c] * __builtin_bit_cast(D, (k[c] + 1023) << 52);
 }
 
-// CDFSTD's Rayleigh exceedance of levels x >= 0 at scale p > eps (F float or Floats).
-template <class F, class D, class U>
-[[gnu::always_inline]] inline F Exceed(const F& x, float p, float eps) {
-    const F xp = x / p;
-    const F e = xp * xp;
-    const F ex = Convert<F>(ExpCore<D, U>(-Convert<D>(e)));
+// CDFSTD's choice for a level x with exponent e and exp(-e) ex (F float or a vector of floats).
+template <class F>
+[[gnu::always_inline]] inline F Choose(const F& x, const F& e, const F& ex, float eps) {
     const F one = F{} + 1.0f, zero = F{};
     return x < eps ? one : (e > 85.0f ? zero : (e <= eps ? one : ex));
 }
 
+// exp(-e) rounded to float.
+[[gnu::always_inline]] inline float NegExpOf(float e) {
+    double v[1] = {-static_cast<double>(e)};
+    ExpCore<double, std::uint64_t, 1>(v);
+    return static_cast<float>(v[0]);
+}
+
+// CDFSTD's Rayleigh exceedance of a level x >= 0 at scale p > eps.
+[[gnu::always_inline]] inline float Exceed(float x, float p, float eps) {
+    const float xp = x / p;
+    const float e = xp * xp;
+    return Choose(x, e, NegExpOf(e), eps);
+}
+
+// The sums of RayleighSums, w lanes a vector.
+template <int w>
+[[gnu::always_inline]] inline void SumsOf(const float* x, std::int32_t n, float p, float eps, double weight,
+                                          bool ascending, double* q) {
+    using F = typename Lanes<w>::F;
+    using D = typename Lanes<w>::D;
+    constexpr int chains = kStep / w;
+    float xb[kStep] = {};
+    double qb[kStep] = {};
+    for (std::int32_t k = 0; k < n; k += kStep) {
+        const std::int32_t m = std::min(kStep, n - k);
+        const float* xs = x + k;
+        double* qs = q + k;
+        if (m < kStep) {   // the last levels, padded
+            std::copy(xs, xs + m, xb);
+            std::copy(qs, qs + m, qb);
+            xs = xb;
+            qs = qb;
+        }
+        F xv[chains], e[chains], ev[chains];
+        D v[chains], sums[chains];
+        std::memcpy(xv, xs, sizeof xv);
+        std::memcpy(sums, qs, sizeof sums);
+#pragma GCC unroll 16
+        for (int c = 0; c < chains; ++c) {
+            const F xp = xv[c] / p;
+            e[c] = xp * xp;
+            v[c] = -Convert<D>(e[c]);
+        }
+        ExpCore<D, typename Lanes<w>::U, chains>(v);
+#pragma GCC unroll 16
+        for (int c = 0; c < chains; ++c) {
+            ev[c] = Choose(xv[c], e[c], Convert<F>(v[c]), eps);
+            sums[c] += Convert<D>(ev[c]) * weight;
+        }
+        // On ascending levels the zeros are the last ones: the sums stop before the first.
+        float values[kStep];
+        std::memcpy(values, ev, sizeof values);
+        const bool last = ascending && values[m - 1] == 0.0f;
+        if (m == kStep && !last) {
+            std::memcpy(qs, sums, sizeof sums);
+            continue;
+        }
+        std::int32_t keep = m;
+        if (last)
+            for (keep = 0; values[keep] != 0.0f;) ++keep;
+        double out[kStep];
+        std::memcpy(out, sums, sizeof out);
+        std::copy(out, out + keep, q + k);
+        if (last) break;
+    }
+}
+
+using Kernel = void (*)(const float*, std::int32_t, float, float, double, bool, double*);
+
+__attribute__((target("avx512f"))) void Sums512(const float* x, std::int32_t n, float p, float eps, double w,
+                                                bool ascending, double* q) {
+    SumsOf<8>(x, n, p, eps, w, ascending, q);
+}
+__attribute__((target("avx2"))) void Sums256(const float* x, std::int32_t n, float p, float eps, double w,
+                                             bool ascending, double* q) {
+    SumsOf<4>(x, n, p, eps, w, ascending, q);
+}
+void SumsBase(const float* x, std::int32_t n, float p, float eps, double w, bool ascending, double* q) {
+    SumsOf<4>(x, n, p, eps, w, ascending, q);
+}
+
+Kernel KernelOf(SumsPath path) {
+    __builtin_cpu_init();
+    switch (path) {
+        case SumsPath::kAvx512: return __builtin_cpu_supports("avx512f") ? Sums512 : nullptr;
+        case SumsPath::kAvx2: return __builtin_cpu_supports("avx2") ? Sums256 : nullptr;
+        case SumsPath::kBase: return SumsBase;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-float NegExp(float e) { return Convert<float>(ExpCore<double, std::uint64_t>(-static_cast<double>(e))); }
+float NegExp(float e) { return NegExpOf(e); }
 
-__attribute__((target_clones("avx512f", "avx2", "default")))
 void RayleighSums(const float* x, std::int32_t n, float p, float eps, double w, bool ascending, double* q) {
-    for (std::int32_t k = 0; k < n; k += kLanes) {
-        const std::int32_t m = std::min(kLanes, n - k);
-        Floats xv{};
-        Doubles qv{};
-        if (m == kLanes) {
-            std::memcpy(&xv, x + k, sizeof xv);
-            std::memcpy(&qv, q + k, sizeof qv);
-        } else {
-            std::memcpy(&xv, x + k, sizeof(float) * static_cast<std::size_t>(m));
-            std::memcpy(&qv, q + k, sizeof(double) * static_cast<std::size_t>(m));
-        }
-        const Floats ev = Exceed<Floats, Doubles, Bits>(xv, p, eps);
-        const Doubles ed = Convert<Doubles>(ev);
-        Doubles sum = qv + ed * w;
-        // On ascending levels the zeros are the last ones: the sums stop before them.
-        if (ascending) sum = ed != 0.0 ? sum : qv;
-        if (m == kLanes)
-            std::memcpy(q + k, &sum, sizeof sum);
-        else
-            std::memcpy(q + k, &sum, sizeof(double) * static_cast<std::size_t>(m));
-        if (ascending && ev[m - 1] == 0.0f) break;
-    }
+    static const Kernel kernel = [] {
+        for (const SumsPath path : {SumsPath::kAvx512, SumsPath::kAvx2})
+            if (const Kernel k = KernelOf(path)) return k;
+        return KernelOf(SumsPath::kBase);
+    }();
+    kernel(x, n, p, eps, w, ascending, q);
+}
+
+bool RayleighSumsOn(SumsPath path, const float* x, std::int32_t n, float p, float eps, double w, bool ascending,
+                    double* q) {
+    const Kernel kernel = KernelOf(path);
+    if (kernel != nullptr) kernel(x, n, p, eps, w, ascending, q);
+    return kernel != nullptr;
 }
 
 SeaSum AddSeaState(const float* x, std::int32_t n, const float* par, std::int32_t iswstd, float eps, double w,
@@ -132,6 +236,6 @@ SeaSum AddSeaState(const float* x, std::int32_t n, const float* par, std::int32_
 
 }  // namespace lt
 
-float RayleighExceedance(float x, float p, float eps) { return lt::Exceed<float, double, std::uint64_t>(x, p, eps); }
+float RayleighExceedance(float x, float p, float eps) { return lt::Exceed(x, p, eps); }
 
 }  // namespace quillane

@@ -1,10 +1,10 @@
 // statistics/longterm/ltexceed.h: the exceedance sums of the long-term drivers, one sea state at
 // a time, and the exponential they take. Not for other libraries.
 //
-// The Rayleigh exceedance exp(-(x/a)^2) is evaluated eight levels at a time: the quotient and
+// The Rayleigh exceedance exp(-(x/a)^2) is evaluated many levels at a time: the quotient and
 // its square in float as CDFSTD forms them, the exponential in double (our own, so it
 // vectorises) and rounded to float once. The scalar RayleighExceedance (CDFSTD's switch 1) runs
-// the same operations, so both give the same bits on every machine and in every clone.
+// the same operations, so both give the same bits on every machine and at every vector width.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,13 @@ enum class SeaSum { kCounted, kLeftOut, kEndRun };
 SeaSum AddSeaState(const float* x, std::int32_t n, const float* par, std::int32_t iswstd, float eps, double w,
                    bool ascending, bool nonnegative, bool table, double* q);
 
-// The kernel behind AddSeaState for Rayleigh scale p > eps and levels x >= 0.
+// The kernel behind AddSeaState for Rayleigh scale p > eps and levels x >= 0: 32 levels a step
+// in the widest vectors the processor has.
 void RayleighSums(const float* x, std::int32_t n, float p, float eps, double w, bool ascending, double* q);
+// The same in vectors of one width: doubles eight a vector with AVX-512, four with AVX2, four in
+// pairs of SSE2 registers on every x86-64. false, nothing done, where the processor lacks it.
+enum class SumsPath { kBase, kAvx2, kAvx512 };
+bool RayleighSumsOn(SumsPath path, const float* x, std::int32_t n, float p, float eps, double w, bool ascending,
+                    double* q);
 
 }  // namespace quillane::lt

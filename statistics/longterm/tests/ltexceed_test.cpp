@@ -1,6 +1,7 @@
 // The exceedance sums of the long-term drivers: the exponential against one in long double,
 // the exact branches of the Rayleigh exceedance, and the eight-lane sums against the level by
 // level sums through CDFSTD.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -15,6 +16,7 @@ namespace quillane::rsptest {
 namespace {
 
 using lt::SeaSum;
+using lt::SumsPath;
 
 // The float nearest to exp(-e), from long double.
 float Nearest(float e) { return static_cast<float>(std::exp(-static_cast<long double>(e))); }
@@ -145,6 +147,37 @@ TEST_F(LtSums, EightLanesEqualTheLevelByLevelSums) {
     EXPECT_TRUE(ToldAny(told, "ERROR INPUT TO S/R CDFSTD, X ="));
     EXPECT_TRUE(ToldAny(told, "ERROR INPUT TO S/R CDFSTD, PARSTD(1) ="));
     EXPECT_TRUE(ToldAny(told, "UNKNOWN DISTRIBUTION IN S/R CDFSTD"));
+}
+
+TEST_F(LtSums, EveryVectorWidthGivesTheSameSums) {
+    // Each width the processor has against the level by level sums: lengths around the step of
+    // 32 levels, scales that end the levels early, late or not at all, levels out of order.
+    const float eps = OBMCON(1);
+    std::mt19937 gen(11);
+    const struct {
+        std::int32_t n;
+        float top, p;
+        bool shuffle;
+    } cases[] = {{1, 1.0f, 0.5f, false},    {7, 2.0f, 0.3f, false},    {31, 4.0f, 0.45f, false},
+                 {32, 4.0f, 0.45f, false},  {33, 4.0f, 0.45f, false},  {100, 9.0f, 0.2f, false},
+                 {1000, 3.0f, 0.33f, false}, {1000, 3.0f, 2.0f, false}, {77, 5.0f, 0.4f, true}};
+    for (const SumsPath path : {SumsPath::kBase, SumsPath::kAvx2, SumsPath::kAvx512}) {
+        for (const auto& c : cases) {
+            std::vector<float> x(static_cast<std::size_t>(c.n));
+            for (std::int32_t k = 1; k <= c.n; ++k) x[k - 1] = static_cast<float>(k) * c.top / static_cast<float>(c.n);
+            if (c.shuffle) std::shuffle(x.begin(), x.end(), gen);
+            const bool ascending = std::is_sorted(x.begin(), x.end());
+            const float par[2] = {c.p, 7.0f};
+            std::vector<double> want(x.size(), 0.25), got(x.size(), 0.25);
+            Reference(x, par, 1, 0.3, ascending, false, want);
+            if (!lt::RayleighSumsOn(path, x.data(), c.n, c.p, eps, 0.3, ascending, got.data())) {
+                EXPECT_NE(path, SumsPath::kBase);
+                break;   // the processor lacks this width
+            }
+            for (std::size_t k = 0; k < x.size(); ++k)
+                ASSERT_EQ(got[k], want[k]) << static_cast<int>(path) << ": " << c.n << " levels, level " << k;
+        }
+    }
 }
 
 TEST_F(LtSums, WhatEachCaseAdds) {
