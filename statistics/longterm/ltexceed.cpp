@@ -36,7 +36,7 @@ struct Lanes<4> {
 };
 
 // Levels a step: kStep / w chains through the exponential, their operations interleaved so one
-// chain's steps do not wait on each other.
+// chain's steps do not wait on each other; what is left after the last full step goes 8 a step.
 constexpr std::int32_t kStep = 32;
 
 constexpr double kInvLn2 = 0x1.71547652b82fep0;
@@ -116,81 +116,162 @@ template <class F>
     return Choose(x, e, NegExpOf(e), eps);
 }
 
-// The sums of RayleighSums, w lanes a vector.
-template <int w>
-[[gnu::always_inline]] inline void SumsOf(const float* x, std::int32_t n, float p, float eps, double weight,
-                                          bool ascending, double* q) {
+// The exceedances ev of the levels xv at scale p (one float for all lanes, or a vector of floats
+// a chain), chains vectors of w lanes.
+template <int w, int chains, class P>
+[[gnu::always_inline]] inline void ExceedChains(const typename Lanes<w>::F (&xv)[chains], const P& p, float eps,
+                                                typename Lanes<w>::F (&ev)[chains]) {
     using F = typename Lanes<w>::F;
     using D = typename Lanes<w>::D;
-    constexpr int chains = kStep / w;
-    float xb[kStep] = {};
-    double qb[kStep] = {};
-    for (std::int32_t k = 0; k < n; k += kStep) {
-        const std::int32_t m = std::min(kStep, n - k);
-        const float* xs = x + k;
-        double* qs = q + k;
-        if (m < kStep) {   // the last levels, padded
-            std::copy(xs, xs + m, xb);
-            std::copy(qs, qs + m, qb);
-            xs = xb;
-            qs = qb;
-        }
-        F xv[chains], e[chains], ev[chains];
-        D v[chains], sums[chains];
-        std::memcpy(xv, xs, sizeof xv);
-        std::memcpy(sums, qs, sizeof sums);
+    F e[chains];
+    D v[chains];
 #pragma GCC unroll 16
-        for (int c = 0; c < chains; ++c) {
-            const F xp = xv[c] / p;
-            e[c] = xp * xp;
-            v[c] = -Convert<D>(e[c]);
-        }
-        ExpCore<D, typename Lanes<w>::U, chains>(v);
+    for (int c = 0; c < chains; ++c) {
+        F xp;
+        if constexpr (std::is_arithmetic_v<P>)
+            xp = xv[c] / p;
+        else
+            xp = xv[c] / p[c];
+        e[c] = xp * xp;
+        v[c] = -Convert<D>(e[c]);
+    }
+    ExpCore<D, typename Lanes<w>::U, chains>(v);
 #pragma GCC unroll 16
-        for (int c = 0; c < chains; ++c) {
-            ev[c] = Choose(xv[c], e[c], Convert<F>(v[c]), eps);
-            sums[c] += Convert<D>(ev[c]) * weight;
+    for (int c = 0; c < chains; ++c) ev[c] = Choose(xv[c], e[c], Convert<F>(v[c]), eps);
+}
+
+// The sums of RayleighSums over the levels from..to - 1, w lanes a vector, step levels a step
+// (the last one padded). false once the zeros of ascending levels began.
+template <int w, int step>
+[[gnu::always_inline]] inline bool StepsOf(const float* x, std::int32_t from, std::int32_t to, float p, float eps,
+                                           double weight, bool ascending, double* q) {
+    using F = typename Lanes<w>::F;
+    using D = typename Lanes<w>::D;
+    constexpr int chains = step / w;
+    for (std::int32_t k = from; k < to; k += step) {
+        const std::int32_t m = std::min(step, to - k);
+        F xv[chains], ev[chains];
+        D sums[chains];
+        if (m == step) {
+            std::memcpy(xv, x + k, sizeof xv);
+            std::memcpy(sums, q + k, sizeof sums);
+        } else {   // the last levels, padded
+            float xb[step] = {};
+            double qb[step] = {};
+            std::copy(x + k, x + k + m, xb);
+            std::copy(q + k, q + k + m, qb);
+            std::memcpy(xv, xb, sizeof xv);
+            std::memcpy(sums, qb, sizeof sums);
         }
+        ExceedChains<w, chains>(xv, p, eps, ev);
+#pragma GCC unroll 16
+        for (int c = 0; c < chains; ++c) sums[c] += Convert<D>(ev[c]) * weight;
         // On ascending levels the zeros are the last ones: the sums stop before the first.
-        float values[kStep];
+        float values[step];
         std::memcpy(values, ev, sizeof values);
         const bool last = ascending && values[m - 1] == 0.0f;
-        if (m == kStep && !last) {
-            std::memcpy(qs, sums, sizeof sums);
+        if (m == step && !last) {
+            std::memcpy(q + k, sums, sizeof sums);
             continue;
         }
         std::int32_t keep = m;
         if (last)
             for (keep = 0; values[keep] != 0.0f;) ++keep;
-        double out[kStep];
+        double out[step];
         std::memcpy(out, sums, sizeof out);
         std::copy(out, out + keep, q + k);
-        if (last) break;
+        if (last) return false;
+    }
+    return true;
+}
+
+// The sums of RayleighSums: 32 levels a step, the rest 8 a step.
+template <int w>
+[[gnu::always_inline]] inline void SumsOf(const float* x, std::int32_t n, float p, float eps, double weight,
+                                          bool ascending, double* q) {
+    const std::int32_t full = n - n % kStep;
+    if (StepsOf<w, kStep>(x, 0, full, p, eps, weight, ascending, q))
+        StepsOf<w, 8>(x, full, n, p, eps, weight, ascending, q);
+}
+
+// The exceedances of RayleighValues, the cells' levels one after another, kStep a step.
+template <int w>
+[[gnu::always_inline]] inline void ValuesOf(const float* x, std::int32_t n, const float* p, std::int32_t cells,
+                                            float eps, float* out) {
+    using F = typename Lanes<w>::F;
+    constexpr int chains = kStep / w;
+    const std::int64_t total = static_cast<std::int64_t>(n) * cells;
+    std::int32_t c = 0, k = 0;   // the cell and level at the step's next lane
+    for (std::int64_t i = 0; i < total; i += kStep) {
+        const auto m = static_cast<std::int32_t>(std::min<std::int64_t>(kStep, total - i));
+        float xs[kStep] = {}, ps[kStep];
+        std::fill(ps, ps + kStep, 1.0f);
+        for (std::int32_t j = 0; j < m; ++j) {
+            xs[j] = x[k];
+            ps[j] = p[c];
+            if (++k == n) {
+                k = 0;
+                ++c;
+            }
+        }
+        F xv[chains], pv[chains], ev[chains];
+        std::memcpy(xv, xs, sizeof xv);
+        std::memcpy(pv, ps, sizeof pv);
+        ExceedChains<w, chains>(xv, pv, eps, ev);
+        float values[kStep];
+        std::memcpy(values, ev, sizeof values);
+        std::copy(values, values + m, out + i);
     }
 }
 
-using Kernel = void (*)(const float*, std::int32_t, float, float, double, bool, double*);
+// The routines of one vector width.
+struct Kernels {
+    void (*sums)(const float*, std::int32_t, float, float, double, bool, double*);
+    void (*values)(const float*, std::int32_t, const float*, std::int32_t, float, float*);
+};
 
 __attribute__((target("avx512f"))) void Sums512(const float* x, std::int32_t n, float p, float eps, double w,
                                                 bool ascending, double* q) {
     SumsOf<8>(x, n, p, eps, w, ascending, q);
 }
+__attribute__((target("avx512f"))) void Values512(const float* x, std::int32_t n, const float* p, std::int32_t cells,
+                                                  float eps, float* out) {
+    ValuesOf<8>(x, n, p, cells, eps, out);
+}
 __attribute__((target("avx2"))) void Sums256(const float* x, std::int32_t n, float p, float eps, double w,
                                              bool ascending, double* q) {
     SumsOf<4>(x, n, p, eps, w, ascending, q);
 }
+__attribute__((target("avx2"))) void Values256(const float* x, std::int32_t n, const float* p, std::int32_t cells,
+                                               float eps, float* out) {
+    ValuesOf<4>(x, n, p, cells, eps, out);
+}
 void SumsBase(const float* x, std::int32_t n, float p, float eps, double w, bool ascending, double* q) {
     SumsOf<4>(x, n, p, eps, w, ascending, q);
 }
+void ValuesBase(const float* x, std::int32_t n, const float* p, std::int32_t cells, float eps, float* out) {
+    ValuesOf<4>(x, n, p, cells, eps, out);
+}
 
-Kernel KernelOf(SumsPath path) {
+const Kernels* KernelsOf(SumsPath path) {
+    static const Kernels k512{Sums512, Values512}, k256{Sums256, Values256}, base{SumsBase, ValuesBase};
     __builtin_cpu_init();
     switch (path) {
-        case SumsPath::kAvx512: return __builtin_cpu_supports("avx512f") ? Sums512 : nullptr;
-        case SumsPath::kAvx2: return __builtin_cpu_supports("avx2") ? Sums256 : nullptr;
-        case SumsPath::kBase: return SumsBase;
+        case SumsPath::kAvx512: return __builtin_cpu_supports("avx512f") ? &k512 : nullptr;
+        case SumsPath::kAvx2: return __builtin_cpu_supports("avx2") ? &k256 : nullptr;
+        case SumsPath::kBase: return &base;
     }
     return nullptr;
+}
+
+// The widest the processor has.
+const Kernels& Widest() {
+    static const Kernels* const widest = [] {
+        for (const SumsPath path : {SumsPath::kAvx512, SumsPath::kAvx2})
+            if (const Kernels* k = KernelsOf(path)) return k;
+        return KernelsOf(SumsPath::kBase);
+    }();
+    return *widest;
 }
 
 }  // namespace
@@ -198,26 +279,39 @@ Kernel KernelOf(SumsPath path) {
 float NegExp(float e) { return NegExpOf(e); }
 
 void RayleighSums(const float* x, std::int32_t n, float p, float eps, double w, bool ascending, double* q) {
-    static const Kernel kernel = [] {
-        for (const SumsPath path : {SumsPath::kAvx512, SumsPath::kAvx2})
-            if (const Kernel k = KernelOf(path)) return k;
-        return KernelOf(SumsPath::kBase);
-    }();
-    kernel(x, n, p, eps, w, ascending, q);
+    Widest().sums(x, n, p, eps, w, ascending, q);
+}
+
+void RayleighValues(const float* x, std::int32_t n, const float* p, std::int32_t cells, float eps, float* out) {
+    Widest().values(x, n, p, cells, eps, out);
 }
 
 bool RayleighSumsOn(SumsPath path, const float* x, std::int32_t n, float p, float eps, double w, bool ascending,
                     double* q) {
-    const Kernel kernel = KernelOf(path);
-    if (kernel != nullptr) kernel(x, n, p, eps, w, ascending, q);
-    return kernel != nullptr;
+    const Kernels* k = KernelsOf(path);
+    if (k != nullptr) k->sums(x, n, p, eps, w, ascending, q);
+    return k != nullptr;
+}
+
+bool RayleighValuesOn(SumsPath path, const float* x, std::int32_t n, const float* p, std::int32_t cells, float eps,
+                      float* out) {
+    const Kernels* k = KernelsOf(path);
+    if (k != nullptr) k->values(x, n, p, cells, eps, out);
+    return k != nullptr;
 }
 
 SeaSum AddSeaState(const float* x, std::int32_t n, const float* par, std::int32_t iswstd, float eps, double w,
-                   bool ascending, bool nonnegative, bool table, double* q) {
+                   bool ascending, bool nonnegative, bool table, double* q, const float* values) {
     if (iswstd == 1 && nonnegative && par[0] > eps) {
         // Rayleigh on valid levels and scale: no error to report, CDFSTD's values.
-        RayleighSums(x, n, par[0], eps, w, ascending, q);
+        if (values == nullptr) {
+            RayleighSums(x, n, par[0], eps, w, ascending, q);
+            return SeaSum::kCounted;
+        }
+        for (std::int32_t k = 0; k < n; ++k) {
+            if (values[k] == 0.0f && ascending) break;
+            q[k] += values[k] * w;
+        }
         return SeaSum::kCounted;
     }
     for (std::int32_t k = 0; k < n; ++k) {

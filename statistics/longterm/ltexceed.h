@@ -27,17 +27,26 @@ enum class SeaSum { kCounted, kLeftOut, kEndRun };
 // CDFSTD refuses is left out and the next taken (else the loop ends there). kLeftOut: CDFSTD
 // rejected the parameters (reported), so the sea state stays out of the total; kEndRun: an
 // unknown switch (reported) ends the run. Rayleigh levels and scales CDFSTD would accept go
-// through the eight-lane kernel; everything else level by level through CDFSTD.
+// through the vector kernel (or, given values, the sea state's exceedances of RayleighValues
+// are summed); everything else level by level through CDFSTD.
 SeaSum AddSeaState(const float* x, std::int32_t n, const float* par, std::int32_t iswstd, float eps, double w,
-                   bool ascending, bool nonnegative, bool table, double* q);
+                   bool ascending, bool nonnegative, bool table, double* q, const float* values = nullptr);
+
+// Short level lists (fewer than a step of the kernel) go faster for all sea states at once.
+inline constexpr std::int32_t kShortLevels = 32;
+// The Rayleigh exceedances of the n levels x >= 0 at each of the cells scales p > eps:
+// out[c * n + k] for level k of cell c.
+void RayleighValues(const float* x, std::int32_t n, const float* p, std::int32_t cells, float eps, float* out);
 
 // The kernel behind AddSeaState for Rayleigh scale p > eps and levels x >= 0: 32 levels a step
-// in the widest vectors the processor has.
+// (what is left, 8 a step) in the widest vectors the processor has.
 void RayleighSums(const float* x, std::int32_t n, float p, float eps, double w, bool ascending, double* q);
 // The same in vectors of one width: doubles eight a vector with AVX-512, four with AVX2, four in
 // pairs of SSE2 registers on every x86-64. false, nothing done, where the processor lacks it.
 enum class SumsPath { kBase, kAvx2, kAvx512 };
 bool RayleighSumsOn(SumsPath path, const float* x, std::int32_t n, float p, float eps, double w, bool ascending,
                     double* q);
+bool RayleighValuesOn(SumsPath path, const float* x, std::int32_t n, const float* p, std::int32_t cells, float eps,
+                      float* out);
 
 }  // namespace quillane::lt

@@ -241,12 +241,23 @@ void Drive(const Args& a, std::int32_t& status) {
                 // add nothing.
                 const bool ascending = std::is_sorted(s.x.begin(), s.x.end());
                 const bool nonnegative = std::all_of(s.x.begin(), s.x.end(), [](float x) { return x >= 0.0f; });
+                // Few levels: the Rayleigh exceedances of every sea state at once (scale 1 stands in
+                // for the sea states that do not take them).
+                std::vector<float> values;
+                if (nlev < lt::kShortLevels && iswstd == 1 && nonnegative) {
+                    std::vector<float> scales(static_cast<std::size_t>(D.cells), 1.0f);
+                    for (std::int32_t c = 0; c < D.cells; ++c)
+                        if (seas[c].par[0] > eps) scales[c] = seas[c].par[0];
+                    values.resize(static_cast<std::size_t>(D.cells) * nlev);
+                    lt::RayleighValues(s.x.data(), nlev, scales.data(), D.cells, eps, values.data());
+                }
                 for (std::int32_t c = 1; c <= D.cells; ++c) {
                     const Sea& e = seas[c - 1];
                     if (e.t <= eps) continue;
                     const double w = static_cast<double>(probability[c - 1]) / e.t;
-                    const lt::SeaSum sum = lt::AddSeaState(s.x.data(), nlev, e.par, iswstd, eps, w, ascending,
-                                                           nonnegative, a.table, s.q.data());
+                    const lt::SeaSum sum =
+                        lt::AddSeaState(s.x.data(), nlev, e.par, iswstd, eps, w, ascending, nonnegative, a.table,
+                                        s.q.data(), values.empty() ? nullptr : &values[static_cast<std::size_t>(c - 1) * nlev]);
                     if (sum == lt::SeaSum::kEndRun) return;
                     if (sum == lt::SeaSum::kCounted) total += w;
                 }

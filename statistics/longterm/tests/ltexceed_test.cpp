@@ -158,7 +158,8 @@ TEST_F(LtSums, EveryVectorWidthGivesTheSameSums) {
         std::int32_t n;
         float top, p;
         bool shuffle;
-    } cases[] = {{1, 1.0f, 0.5f, false},    {7, 2.0f, 0.3f, false},    {31, 4.0f, 0.45f, false},
+    } cases[] = {{1, 1.0f, 0.5f, false},    {7, 2.0f, 0.3f, false},    {10, 2.5f, 0.3f, false},
+                 {31, 4.0f, 0.45f, false},  {40, 4.0f, 0.45f, false},
                  {32, 4.0f, 0.45f, false},  {33, 4.0f, 0.45f, false},  {100, 9.0f, 0.2f, false},
                  {1000, 3.0f, 0.33f, false}, {1000, 3.0f, 2.0f, false}, {77, 5.0f, 0.4f, true}};
     for (const SumsPath path : {SumsPath::kBase, SumsPath::kAvx2, SumsPath::kAvx512}) {
@@ -176,6 +177,25 @@ TEST_F(LtSums, EveryVectorWidthGivesTheSameSums) {
             }
             for (std::size_t k = 0; k < x.size(); ++k)
                 ASSERT_EQ(got[k], want[k]) << static_cast<int>(path) << ": " << c.n << " levels, level " << k;
+        }
+    }
+}
+
+TEST_F(LtSums, EveryVectorWidthGivesTheSameValuesForManySeaStates) {
+    // Ten levels (and three, and 33) of 37 sea states, laid one after another across the steps.
+    const float eps = OBMCON(1);
+    std::vector<float> scales(37);
+    for (std::size_t c = 0; c < scales.size(); ++c) scales[c] = 0.05f + 0.013f * static_cast<float>(c);
+    for (const std::int32_t n : {10, 3, 33}) {
+        std::vector<float> x(static_cast<std::size_t>(n));
+        for (std::int32_t k = 0; k < n; ++k) x[k] = static_cast<float>(k) * 0.11f;   // level 0 first
+        for (const SumsPath path : {SumsPath::kBase, SumsPath::kAvx2, SumsPath::kAvx512}) {
+            std::vector<float> got(x.size() * scales.size(), -1.0f);
+            if (!lt::RayleighValuesOn(path, x.data(), n, scales.data(), 37, eps, got.data())) continue;
+            for (std::size_t c = 0; c < scales.size(); ++c)
+                for (std::size_t k = 0; k < x.size(); ++k)
+                    ASSERT_EQ(got[c * x.size() + k], RayleighExceedance(x[k], scales[c], eps))
+                        << static_cast<int>(path) << ": " << n << " levels, sea state " << c << ", level " << k;
         }
     }
 }
