@@ -194,33 +194,38 @@ template <int w>
         StepsOf<w, 8>(x, full, n, p, eps, weight, ascending, q);
 }
 
-// The exceedances of RayleighValues, the cells' levels one after another, kStep a step.
+// The exceedances of RayleighValues: level by level, the sea states kStep a step (the last step
+// padded).
 template <int w>
 [[gnu::always_inline]] inline void ValuesOf(const float* x, std::int32_t n, const float* p, std::int32_t cells,
                                             float eps, float* out) {
     using F = typename Lanes<w>::F;
     constexpr int chains = kStep / w;
-    const std::int64_t total = static_cast<std::int64_t>(n) * cells;
-    std::int32_t c = 0, k = 0;   // the cell and level at the step's next lane
-    for (std::int64_t i = 0; i < total; i += kStep) {
-        const auto m = static_cast<std::int32_t>(std::min<std::int64_t>(kStep, total - i));
-        float xs[kStep] = {}, ps[kStep];
-        std::fill(ps, ps + kStep, 1.0f);
-        for (std::int32_t j = 0; j < m; ++j) {
-            xs[j] = x[k];
-            ps[j] = p[c];
-            if (++k == n) {
-                k = 0;
-                ++c;
+    for (std::int32_t c = 0; c < cells; c += kStep) {
+        const std::int32_t m = std::min(kStep, cells - c);
+        F pv[chains];
+        if (m == kStep) {
+            std::memcpy(pv, p + c, sizeof pv);
+        } else {
+            float ps[kStep];
+            std::fill(ps, ps + kStep, 1.0f);
+            std::copy(p + c, p + c + m, ps);
+            std::memcpy(pv, ps, sizeof pv);
+        }
+        for (std::int32_t k = 0; k < n; ++k) {
+            F xv[chains], ev[chains];
+#pragma GCC unroll 16
+            for (int j = 0; j < chains; ++j) xv[j] = F{} + x[k];
+            ExceedChains<w, chains>(xv, pv, eps, ev);
+            float* row = out + static_cast<std::size_t>(k) * cells + c;
+            if (m == kStep) {
+                std::memcpy(row, ev, sizeof ev);
+            } else {
+                float values[kStep];
+                std::memcpy(values, ev, sizeof values);
+                std::copy(values, values + m, row);
             }
         }
-        F xv[chains], pv[chains], ev[chains];
-        std::memcpy(xv, xs, sizeof xv);
-        std::memcpy(pv, ps, sizeof pv);
-        ExceedChains<w, chains>(xv, pv, eps, ev);
-        float values[kStep];
-        std::memcpy(values, ev, sizeof values);
-        std::copy(values, values + m, out + i);
     }
 }
 
@@ -301,7 +306,7 @@ bool RayleighValuesOn(SumsPath path, const float* x, std::int32_t n, const float
 }
 
 SeaSum AddSeaState(const float* x, std::int32_t n, const float* par, std::int32_t iswstd, float eps, double w,
-                   bool ascending, bool nonnegative, bool table, double* q, const float* values) {
+                   bool ascending, bool nonnegative, bool table, double* q, const float* values, std::int32_t stride) {
     if (iswstd == 1 && nonnegative && par[0] > eps) {
         // Rayleigh on valid levels and scale: no error to report, CDFSTD's values.
         if (values == nullptr) {
@@ -309,8 +314,9 @@ SeaSum AddSeaState(const float* x, std::int32_t n, const float* par, std::int32_
             return SeaSum::kCounted;
         }
         for (std::int32_t k = 0; k < n; ++k) {
-            if (values[k] == 0.0f && ascending) break;
-            q[k] += values[k] * w;
+            const float v = values[static_cast<std::size_t>(k) * stride];
+            if (v == 0.0f && ascending) break;
+            q[k] += v * w;
         }
         return SeaSum::kCounted;
     }

@@ -27,15 +27,16 @@ enum class SeaSum { kCounted, kLeftOut, kEndRun };
 // CDFSTD refuses is left out and the next taken (else the loop ends there). kLeftOut: CDFSTD
 // rejected the parameters (reported), so the sea state stays out of the total; kEndRun: an
 // unknown switch (reported) ends the run. Rayleigh levels and scales CDFSTD would accept go
-// through the vector kernel (or, given values, the sea state's exceedances of RayleighValues
-// are summed); everything else level by level through CDFSTD.
+// through the vector kernel (or, given values, the sea state's exceedances of RayleighValues,
+// values[k * stride] for level k, are summed); everything else level by level through CDFSTD.
 SeaSum AddSeaState(const float* x, std::int32_t n, const float* par, std::int32_t iswstd, float eps, double w,
-                   bool ascending, bool nonnegative, bool table, double* q, const float* values = nullptr);
+                   bool ascending, bool nonnegative, bool table, double* q, const float* values = nullptr,
+                   std::int32_t stride = 1);
 
 // Short level lists (fewer than a step of the kernel) go faster for all sea states at once.
 inline constexpr std::int32_t kShortLevels = 32;
 // The Rayleigh exceedances of the n levels x >= 0 at each of the cells scales p > eps:
-// out[c * n + k] for level k of cell c.
+// out[k * cells + c] for level k of cell c.
 void RayleighValues(const float* x, std::int32_t n, const float* p, std::int32_t cells, float eps, float* out);
 
 // The kernel behind AddSeaState for Rayleigh scale p > eps and levels x >= 0: 32 levels a step

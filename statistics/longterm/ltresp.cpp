@@ -255,9 +255,9 @@ void Drive(const Args& a, std::int32_t& status) {
                     const Sea& e = seas[c - 1];
                     if (e.t <= eps) continue;
                     const double w = static_cast<double>(probability[c - 1]) / e.t;
-                    const lt::SeaSum sum =
-                        lt::AddSeaState(s.x.data(), nlev, e.par, iswstd, eps, w, ascending, nonnegative, a.table,
-                                        s.q.data(), values.empty() ? nullptr : &values[static_cast<std::size_t>(c - 1) * nlev]);
+                    const float* own = values.empty() ? nullptr : &values[static_cast<std::size_t>(c - 1)];
+                    const lt::SeaSum sum = lt::AddSeaState(s.x.data(), nlev, e.par, iswstd, eps, w, ascending,
+                                                           nonnegative, a.table, s.q.data(), own, D.cells);
                     if (sum == lt::SeaSum::kEndRun) return;
                     if (sum == lt::SeaSum::kCounted) total += w;
                 }

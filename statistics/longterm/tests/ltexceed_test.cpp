@@ -182,7 +182,7 @@ TEST_F(LtSums, EveryVectorWidthGivesTheSameSums) {
 }
 
 TEST_F(LtSums, EveryVectorWidthGivesTheSameValuesForManySeaStates) {
-    // Ten levels (and three, and 33) of 37 sea states, laid one after another across the steps.
+    // Ten levels (and three, and 33) of 37 sea states: a full step of sea states and a padded one.
     const float eps = OBMCON(1);
     std::vector<float> scales(37);
     for (std::size_t c = 0; c < scales.size(); ++c) scales[c] = 0.05f + 0.013f * static_cast<float>(c);
@@ -194,7 +194,7 @@ TEST_F(LtSums, EveryVectorWidthGivesTheSameValuesForManySeaStates) {
             if (!lt::RayleighValuesOn(path, x.data(), n, scales.data(), 37, eps, got.data())) continue;
             for (std::size_t c = 0; c < scales.size(); ++c)
                 for (std::size_t k = 0; k < x.size(); ++k)
-                    ASSERT_EQ(got[c * x.size() + k], RayleighExceedance(x[k], scales[c], eps))
+                    ASSERT_EQ(got[k * scales.size() + c], RayleighExceedance(x[k], scales[c], eps))
                         << static_cast<int>(path) << ": " << n << " levels, sea state " << c << ", level " << k;
         }
     }
