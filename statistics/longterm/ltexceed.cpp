@@ -35,9 +35,11 @@ struct Lanes<4> {
     using U = std::uint64_t __attribute__((vector_size(4 * sizeof(std::uint64_t))));
 };
 
-// Levels a step: kStep / w chains through the exponential, their operations interleaved so one
-// chain's steps do not wait on each other; what is left after the last full step goes 8 a step.
-constexpr std::int32_t kStep = 32;
+// Levels a step: eight chains of w lanes through the exponential, their operations interleaved
+// so one chain's steps do not wait on each other; what is left after the last full step goes 8
+// a step.
+template <int w>
+constexpr std::int32_t kStep = 8 * w;
 
 constexpr double kInvLn2 = 0x1.71547652b82fep0;
 // ln 2 split so that k * kLn2Hi is exact for every |k| < 2^21.
@@ -185,12 +187,12 @@ template <int w, int step>
     return true;
 }
 
-// The sums of RayleighSums: 32 levels a step, the rest 8 a step.
+// The sums of RayleighSums: kStep levels a step, the rest 8 a step.
 template <int w>
 [[gnu::always_inline]] inline void SumsOf(const float* x, std::int32_t n, float p, float eps, double weight,
                                           bool ascending, double* q) {
-    const std::int32_t full = n - n % kStep;
-    if (StepsOf<w, kStep>(x, 0, full, p, eps, weight, ascending, q))
+    const std::int32_t full = n - n % kStep<w>;
+    if (StepsOf<w, kStep<w>>(x, 0, full, p, eps, weight, ascending, q))
         StepsOf<w, 8>(x, full, n, p, eps, weight, ascending, q);
 }
 
@@ -200,15 +202,15 @@ template <int w>
 [[gnu::always_inline]] inline void ValuesOf(const float* x, std::int32_t n, const float* p, std::int32_t cells,
                                             float eps, float* out) {
     using F = typename Lanes<w>::F;
-    constexpr int chains = kStep / w;
-    for (std::int32_t c = 0; c < cells; c += kStep) {
-        const std::int32_t m = std::min(kStep, cells - c);
+    constexpr int chains = kStep<w> / w;
+    for (std::int32_t c = 0; c < cells; c += kStep<w>) {
+        const std::int32_t m = std::min(kStep<w>, cells - c);
         F pv[chains];
-        if (m == kStep) {
+        if (m == kStep<w>) {
             std::memcpy(pv, p + c, sizeof pv);
         } else {
-            float ps[kStep];
-            std::fill(ps, ps + kStep, 1.0f);
+            float ps[kStep<w>];
+            std::fill(ps, ps + kStep<w>, 1.0f);
             std::copy(p + c, p + c + m, ps);
             std::memcpy(pv, ps, sizeof pv);
         }
@@ -218,10 +220,10 @@ template <int w>
             for (int j = 0; j < chains; ++j) xv[j] = F{} + x[k];
             ExceedChains<w, chains>(xv, pv, eps, ev);
             float* row = out + static_cast<std::size_t>(k) * cells + c;
-            if (m == kStep) {
+            if (m == kStep<w>) {
                 std::memcpy(row, ev, sizeof ev);
             } else {
-                float values[kStep];
+                float values[kStep<w>];
                 std::memcpy(values, ev, sizeof values);
                 std::copy(values, values + m, row);
             }

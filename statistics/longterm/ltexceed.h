@@ -39,8 +39,8 @@ inline constexpr std::int32_t kShortLevels = 32;
 // out[k * cells + c] for level k of cell c.
 void RayleighValues(const float* x, std::int32_t n, const float* p, std::int32_t cells, float eps, float* out);
 
-// The kernel behind AddSeaState for Rayleigh scale p > eps and levels x >= 0: 32 levels a step
-// (what is left, 8 a step) in the widest vectors the processor has.
+// The kernel behind AddSeaState for Rayleigh scale p > eps and levels x >= 0: eight vectors of
+// levels a step (what is left, 8 a step) in the widest vectors the processor has.
 void RayleighSums(const float* x, std::int32_t n, float p, float eps, double w, bool ascending, double* q);
 // The same in vectors of one width: doubles eight a vector with AVX-512, four with AVX2, four in
 // pairs of SSE2 registers on every x86-64. false, nothing done, where the processor lacks it.

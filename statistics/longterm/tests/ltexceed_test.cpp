@@ -150,8 +150,8 @@ TEST_F(LtSums, EightLanesEqualTheLevelByLevelSums) {
 }
 
 TEST_F(LtSums, EveryVectorWidthGivesTheSameSums) {
-    // Each width the processor has against the level by level sums: lengths around the step of
-    // 32 levels, scales that end the levels early, late or not at all, levels out of order.
+    // Each width the processor has against the level by level sums: lengths around the steps of
+    // 32 and 64 levels, scales that end the levels early, late or not at all, levels out of order.
     const float eps = OBMCON(1);
     std::mt19937 gen(11);
     const struct {
@@ -160,7 +160,8 @@ TEST_F(LtSums, EveryVectorWidthGivesTheSameSums) {
         bool shuffle;
     } cases[] = {{1, 1.0f, 0.5f, false},    {7, 2.0f, 0.3f, false},    {10, 2.5f, 0.3f, false},
                  {31, 4.0f, 0.45f, false},  {40, 4.0f, 0.45f, false},
-                 {32, 4.0f, 0.45f, false},  {33, 4.0f, 0.45f, false},  {100, 9.0f, 0.2f, false},
+                 {32, 4.0f, 0.45f, false},  {33, 4.0f, 0.45f, false},  {64, 4.0f, 0.45f, false},
+                 {65, 4.0f, 0.45f, false},  {100, 9.0f, 0.2f, false},
                  {1000, 3.0f, 0.33f, false}, {1000, 3.0f, 2.0f, false}, {77, 5.0f, 0.4f, true}};
     for (const SumsPath path : {SumsPath::kBase, SumsPath::kAvx2, SumsPath::kAvx512}) {
         for (const auto& c : cases) {
@@ -182,16 +183,16 @@ TEST_F(LtSums, EveryVectorWidthGivesTheSameSums) {
 }
 
 TEST_F(LtSums, EveryVectorWidthGivesTheSameValuesForManySeaStates) {
-    // Ten levels (and three, and 33) of 37 sea states: a full step of sea states and a padded one.
+    // Ten levels (and three, and 33) of 101 sea states: full steps of sea states and a padded one.
     const float eps = OBMCON(1);
-    std::vector<float> scales(37);
-    for (std::size_t c = 0; c < scales.size(); ++c) scales[c] = 0.05f + 0.013f * static_cast<float>(c);
+    std::vector<float> scales(101);
+    for (std::size_t c = 0; c < scales.size(); ++c) scales[c] = 0.05f + 0.005f * static_cast<float>(c);
     for (const std::int32_t n : {10, 3, 33}) {
         std::vector<float> x(static_cast<std::size_t>(n));
         for (std::int32_t k = 0; k < n; ++k) x[k] = static_cast<float>(k) * 0.11f;   // level 0 first
         for (const SumsPath path : {SumsPath::kBase, SumsPath::kAvx2, SumsPath::kAvx512}) {
             std::vector<float> got(x.size() * scales.size(), -1.0f);
-            if (!lt::RayleighValuesOn(path, x.data(), n, scales.data(), 37, eps, got.data())) continue;
+            if (!lt::RayleighValuesOn(path, x.data(), n, scales.data(), 101, eps, got.data())) continue;
             for (std::size_t c = 0; c < scales.size(); ++c)
                 for (std::size_t k = 0; k < x.size(); ++k)
                     ASSERT_EQ(got[k * scales.size() + c], RayleighExceedance(x[k], scales[c], eps))
