@@ -11,10 +11,10 @@
 
 namespace quillane::lt {
 
-// exp(-e) rounded to float, for 0 <= e <= 103 (below that the result is a subnormal or 0): the
-// range reduced by ln 2, a polynomial of about 1e-16 on the reduced range, the power of two put
-// in through the exponent bits, all in double. The nearest float to exp(-e) but in very rare
-// cases (a few in 10^9 arguments; see the tests).
+// exp(-e) rounded to float, for 0 <= e <= 103 (from about 87.34 on a subnormal): the range
+// reduced by ln 2, a polynomial of about 1e-16 on the reduced range, the power of two put in
+// through the exponent bits, all in double. The nearest float to exp(-e) but in very rare cases
+// (none among the tests' five million arguments; by the error bound, a few in 10^9).
 float NegExp(float e);
 
 // What a sea state's levels did to the sums.
