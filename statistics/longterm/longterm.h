@@ -102,14 +102,9 @@ void STDPAR(std::int32_t islam, std::int32_t isr, std::int32_t idir, std::int32_
             const float* z0, float& t, float* parstd);
 float CDFSTD(float x, const float* parstd, std::int32_t iswstd);
 // CDFSTD's exceedance of level x >= 0 under the Rayleigh distribution (iswstd 1) of scale
-// p > eps, eps the machine constant: inline for the long-term sums, which take it at every level.
-inline float RayleighExceedance(float x, float p, float eps) {
-    if (x < eps) return 1.0f;
-    const float e = (x / p) * (x / p);
-    if (e > 85.0f) return 0.0f;
-    if (e <= eps) return 1.0f;
-    return std::exp(-e);
-}
+// p > eps, eps the machine constant; the long-term sums take the same values eight levels at a
+// time (ltexceed.h).
+float RayleighExceedance(float x, float p, float eps);
 void CHCKPR(const float* rsplev, const double* qlong, std::int32_t nr, float xlimit,
             std::int32_t iswltd, float qlow, float qhigh, float& factor, bool& retry,
             std::int32_t& ierr);

@@ -14,6 +14,7 @@
 #include "shell/results/results.h"
 #include "statistics/derived/derived.h"
 #include "statistics/longterm/longterm.h"
+#include "statistics/longterm/ltexceed.h"
 #include "statistics/longterm/ltint.h"
 #include "statistics/response/response.h"
 #include "support/messag/messag.h"
@@ -240,36 +241,25 @@ void Drive(const Args& a, std::int32_t& status) {
                 // add nothing.
                 const bool ascending = std::is_sorted(s.x.begin(), s.x.end());
                 const bool nonnegative = std::all_of(s.x.begin(), s.x.end(), [](float x) { return x >= 0.0f; });
+                // Few levels: the Rayleigh exceedances of every sea state at once (scale 1 stands in
+                // for the sea states that do not take them).
+                std::vector<float> values;
+                if (nlev < lt::kShortLevels && iswstd == 1 && nonnegative) {
+                    std::vector<float> scales(static_cast<std::size_t>(D.cells), 1.0f);
+                    for (std::int32_t c = 0; c < D.cells; ++c)
+                        if (seas[c].par[0] > eps) scales[c] = seas[c].par[0];
+                    values.resize(static_cast<std::size_t>(D.cells) * nlev);
+                    lt::RayleighValues(s.x.data(), nlev, scales.data(), D.cells, eps, values.data());
+                }
                 for (std::int32_t c = 1; c <= D.cells; ++c) {
                     const Sea& e = seas[c - 1];
                     if (e.t <= eps) continue;
                     const double w = static_cast<double>(probability[c - 1]) / e.t;
-                    if (iswstd == 1 && nonnegative && e.par[0] > eps) {
-                        // Rayleigh on valid levels and scale: no error to report, CDFSTD's values.
-                        for (std::int32_t k = 0; k < nlev; ++k) {
-                            const float q = RayleighExceedance(s.x[k], e.par[0], eps);
-                            if (q == 0.0f && ascending) break;
-                            s.q[k] += q * w;
-                        }
-                        total += w;
-                        continue;
-                    }
-                    bool counted = true;
-                    for (std::int32_t k = 0; k < nlev; ++k) {
-                        const float q = CDFSTD(s.x[k], e.par, iswstd);
-                        if (q < -4.0f) return;
-                        if (q < -1.0f) {
-                            counted = false;
-                            break;
-                        }
-                        if (q < 0.0f) {
-                            if (a.table) continue;
-                            break;
-                        }
-                        if (q == 0.0f && ascending) break;
-                        s.q[k] += q * w;
-                    }
-                    if (counted) total += w;
+                    const float* own = values.empty() ? nullptr : &values[static_cast<std::size_t>(c - 1)];
+                    const lt::SeaSum sum = lt::AddSeaState(s.x.data(), nlev, e.par, iswstd, eps, w, ascending,
+                                                           nonnegative, a.table, s.q.data(), own, D.cells);
+                    if (sum == lt::SeaSum::kEndRun) return;
+                    if (sum == lt::SeaSum::kCounted) total += w;
                 }
                 if (total <= eps) break;
                 for (double& v : s.q) v /= total;
