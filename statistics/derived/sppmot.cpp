@@ -117,60 +117,112 @@ const WaveAtPoint& TheWaveAtPoint(std::int32_t n, const float* point, const floa
     return w;
 }
 
+// One direction and Froude number of the motions: where each mode's real and imaginary parts
+// are (value j at [j * stride]), the frequencies of encounter (derivatives only) and the wave at
+// the point (relative motion only).
+struct PairMotion {
+    float* re[kModes] = {};
+    float* im[kModes] = {};
+    std::size_t stride = 1;
+    const float* encounter = nullptr;
+    const WaveAtPoint* wave = nullptr;
+};
+
+// The point's response at n frequencies, one frequency at a time: the wave term on heave, the
+// derivative of every mode, the sum over the modes of the row's coefficient times the mode
+// (from zero, in mode order) and for type 4 the gravity part of the angles as they came in.
+// kWriteBack: the modes after the wave term and the derivative go back where they came from.
+template <bool kWriteBack>
+void PointResponse(std::int32_t n, const PairMotion& in, const float* row, std::int32_t type,
+                   std::int32_t axis, float gravity, float* out_re, float* out_im, std::size_t out_stride) {
+    const std::size_t s = in.stride;
+    for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) {
+        float re[kModes], im[kModes];
+        for (int m = 0; m < kModes; ++m) {
+            re[m] = in.re[m][j * s];
+            im[m] = in.im[m][j * s];
+        }
+        const float roll[2] = {re[kRoll], im[kRoll]}, pitch[2] = {re[kPitch], im[kPitch]};
+        if (in.wave != nullptr) {
+            re[2] -= in.wave->cos[j];
+            im[2] += in.wave->sin[j];
+        }
+        if (type == 3) {
+            const float e = in.encounter[j];
+            for (int m = 0; m < kModes; ++m) {
+                const float r0 = re[m];
+                re[m] = -e * im[m];
+                im[m] = e * r0;
+            }
+        } else if (type == 1 || type == 4) {
+            const float e = in.encounter[j];
+            for (int m = 0; m < kModes; ++m) {
+                re[m] *= -(e * e);
+                im[m] *= -(e * e);
+            }
+        }
+        if constexpr (kWriteBack)
+            for (int m = 0; m < kModes; ++m) {
+                in.re[m][j * s] = re[m];
+                in.im[m][j * s] = im[m];
+            }
+        float sum[2] = {0.0f, 0.0f};
+        for (int m = 0; m < kModes; ++m) {
+            sum[0] += row[m] * re[m];
+            sum[1] += row[m] * im[m];
+        }
+        if (type == 4 && axis == 1)
+            for (int c = 0; c < 2; ++c) sum[c] -= gravity * std::sin(pitch[c]);
+        else if (type == 4 && axis == 2)
+            for (int c = 0; c < 2; ++c) sum[c] += gravity * std::sin(roll[c]);
+        out_re[j * out_stride] = sum[0];
+        out_im[j * out_stride] = sum[1];
+    }
+}
+
+// The point's response for one direction and Froude number, with the wave at the point and the
+// frequencies of encounter that the reference and type need.
+template <bool kWriteBack>
+void PairResponse(std::int32_t n, PairMotion& in, const float* point, const float* row,
+                  const float* frequencies, float gravity, float depth, float direction, float froude,
+                  std::int32_t type, std::int32_t reference, std::int32_t axis, float* out_re, float* out_im,
+                  std::size_t out_stride) {
+    if (n < 1) return;
+    const float beta = 6.2831855f * direction / 360.0f;
+    in.wave = reference == 2 ? &TheWaveAtPoint(n, point, frequencies, gravity, depth, beta) : nullptr;
+    static std::vector<float> we;
+    in.encounter = nullptr;
+    if (type == 1 || type == 3 || type == 4) {
+        we.assign(frequencies, frequencies + n);
+        ENCFRQ(n, froude, beta, we.data());
+        in.encounter = we.data();
+    }
+    PointResponse<kWriteBack>(n, in, row, type, axis, gravity, out_re, out_im, out_stride);
+}
+
+// The row of coefficients of the point (relative to the motion reference point) for the axis.
+void PointRow(const float* point, std::int32_t axis, float* row) {
+    float r[3];
+    LeverArm(point, r);
+    AxisRow(axis, r, row);
+}
+
 }  // namespace
 
 void PNTRBM(std::int32_t n, const float* point, float* matrix, const float* frequencies,
             float gravity, float depth, float direction, float froude, std::int32_t type,
             std::int32_t reference, std::int32_t axis, float* result) {
     if (n < 1) return;
-    const std::size_t cols = 2 * static_cast<std::size_t>(n);
-    auto at = [&](int mode, std::size_t column) -> float& { return matrix[column * kModes + mode]; };
-    std::vector<float> roll, pitch;
-    if (type == 4) {
-        roll.resize(cols);
-        pitch.resize(cols);
-        for (std::size_t c = 0; c < cols; ++c) {
-            roll[c] = at(kRoll, c);
-            pitch[c] = at(kPitch, c);
-        }
+    PairMotion in;
+    for (int m = 0; m < kModes; ++m) {
+        in.re[m] = matrix + m;
+        in.im[m] = matrix + kModes + m;
     }
-    const float beta = 6.2831855f * direction / 360.0f;
-    if (reference == 2) {
-        const WaveAtPoint& wave = TheWaveAtPoint(n, point, frequencies, gravity, depth, beta);
-        for (std::int32_t j = 0; j < n; ++j) {
-            at(2, 2 * static_cast<std::size_t>(j)) -= wave.cos[static_cast<std::size_t>(j)];
-            at(2, 2 * static_cast<std::size_t>(j) + 1) += wave.sin[static_cast<std::size_t>(j)];
-        }
-    }
-    if (type == 1 || type == 3 || type == 4) {
-        std::vector<float> we(frequencies, frequencies + n);
-        ENCFRQ(n, froude, beta, we.data());
-        for (std::int32_t j = 0; j < n; ++j) {
-            const float e = we[static_cast<std::size_t>(j)];
-            for (int m = 0; m < kModes; ++m) {
-                float& re = at(m, 2 * static_cast<std::size_t>(j));
-                float& im = at(m, 2 * static_cast<std::size_t>(j) + 1);
-                if (type == 3) {
-                    const float r0 = re;
-                    re = -e * im;
-                    im = e * r0;
-                } else {
-                    re *= -(e * e);
-                    im *= -(e * e);
-                }
-            }
-        }
-    }
-    float r[3], row[kModes];
-    LeverArm(point, r);
-    AxisRow(axis, r, row);
-    MXMULT(row, matrix, result, 1, kModes, static_cast<std::int32_t>(cols));
-    if (type == 4 && (axis == 1 || axis == 2)) {
-        for (std::size_t c = 0; c < cols; ++c) {
-            if (axis == 1) result[c] -= gravity * std::sin(pitch[c]);
-            else result[c] += gravity * std::sin(roll[c]);
-        }
-    }
+    in.stride = 2 * kModes;
+    float row[kModes];
+    PointRow(point, axis, row);
+    PairResponse<true>(n, in, point, row, frequencies, gravity, depth, direction, froude, type, reference, axis,
+                       result, result + 1, 2);
 }
 
 void SPPMOT(std::string_view name, std::string_view description, std::string_view point,
@@ -201,9 +253,9 @@ void SPPMOT(std::string_view name, std::string_view description, std::string_vie
     // Every pair of every motion is read first (up to the first pair that fails) and the results
     // stored after: reads and stores of several records interleaved cost the result store far
     // more than each in one run. Each read lands in its own place of the motion's block (the first
-    // motion's with its frequencies), kGrid values a column, so nothing is copied after it. The
-    // blocks are kept from call to call and never zeroed: memory fresh from the system costs a
-    // page fault at each first touch, and that cost outgrew the reads themselves.
+    // motion's with its frequencies), kGrid values a column, and the response is computed from
+    // there. The blocks are kept from call to call and never zeroed: memory fresh from the system
+    // costs a page fault at each first touch, and that cost outgrew the reads themselves.
     const std::size_t nd = static_cast<std::size_t>(lists.ndir), nf = static_cast<std::size_t>(lists.nfr);
     const std::size_t pairs = nd * nf;   // direction outer, Froude number inner
     constexpr std::size_t kColumn = kGrid;
@@ -238,38 +290,32 @@ void SPPMOT(std::string_view name, std::string_view description, std::string_vie
             h.n[p] = std::clamp(n, 0, kGrid);
         }
     }
-    static std::vector<float> matrix(static_cast<std::size_t>(kModes) * 2 * kGrid);
-    static std::vector<float> result(2 * static_cast<std::size_t>(kGrid));
-    static DataSet out;
+    // What holds for every pair: the settings of the frequency of encounter, the row of the point
+    // and the axis, and the zero of a mode no motion gives (never written).
+    const EncounterScope encounter;
+    float row[kModes];
+    PointRow(xyz, axis, row);
+    static std::vector<float> zero(kColumn, 0.0f), out_re(kColumn), out_im(kColumn);
     for (std::size_t p = 0; p < limit; ++p) {
         const float dir = lists.dir[p / nf], fr = lists.fr[p % nf];
-        const std::int32_t first_n = held[0].n[p];
-        const float* first_w = held[0].Pair(p, 3);
-        std::fill(matrix.begin(), matrix.end(), 0.0f);
+        const std::int32_t n = held[0].n[p];
+        const float* w = held[0].Pair(p, 3);
+        PairMotion in;
+        std::fill(std::begin(in.re), std::end(in.re), zero.data());
+        std::fill(std::begin(in.im), std::end(in.im), zero.data());
         for (std::size_t i = 0; i < held.size(); ++i) {
             const std::int32_t dn = held[i].n[p];
-            if (i > 0 && dn != first_n) {
-                Mismatch(dir, motions[0], first_n, motions[i], dn);
+            if (i > 0 && dn != n) {
+                Mismatch(dir, motions[0], n, motions[i], dn);
                 continue;
             }
-            const float* re = held[i].Pair(p, i == 0 ? 3 : 2) + (i == 0 ? kColumn : 0);
-            const float* im = re + kColumn;
-            const int m = modes[i];
-            for (std::int32_t j = 0; j < dn; ++j) {
-                matrix[(2 * static_cast<std::size_t>(j)) * kModes + m] = re[j];
-                matrix[(2 * static_cast<std::size_t>(j) + 1) * kModes + m] = im[j];
-            }
+            float* re = held[i].Pair(p, i == 0 ? 3 : 2) + (i == 0 ? kColumn : 0);
+            in.re[modes[i]] = re;
+            in.im[modes[i]] = re + kColumn;
         }
-        const std::int32_t n = first_n;
-        PNTRBM(n, xyz, matrix.data(), first_w, gravity, control.depth, dir, fr, type, reference, axis,
-               result.data());
-        out.n = n;
-        for (std::int32_t j = 0; j < n; ++j) {
-            out.w[static_cast<std::size_t>(j)] = first_w[j];
-            out.re[static_cast<std::size_t>(j)] = result[2 * static_cast<std::size_t>(j)];
-            out.im[static_cast<std::size_t>(j)] = result[2 * static_cast<std::size_t>(j) + 1];
-        }
-        if (!Store(name, dir, fr, out)) return void(status = -1);
+        PairResponse<false>(n, in, xyz, row, w, gravity, control.depth, dir, fr, type, reference, axis,
+                            out_re.data(), out_im.data(), 1);
+        if (!Store(name, dir, fr, n, w, out_re.data(), out_im.data())) return void(status = -1);
     }
     if (limit < pairs) status = -1;
 }
