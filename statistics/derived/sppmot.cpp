@@ -118,75 +118,88 @@ const WaveAtPoint& TheWaveAtPoint(std::int32_t n, const float* point, const floa
 }
 
 // One direction and Froude number of the motions: where each mode's real and imaginary parts
-// are (value j at [j * stride]), the frequencies of encounter (derivatives only) and the wave at
-// the point (relative motion only).
+// are, the frequencies of encounter (derivatives only) and the wave at the point (relative
+// motion only).
 struct PairMotion {
     float* re[kModes] = {};
     float* im[kModes] = {};
-    std::size_t stride = 1;
     const float* encounter = nullptr;
     const WaveAtPoint* wave = nullptr;
 };
 
-// The point's response at n frequencies, one frequency at a time: the wave term on heave, the
-// derivative of every mode, the sum over the modes of the row's coefficient times the mode
-// (from zero, in mode order) and for type 4 the gravity part of the angles as they came in.
-// kWriteBack: the modes after the wave term and the derivative go back where they came from.
-template <bool kWriteBack>
+// The point's response at n frequencies, mode after mode: the wave term on heave, the
+// derivative, and the row's coefficient times the mode added to the sum (which starts from
+// zero), then for type 4 the gravity part of the angles as they came in. kMatrix: the modes lie
+// in the motion matrix (value j of a mode at [12 j], the result's parts at [2 j]), and each
+// mode after the wave term and the derivative goes back there; else every array runs on
+// without gaps.
+template <bool kMatrix>
 void PointResponse(std::int32_t n, const PairMotion& in, const float* row, std::int32_t type,
-                   std::int32_t axis, float gravity, float* out_re, float* out_im, std::size_t out_stride) {
-    const std::size_t s = in.stride;
-    for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) {
-        float re[kModes], im[kModes];
-        for (int m = 0; m < kModes; ++m) {
-            re[m] = in.re[m][j * s];
-            im[m] = in.im[m][j * s];
+                   std::int32_t axis, float gravity, float* out_re, float* out_im) {
+    constexpr std::size_t s = kMatrix ? 2 * kModes : 1, os = kMatrix ? 2 : 1;
+    const std::size_t count = static_cast<std::size_t>(n);
+    // The gravity part, of the angle before anything changes it.
+    static std::vector<float> angle_re, angle_im;
+    const bool angle = type == 4 && (axis == 1 || axis == 2);
+    if (angle) {
+        const int m = axis == 1 ? kPitch : kRoll;
+        angle_re.resize(count);
+        angle_im.resize(count);
+        for (std::size_t j = 0; j < count; ++j) {
+            angle_re[j] = gravity * std::sin(in.re[m][j * s]);
+            angle_im[j] = gravity * std::sin(in.im[m][j * s]);
         }
-        const float roll[2] = {re[kRoll], im[kRoll]}, pitch[2] = {re[kPitch], im[kPitch]};
-        if (in.wave != nullptr) {
-            re[2] -= in.wave->cos[j];
-            im[2] += in.wave->sin[j];
-        }
-        if (type == 3) {
-            const float e = in.encounter[j];
-            for (int m = 0; m < kModes; ++m) {
-                const float r0 = re[m];
-                re[m] = -e * im[m];
-                im[m] = e * r0;
-            }
-        } else if (type == 1 || type == 4) {
-            const float e = in.encounter[j];
-            for (int m = 0; m < kModes; ++m) {
-                re[m] *= -(e * e);
-                im[m] *= -(e * e);
-            }
-        }
-        if constexpr (kWriteBack)
-            for (int m = 0; m < kModes; ++m) {
-                in.re[m][j * s] = re[m];
-                in.im[m][j * s] = im[m];
-            }
-        float sum[2] = {0.0f, 0.0f};
-        for (int m = 0; m < kModes; ++m) {
-            sum[0] += row[m] * re[m];
-            sum[1] += row[m] * im[m];
-        }
-        if (type == 4 && axis == 1)
-            for (int c = 0; c < 2; ++c) sum[c] -= gravity * std::sin(pitch[c]);
-        else if (type == 4 && axis == 2)
-            for (int c = 0; c < 2; ++c) sum[c] += gravity * std::sin(roll[c]);
-        out_re[j * out_stride] = sum[0];
-        out_im[j * out_stride] = sum[1];
     }
+    for (std::size_t j = 0; j < count; ++j) {
+        out_re[j * os] = 0.0f;
+        out_im[j * os] = 0.0f;
+    }
+    const float* e = in.encounter;
+    for (int m = 0; m < kModes; ++m) {
+        float* mre = in.re[m];
+        float* mim = in.im[m];
+        const float c = row[m];
+        const WaveAtPoint* wave = m == 2 ? in.wave : nullptr;
+        for (std::size_t j = 0; j < count; ++j) {
+            float re = mre[j * s], im = mim[j * s];
+            if (wave != nullptr) {
+                re -= wave->cos[j];
+                im += wave->sin[j];
+            }
+            if (type == 3) {
+                const float r0 = re;
+                re = -e[j] * im;
+                im = e[j] * r0;
+            } else if (type == 1 || type == 4) {
+                re *= -(e[j] * e[j]);
+                im *= -(e[j] * e[j]);
+            }
+            if constexpr (kMatrix) {
+                mre[j * s] = re;
+                mim[j * s] = im;
+            }
+            out_re[j * os] += c * re;
+            out_im[j * os] += c * im;
+        }
+    }
+    if (angle && axis == 1)
+        for (std::size_t j = 0; j < count; ++j) {
+            out_re[j * os] -= angle_re[j];
+            out_im[j * os] -= angle_im[j];
+        }
+    else if (angle)
+        for (std::size_t j = 0; j < count; ++j) {
+            out_re[j * os] += angle_re[j];
+            out_im[j * os] += angle_im[j];
+        }
 }
 
 // The point's response for one direction and Froude number, with the wave at the point and the
 // frequencies of encounter that the reference and type need.
-template <bool kWriteBack>
+template <bool kMatrix>
 void PairResponse(std::int32_t n, PairMotion& in, const float* point, const float* row,
                   const float* frequencies, float gravity, float depth, float direction, float froude,
-                  std::int32_t type, std::int32_t reference, std::int32_t axis, float* out_re, float* out_im,
-                  std::size_t out_stride) {
+                  std::int32_t type, std::int32_t reference, std::int32_t axis, float* out_re, float* out_im) {
     if (n < 1) return;
     const float beta = 6.2831855f * direction / 360.0f;
     in.wave = reference == 2 ? &TheWaveAtPoint(n, point, frequencies, gravity, depth, beta) : nullptr;
@@ -197,7 +210,7 @@ void PairResponse(std::int32_t n, PairMotion& in, const float* point, const floa
         ENCFRQ(n, froude, beta, we.data());
         in.encounter = we.data();
     }
-    PointResponse<kWriteBack>(n, in, row, type, axis, gravity, out_re, out_im, out_stride);
+    PointResponse<kMatrix>(n, in, row, type, axis, gravity, out_re, out_im);
 }
 
 // The row of coefficients of the point (relative to the motion reference point) for the axis.
@@ -218,11 +231,10 @@ void PNTRBM(std::int32_t n, const float* point, float* matrix, const float* freq
         in.re[m] = matrix + m;
         in.im[m] = matrix + kModes + m;
     }
-    in.stride = 2 * kModes;
     float row[kModes];
     PointRow(point, axis, row);
     PairResponse<true>(n, in, point, row, frequencies, gravity, depth, direction, froude, type, reference, axis,
-                       result, result + 1, 2);
+                       result, result + 1);
 }
 
 void SPPMOT(std::string_view name, std::string_view description, std::string_view point,
@@ -247,12 +259,11 @@ void SPPMOT(std::string_view name, std::string_view description, std::string_vie
     }
     static Lists lists;
     if (!ReadLists(motions[0], lists)) return void(status = -1);
-    control.type = Padded(FirstOrderType(type), 16);
-    if (!PutControl(false, name, control)) return void(status = -1);
 
-    // Every pair of every motion is read first (up to the first pair that fails) and the results
-    // stored after: reads and stores of several records interleaved cost the result store far
-    // more than each in one run. Each read lands in its own place of the motion's block (the first
+    // Every pair of every motion is read first (up to the first pair that fails), then the new
+    // control record put and the results stored: reads and stores of several records interleaved
+    // cost the result store far more than each in one run, and the first motion's pairs are found
+    // through the index its list was read from, which no store has changed yet. Each read lands in its own place of the motion's block (the first
     // motion's with its frequencies), kGrid values a column, and the response is computed from
     // there. The blocks are kept from call to call and never zeroed: memory fresh from the system
     // costs a page fault at each first touch, and that cost outgrew the reads themselves.
@@ -290,6 +301,8 @@ void SPPMOT(std::string_view name, std::string_view description, std::string_vie
             h.n[p] = std::clamp(n, 0, kGrid);
         }
     }
+    control.type = Padded(FirstOrderType(type), 16);
+    if (!PutControl(false, name, control)) return void(status = -1);
     // What holds for every pair: the settings of the frequency of encounter, the row of the point
     // and the axis, and the zero of a mode no motion gives (never written).
     const EncounterScope encounter;
@@ -314,7 +327,7 @@ void SPPMOT(std::string_view name, std::string_view description, std::string_vie
             in.im[modes[i]] = re + kColumn;
         }
         PairResponse<false>(n, in, xyz, row, w, gravity, control.depth, dir, fr, type, reference, axis,
-                            out_re.data(), out_im.data(), 1);
+                            out_re.data(), out_im.data());
         if (!Store(name, dir, fr, n, w, out_re.data(), out_im.data())) return void(status = -1);
     }
     if (limit < pairs) status = -1;
