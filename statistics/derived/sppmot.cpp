@@ -127,6 +127,49 @@ struct PairMotion {
     const WaveAtPoint* wave = nullptr;
 };
 
+// One mode's term of the point's response: at each frequency the wave term (kWave), the
+// derivative (kDerivative 1 the first, 2 the second, 0 none), the value put back (matrix only)
+// and the coefficient times the value added to the sum. One loop for each case, so that no test
+// is made per frequency.
+template <bool kMatrix>
+struct ModeTerms {
+    static constexpr std::size_t s = kMatrix ? 2 * kModes : 1, os = kMatrix ? 2 : 1;
+    std::size_t count;
+    float* __restrict mre;
+    float* __restrict mim;
+    float c;
+    const float* __restrict e;
+    const float* __restrict wave_cos;
+    const float* __restrict wave_sin;
+    float* __restrict out_re;
+    float* __restrict out_im;
+
+    template <int kDerivative, bool kWave>
+    void Add() const {
+        for (std::size_t j = 0; j < count; ++j) {
+            float re = mre[j * s], im = mim[j * s];
+            if constexpr (kWave) {
+                re -= wave_cos[j];
+                im += wave_sin[j];
+            }
+            if constexpr (kDerivative == 1) {
+                const float r0 = re;
+                re = -e[j] * im;
+                im = e[j] * r0;
+            } else if constexpr (kDerivative == 2) {
+                re *= -(e[j] * e[j]);
+                im *= -(e[j] * e[j]);
+            }
+            if constexpr (kMatrix) {
+                mre[j * s] = re;
+                mim[j * s] = im;
+            }
+            out_re[j * os] += c * re;
+            out_im[j * os] += c * im;
+        }
+    }
+};
+
 // The point's response at n frequencies, mode after mode: the wave term on heave, the
 // derivative, and the row's coefficient times the mode added to the sum (which starts from
 // zero), then for type 4 the gravity part of the angles as they came in. kMatrix: the modes lie
@@ -154,32 +197,19 @@ void PointResponse(std::int32_t n, const PairMotion& in, const float* row, std::
         out_re[j * os] = 0.0f;
         out_im[j * os] = 0.0f;
     }
-    const float* e = in.encounter;
     for (int m = 0; m < kModes; ++m) {
-        float* mre = in.re[m];
-        float* mim = in.im[m];
-        const float c = row[m];
-        const WaveAtPoint* wave = m == 2 ? in.wave : nullptr;
-        for (std::size_t j = 0; j < count; ++j) {
-            float re = mre[j * s], im = mim[j * s];
-            if (wave != nullptr) {
-                re -= wave->cos[j];
-                im += wave->sin[j];
-            }
-            if (type == 3) {
-                const float r0 = re;
-                re = -e[j] * im;
-                im = e[j] * r0;
-            } else if (type == 1 || type == 4) {
-                re *= -(e[j] * e[j]);
-                im *= -(e[j] * e[j]);
-            }
-            if constexpr (kMatrix) {
-                mre[j * s] = re;
-                mim[j * s] = im;
-            }
-            out_re[j * os] += c * re;
-            out_im[j * os] += c * im;
+        const float* wave_cos = m == 2 && in.wave != nullptr ? in.wave->cos.data() : nullptr;
+        const float* wave_sin = m == 2 && in.wave != nullptr ? in.wave->sin.data() : nullptr;
+        const ModeTerms<kMatrix> t{count, in.re[m], in.im[m], row[m], in.encounter, wave_cos, wave_sin, out_re, out_im};
+        const int derivative = type == 3 ? 1 : type == 1 || type == 4 ? 2 : 0;
+        if (wave_cos != nullptr) {
+            if (derivative == 1) t.template Add<1, true>();
+            else if (derivative == 2) t.template Add<2, true>();
+            else t.template Add<0, true>();
+        } else {
+            if (derivative == 1) t.template Add<1, false>();
+            else if (derivative == 2) t.template Add<2, false>();
+            else t.template Add<0, false>();
         }
     }
     if (angle && axis == 1)
