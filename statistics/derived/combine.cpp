@@ -111,9 +111,13 @@ void CMBRVA(std::string_view name, std::string_view description, const std::stri
 
     // Sums by (Froude number, direction) of the first variable, stored in that order at the end,
     // after the new control record: until then no store changes the index a variable's list was
-    // read from, and its pairs are found through it.
+    // read from, and its pairs are found through it. The sums are kept from call to call, as the
+    // derivatives' data sets are.
     const std::size_t nd = static_cast<std::size_t>(first.ndir);
-    std::vector<Sum> sums(nd * static_cast<std::size_t>(first.nfr));
+    const std::size_t pairs = nd * static_cast<std::size_t>(first.nfr);
+    static std::vector<Sum> sums;
+    if (sums.size() < pairs) sums.resize(pairs);
+    for (std::size_t p = 0; p < pairs; ++p) sums[p].present = false;
     auto flush = [&] {
         for (std::int32_t jf = 0; jf < first.nfr; ++jf)
             for (std::int32_t id = 0; id < first.ndir; ++id) {

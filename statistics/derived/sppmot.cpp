@@ -179,7 +179,7 @@ struct ModeTerms {
 template <bool kMatrix>
 void PointResponse(std::int32_t n, const PairMotion& in, const float* row, std::int32_t type,
                    std::int32_t axis, float gravity, float* out_re, float* out_im) {
-    constexpr std::size_t s = kMatrix ? 2 * kModes : 1, os = kMatrix ? 2 : 1;
+    constexpr std::size_t s = ModeTerms<kMatrix>::s, os = ModeTerms<kMatrix>::os;
     const std::size_t count = static_cast<std::size_t>(n);
     // The gravity part, of the angle before anything changes it.
     static std::vector<float> angle_re, angle_im;
