@@ -302,7 +302,6 @@ void CMBRV2(std::string_view name, std::string_view description, const std::stri
                 }
             }
     }
-    if (!PutControl(false, name, control)) status = 1;
     flush();
 }
 

@@ -293,10 +293,11 @@ void SPPMOT(std::string_view name, std::string_view description, std::string_vie
     // Every pair of every motion is read first (up to the first pair that fails), then the new
     // control record put and the results stored: reads and stores of several records interleaved
     // cost the result store far more than each in one run, and the first motion's pairs are found
-    // through the index its list was read from, which no store has changed yet. Each read lands in its own place of the motion's block (the first
-    // motion's with its frequencies), kGrid values a column, and the response is computed from
-    // there. The blocks are kept from call to call and never zeroed: memory fresh from the system
-    // costs a page fault at each first touch, and that cost outgrew the reads themselves.
+    // through the index its list was read from, which no store has changed yet. Each read lands
+    // in its own place of the motion's block (the first motion's with its frequencies), kGrid
+    // values a column, and the response is computed from there. The blocks are kept from call to
+    // call and never zeroed: memory fresh from the system costs a page fault at each first touch,
+    // and that cost outgrew the reads themselves.
     const std::size_t nd = static_cast<std::size_t>(lists.ndir), nf = static_cast<std::size_t>(lists.nfr);
     const std::size_t pairs = nd * nf;   // direction outer, Froude number inner
     constexpr std::size_t kColumn = kGrid;
