@@ -71,8 +71,11 @@ std::vector<std::string> ControlFields(const Family& f) {
     return n;
 }
 
-// The pair index a routine read last, with where it came from: it serves the next read of the
-// same record while the engine's change count, the directory and the handles are the same.
+// The pair index read last, with where it came from: it serves the next read of the same
+// record while the engine's change count, the directory and the handles are the same. The
+// readers of a family (fetch, value, list) share one, so the list of a variable serves the
+// reads of its pairs that follow it; an index kept without the addresses gets them on the
+// first read that wants them.
 struct IndexCache {
     bool valid = false;
     std::uint64_t changes = 0;
@@ -84,20 +87,26 @@ struct IndexCache {
     std::vector<std::int32_t> address;
 };
 
-// A routine's own handles, last tolerances and last pair index.
+// A routine's own handles, last tolerances and the pair index it reads through.
 struct Routine {
     FieldSet fields;
     Tolerances tol;
-    IndexCache cache;
+    IndexCache own;
+    IndexCache* cache = &own;
     explicit Routine(std::vector<std::string> names) : fields(std::move(names)) {}
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
 };
 
 struct FamilyState {
     const Family& family;
     Routine control, store, fetch, value, list;
+    IndexCache readers;
     explicit FamilyState(const Family& f)
         : family(f), control(ControlFields(f)), store(PairFields(f)), fetch(PairFields(f)),
-          value(PairFields(f)), list(PairFields(f)) {}
+          value(PairFields(f)), list(PairFields(f)) {
+        fetch.cache = value.cache = list.cache = &readers;
+    }
 };
 
 // ---------------------------------------------------------------- messages
@@ -228,20 +237,28 @@ rs::PairIndex ReadIndex(Routine& r, const Family& f, std::int32_t rec, std::int3
                         bool addresses) {
     const FieldSet& h = r.fields;
     rs::Scratch& w = rs::Work();
-    IndexCache& c = r.cache;
+    IndexCache& c = *r.cache;
     std::int32_t unit = 0, dir = 0;
     DSDIRQ(unit, dir);
     const std::int32_t handles[8] = {h.Table(kDir1), h.Field(kDir1), h.Table(kDir2), h.Field(kDir2),
                                      h.Table(kFws),  h.Field(kFws),  h.Table(kAdr),  h.Field(kAdr)};
     const auto n = [](std::int32_t k) { return static_cast<std::size_t>(std::max(k, 0)); };
     if (c.valid && c.changes == DsChangeCount() && c.unit == unit && c.dir == dir && c.rec == rec &&
-        c.froude_capacity == froude_capacity && c.addresses == addresses &&
-        std::equal(handles, handles + 8, c.handles)) {
+        c.froude_capacity == froude_capacity && std::equal(handles, handles + 8, c.handles)) {
         std::copy_n(c.dir1.begin(), n(c.index.directions), w.dir1.begin());
         std::copy_n(c.dir2.begin(), n(c.index.directions2), w.dir2.begin());
         std::copy_n(c.froude.begin(), n(c.index.froudes), w.froude.begin());
-        std::copy_n(c.address.begin(), n(c.index.addresses), w.address.begin());
-        return c.index;
+        rs::PairIndex index = c.index;
+        if (!addresses) {
+            index.addresses = 0;
+        } else if (c.addresses) {
+            std::copy_n(c.address.begin(), n(c.index.addresses), w.address.begin());
+        } else {
+            index.addresses = c.index.addresses = rs::ReadInts(h[kAdr], rec, rs::kMaxList, w.address.data());
+            c.address.assign(w.address.begin(), w.address.begin() + n(index.addresses));
+            c.addresses = true;
+        }
+        return index;
     }
     rs::PairIndex index;
     index.directions = rs::ReadDirections(h[kDir1], rec, w.dir1.data());

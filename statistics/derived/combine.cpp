@@ -24,12 +24,11 @@ void Derivative(int order, std::string_view name, std::string_view description, 
     if (!GetControl(false, source, control)) return void(status = 1);
     static Lists lists;
     if (!ReadLists(source, lists)) return void(status = 1);
-    control.type = Padded(order == 1 ? "RES-VAR-FIR-DER" : "RES-VAR-SEC-DER", 16);
-    control.Describe(description, order == 1 ? "Angular frequency (rad/s)" : kFrequencyLabel);
-    if (!PutControl(false, name, control)) status = 1;
-    // Every pair is read first and stored after: reads and stores of two records interleaved
-    // cost the result store far more than each in one run. The data sets are kept from call to
-    // call: memory fresh from the system costs a page fault at each first touch.
+    // Every pair is read first, then the new control record put and the pairs stored: reads and
+    // stores of two records interleaved cost the result store far more than each in one run, and
+    // the pairs are found through the index the list was read from, which no store has changed
+    // yet. The data sets are kept from call to call: memory fresh from the system costs a page
+    // fault at each first touch.
     const std::size_t nd = static_cast<std::size_t>(lists.ndir);
     const std::size_t pairs = nd * static_cast<std::size_t>(lists.nfr);
     static std::vector<DataSet> sets;
@@ -39,6 +38,10 @@ void Derivative(int order, std::string_view name, std::string_view description, 
         if (Read(source, lists.dir[p % nd], lists.fr[p / nd], sets[p])) read[p] = 1;
         else status = 1;
     }
+    control.type = Padded(order == 1 ? "RES-VAR-FIR-DER" : "RES-VAR-SEC-DER", 16);
+    control.Describe(description, order == 1 ? "Angular frequency (rad/s)" : kFrequencyLabel);
+    if (!PutControl(false, name, control)) status = 1;
+    const EncounterScope encounter;   // the settings of ENCFRQ, read once for every pair
     std::vector<float> we(kGrid);
     for (std::size_t p = 0; p < pairs; ++p) {
         if (!read[p]) continue;
@@ -105,11 +108,16 @@ void CMBRVA(std::string_view name, std::string_view description, const std::stri
     if (!ReadLists(names[0], first)) return void(status = 1);
     control.type = Padded("RES-VAR-GENERAL", 16);
     control.Describe(description, kFrequencyLabel);
-    if (!PutControl(false, name, control)) status = 1;
 
-    // Sums by (Froude number, direction) of the first variable, stored in that order at the end.
+    // Sums by (Froude number, direction) of the first variable, stored in that order at the end,
+    // after the new control record: until then no store changes the index a variable's list was
+    // read from, and its pairs are found through it. The sums are kept from call to call, as the
+    // derivatives' data sets are.
     const std::size_t nd = static_cast<std::size_t>(first.ndir);
-    std::vector<Sum> sums(nd * static_cast<std::size_t>(first.nfr));
+    const std::size_t pairs = nd * static_cast<std::size_t>(first.nfr);
+    static std::vector<Sum> sums;
+    if (sums.size() < pairs) sums.resize(pairs);
+    for (std::size_t p = 0; p < pairs; ++p) sums[p].present = false;
     auto flush = [&] {
         for (std::int32_t jf = 0; jf < first.nfr; ++jf)
             for (std::int32_t id = 0; id < first.ndir; ++id) {
@@ -188,6 +196,7 @@ void CMBRVA(std::string_view name, std::string_view description, const std::stri
                 }
             }
     }
+    if (!PutControl(false, name, control)) status = 1;
     flush();
 }
 

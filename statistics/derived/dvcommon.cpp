@@ -62,8 +62,12 @@ bool Read(std::string_view name, float direction, float froude, DataSet& d) {
     return st == 0;
 }
 bool Store(std::string_view name, float direction, float froude, const DataSet& d) {
-    std::int32_t st = 0, n = d.n;
-    RSTRDP(name, direction, froude, n, d.w.data(), d.re.data(), d.im.data(), st);
+    return Store(name, direction, froude, d.n, d.w.data(), d.re.data(), d.im.data());
+}
+bool Store(std::string_view name, float direction, float froude, std::int32_t n, const float* w,
+           const float* re, const float* im) {
+    std::int32_t st = 0;
+    RSTRDP(name, direction, froude, n, w, re, im, st);
     return st == 0;
 }
 

@@ -52,6 +52,8 @@ struct DataSet {
 };
 bool Read(std::string_view name, float direction, float froude, DataSet& d);
 bool Store(std::string_view name, float direction, float froude, const DataSet& d);
+bool Store(std::string_view name, float direction, float froude, std::int32_t n, const float* w,
+           const float* re, const float* im);
 
 // The specific point's coordinates, from "Common Data"; false (reported) when it is unknown.
 bool ReadPoint(std::string_view name, float* xyz);

@@ -117,60 +117,154 @@ const WaveAtPoint& TheWaveAtPoint(std::int32_t n, const float* point, const floa
     return w;
 }
 
+// One direction and Froude number of the motions: where each mode's real and imaginary parts
+// are, the frequencies of encounter (derivatives only) and the wave at the point (relative
+// motion only).
+struct PairMotion {
+    float* re[kModes] = {};
+    float* im[kModes] = {};
+    const float* encounter = nullptr;
+    const WaveAtPoint* wave = nullptr;
+};
+
+// One mode's term of the point's response: at each frequency the wave term (kWave), the
+// derivative (kDerivative 1 the first, 2 the second, 0 none), the value put back (matrix only)
+// and the coefficient times the value added to the sum. One loop for each case, so that no test
+// is made per frequency.
+template <bool kMatrix>
+struct ModeTerms {
+    static constexpr std::size_t s = kMatrix ? 2 * kModes : 1, os = kMatrix ? 2 : 1;
+    std::size_t count;
+    float* __restrict mre;
+    float* __restrict mim;
+    float c;
+    const float* __restrict e;
+    const float* __restrict wave_cos;
+    const float* __restrict wave_sin;
+    float* __restrict out_re;
+    float* __restrict out_im;
+
+    template <int kDerivative, bool kWave>
+    void Add() const {
+        for (std::size_t j = 0; j < count; ++j) {
+            float re = mre[j * s], im = mim[j * s];
+            if constexpr (kWave) {
+                re -= wave_cos[j];
+                im += wave_sin[j];
+            }
+            if constexpr (kDerivative == 1) {
+                const float r0 = re;
+                re = -e[j] * im;
+                im = e[j] * r0;
+            } else if constexpr (kDerivative == 2) {
+                re *= -(e[j] * e[j]);
+                im *= -(e[j] * e[j]);
+            }
+            if constexpr (kMatrix) {
+                mre[j * s] = re;
+                mim[j * s] = im;
+            }
+            out_re[j * os] += c * re;
+            out_im[j * os] += c * im;
+        }
+    }
+};
+
+// The point's response at n frequencies, mode after mode: the wave term on heave, the
+// derivative, and the row's coefficient times the mode added to the sum (which starts from
+// zero), then for type 4 the gravity part of the angles as they came in. kMatrix: the modes lie
+// in the motion matrix (value j of a mode at [12 j], the result's parts at [2 j]), and each
+// mode after the wave term and the derivative goes back there; else every array runs on
+// without gaps.
+template <bool kMatrix>
+void PointResponse(std::int32_t n, const PairMotion& in, const float* row, std::int32_t type,
+                   std::int32_t axis, float gravity, float* out_re, float* out_im) {
+    constexpr std::size_t s = ModeTerms<kMatrix>::s, os = ModeTerms<kMatrix>::os;
+    const std::size_t count = static_cast<std::size_t>(n);
+    // The gravity part, of the angle before anything changes it.
+    static std::vector<float> angle_re, angle_im;
+    const bool angle = type == 4 && (axis == 1 || axis == 2);
+    if (angle) {
+        const int m = axis == 1 ? kPitch : kRoll;
+        angle_re.resize(count);
+        angle_im.resize(count);
+        for (std::size_t j = 0; j < count; ++j) {
+            angle_re[j] = gravity * std::sin(in.re[m][j * s]);
+            angle_im[j] = gravity * std::sin(in.im[m][j * s]);
+        }
+    }
+    for (std::size_t j = 0; j < count; ++j) {
+        out_re[j * os] = 0.0f;
+        out_im[j * os] = 0.0f;
+    }
+    for (int m = 0; m < kModes; ++m) {
+        const float* wave_cos = m == 2 && in.wave != nullptr ? in.wave->cos.data() : nullptr;
+        const float* wave_sin = m == 2 && in.wave != nullptr ? in.wave->sin.data() : nullptr;
+        const ModeTerms<kMatrix> t{count, in.re[m], in.im[m], row[m], in.encounter, wave_cos, wave_sin, out_re, out_im};
+        const int derivative = type == 3 ? 1 : type == 1 || type == 4 ? 2 : 0;
+        if (wave_cos != nullptr) {
+            if (derivative == 1) t.template Add<1, true>();
+            else if (derivative == 2) t.template Add<2, true>();
+            else t.template Add<0, true>();
+        } else {
+            if (derivative == 1) t.template Add<1, false>();
+            else if (derivative == 2) t.template Add<2, false>();
+            else t.template Add<0, false>();
+        }
+    }
+    if (angle && axis == 1)
+        for (std::size_t j = 0; j < count; ++j) {
+            out_re[j * os] -= angle_re[j];
+            out_im[j * os] -= angle_im[j];
+        }
+    else if (angle)
+        for (std::size_t j = 0; j < count; ++j) {
+            out_re[j * os] += angle_re[j];
+            out_im[j * os] += angle_im[j];
+        }
+}
+
+// The point's response for one direction and Froude number, with the wave at the point and the
+// frequencies of encounter that the reference and type need.
+template <bool kMatrix>
+void PairResponse(std::int32_t n, PairMotion& in, const float* point, const float* row,
+                  const float* frequencies, float gravity, float depth, float direction, float froude,
+                  std::int32_t type, std::int32_t reference, std::int32_t axis, float* out_re, float* out_im) {
+    if (n < 1) return;
+    const float beta = 6.2831855f * direction / 360.0f;
+    in.wave = reference == 2 ? &TheWaveAtPoint(n, point, frequencies, gravity, depth, beta) : nullptr;
+    static std::vector<float> we;
+    in.encounter = nullptr;
+    if (type == 1 || type == 3 || type == 4) {
+        we.assign(frequencies, frequencies + n);
+        ENCFRQ(n, froude, beta, we.data());
+        in.encounter = we.data();
+    }
+    PointResponse<kMatrix>(n, in, row, type, axis, gravity, out_re, out_im);
+}
+
+// The row of coefficients of the point (relative to the motion reference point) for the axis.
+void PointRow(const float* point, std::int32_t axis, float* row) {
+    float r[3];
+    LeverArm(point, r);
+    AxisRow(axis, r, row);
+}
+
 }  // namespace
 
 void PNTRBM(std::int32_t n, const float* point, float* matrix, const float* frequencies,
             float gravity, float depth, float direction, float froude, std::int32_t type,
             std::int32_t reference, std::int32_t axis, float* result) {
     if (n < 1) return;
-    const std::size_t cols = 2 * static_cast<std::size_t>(n);
-    auto at = [&](int mode, std::size_t column) -> float& { return matrix[column * kModes + mode]; };
-    std::vector<float> roll, pitch;
-    if (type == 4) {
-        roll.resize(cols);
-        pitch.resize(cols);
-        for (std::size_t c = 0; c < cols; ++c) {
-            roll[c] = at(kRoll, c);
-            pitch[c] = at(kPitch, c);
-        }
+    PairMotion in;
+    for (int m = 0; m < kModes; ++m) {
+        in.re[m] = matrix + m;
+        in.im[m] = matrix + kModes + m;
     }
-    const float beta = 6.2831855f * direction / 360.0f;
-    if (reference == 2) {
-        const WaveAtPoint& wave = TheWaveAtPoint(n, point, frequencies, gravity, depth, beta);
-        for (std::int32_t j = 0; j < n; ++j) {
-            at(2, 2 * static_cast<std::size_t>(j)) -= wave.cos[static_cast<std::size_t>(j)];
-            at(2, 2 * static_cast<std::size_t>(j) + 1) += wave.sin[static_cast<std::size_t>(j)];
-        }
-    }
-    if (type == 1 || type == 3 || type == 4) {
-        std::vector<float> we(frequencies, frequencies + n);
-        ENCFRQ(n, froude, beta, we.data());
-        for (std::int32_t j = 0; j < n; ++j) {
-            const float e = we[static_cast<std::size_t>(j)];
-            for (int m = 0; m < kModes; ++m) {
-                float& re = at(m, 2 * static_cast<std::size_t>(j));
-                float& im = at(m, 2 * static_cast<std::size_t>(j) + 1);
-                if (type == 3) {
-                    const float r0 = re;
-                    re = -e * im;
-                    im = e * r0;
-                } else {
-                    re *= -(e * e);
-                    im *= -(e * e);
-                }
-            }
-        }
-    }
-    float r[3], row[kModes];
-    LeverArm(point, r);
-    AxisRow(axis, r, row);
-    MXMULT(row, matrix, result, 1, kModes, static_cast<std::int32_t>(cols));
-    if (type == 4 && (axis == 1 || axis == 2)) {
-        for (std::size_t c = 0; c < cols; ++c) {
-            if (axis == 1) result[c] -= gravity * std::sin(pitch[c]);
-            else result[c] += gravity * std::sin(roll[c]);
-        }
-    }
+    float row[kModes];
+    PointRow(point, axis, row);
+    PairResponse<true>(n, in, point, row, frequencies, gravity, depth, direction, froude, type, reference, axis,
+                       result, result + 1);
 }
 
 void SPPMOT(std::string_view name, std::string_view description, std::string_view point,
@@ -195,15 +289,15 @@ void SPPMOT(std::string_view name, std::string_view description, std::string_vie
     }
     static Lists lists;
     if (!ReadLists(motions[0], lists)) return void(status = -1);
-    control.type = Padded(FirstOrderType(type), 16);
-    if (!PutControl(false, name, control)) return void(status = -1);
 
-    // Every pair of every motion is read first (up to the first pair that fails) and the results
-    // stored after: reads and stores of several records interleaved cost the result store far
-    // more than each in one run. Each read lands in its own place of the motion's block (the first
-    // motion's with its frequencies), kGrid values a column, so nothing is copied after it. The
-    // blocks are kept from call to call and never zeroed: memory fresh from the system costs a
-    // page fault at each first touch, and that cost outgrew the reads themselves.
+    // Every pair of every motion is read first (up to the first pair that fails), then the new
+    // control record put and the results stored: reads and stores of several records interleaved
+    // cost the result store far more than each in one run, and the first motion's pairs are found
+    // through the index its list was read from, which no store has changed yet. Each read lands
+    // in its own place of the motion's block (the first motion's with its frequencies), kGrid
+    // values a column, and the response is computed from there. The blocks are kept from call to
+    // call and never zeroed: memory fresh from the system costs a page fault at each first touch,
+    // and that cost outgrew the reads themselves.
     const std::size_t nd = static_cast<std::size_t>(lists.ndir), nf = static_cast<std::size_t>(lists.nfr);
     const std::size_t pairs = nd * nf;   // direction outer, Froude number inner
     constexpr std::size_t kColumn = kGrid;
@@ -238,38 +332,34 @@ void SPPMOT(std::string_view name, std::string_view description, std::string_vie
             h.n[p] = std::clamp(n, 0, kGrid);
         }
     }
-    static std::vector<float> matrix(static_cast<std::size_t>(kModes) * 2 * kGrid);
-    static std::vector<float> result(2 * static_cast<std::size_t>(kGrid));
-    static DataSet out;
+    control.type = Padded(FirstOrderType(type), 16);
+    if (!PutControl(false, name, control)) return void(status = -1);
+    // What holds for every pair: the settings of the frequency of encounter, the row of the point
+    // and the axis, and the zero of a mode no motion gives (never written).
+    const EncounterScope encounter;
+    float row[kModes];
+    PointRow(xyz, axis, row);
+    static std::vector<float> zero(kColumn, 0.0f), out_re(kColumn), out_im(kColumn);
     for (std::size_t p = 0; p < limit; ++p) {
         const float dir = lists.dir[p / nf], fr = lists.fr[p % nf];
-        const std::int32_t first_n = held[0].n[p];
-        const float* first_w = held[0].Pair(p, 3);
-        std::fill(matrix.begin(), matrix.end(), 0.0f);
+        const std::int32_t n = held[0].n[p];
+        const float* w = held[0].Pair(p, 3);
+        PairMotion in;
+        std::fill(std::begin(in.re), std::end(in.re), zero.data());
+        std::fill(std::begin(in.im), std::end(in.im), zero.data());
         for (std::size_t i = 0; i < held.size(); ++i) {
             const std::int32_t dn = held[i].n[p];
-            if (i > 0 && dn != first_n) {
-                Mismatch(dir, motions[0], first_n, motions[i], dn);
+            if (i > 0 && dn != n) {
+                Mismatch(dir, motions[0], n, motions[i], dn);
                 continue;
             }
-            const float* re = held[i].Pair(p, i == 0 ? 3 : 2) + (i == 0 ? kColumn : 0);
-            const float* im = re + kColumn;
-            const int m = modes[i];
-            for (std::int32_t j = 0; j < dn; ++j) {
-                matrix[(2 * static_cast<std::size_t>(j)) * kModes + m] = re[j];
-                matrix[(2 * static_cast<std::size_t>(j) + 1) * kModes + m] = im[j];
-            }
+            float* re = held[i].Pair(p, i == 0 ? 3 : 2) + (i == 0 ? kColumn : 0);
+            in.re[modes[i]] = re;
+            in.im[modes[i]] = re + kColumn;
         }
-        const std::int32_t n = first_n;
-        PNTRBM(n, xyz, matrix.data(), first_w, gravity, control.depth, dir, fr, type, reference, axis,
-               result.data());
-        out.n = n;
-        for (std::int32_t j = 0; j < n; ++j) {
-            out.w[static_cast<std::size_t>(j)] = first_w[j];
-            out.re[static_cast<std::size_t>(j)] = result[2 * static_cast<std::size_t>(j)];
-            out.im[static_cast<std::size_t>(j)] = result[2 * static_cast<std::size_t>(j) + 1];
-        }
-        if (!Store(name, dir, fr, out)) return void(status = -1);
+        PairResponse<false>(n, in, xyz, row, w, gravity, control.depth, dir, fr, type, reference, axis,
+                            out_re.data(), out_im.data());
+        if (!Store(name, dir, fr, n, w, out_re.data(), out_im.data())) return void(status = -1);
     }
     if (limit < pairs) status = -1;
 }

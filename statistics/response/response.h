@@ -36,6 +36,18 @@ inline constexpr std::int32_t kResponseFroudes = 10;
 // current directory's element of "CHAR LENGTH". Nothing happens for n < 1. A zero frequency
 // stays zero.
 void ENCFRQ(std::int32_t n, float froude, float heading, float* w);
+// Holds the settings ENCFRQ reads for the routine that opens it, which calls ENCFRQ many times
+// while they cannot change; an inner scope changes nothing.
+class EncounterScope {
+public:
+    EncounterScope();
+    ~EncounterScope();
+    EncounterScope(const EncounterScope&) = delete;
+    EncounterScope& operator=(const EncounterScope&) = delete;
+
+private:
+    bool owner_ = false;
+};
 // The wave number of angular frequency w in water of the depth for gravity g (finite depth).
 float WAVKFD(float w, float depth, float gravity);
 

@@ -58,13 +58,13 @@ EncounterSettings ReadEncounter() {
 
 }  // namespace
 
-rsp::EncounterScope::EncounterScope() {
+EncounterScope::EncounterScope() {
     if (encounter.held) return;
     encounter = ReadEncounter();
     encounter.held = owner_ = true;
 }
 
-rsp::EncounterScope::~EncounterScope() {
+EncounterScope::~EncounterScope() {
     if (owner_) encounter.held = false;
 }
 

@@ -38,18 +38,7 @@ private:
     std::int32_t entered_ = 0;
 };
 
-// Holds the settings of ENCFRQ for the routine that opens it (they cannot change inside one
-// call); an inner scope changes nothing.
-class EncounterScope {
-public:
-    EncounterScope();
-    ~EncounterScope();
-    EncounterScope(const EncounterScope&) = delete;
-    EncounterScope& operator=(const EncounterScope&) = delete;
-
-private:
-    bool owner_ = false;
-};
+using quillane::EncounterScope;
 
 struct Tolerances {
     float direction = 0.0f;   // "TOLER DIR DEG"

@@ -185,6 +185,45 @@ TEST_F(Access, AWriteBetweenTwoFetchesIsSeenByTheSecond) {
     Taken();
 }
 
+// The list of a variable and the reads of its pairs share the index they read: a fetch after a
+// list gets the addresses the list did not read, a list after a fetch gets no addresses, and
+// another variable or a write in between gets its own.
+TEST_F(Access, AListAndTheFetchesAfterItShareTheIndex) {
+    NewTrc("HEAVE");
+    NewTrc("ROLL");
+    ASSERT_EQ(PutTrc("HEAVE", 0.0f, 0.0f, 5, 10.0f), 0);
+    ASSERT_EQ(PutTrc("HEAVE", 30.0f, 0.1f, 5, 20.0f), 0);
+    ASSERT_EQ(PutTrc("ROLL", 0.0f, 0.0f, 5, 70.0f), 0);
+    const auto list = [](const char* name) {
+        std::vector<float> dirs(360), frs(360);
+        std::int32_t nd = 0, nf = 0, status = -9;
+        RSTRCL(name, nd, dirs, nf, frs, status);
+        EXPECT_EQ(status, 0);
+        dirs.resize(static_cast<std::size_t>(nd));
+        frs.resize(static_cast<std::size_t>(nf));
+        dirs.insert(dirs.end(), frs.begin(), frs.end());
+        return dirs;
+    };
+    const std::vector<float> heave = {0.0f, 30.0f, 0.0f, 0.1f};
+    EXPECT_EQ(list("HEAVE"), heave);
+    EXPECT_EQ(GetTrc("HEAVE", 30.0f, 0.1f).first_real, 20.0f);
+    EXPECT_EQ(GetTrc("HEAVE", 0.0f, 0.0f).first_real, 10.0f);
+    EXPECT_EQ(list("HEAVE"), heave);
+    float re = 0.0f, im = 0.0f;
+    std::int32_t status = -9;
+    RSTRDV("HEAVE", 30.0f, 0.1f, 2.0f, re, im, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(re, 21.0f);
+    EXPECT_EQ(list("HEAVE"), heave);
+    EXPECT_EQ(GetTrc("ROLL", 0.0f, 0.0f).first_real, 70.0f);
+    EXPECT_EQ(GetTrc("ROLL", 30.0f, 0.1f).status, -1);
+    EXPECT_EQ(list("HEAVE"), heave);
+    ASSERT_EQ(PutTrc("HEAVE", 60.0f, 0.0f, 5, 30.0f), 0);
+    EXPECT_EQ(GetTrc("HEAVE", 60.0f, 0.0f).first_real, 30.0f);
+    EXPECT_EQ(list("HEAVE"), (std::vector<float>{0.0f, 30.0f, 60.0f, 0.0f, 0.1f}));
+    Taken();
+}
+
 TEST_F(Access, TheThreeHundredAndSixtyFirstPairIsRefused) {
     NewTrc("HEAVE");
     for (int k = 0; k < 360; ++k) ASSERT_EQ(PutTrc("HEAVE", static_cast<float>(k), 0.0f, 2, k), 0);

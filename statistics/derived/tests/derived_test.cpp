@@ -339,6 +339,8 @@ TEST_F(Derived, CombinationsOfSecondOrderVariables) {
     const Lines told = Told();
     EXPECT_EQ(told.size(), 16U);
     EXPECT_EQ(told.at(0), "Number of elements:   3 for variable QC");
+    EXPECT_EQ(TypeOf("QS"), "");   // no first-order record of the name
+    Told();
 }
 
 // ---------------------------------------------------------------- motion at a point
