@@ -1,5 +1,7 @@
 // statistics/longterm/ltshort.cpp: the short-term response of the sea states of a long-term
 // run, shared by the long-term response, fatigue and workability drivers.
+#include <set>
+
 #include "statistics/longterm/ltint.h"
 #include "statistics/response/response.h"
 
@@ -50,8 +52,25 @@ bool ShortTerm::Sea(const std::string& spectrum, const std::string& spreading, f
     return true;
 }
 
+const std::string* ShortTerm::CellSpectrum(const LtDirection& D, std::int32_t c) {
+    const std::int32_t pair = D.kind == 3 ? 0 : D.cell_pair[static_cast<std::size_t>(c - 1)];
+    const std::size_t pairs = D.pair_name.size();
+    bool own = false;
+    if (pair >= 1 && static_cast<std::size_t>(pair) <= pairs && Trim(D.pair_name[static_cast<std::size_t>(pair - 1)]) != "HSDP")
+        return &LTENV().Canonical(D.pair_name[static_cast<std::size_t>(pair - 1)]);
+    if (D.kind != 3 && (pair < 1 || static_cast<std::size_t>(pair) > pairs)) return nullptr;
+    return &SeaSpectrum(D, c, own);
+}
+
 bool ShortTerm::Cell(const LtDirection& D, std::int32_t c, float& tz, float& sig, bool& own,
                      std::int32_t& status, const std::string** spectrum) {
+    if (moments_ != nullptr && expected_ != &D) {
+        expected_ = &D;
+        std::set<std::string> names;
+        for (std::int32_t s = 1; s <= D.cells; ++s)
+            if (const std::string* name = CellSpectrum(D, s)) names.insert(*name);
+        moments_->Expect(std::vector<std::string>(names.begin(), names.end()));
+    }
     const std::size_t k = static_cast<std::size_t>(c - 1);
     const std::string& spreading = D.cell_spr[k];
     const std::int32_t pair = D.kind == 3 ? 0 : D.cell_pair[k];
