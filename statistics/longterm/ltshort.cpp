@@ -67,8 +67,15 @@ bool ShortTerm::Cell(const LtDirection& D, std::int32_t c, float& tz, float& sig
     if (moments_ != nullptr && expected_ != &D) {
         expected_ = &D;
         std::set<std::string> names;
-        for (std::int32_t s = 1; s <= D.cells; ++s)
+        // The sea states of one pair spectrum name it once.
+        std::vector<char> named(D.pair_name.size(), 0);
+        for (std::int32_t s = 1; s <= D.cells; ++s) {
+            const std::int32_t pair = D.kind == 3 ? 0 : D.cell_pair[static_cast<std::size_t>(s - 1)];
+            char* once = pair >= 1 && static_cast<std::size_t>(pair) <= named.size() ? &named[static_cast<std::size_t>(pair - 1)] : nullptr;
+            if (once != nullptr && *once == 1) continue;
+            if (once != nullptr && *once == 0) *once = Trim(D.pair_name[static_cast<std::size_t>(pair - 1)]) == "HSDP" ? 2 : 1;
             if (const std::string* name = CellSpectrum(D, s)) names.insert(*name);
+        }
         moments_->Expect(std::vector<std::string>(names.begin(), names.end()));
     }
     const std::size_t k = static_cast<std::size_t>(c - 1);

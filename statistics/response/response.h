@@ -196,6 +196,7 @@ private:
     };
     std::map<std::vector<std::string>, std::vector<Group>> expected_;   // by the spectra named
     const std::vector<Group>* groups_ = nullptr;                        // those expected now
+    std::size_t grid_words_ = 0, lane_words_ = 0;                       // in grids_ and expected_
     std::vector<float> squares_, batch_;
 };
 

@@ -247,6 +247,7 @@ std::int32_t SeaMoments::GridId(std::int32_t n, const float* w, const float* s) 
     }
     std::vector<float> g(w, w + count);
     g.insert(g.end(), s, s + count);
+    grid_words_ += g.size();
     grids_.push_back(std::move(g));
     const std::int32_t id = static_cast<std::int32_t>(grids_.size()) - 1;
     grid_ids_.emplace(hash, id);
@@ -338,11 +339,22 @@ void SeaMoments::Expect(const std::vector<std::string>& spectra) {
         if (lane == static_cast<std::int32_t>(same->grids.size())) same->grids.push_back(known->grid);
         same->members.push_back({lane, known->grid, known->par});
     }
+    // A single grid gains nothing from lanes: its moments are computed as without an expectation.
+    std::erase_if(groups, [](const Group& e) { return e.grids.size() < 2; });
+    std::size_t words = 0;
     for (Group& e : groups) {
         std::vector<const float*> ordinates;
         for (std::int32_t id : e.grids) ordinates.push_back(grids_[static_cast<std::size_t>(id)].data() + e.n);
         e.lanes = WsSpectrumLanes(e.n, static_cast<int>(ordinates.size()), ordinates.data());
+        words += e.lanes.size();
     }
+    // The lanes of earlier expectations are kept for directions that name the same spectra again,
+    // but never more of them than of the grids kept.
+    if (lane_words_ + words > grid_words_) {
+        std::erase_if(expected_, [&](const auto& entry) { return &entry.second != groups_; });
+        lane_words_ = 0;
+    }
+    lane_words_ += words;
 }
 
 bool SeaMoments::Batch(std::string_view name, float froude, float theta, float heading, std::int32_t nt,
