@@ -149,8 +149,7 @@ void BlockSums(int n, const float* half, const float* ya, const float* ya2, cons
 
 }  // namespace
 
-void WsBatchMoments(int n, const float* x, const float* y, const float* vv, int first, int last,
-                    int count, const float* lanes, float* out) {
+std::vector<float> WsMomentFactors(int n, const float* x, const float* y) {
     n = std::max(n, 0);
     std::vector<float> factors(4 * static_cast<std::size_t>(n), 0.0f);
     float* half = factors.data();
@@ -163,6 +162,16 @@ void WsBatchMoments(int n, const float* x, const float* y, const float* vv, int 
         ya2[i] = ya[i] * ya[i];
         ya4[i] = ya2[i] * ya2[i];
     }
+    return factors;
+}
+
+void WsBatchMoments(int n, const float* factors, const float* vv, int first, int last, int count, const float* lanes,
+                    float* out) {
+    n = std::max(n, 0);
+    const float* half = factors;
+    const float* ya = half + n;
+    const float* ya2 = ya + n;
+    const float* ya4 = ya2 + n;
     for (int b = 0; b * kWsLanes < count; ++b) {
         Lanes sums[4];
         BlockSums(n, half, ya, ya2, ya4, vv, first, last,

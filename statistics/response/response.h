@@ -180,7 +180,9 @@ private:
     // Frequencies and their values at encounter, by the bits of the Froude number and heading.
     struct Encounter {
         std::vector<float> w, we;
+        std::vector<float> factors;   // WsMomentFactors of w and we, once Batch needs them
     };
+    Encounter& EncounterOf(std::int32_t n, const float* w, float froude, float heading);
     std::unordered_map<std::uint64_t, std::vector<Encounter>> encountered_;
     // Expected spectra on the same frequencies: their distinct grids side by side
     // (WsSpectrumLanes) and, for each spectrum, its lane, parameters and grid.

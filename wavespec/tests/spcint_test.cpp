@@ -118,7 +118,8 @@ TEST(GridTransfer, BatchedMomentsEqualOneAtATime) {
         ASSERT_GT(first, 0);
         ASSERT_LT(last, n);
         const std::vector<float> lanes = WsSpectrumLanes(n, count, pointers.data());
-        WsBatchMoments(n, wg.data(), we.data(), vv.data(), first, last, count, lanes.data(), out.data());
+        const std::vector<float> factors = WsMomentFactors(n, wg.data(), we.data());
+        WsBatchMoments(n, factors.data(), vv.data(), first, last, count, lanes.data(), out.data());
         for (int k = 0; k < count; ++k) {
             SCOPED_TRACE(k);
             std::vector<float> r(n);
