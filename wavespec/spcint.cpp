@@ -149,20 +149,18 @@ void BlockSums(int n, const float* half, const float* ya, const float* ya2, cons
 
 }  // namespace
 
-std::vector<float> WsMomentFactors(int n, const float* x, const float* y) {
+void WsMomentFactors(int n, const float* x, const float* y, float* factors) {
     n = std::max(n, 0);
-    std::vector<float> factors(4 * static_cast<std::size_t>(n), 0.0f);
-    float* half = factors.data();
+    float* half = factors;
     float* ya = half + n;
     float* ya2 = ya + n;
     float* ya4 = ya2 + n;
     for (int i = 0; i < n; ++i) {
-        if (i + 1 < n) half[i] = 0.5f * std::fabs(x[i + 1] - x[i]);
+        half[i] = i + 1 < n ? 0.5f * std::fabs(x[i + 1] - x[i]) : 0.0f;
         ya[i] = std::fabs(y[i]);
         ya2[i] = ya[i] * ya[i];
         ya4[i] = ya2[i] * ya2[i];
     }
-    return factors;
 }
 
 void WsBatchMoments(int n, const float* factors, const float* vv, int first, int last, int count, const float* lanes,

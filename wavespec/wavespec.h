@@ -112,9 +112,9 @@ void WsResponseSquares(int nt, const float* wt, const float* ht, int ng, const f
 // spectrum 0. spectra: count pointers to n ordinates each.
 inline constexpr int kWsLanes = 16;
 std::vector<float> WsSpectrumLanes(int n, int count, const float* const* spectra);
-// SPCINT's factors of the n points over X with the weighting frequency Y, by its expressions:
-// half the steps, |Y|, Y^2 and Y^4 (n words each).
-std::vector<float> WsMomentFactors(int n, const float* x, const float* y);
+// SPCINT's factors of the n points over X with the weighting frequency Y, by its expressions,
+// into factors: half the steps, |Y|, Y^2 and Y^4 (n words each).
+void WsMomentFactors(int n, const float* x, const float* y, float* factors);
 // SPCINT of each response spectrum SG_k * vv (RESSPC's, with WsResponseSquares' vv, first and
 // last) under the factors of WsMomentFactors, count spectra laid out by WsSpectrumLanes: seven
 // words a spectrum into out (m0, m1, m2, m4, hs, tz, eps), each summed in SPCINT's order, so

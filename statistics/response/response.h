@@ -180,9 +180,7 @@ private:
     // Frequencies and their values at encounter, by the bits of the Froude number and heading.
     struct Encounter {
         std::vector<float> w, we;
-        std::vector<float> factors;   // WsMomentFactors of w and we, once Batch needs them
     };
-    Encounter& EncounterOf(std::int32_t n, const float* w, float froude, float heading);
     std::unordered_map<std::uint64_t, std::vector<Encounter>> encountered_;
     // Expected spectra on the same frequencies: their distinct grids side by side
     // (WsSpectrumLanes) and, for each spectrum, its lane, parameters and grid.
@@ -199,7 +197,8 @@ private:
     std::map<std::vector<std::string>, std::vector<Group>> expected_;   // by the spectra named
     const std::vector<Group>* groups_ = nullptr;                        // those expected now
     std::size_t grid_words_ = 0, lane_words_ = 0;                       // in grids_ and expected_
-    std::vector<float> squares_, batch_;
+    // Batch's work: each direction's values are needed once per group, so they are not kept.
+    std::vector<float> squares_, encountered_words_, factors_, batch_;
 };
 
 // ---------------------------------------------------------------- speed reduction

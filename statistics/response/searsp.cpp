@@ -289,21 +289,17 @@ std::vector<float>& SeaMoments::Transfer(std::string_view name, float direction,
     return it->second[key];
 }
 
-SeaMoments::Encounter& SeaMoments::EncounterOf(std::int32_t n, const float* w, float froude, float heading) {
+const float* SeaMoments::Encountered(std::int32_t n, const float* w, float froude, float heading) {
     const std::size_t count = static_cast<std::size_t>(std::max(n, 0));
     const std::uint64_t key = static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(froude)) << 32 |
                               std::bit_cast<std::uint32_t>(heading);
     std::vector<Encounter>& seen = encountered_[key];
-    for (Encounter& e : seen)
-        if (e.w.size() == count && std::memcmp(e.w.data(), w, count * sizeof(float)) == 0) return e;
-    Encounter e{std::vector<float>(w, w + count), std::vector<float>(w, w + count), {}};
+    for (const Encounter& e : seen)
+        if (e.w.size() == count && std::memcmp(e.w.data(), w, count * sizeof(float)) == 0) return e.we.data();
+    Encounter e{std::vector<float>(w, w + count), std::vector<float>(w, w + count)};
     ENCFRQ(n, froude, heading, e.we.data());
     seen.push_back(std::move(e));
-    return seen.back();
-}
-
-const float* SeaMoments::Encountered(std::int32_t n, const float* w, float froude, float heading) {
-    return EncounterOf(n, w, froude, heading).we.data();
+    return seen.back().we.data();
 }
 
 void SeaMoments::Expect(const std::vector<std::string>& spectra) {
@@ -373,9 +369,11 @@ bool SeaMoments::Batch(std::string_view name, float froude, float theta, float h
     batch_.resize(7 * e.grids.size());
     int first = 0, last = 0;
     WsResponseSquares(nt, tw, tq, e.n, w, squares_.data(), first, last);
-    Encounter& encounter = EncounterOf(e.n, w, froude, heading);
-    if (encounter.factors.empty()) encounter.factors = WsMomentFactors(e.n, w, encounter.we.data());
-    WsBatchMoments(e.n, encounter.factors.data(), squares_.data(), first, last, static_cast<int>(e.grids.size()),
+    encountered_words_.assign(w, w + e.n);
+    ENCFRQ(e.n, froude, heading, encountered_words_.data());
+    factors_.resize(4 * static_cast<std::size_t>(e.n));
+    WsMomentFactors(e.n, w, encountered_words_.data(), factors_.data());
+    WsBatchMoments(e.n, factors_.data(), squares_.data(), first, last, static_cast<int>(e.grids.size()),
                    e.lanes.data(), batch_.data());
     const auto words = [&](std::int32_t lane) { return batch_.data() + 7 * static_cast<std::size_t>(lane); };
     for (const Group::Member& m : e.members) {

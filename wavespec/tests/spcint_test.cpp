@@ -118,7 +118,8 @@ TEST(GridTransfer, BatchedMomentsEqualOneAtATime) {
         ASSERT_GT(first, 0);
         ASSERT_LT(last, n);
         const std::vector<float> lanes = WsSpectrumLanes(n, count, pointers.data());
-        const std::vector<float> factors = WsMomentFactors(n, wg.data(), we.data());
+        std::vector<float> factors(4 * n);
+        WsMomentFactors(n, wg.data(), we.data(), factors.data());
         WsBatchMoments(n, factors.data(), vv.data(), first, last, count, lanes.data(), out.data());
         for (int k = 0; k < count; ++k) {
             SCOPED_TRACE(k);
