@@ -92,11 +92,12 @@ private:
     SeaMoments* moments_;
     std::map<std::string, Weights> weights_;
     std::map<std::string, std::pair<float, float>> memo_;
-    // The spectrum Cell takes for sea state c, nullptr when it has none.
-    static const std::string* CellSpectrum(const LtDirection& direction, std::int32_t c);
-    const LtDirection* direction_ = nullptr;   // the direction pairs_ belongs to
+    // Cell's start on a direction: which pairs name per-cell spectra ("HSDP"), and the spectra
+    // of all its sea states told to moments_.
+    void Prepare(const LtDirection& direction);
+    const LtDirection* direction_ = nullptr;   // the direction pairs_ and own_pair_ belong to
     std::vector<PairSea> pairs_;               // by pair (from 0)
-    const LtDirection* expected_ = nullptr;    // the direction whose spectra moments_ expects
+    std::vector<char> own_pair_;               // by pair (from 0): 1 for "HSDP"
 };
 
 // The spectrum of a sea state c (from 1) of the direction and whether it is the sea state's

@@ -52,46 +52,41 @@ bool ShortTerm::Sea(const std::string& spectrum, const std::string& spreading, f
     return true;
 }
 
-const std::string* ShortTerm::CellSpectrum(const LtDirection& D, std::int32_t c) {
-    const std::int32_t pair = D.kind == 3 ? 0 : D.cell_pair[static_cast<std::size_t>(c - 1)];
-    const std::size_t pairs = D.pair_name.size();
-    bool own = false;
-    if (pair >= 1 && static_cast<std::size_t>(pair) <= pairs && Trim(D.pair_name[static_cast<std::size_t>(pair - 1)]) != "HSDP")
-        return &LTENV().Canonical(D.pair_name[static_cast<std::size_t>(pair - 1)]);
-    if (D.kind != 3 && (pair < 1 || static_cast<std::size_t>(pair) > pairs)) return nullptr;
-    return &SeaSpectrum(D, c, own);
+void ShortTerm::Prepare(const LtDirection& D) {
+    direction_ = &D;
+    pairs_.assign(D.pair_name.size(), PairSea{});
+    own_pair_.assign(D.pair_name.size(), 0);
+    for (std::size_t p = 0; p < D.pair_name.size(); ++p) own_pair_[p] = Trim(D.pair_name[p]) == "HSDP" ? 1 : 0;
+    if (moments_ == nullptr) return;
+    // The spectra Cell takes: each pair spectrum once, and the sea states' own ones.
+    std::set<std::string> names;
+    std::vector<char> named(D.pair_name.size(), 0);
+    for (std::int32_t c = 1; c <= D.cells; ++c) {
+        const std::int32_t pair = D.kind == 3 ? 0 : D.cell_pair[static_cast<std::size_t>(c - 1)];
+        const bool listed = pair >= 1 && static_cast<std::size_t>(pair) <= D.pair_name.size();
+        if (listed && own_pair_[static_cast<std::size_t>(pair - 1)] == 0) {
+            if (named[static_cast<std::size_t>(pair - 1)] == 0) names.insert(LTENV().Canonical(D.pair_name[static_cast<std::size_t>(pair - 1)]));
+            named[static_cast<std::size_t>(pair - 1)] = 1;
+        } else if (listed || D.kind == 3) {
+            bool own = false;
+            names.insert(SeaSpectrum(D, c, own));
+        }
+    }
+    moments_->Expect(std::vector<std::string>(names.begin(), names.end()));
 }
 
 bool ShortTerm::Cell(const LtDirection& D, std::int32_t c, float& tz, float& sig, bool& own,
                      std::int32_t& status, const std::string** spectrum) {
-    if (moments_ != nullptr && expected_ != &D) {
-        expected_ = &D;
-        std::set<std::string> names;
-        // The sea states of one pair spectrum name it once.
-        std::vector<char> named(D.pair_name.size(), 0);
-        for (std::int32_t s = 1; s <= D.cells; ++s) {
-            const std::int32_t pair = D.kind == 3 ? 0 : D.cell_pair[static_cast<std::size_t>(s - 1)];
-            char* once = pair >= 1 && static_cast<std::size_t>(pair) <= named.size() ? &named[static_cast<std::size_t>(pair - 1)] : nullptr;
-            if (once != nullptr && *once == 1) continue;
-            if (once != nullptr && *once == 0) *once = Trim(D.pair_name[static_cast<std::size_t>(pair - 1)]) == "HSDP" ? 2 : 1;
-            if (const std::string* name = CellSpectrum(D, s)) names.insert(*name);
-        }
-        moments_->Expect(std::vector<std::string>(names.begin(), names.end()));
-    }
+    if (direction_ != &D) Prepare(D);
     const std::size_t k = static_cast<std::size_t>(c - 1);
     const std::string& spreading = D.cell_spr[k];
     const std::int32_t pair = D.kind == 3 ? 0 : D.cell_pair[k];
-    if (pair < 1 || static_cast<std::size_t>(pair) > D.pair_name.size() ||
-        Trim(D.pair_name[static_cast<std::size_t>(pair - 1)]) == "HSDP") {
+    if (pair < 1 || static_cast<std::size_t>(pair) > D.pair_name.size() || own_pair_[static_cast<std::size_t>(pair - 1)] != 0) {
         const std::string& name = SeaSpectrum(D, c, own);
         if (spectrum != nullptr) *spectrum = &name;
         return Sea(name, spreading, tz, sig, status);
     }
     own = false;
-    if (direction_ != &D) {
-        direction_ = &D;
-        pairs_.assign(D.pair_name.size(), PairSea{});
-    }
     PairSea& p = pairs_[static_cast<std::size_t>(pair - 1)];
     if (p.spreading == nullptr || *p.spreading != spreading) {
         const std::string& name = LTENV().Canonical(D.pair_name[static_cast<std::size_t>(pair - 1)]);
