@@ -92,12 +92,13 @@ private:
     SeaMoments* moments_;
     std::map<std::string, Weights> weights_;
     std::map<std::string, std::pair<float, float>> memo_;
-    // Cell's start on a direction: which pairs name per-cell spectra ("HSDP"), and the spectra
-    // of all its sea states told to moments_.
+    // Cell's start on a direction: which pairs name per-cell spectra ("HSDP"), the names the
+    // others' sea states take, and the spectra of all its sea states told to moments_.
     void Prepare(const LtDirection& direction);
     const LtDirection* direction_ = nullptr;   // the direction pairs_ and own_pair_ belong to
     std::vector<PairSea> pairs_;               // by pair (from 0)
     std::vector<char> own_pair_;               // by pair (from 0): 1 for "HSDP"
+    std::vector<const std::string*> canonical_;   // by pair (from 0): the name its sea states take
 };
 
 // The spectrum of a sea state c (from 1) of the direction and whether it is the sea state's

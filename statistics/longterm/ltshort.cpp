@@ -57,22 +57,23 @@ void ShortTerm::Prepare(const LtDirection& D) {
     pairs_.assign(D.pair_name.size(), PairSea{});
     own_pair_.assign(D.pair_name.size(), 0);
     for (std::size_t p = 0; p < D.pair_name.size(); ++p) own_pair_[p] = Trim(D.pair_name[p]) == "HSDP" ? 1 : 0;
-    if (moments_ == nullptr) return;
-    // The spectra Cell takes: each pair spectrum once, and the sea states' own ones.
+    // The spectra Cell takes: each pair spectrum by its first name, and the sea states' own ones.
+    canonical_.assign(D.pair_name.size(), nullptr);
     std::set<std::string> names;
-    std::vector<char> named(D.pair_name.size(), 0);
     for (std::int32_t c = 1; c <= D.cells; ++c) {
         const std::int32_t pair = D.kind == 3 ? 0 : D.cell_pair[static_cast<std::size_t>(c - 1)];
         const bool listed = pair >= 1 && static_cast<std::size_t>(pair) <= D.pair_name.size();
         if (listed && own_pair_[static_cast<std::size_t>(pair - 1)] == 0) {
-            if (named[static_cast<std::size_t>(pair - 1)] == 0) names.insert(LTENV().Canonical(D.pair_name[static_cast<std::size_t>(pair - 1)]));
-            named[static_cast<std::size_t>(pair - 1)] = 1;
-        } else if (listed || D.kind == 3) {
+            const std::string*& name = canonical_[static_cast<std::size_t>(pair - 1)];
+            if (name != nullptr) continue;
+            name = &LTENV().Canonical(D.pair_name[static_cast<std::size_t>(pair - 1)]);
+            if (moments_ != nullptr) names.insert(*name);
+        } else if (moments_ != nullptr && (listed || D.kind == 3)) {
             bool own = false;
             names.insert(SeaSpectrum(D, c, own));
         }
     }
-    moments_->Expect(std::vector<std::string>(names.begin(), names.end()));
+    if (moments_ != nullptr) moments_->Expect(std::vector<std::string>(names.begin(), names.end()));
 }
 
 bool ShortTerm::Cell(const LtDirection& D, std::int32_t c, float& tz, float& sig, bool& own,
@@ -89,7 +90,7 @@ bool ShortTerm::Cell(const LtDirection& D, std::int32_t c, float& tz, float& sig
     own = false;
     PairSea& p = pairs_[static_cast<std::size_t>(pair - 1)];
     if (p.spreading == nullptr || *p.spreading != spreading) {
-        const std::string& name = LTENV().Canonical(D.pair_name[static_cast<std::size_t>(pair - 1)]);
+        const std::string& name = *canonical_[static_cast<std::size_t>(pair - 1)];
         if (!Sea(name, spreading, tz, sig, status)) return false;
         p = {&spreading, &name, tz, sig};
     }
