@@ -1,11 +1,31 @@
 // wavespec/spcint.cpp: trapezoid moments of a spectrum and the transfer of a tabulated function
 // onto an equidistant frequency grid.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "interface_file/obmcon.h"
 #include "wavespec/wavespec.h"
 
 namespace quillane {
+namespace {
+
+// Height, period and bandwidth from the summed moments.
+void Derived(float m0, float m2, float m4, float& hs, float& tz, float& eps) {
+    hs = tz = eps = 0.0f;
+    if (m2 >= 1e-15f || m4 >= 1e-15f) {
+        hs = m0 < 0.0f ? 0.0f : 4.0f * std::sqrt(m0);
+        const float q = m0 / m2;
+        tz = q < 0.0f ? 0.0f : 6.2831855f * std::sqrt(q);
+        const float e2 = 1.0f - (m2 / m0) * (m2 / m4);
+        eps = e2 < 0.0f ? 0.0f : std::sqrt(e2);
+    }
+}
+
+}  // namespace
 
 void SPCINT(int n, const float* x, const float* y, const float* s, float& m0, float& m1,
             float& m2, float& m4, float& hs, float& tz, float& eps) {
@@ -21,24 +41,18 @@ void SPCINT(int n, const float* x, const float* y, const float* s, float& m0, fl
         m2 += half * (ya2 * s[i] + yb2 * s[i + 1]);
         m4 += half * (ya2 * ya2 * s[i] + yb2 * yb2 * s[i + 1]);
     }
-    hs = tz = eps = 0.0f;
-    if (m2 >= 1e-15f || m4 >= 1e-15f) {
-        hs = m0 < 0.0f ? 0.0f : 4.0f * std::sqrt(m0);
-        const float q = m0 / m2;
-        tz = q < 0.0f ? 0.0f : 6.2831855f * std::sqrt(q);
-        const float e2 = 1.0f - (m2 / m0) * (m2 / m4);
-        eps = e2 < 0.0f ? 0.0f : std::sqrt(e2);
-    }
+    Derived(m0, m2, m4, hs, tz, eps);
 }
 
 namespace {
 
-// One walk for the three transfers: out(value, j) gives the ordinate from the tabulated value.
+// One walk for the transfers: out(value, j) gives the ordinate from the tabulated value. Returns
+// the points given one, [first, last); the others are 0.
 template <typename Output>
-void transfer(int nt, const float* wt, const float* vt, int ng, const float* wg, float* r,
-              Output out) {
+std::pair<int, int> transfer(int nt, const float* wt, const float* vt, int ng, const float* wg, float* r,
+                             Output out) {
     for (int j = 0; j < ng; ++j) r[j] = 0.0f;
-    if (nt < 1 || ng < 2) return;
+    if (nt < 1 || ng < 2) return {0, 0};
     // Relative spacing of single-precision numbers: the tolerance of "beyond".
     const float spacing = OBMCON(4);
     const float d = (wg[ng - 1] - wg[0]) / static_cast<float>(ng - 1);
@@ -46,7 +60,7 @@ void transfer(int nt, const float* wt, const float* vt, int ng, const float* wg,
 
     int j0 = 0;
     while (j0 + 1 < ng && wg[j0 + 1] < wt[0]) ++j0;
-    if (j0 + 1 >= ng) return;  // the whole grid lies below the table
+    if (j0 + 1 >= ng) return {0, 0};  // the whole grid lies below the table
     int j = j0;
     if (wg[j0] < wt[0]) {
         r[j0] = out(vt[0], j0);
@@ -60,6 +74,7 @@ void transfer(int nt, const float* wt, const float* vt, int ng, const float* wg,
             ++j;
         }
     }
+    return {j0, j};
 }
 
 }  // namespace
@@ -76,6 +91,98 @@ void RESSPL(int nt, const float* wt, const float* qt, int ng, const float* wg, c
 
 void GRDINT(int nt, int ng, const float* wt, const float* qt, const float* wg, float* r) {
     transfer(nt, wt, qt, ng, wg, r, [](float v, int) { return v; });
+}
+
+void WsResponseSquares(int nt, const float* wt, const float* ht, int ng, const float* wg, float* vv,
+                       int& first, int& last) {
+    std::tie(first, last) = transfer(nt, wt, ht, ng, wg, vv, [](float v, int) { return v * v; });
+}
+
+std::vector<float> WsSpectrumLanes(int n, int count, const float* const* spectra) {
+    n = std::max(n, 0);
+    count = std::max(count, 0);
+    const std::size_t blocks = static_cast<std::size_t>((count + kWsLanes - 1) / kWsLanes);
+    std::vector<float> lanes(blocks * static_cast<std::size_t>(n) * kWsLanes, 0.0f);
+    for (int k = 0; k < count; ++k) {
+        float* block = lanes.data() + static_cast<std::size_t>(k / kWsLanes) * static_cast<std::size_t>(n) * kWsLanes;
+        for (int j = 0; j < n; ++j) block[static_cast<std::size_t>(j) * kWsLanes + k % kWsLanes] = spectra[k][j];
+    }
+    return lanes;
+}
+
+namespace {
+
+// kWsLanes floats, one spectrum a lane: every operation acts on each lane alone, as the scalar
+// operation would.
+typedef float Lanes __attribute__((vector_size(kWsLanes * sizeof(float))));
+
+// SPCINT's four sums for one block of spectra; the point factors come from SPCINT's expressions.
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void BlockSums(int n, const float* half, const float* ya, const float* ya2, const float* ya4, const float* vv,
+               int first, int last, const float* block, Lanes* sums) {
+    // The response ordinates of point j, RESSPC's: s_j * vv_j where transferred, else 0.
+    Lanes ra{}, rb{};
+    if (first <= 0 && 0 < last) {
+        std::memcpy(&ra, block, sizeof ra);
+        ra = ra * vv[0];
+    }
+    Lanes m0{}, m1{}, m2{}, m4{};
+    for (int i = 0; i + 1 < n; ++i) {
+        const int j = i + 1;
+        rb = Lanes{};
+        if (j >= first && j < last) {
+            std::memcpy(&rb, block + static_cast<std::size_t>(j) * kWsLanes, sizeof rb);
+            rb = rb * vv[j];
+        }
+        const float h = half[i];
+        m0 += h * (ra + rb);
+        m1 += h * (ya[i] * ra + ya[j] * rb);
+        m2 += h * (ya2[i] * ra + ya2[j] * rb);
+        m4 += h * (ya4[i] * ra + ya4[j] * rb);
+        ra = rb;
+    }
+    sums[0] = m0;
+    sums[1] = m1;
+    sums[2] = m2;
+    sums[3] = m4;
+}
+
+}  // namespace
+
+void WsMomentFactors(int n, const float* x, const float* y, float* factors) {
+    n = std::max(n, 0);
+    float* half = factors;
+    float* ya = half + n;
+    float* ya2 = ya + n;
+    float* ya4 = ya2 + n;
+    for (int i = 0; i < n; ++i) {
+        half[i] = i + 1 < n ? 0.5f * std::fabs(x[i + 1] - x[i]) : 0.0f;
+        ya[i] = std::fabs(y[i]);
+        ya2[i] = ya[i] * ya[i];
+        ya4[i] = ya2[i] * ya2[i];
+    }
+}
+
+void WsBatchMoments(int n, const float* factors, const float* vv, int first, int last, int count, const float* lanes,
+                    float* out) {
+    n = std::max(n, 0);
+    const float* half = factors;
+    const float* ya = half + n;
+    const float* ya2 = ya + n;
+    const float* ya4 = ya2 + n;
+    for (int b = 0; b * kWsLanes < count; ++b) {
+        Lanes sums[4];
+        BlockSums(n, half, ya, ya2, ya4, vv, first, last,
+                  lanes + static_cast<std::size_t>(b) * static_cast<std::size_t>(n) * kWsLanes, sums);
+        for (int l = 0; l < kWsLanes && b * kWsLanes + l < count; ++l) {
+            float* o = out + 7 * static_cast<std::size_t>(b * kWsLanes + l);
+            o[0] = sums[0][l];
+            o[1] = sums[1][l];
+            o[2] = sums[2][l];
+            o[3] = sums[3][l];
+            Derived(o[0], o[2], o[3], o[4], o[5], o[6]);
+        }
+    }
 }
 
 }  // namespace quillane

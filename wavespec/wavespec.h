@@ -102,6 +102,26 @@ void RESSPL(int nt, const float* wt, const float* qt, int ng, const float* wg, c
             float* r);
 void GRDINT(int nt, int ng, const float* wt, const float* qt, const float* wg, float* r);
 
+// The moments of many response spectra under one transfer function at once. WsResponseSquares
+// is RESSPC without the wave spectrum: vv_j = H(WG_j)^2 at the grid points RESSPC transfers,
+// [first, last), 0 elsewhere; RESSPC's ordinate is SG_j * vv_j there and 0 elsewhere.
+void WsResponseSquares(int nt, const float* wt, const float* ht, int ng, const float* wg, float* vv,
+                       int& first, int& last);
+// Wave spectra side by side for WsBatchMoments: blocks of kWsLanes spectra, ordinate j of spectrum
+// k at lanes[((k / kWsLanes) * n + j) * kWsLanes + k % kWsLanes], the lanes after the last
+// spectrum 0. spectra: count pointers to n ordinates each.
+inline constexpr int kWsLanes = 16;
+std::vector<float> WsSpectrumLanes(int n, int count, const float* const* spectra);
+// SPCINT's factors of the n points over X with the weighting frequency Y, by its expressions,
+// into factors: half the steps, |Y|, Y^2 and Y^4 (n words each).
+void WsMomentFactors(int n, const float* x, const float* y, float* factors);
+// SPCINT of each response spectrum SG_k * vv (RESSPC's, with WsResponseSquares' vv, first and
+// last) under the factors of WsMomentFactors, count spectra laid out by WsSpectrumLanes: seven
+// words a spectrum into out (m0, m1, m2, m4, hs, tz, eps), each summed in SPCINT's order, so
+// equal bit for bit to RESSPC and SPCINT one spectrum at a time.
+void WsBatchMoments(int n, const float* factors, const float* vv, int first, int last, int count,
+                    const float* lanes, float* out);
+
 // ================================================================ general-gamma moments
 
 // Limits of the general-gamma method: frequencies, moment order, interpolation order.

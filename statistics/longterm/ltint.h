@@ -75,7 +75,8 @@ public:
     // Sea for sea state c (from 1) of the direction, with its spectrum as SeaSpectrum names it
     // (that name into spectrum, when given) and own set as there. The sea states of one pair
     // spectrum and spreading function share their statistics: found again by the pair, not by
-    // the spectrum's name.
+    // the spectrum's name. The first call for a direction tells moments (when given) the
+    // spectra of all its sea states, so that their moments are computed together.
     bool Cell(const LtDirection& direction, std::int32_t c, float& tz, float& sig, bool& own,
               std::int32_t& status, const std::string** spectrum = nullptr);
 
@@ -91,8 +92,13 @@ private:
     SeaMoments* moments_;
     std::map<std::string, Weights> weights_;
     std::map<std::string, std::pair<float, float>> memo_;
-    const LtDirection* direction_ = nullptr;   // the direction pairs_ belongs to
+    // Cell's start on a direction: which pairs name per-cell spectra ("HSDP"), the names the
+    // others' sea states take, and the spectra of all its sea states told to moments_.
+    void Prepare(const LtDirection& direction);
+    const LtDirection* direction_ = nullptr;   // the direction pairs_ and own_pair_ belong to
     std::vector<PairSea> pairs_;               // by pair (from 0)
+    std::vector<char> own_pair_;               // by pair (from 0): 1 for "HSDP"
+    std::vector<const std::string*> canonical_;   // by pair (from 0): the name its sea states take
 };
 
 // The spectrum of a sea state c (from 1) of the direction and whether it is the sea state's

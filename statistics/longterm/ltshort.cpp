@@ -1,5 +1,7 @@
 // statistics/longterm/ltshort.cpp: the short-term response of the sea states of a long-term
 // run, shared by the long-term response, fatigue and workability drivers.
+#include <set>
+
 #include "statistics/longterm/ltint.h"
 #include "statistics/response/response.h"
 
@@ -50,25 +52,45 @@ bool ShortTerm::Sea(const std::string& spectrum, const std::string& spreading, f
     return true;
 }
 
+void ShortTerm::Prepare(const LtDirection& D) {
+    direction_ = &D;
+    pairs_.assign(D.pair_name.size(), PairSea{});
+    own_pair_.assign(D.pair_name.size(), 0);
+    for (std::size_t p = 0; p < D.pair_name.size(); ++p) own_pair_[p] = Trim(D.pair_name[p]) == "HSDP" ? 1 : 0;
+    // The spectra Cell takes: each pair spectrum by its first name, and the sea states' own ones.
+    canonical_.assign(D.pair_name.size(), nullptr);
+    std::set<std::string> names;
+    for (std::int32_t c = 1; c <= D.cells; ++c) {
+        const std::int32_t pair = D.kind == 3 ? 0 : D.cell_pair[static_cast<std::size_t>(c - 1)];
+        const bool listed = pair >= 1 && static_cast<std::size_t>(pair) <= D.pair_name.size();
+        if (listed && own_pair_[static_cast<std::size_t>(pair - 1)] == 0) {
+            const std::string*& name = canonical_[static_cast<std::size_t>(pair - 1)];
+            if (name != nullptr) continue;
+            name = &LTENV().Canonical(D.pair_name[static_cast<std::size_t>(pair - 1)]);
+            if (moments_ != nullptr) names.insert(*name);
+        } else if (moments_ != nullptr && (listed || D.kind == 3)) {
+            bool own = false;
+            names.insert(SeaSpectrum(D, c, own));
+        }
+    }
+    if (moments_ != nullptr) moments_->Expect(std::vector<std::string>(names.begin(), names.end()));
+}
+
 bool ShortTerm::Cell(const LtDirection& D, std::int32_t c, float& tz, float& sig, bool& own,
                      std::int32_t& status, const std::string** spectrum) {
+    if (direction_ != &D) Prepare(D);
     const std::size_t k = static_cast<std::size_t>(c - 1);
     const std::string& spreading = D.cell_spr[k];
     const std::int32_t pair = D.kind == 3 ? 0 : D.cell_pair[k];
-    if (pair < 1 || static_cast<std::size_t>(pair) > D.pair_name.size() ||
-        Trim(D.pair_name[static_cast<std::size_t>(pair - 1)]) == "HSDP") {
+    if (pair < 1 || static_cast<std::size_t>(pair) > D.pair_name.size() || own_pair_[static_cast<std::size_t>(pair - 1)] != 0) {
         const std::string& name = SeaSpectrum(D, c, own);
         if (spectrum != nullptr) *spectrum = &name;
         return Sea(name, spreading, tz, sig, status);
     }
     own = false;
-    if (direction_ != &D) {
-        direction_ = &D;
-        pairs_.assign(D.pair_name.size(), PairSea{});
-    }
     PairSea& p = pairs_[static_cast<std::size_t>(pair - 1)];
     if (p.spreading == nullptr || *p.spreading != spreading) {
-        const std::string& name = LTENV().Canonical(D.pair_name[static_cast<std::size_t>(pair - 1)]);
+        const std::string& name = *canonical_[static_cast<std::size_t>(pair - 1)];
         if (!Sea(name, spreading, tz, sig, status)) return false;
         p = {&spreading, &name, tz, sig};
     }

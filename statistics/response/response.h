@@ -164,6 +164,21 @@ public:
     // once by the encounter function, under the settings held by the caller.
     const float* Encountered(std::int32_t n, const float* w, float froude, float heading);
 
+    // The spectra the sea states evaluated next name (a long-term direction's cells), in any
+    // order. Each not known yet is read now, silently: one that cannot be read is left to
+    // SEARSP, which reports it. When SEARSP then computes a direction's moments for one of them,
+    // Batch computes them for all those on the same frequencies at once and keeps each whose
+    // moments are finite. Which spectra are expected changes no value, only how many are
+    // computed together.
+    void Expect(const std::vector<std::string>& spectra);
+    // The moments at direction theta (degrees; heading in radians) of the variable at the Froude
+    // number under the expected tabulated spectra on the frequencies of grid, the transfer
+    // function's nt frequencies tw and amplitudes tq (|H|, as TFAMPL gives them): into v the nine
+    // words AutoMoments gives for grid's spectrum (none kept for it here), the others' kept.
+    // false (nothing done) when grid belongs to no expected spectrum.
+    bool Batch(std::string_view name, float froude, float theta, float heading, std::int32_t nt, const float* tw,
+               const float* tq, std::int32_t grid, float* v);
+
 private:
     struct KeyHash {
         std::size_t operator()(const Key& key) const;
@@ -179,6 +194,23 @@ private:
         std::vector<float> w, we;
     };
     std::unordered_map<std::uint64_t, std::vector<Encounter>> encountered_;
+    // Expected spectra on the same frequencies: their distinct grids side by side
+    // (WsSpectrumLanes) and, for each spectrum, its lane, parameters and grid.
+    struct Group {
+        std::int32_t n = 0;
+        std::vector<std::int32_t> grids;   // by lane
+        struct Member {
+            std::int32_t lane = 0, grid = -1;
+            std::array<float, 9> par{};
+        };
+        std::vector<Member> members;
+        std::vector<float> lanes;
+    };
+    std::map<std::vector<std::string>, std::vector<Group>> expected_;   // by the spectra named
+    const std::vector<Group>* groups_ = nullptr;                        // those expected now
+    std::size_t grid_words_ = 0, lane_words_ = 0;                       // in grids_ and expected_
+    // Batch's work: each direction's values are needed once per group, so they are not kept.
+    std::vector<float> squares_, encountered_words_, factors_, batch_;
 };
 
 // ---------------------------------------------------------------- speed reduction

@@ -12,6 +12,7 @@
 #include "statistics/response/rspint.h"
 #include "support/messag/messag.h"
 #include "wavespec/wavespec.h"
+#include "wavespec/wavespecdb.h"
 
 namespace quillane {
 namespace {
@@ -24,7 +25,7 @@ constexpr float kTwoPi = 6.2831855f;
 struct Work {
     Transfer t;
     Grid grid;
-    std::array<float, kResponseGrid> curve{};
+    std::array<float, kResponseGrid> curve{}, amplitude{};
     std::array<float, 2 * kResponseDirections> candidates{}, rad{};
 };
 Work work;
@@ -180,14 +181,24 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
             std::copy(found->second.begin(), found->second.end(), one.v);
         } else {
             if (!transfer && !TransferAt(moments, name, theta, froude, w.t)) return void(status = -1);
-            if (!loaded && !fetch(theta)) return void(status = -1);
             if (!held) held.emplace();
             const float heading = theta * 0.7853982f / 45.0f;
-            const float* encountered = moments && kind != kGammaKind
-                ? moments->Encountered(w.grid.n, w.grid.w.data(), froude, heading) : nullptr;
-            if (!AutoMoments(name, w.t, drift, kind, w.grid, rec, froude, heading, 0.0f, one, w.curve.data(),
-                             encountered))
-                return void(status = -1);
+            // With the other expected spectra on the same frequencies, when this one is among them.
+            bool batched = false;
+            if (moments && kind != kGammaKind && drift == 0) {
+                TFAMPL(w.t.n, 0, 0, drift, kind, true, w.t.w.data(), nullptr, w.t.re.data(), w.t.im.data(), nullptr,
+                       nullptr, 0, w.amplitude.data(), nullptr);
+                batched = moments->Batch(name, froude, theta, heading, w.t.n, w.t.w.data(), w.amplitude.data(), grid,
+                                         one.v);
+            }
+            if (!batched) {
+                if (!loaded && !fetch(theta)) return void(status = -1);
+                const float* encountered = moments && kind != kGammaKind
+                    ? moments->Encountered(w.grid.n, w.grid.w.data(), froude, heading) : nullptr;
+                if (!AutoMoments(name, w.t, drift, kind, w.grid, rec, froude, heading, 0.0f, one, w.curve.data(),
+                                 encountered))
+                    return void(status = -1);
+            }
             const std::span<const float> words(one.v + 1, 4);
             if (!WsAllFinite(words) &&
                 !WsStoredFinite("Short term response of " + std::string(Trim(name)) + " in sea state", spectrum,
@@ -236,6 +247,7 @@ std::int32_t SeaMoments::GridId(std::int32_t n, const float* w, const float* s) 
     }
     std::vector<float> g(w, w + count);
     g.insert(g.end(), s, s + count);
+    grid_words_ += g.size();
     grids_.push_back(std::move(g));
     const std::int32_t id = static_cast<std::int32_t>(grids_.size()) - 1;
     grid_ids_.emplace(hash, id);
@@ -288,6 +300,94 @@ const float* SeaMoments::Encountered(std::int32_t n, const float* w, float froud
     ENCFRQ(n, froude, heading, e.we.data());
     seen.push_back(std::move(e));
     return seen.back().we.data();
+}
+
+void SeaMoments::Expect(const std::vector<std::string>& spectra) {
+    auto [it, added] = expected_.try_emplace(spectra);
+    groups_ = &it->second;
+    if (!added) return;
+    std::vector<Group>& groups = it->second;
+    for (const std::string& name : spectra) {
+        const Spectrum* known = Known(name);
+        if (known == nullptr) {
+            // Read as SEARSP reads a spectrum it meets first, but only one whose curve exists, so
+            // that nothing is reported here.
+            FunctionRecord rec;
+            Grid& g = work.grid;
+            std::int32_t ierr = 0;
+            {
+                CommonData common;
+                EFGFXY(Padded(Trim(name), 8), g.n, g.w.data(), g.s.data(), ierr);
+            }
+            if (ierr != 0 || !ReadFunction(name, rec) || rec.Type() == "WAV-SPC-US2D" ||
+                !FetchGrid(name, rec.Type() == "WAV-SPC-USER" ? "WAV-SPC-USER" : "", 0.0f, g))
+                continue;
+            Know(name, {rec.type, rec.npar, rec.par, GridId(g.n, g.w.data(), g.s.data())});
+            known = Known(name);
+        }
+        if (Trim(known->type) == "WAV-SPC-GAMMA") continue;
+        const std::vector<float>& grid = grids_[static_cast<std::size_t>(known->grid)];
+        const std::size_t n = grid.size() / 2;
+        // The group of the spectra on the same frequencies, and the lane of this grid in it.
+        auto same = std::find_if(groups.begin(), groups.end(), [&](const Group& e) {
+            const std::vector<float>& first = grids_[static_cast<std::size_t>(e.grids.front())];
+            return first.size() == grid.size() && std::memcmp(first.data(), grid.data(), n * sizeof(float)) == 0;
+        });
+        if (same == groups.end()) same = groups.insert(groups.end(), Group{static_cast<std::int32_t>(n), {}, {}, {}});
+        const auto lane = static_cast<std::int32_t>(std::find(same->grids.begin(), same->grids.end(), known->grid) -
+                                                    same->grids.begin());
+        if (lane == static_cast<std::int32_t>(same->grids.size())) same->grids.push_back(known->grid);
+        same->members.push_back({lane, known->grid, known->par});
+    }
+    // A single grid gains nothing from lanes: its moments are computed as without an expectation.
+    std::erase_if(groups, [](const Group& e) { return e.grids.size() < 2; });
+    std::size_t words = 0;
+    for (Group& e : groups) {
+        std::vector<const float*> ordinates;
+        for (std::int32_t id : e.grids) ordinates.push_back(grids_[static_cast<std::size_t>(id)].data() + e.n);
+        e.lanes = WsSpectrumLanes(e.n, static_cast<int>(ordinates.size()), ordinates.data());
+        words += e.lanes.size();
+    }
+    // The lanes of earlier expectations are kept for directions that name the same spectra again,
+    // but never more of them than of the grids kept.
+    if (lane_words_ + words > grid_words_) {
+        std::erase_if(expected_, [&](const auto& entry) { return &entry.second != groups_; });
+        lane_words_ = 0;
+    }
+    lane_words_ += words;
+}
+
+bool SeaMoments::Batch(std::string_view name, float froude, float theta, float heading, std::int32_t nt,
+                       const float* tw, const float* tq, std::int32_t grid, float* v) {
+    if (groups_ == nullptr) return false;
+    const auto in = [grid](const Group& e) { return std::find(e.grids.begin(), e.grids.end(), grid) != e.grids.end(); };
+    const auto group = std::find_if(groups_->begin(), groups_->end(), in);
+    if (group == groups_->end()) return false;
+    const Group& e = *group;
+    const float* w = grids_[static_cast<std::size_t>(grid)].data();
+    squares_.resize(static_cast<std::size_t>(e.n));
+    batch_.resize(7 * e.grids.size());
+    int first = 0, last = 0;
+    WsResponseSquares(nt, tw, tq, e.n, w, squares_.data(), first, last);
+    encountered_words_.assign(w, w + e.n);
+    ENCFRQ(e.n, froude, heading, encountered_words_.data());
+    factors_.resize(4 * static_cast<std::size_t>(e.n));
+    WsMomentFactors(e.n, w, encountered_words_.data(), factors_.data());
+    WsBatchMoments(e.n, factors_.data(), squares_.data(), first, last, static_cast<int>(e.grids.size()),
+                   e.lanes.data(), batch_.data());
+    const auto words = [&](std::int32_t lane) { return batch_.data() + 7 * static_cast<std::size_t>(lane); };
+    for (const Group::Member& m : e.members) {
+        const float* b = words(m.lane);
+        if (!WsAllFinite(std::span<const float>(b, 4))) continue;
+        std::array<float, 7>& kept = Kept(KeyOf(name, froude, 0, 1, m.par, m.grid))[std::bit_cast<std::uint32_t>(theta)];
+        kept[0] = static_cast<float>(e.n);
+        std::copy(b, b + 6, kept.begin() + 1);
+    }
+    const float* b = words(static_cast<std::int32_t>(std::find(e.grids.begin(), e.grids.end(), grid) - e.grids.begin()));
+    v[0] = static_cast<float>(e.n);
+    std::copy(b, b + 7, v + 1);
+    v[8] = 0.0f;
+    return true;
 }
 
 // ================================================================ short-term response curves

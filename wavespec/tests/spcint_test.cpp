@@ -2,7 +2,9 @@
 // functions onto a frequency grid.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -82,6 +84,54 @@ TEST(GridTransfer, GridInsideOutsideAndShared) {
     for (const std::vector<float>& g : {std::vector<float>{4, 5, 6, 7}, std::vector<float>{-4, -3, -2, -1}}) {
         GRDINT(4, 4, wt.data(), qt.data(), g.data(), r.data());
         EXPECT_EQ(r, std::vector<float>(4, 0.0f));
+    }
+}
+
+// Many spectra under one transfer function at once give, word for word, RESSPC and SPCINT of
+// each: counts below, at and above a block of lanes, a zero spectrum, and values that RESSPC
+// never reaches (beyond the table) that must not leak into the sums.
+TEST(GridTransfer, BatchedMomentsEqualOneAtATime) {
+    const int n = 301;
+    const std::vector<float> wg = grid(0.1f, 3.1f, n);
+    std::vector<float> we(n);
+    for (int j = 0; j < n; ++j) we[j] = wg[j] + 0.04f * wg[j] * wg[j] * (j % 2 == 0 ? 1.0f : -1.0f);
+    const std::vector<float> wt = {0.3f, 0.7f, 1.2f, 2.0f, 2.6f};
+    const std::vector<float> ht = {0.2f, 1.5f, 0.9f, 0.4f, 0.1f};
+    const auto spectrum = [&](int k) {
+        std::vector<float> s(n);
+        for (int j = 0; j < n; ++j) {
+            const float d = wg[j] - 0.5f - 0.05f * static_cast<float>(k);
+            s[j] = k == 3 ? 0.0f : (1.0f + 0.1f * static_cast<float>(k)) * std::exp(-d * d);
+            if (wg[j] > 2.65f) s[j] = std::numeric_limits<float>::infinity();
+        }
+        return s;
+    };
+    for (int count : {1, 5, 16, 19}) {
+        SCOPED_TRACE(count);
+        std::vector<std::vector<float>> spectra;
+        std::vector<const float*> pointers;
+        for (int k = 0; k < count; ++k) spectra.push_back(spectrum(k));
+        for (const auto& s : spectra) pointers.push_back(s.data());
+        std::vector<float> vv(n), out(7 * static_cast<std::size_t>(count), -1.0f);
+        int first = -1, last = -1;
+        WsResponseSquares(5, wt.data(), ht.data(), n, wg.data(), vv.data(), first, last);
+        ASSERT_GT(first, 0);
+        ASSERT_LT(last, n);
+        const std::vector<float> lanes = WsSpectrumLanes(n, count, pointers.data());
+        std::vector<float> factors(4 * n);
+        WsMomentFactors(n, wg.data(), we.data(), factors.data());
+        WsBatchMoments(n, factors.data(), vv.data(), first, last, count, lanes.data(), out.data());
+        for (int k = 0; k < count; ++k) {
+            SCOPED_TRACE(k);
+            std::vector<float> r(n);
+            RESSPC(5, wt.data(), ht.data(), n, wg.data(), spectra[k].data(), r.data());
+            float m[7];
+            SPCINT(n, wg.data(), we.data(), r.data(), m[0], m[1], m[2], m[3], m[4], m[5], m[6]);
+            ASSERT_TRUE(std::isfinite(m[0]));
+            EXPECT_EQ(m[0] > 0.0f, k != 3);
+            for (int i = 0; i < 7; ++i)
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(out[7 * k + i]), std::bit_cast<std::uint32_t>(m[i])) << i;
+        }
     }
 }
 

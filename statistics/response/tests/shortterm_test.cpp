@@ -1,6 +1,9 @@
 // Short-term response of one sea state with and without spreading, the short-term response
 // curves, speed reduction, and the CREATE back ends of response spectra and short-term
 // responses driven through their dialog values.
+#include <bit>
+#include <cstdint>
+
 #include "statistics/response/tests/response_fixture.h"
 
 namespace quillane::rsptest {
@@ -115,6 +118,57 @@ TEST_F(ShortTerm, KeptMomentsServeEveryMainDirection) {
               kept.GridId(static_cast<std::int32_t>(w.size()), w.data(), s.data()));
     EXPECT_NE(kept.GridId(static_cast<std::int32_t>(w.size()), w.data(), t.data()),
               kept.GridId(static_cast<std::int32_t>(w.size()), w.data(), s.data()));
+}
+
+// Moments computed together for the expected spectra are those computed one spectrum at a time,
+// word for word, for every contributing direction: more spectra than a block of lanes, a zero
+// spectrum, spectra on other frequencies (never summed with the first ones), a single expected
+// spectrum. One whose moments are not finite is reported by its own sea state, as before.
+TEST_F(ShortTerm, ExpectedSpectraGetTheMomentsOfOneAtATime) {
+    CosineSpreading("COS2", 2);
+    Transfer("HEAVE", half_, {0.0f, 0.2f}, Ramp(0.3f, 2.0f, 9), [](float d, float fr, float w) {
+        return std::pair{(1.0f + d / 90.0f + fr) / (1.0f + w * w), 0.1f * w};
+    });
+    std::vector<std::string> names;
+    const auto spectrum = [&](const std::string& name, const std::vector<float>& w, float peak, float scale) {
+        std::vector<float> s(w.size());
+        for (std::size_t k = 0; k < w.size(); ++k) s[k] = scale * std::exp(-(w[k] - peak) * (w[k] - peak));
+        Function(name.c_str(), "WAV-SPC-JONSWAP", {static_cast<float>(w.size()), 2.0f, 8.0f}, w, s);
+        names.push_back(name);
+    };
+    for (int k = 0; k < 17; ++k)
+        spectrum("A" + std::to_string(k), Ramp(0.3f, 2.0f, 41), 0.6f + 0.05f * static_cast<float>(k), k == 4 ? 0.0f : 1.0f);
+    for (int k = 0; k < 2; ++k) spectrum("B" + std::to_string(k), Ramp(0.3f, 2.6f, 41), 0.8f, 1.0f + static_cast<float>(k));
+    spectrum("HUGE", Ramp(0.3f, 2.0f, 41), 0.8f, 3e38f);
+    const std::vector<std::string> lists[] = {names, {"A3"}};
+    for (const std::vector<std::string>& expected : lists) {
+        SeaMoments alone, together;
+        together.Expect(expected);
+        for (float froude : {0.0f, 0.2f})
+            for (const std::string& name : expected) {
+                SCOPED_TRACE(name);
+                const State a = Sea("HEAVE", 90.0f, froude, half_, name.c_str(), "COS2", 0, &alone);
+                const Lines told_alone = Told();
+                const State b = Sea("HEAVE", 90.0f, froude, half_, name.c_str(), "COS2", 0, &together);
+                EXPECT_EQ(Told(), told_alone);
+                EXPECT_EQ(b.status, a.status);
+                EXPECT_EQ(a.status, name == "HUGE" ? -1 : 0);
+                if (a.status != 0) continue;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(b.hs), std::bit_cast<std::uint32_t>(a.hs));
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(b.tz), std::bit_cast<std::uint32_t>(a.tz));
+                const SeaMoments::Spectrum* ka = alone.Known(name);
+                const SeaMoments::Spectrum* kb = together.Known(name);
+                ASSERT_TRUE(ka && kb);
+                const SeaMoments::Directions& ma = alone.Kept(SeaMoments::KeyOf("HEAVE", froude, 0, 1, ka->par, ka->grid));
+                const SeaMoments::Directions& mb = together.Kept(SeaMoments::KeyOf("HEAVE", froude, 0, 1, kb->par, kb->grid));
+                EXPECT_EQ(ma.size(), half_.size());
+                ASSERT_EQ(mb.size(), ma.size());
+                for (const auto& [theta, words] : ma)
+                    for (std::size_t i = 0; i < words.size(); ++i)
+                        EXPECT_EQ(std::bit_cast<std::uint32_t>(mb.at(theta)[i]), std::bit_cast<std::uint32_t>(words[i]))
+                            << theta << " " << i;
+            }
+    }
 }
 
 TEST_F(ShortTerm, TabulatedSpreadingWeighsOnlyTheGivenDirections) {
