@@ -41,16 +41,21 @@ struct Lanes<4> {
 template <int w>
 constexpr std::int32_t kStep = 8 * w;
 
-constexpr double kInvLn2 = 0x1.71547652b82fep0;
-// ln 2 split so that k * kLn2Hi is exact for every |k| < 2^21.
-constexpr double kLn2Hi = 0x1.62e42feep-1;
-constexpr double kLn2Lo = 0x1.a39ef35793c76p-33;
+// exp(v) = 2^(k/8) exp(r) with k = round(8 v / ln 2) and |r| <= ln 2 / 16: 2^(k/8) is 2^(k >> 3)
+// (through the exponent bits) times 2^((k & 7) / 8) (a table of eight), exp(r) a polynomial.
+constexpr double kInvLn2By8 = 0x1.71547652b82fep3;
+// ln 2 / 8 split so that k * kLn2By8Hi is exact for every |k| < 2^21.
+constexpr double kLn2By8Hi = 0x1.62e42feep-4;
+constexpr double kLn2By8Lo = 0x1.a39ef35793c76p-36;
 // Adding 1.5 * 2^52 rounds to an integer k, which then stands in the low bits.
 constexpr double kShift = 0x1.8p52;
 constexpr std::uint64_t kShiftBits = std::bit_cast<std::uint64_t>(kShift);
+// 2^(j/8), j = 0..7, each the double nearest.
+constexpr double kRoot8[8] = {0x1p0, 0x1.172b83c7d517bp0, 0x1.306fe0a31b715p0, 0x1.4bfdad5362a27p0,
+                              0x1.6a09e667f3bcdp0, 0x1.8ace5422aa0dbp0, 0x1.ae89f995ad3adp0, 0x1.d5818dcfba487p0};
 
 constexpr double Factorial(int n) { return n < 2 ? 1.0 : n * Factorial(n - 1); }
-// 1/n!: the Taylor series to degree 13 is within 5e-18 of exp on |r| <= ln 2 / 2.
+// 1/n!: the Taylor series to degree 7 is within 3e-16 of exp on |r| <= ln 2 / 16.
 template <int n>
 constexpr double kC = 1.0 / Factorial(n);
 
@@ -62,6 +67,20 @@ template <class To, class From>
         return __builtin_convertvector(v, To);
 }
 
+// 2^(j/8) for the low three bits j of k (a double and its bits, or vectors of them).
+template <class D, class U>
+[[gnu::always_inline]] inline D Root8(const U& k) {
+    if constexpr (std::is_arithmetic_v<D>) {
+        return kRoot8[k & 7];
+    } else if constexpr (sizeof(D) == 8 * sizeof(double)) {
+        const D table = {kRoot8[0], kRoot8[1], kRoot8[2], kRoot8[3], kRoot8[4], kRoot8[5], kRoot8[6], kRoot8[7]};
+        return __builtin_shuffle(table, k & 7);
+    } else {
+        const D low = {kRoot8[0], kRoot8[1], kRoot8[2], kRoot8[3]}, high = {kRoot8[4], kRoot8[5], kRoot8[6], kRoot8[7]};
+        return __builtin_shuffle(low, high, k & 7);
+    }
+}
+
 // v[c] = exp(v[c]) in double for -150 < v[c] <= 0, over n chains (D double or a vector of
 // doubles, U the matching unsigned bits).
 template <class D, class U, int n>
@@ -70,31 +89,26 @@ template <class D, class U, int n>
     U k[n];
 #pragma GCC unroll 16
     for (int c = 0; c < n; ++c) {
-        D kd = v[c] * kInvLn2 + kShift;
+        D kd = v[c] * kInvLn2By8 + kShift;
         k[c] = __builtin_bit_cast(U, kd) - kShiftBits;   // k mod 2^64
         kd = kd - kShift;
-        r[c] = (v[c] - kd * kLn2Hi) - kd * kLn2Lo;
-        p[c] = r[c] * kC<13> + kC<12>;
+        r[c] = (v[c] - kd * kLn2By8Hi) - kd * kLn2By8Lo;
+        p[c] = r[c] * kC<7> + kC<6>;
     }
     const auto horner = [&](double coefficient) {
 #pragma GCC unroll 16
         for (int c = 0; c < n; ++c) p[c] = p[c] * r[c] + coefficient;
     };
-    horner(kC<11>);
-    horner(kC<10>);
-    horner(kC<9>);
-    horner(kC<8>);
-    horner(kC<7>);
-    horner(kC<6>);
     horner(kC<5>);
     horner(kC<4>);
     horner(kC<3>);
     horner(kC<2>);
     horner(1.0);
     horner(1.0);
-    // 2^k through the exponent field (k + 1023 > 0 for every k of the range).
+    // 2^(k >> 3) through the exponent field (k >> 3 + 1023 > 0 for every k of the range; only
+    // its low eleven bits reach the field, which the bits' shift gives right for negative k too).
 #pragma GCC unroll 16
-    for (int c = 0; c < n; ++c) v[c] = p[c] * __builtin_bit_cast(D, (k[c] + 1023) << 52);
+    for (int c = 0; c < n; ++c) v[c] = p[c] * Root8<D, U>(k[c]) * __builtin_bit_cast(D, ((k[c] >> 3) + 1023) << 52);
 }
 
 // CDFSTD's choice for a level x with exponent e and exp(-e) ex (F float or a vector of floats).
