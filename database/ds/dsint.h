@@ -178,6 +178,20 @@ inline constexpr int NOREC = 0, IAFST = 1, IALST = 2, SZREC = 3, NDREC = 4, NARE
 // The one instance (defined in ds.cpp).
 DsState& DsMem();
 
+// Room for n values of T: on the stack up to N of them, else on the heap.
+template <typename T, std::size_t N>
+class DsScratch {
+public:
+    explicit DsScratch(std::int64_t n) {
+        if (n > static_cast<std::int64_t>(N)) large_.resize(static_cast<std::size_t>(n));
+    }
+    T* data() { return large_.empty() ? small_ : large_.data(); }
+
+private:
+    T small_[N];
+    std::vector<T> large_;
+};
+
 // Pages of a directory of msdir words.
 inline std::int32_t DsPages(std::int32_t msdir) { return (msdir - 1) / JLNPAG + 1; }
 

@@ -219,7 +219,8 @@ void DSRECV(std::int32_t idtab, std::int32_t nvfld, const std::int32_t* aszfld,
     const std::int32_t fixed = std::abs(S.TAB(idtab, ILTAB));
     std::int64_t words = (fixed - 1) / 4 + 2;
     std::int64_t d = fixed;
-    std::vector<std::int64_t> start(nvfld > 0 ? nvfld : 0);
+    DsScratch<std::int64_t, 16> offsets(nvfld);
+    std::int64_t* start = offsets.data();
     for (std::int32_t i = 0; i < nvfld; ++i) {
         const std::int32_t f = aidfld[i], kind = S.FLD(f, KDFLD), ls = S.FLD(f, LSFLD);
         const std::int64_t n = aszfld[i];
