@@ -100,10 +100,14 @@ struct DsState {
 
     // First catalogue RECORD describing a FIELD of TABLE t = 1..256 (-1 none), the largest
     // such t, and the directory number it was built for.
+    // With them, once looked up, the dynamic-array FIELDs of each such TABLE (id, kind), valid
+    // while the catalogue holds the same RECORDs (count and last address as when listed).
     struct FirstFields {
         std::int32_t iddir = -1;
         std::int32_t largest = 0;
         std::array<std::int32_t, 257> first{};
+        std::array<std::array<std::int32_t, 3>, 257> listed{};
+        std::array<std::vector<std::array<std::int32_t, 2>>, 257> dynamic;
     };
     FirstFields first_fields;
 
