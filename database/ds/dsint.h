@@ -182,6 +182,12 @@ inline constexpr int NOREC = 0, IAFST = 1, IALST = 2, SZREC = 3, NDREC = 4, NARE
 // The one instance (defined in ds.cpp).
 DsState& DsMem();
 
+// DSRECV, except that the data area of FIELD number filled (0-based in aidfld; -1 none) is not
+// cleared in a TABLE that clears its RECORDs: the caller writes every word of it at once.
+void DsNewVariableRecord(std::int32_t idtab, std::int32_t nvfld, const std::int32_t* aszfld,
+                         const std::int32_t* aidfld, std::int32_t filled, std::int32_t& iarec,
+                         std::int32_t& status);
+
 // Room for n values of T: on the stack up to N of them, else on the heap.
 template <typename T, std::size_t N>
 class DsScratch {
