@@ -1,5 +1,5 @@
 // database/ds/dsrec.cpp: RECORDs: creation in fixed- and variable-length TABLEs (DSRECN,
-// DSRECV), deletion (DSRECD), the chain of a TABLE's RECORDs in creation order (DSIRCA, DSIRCD,
+// DSRECV, DsNewVariableRecord), deletion (DSRECD), the chain of a TABLE's RECORDs in creation order (DSIRCA, DSIRCD,
 // DSADAD, DSEACH), counts (DSNREC), address checks (DSICAD, DSADCK) and field lengths (DSFLDL).
 //
 // Chain invariants: from IAFST, word 3 visits NOREC RECORDs and ends at IALST; word 2 leads
