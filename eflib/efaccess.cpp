@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "database/ds/ds.h"
@@ -13,6 +14,7 @@
 #include "support/messag/messag.h"
 #include "support/txtlib/txtlib.h"
 #include "wavespec/wavespec.h"
+#include "wavespec/wavespecdb.h"
 
 namespace quillane {
 
@@ -29,8 +31,16 @@ struct ControlHandles {
     Field nam, typ, txt, scl, par;
 };
 
+// A name field resolved once per directory (only fields that exist are kept).
+struct NamedField {
+    std::string name;
+    Field field;
+};
+
 struct AccessState {
     ControlHandles fun, dwc;
+    std::int32_t named_dir = -1;
+    std::vector<NamedField> named;
     bool fwd_resolved = false;
     Field fwd_dir, fwd_ang;
     bool snc_resolved = false;
@@ -38,9 +48,24 @@ struct AccessState {
 };
 AccessState access;
 
+// The handle of a field of the current directory, resolved at its first use there.
+Field Known(std::string_view field) {
+    const std::int32_t dir = ef::CurrentDirectory();
+    if (dir != access.named_dir) {
+        access.named.clear();
+        access.named_dir = dir;
+    }
+    const std::string_view key = Trimmed(field);
+    for (const NamedField& n : access.named)
+        if (n.name == key) return n.field;
+    const Field f = Resolve(field);
+    if (f.ok) access.named.push_back({std::string(key), f});
+    return f;
+}
+
 // The type field of a name field: its first four characters ("FUN.") followed by "TYP".
 Field TypeField(std::string_view field) {
-    return Resolve(std::string(field.substr(0, std::min<std::size_t>(field.size(), 4))) + "TYP");
+    return Known(std::string(field.substr(0, std::min<std::size_t>(field.size(), 4))) + "TYP");
 }
 
 // Whether the stored type (read as `width` characters) begins with the type's characters up to
@@ -94,7 +119,8 @@ const ControlHandles& Control(ControlHandles& h, const char* table) {
 // stored on a GET (or the table is unknown).
 bool ControlRecord(ControlHandles& handles, const char* table, std::string_view action,
                    std::string_view name, std::string& type, std::string* text,
-                   std::int32_t* scale, std::int32_t& npar, float* par, std::int32_t& status) {
+                   std::int32_t* scale, std::int32_t& npar, float* par, std::int32_t& status,
+                   std::int32_t* record = nullptr) {
     status = 0;
     const bool put = Trimmed(action) == "PUT";
     const std::int32_t op = put ? JPUT : JGET;
@@ -129,6 +155,7 @@ bool ControlRecord(ControlHandles& handles, const char* table, std::string_view 
     std::int32_t n = std::max(npar, 0);
     DSXRA1(op, h.nam.table, rec, h.par.field, par, std::max(npar, 0), n);
     npar = std::min(std::max(npar, 0), n);
+    if (record != nullptr) *record = rec;
     return true;
 }
 
@@ -139,7 +166,7 @@ void ef::ResetAccess() { access = AccessState{}; }
 // ---------------------------------------------------------------- existence and names
 
 bool EFEXIS(std::string_view field, std::string_view type, std::string_view name) {
-    const Field nam = Resolve(field);
+    const Field nam = Known(field);
     if (!nam.ok) return false;
     const bool typed = !ef::Blank(type);
     Field typ;
@@ -232,6 +259,17 @@ void EFFUNC(std::string_view action, std::string_view name, std::string& type, s
     MSGUSE(2);
     npar = 0;
     status = -1;
+}
+
+void EfPutFunction(std::string_view name, std::string& type, std::string* text, std::int32_t* scale,
+                   std::int32_t& npar, float* par, std::int32_t n, const float* x, const float* y,
+                   std::int32_t& status) {
+    std::int32_t rec = -1;
+    if (!ControlRecord(access.fun, "FUN", "PUT", name, type, text, scale, npar, par, status, &rec)) {
+        status = -1;
+        return;
+    }
+    if (status == 0) EfPutFxyAt(rec, n, x, y, status);
 }
 
 void EFDWCC(std::string_view action, std::string_view name, std::string& type, std::string* text,

@@ -78,6 +78,11 @@ void EFFLNA(std::string_view field, std::string_view type, std::int32_t max_coun
 // status -1; EFDWCC status 1 silently. PUT creates a new record.
 void EFFUNC(std::string_view action, std::string_view name, std::string& type, std::string* text,
             std::int32_t* scale, std::int32_t& npar, float* par, std::int32_t& status);
+// EFFUNC "PUT" followed by EFPFXY of the same name, with one look-up of the name: the control
+// record and the n abscissae x and ordinates y. status 0, else as the failing step's.
+void EfPutFunction(std::string_view name, std::string& type, std::string* text, std::int32_t* scale,
+                   std::int32_t& npar, float* par, std::int32_t n, const float* x, const float* y,
+                   std::int32_t& status);
 void EFDWCC(std::string_view action, std::string_view name, std::string& type, std::string* text,
             std::int32_t* scale, std::int32_t& npar, float* par, std::int32_t& status);
 

@@ -91,9 +91,9 @@ void WriteReals(const Handle& f, std::int32_t rec, std::int32_t n, const float* 
         DEDYRL(f.table, rec, f.field);
         return;
     }
-    std::vector<float> copy(values, values + n);
+    // A put only reads the values.
     std::int32_t m = n;
-    DEDYAR(Count(f, rec) == 0 ? JPUT : kReplace, f.table, rec, f.field, 1, m, copy.data());
+    DEDYAR(Count(f, rec) == 0 ? JPUT : kReplace, f.table, rec, f.field, 1, m, const_cast<float*>(values));
 }
 
 void NoSpectrum(std::string_view name, const char* second) {
@@ -145,9 +145,17 @@ void EFGFXY(std::string_view name, std::int32_t& n, float* x, float* y, std::int
 
 void EFPFXY(std::string_view name, std::int32_t n, const float* x, const float* y,
             std::int32_t& ierr) {
+    const std::int32_t rec = Find(H().fun_nam, name);
+    if (rec < 0) {
+        ierr = -1;
+        return;
+    }
+    EfPutFxyAt(rec, n, x, y, ierr);
+}
+
+void EfPutFxyAt(std::int32_t rec, std::int32_t n, const float* x, const float* y, std::int32_t& ierr) {
     const Handles& h = H();
-    const std::int32_t rec = Find(h.fun_nam, name);
-    if (rec < 0 || !h.fun_frq.ok || !h.fun_amp.ok) {
+    if (!h.fun_frq.ok || !h.fun_amp.ok) {
         ierr = -1;
         return;
     }

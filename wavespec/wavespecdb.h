@@ -24,6 +24,9 @@ void EFGFXY(std::string_view name, std::int32_t& n, float* x, float* y, std::int
 // ierr 0, -1 no such function (no message).
 void EFPFXY(std::string_view name, std::int32_t n, const float* x, const float* y,
             std::int32_t& ierr);
+// The same for the FUN record at address rec of the current directory, found by the caller
+// (EFPFXY is the name's look-up and this). ierr 0, -1 the fields are not defined.
+void EfPutFxyAt(std::int32_t rec, std::int32_t n, const float* x, const float* y, std::int32_t& ierr);
 
 // The scatter diagram of a WST record: its distinct Hs values (within tolhs) into hs and Tz
 // values (within toltz) into tz, both ascending, and prb(i, j) (leading dimension ld, column

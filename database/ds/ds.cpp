@@ -82,7 +82,10 @@
 //   directory without counting the close, walkback, PRSTOP(1).
 // ---------------------------------------------------------------------------------------------
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -106,6 +109,20 @@ std::int32_t NewStamp(DsState& S) {
 void CountUp(std::int32_t& counter) {
     if (counter < JMXINT) ++counter;
 }
+
+// Asks once that the block be backed by huge pages where the system allows it: its frames are
+// handed out in turn, and each first touch of a small page costs more than the work done on it.
+// Only a hint: without it the block is served by small pages as before.
+void AdviseHugePages(DsState& S) {
+    static bool advised = false;
+    if (advised) return;
+    advised = true;
+    constexpr std::uintptr_t kHuge = std::uintptr_t(1) << 21;
+    const auto begin = reinterpret_cast<std::uintptr_t>(S.mem);
+    const std::uintptr_t start = (begin + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t end = (begin + sizeof S.mem) & ~(kHuge - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
 }  // namespace
 
 DsState& DsMem() { return state; }
@@ -115,6 +132,7 @@ DsState& DsMem() { return state; }
 void DSINIT(std::int32_t mcdir, std::int32_t nbyin, std::int32_t nbyre, std::int32_t nbydp,
             std::int32_t check_level, std::int32_t ieuni, std::int32_t iduni, std::int32_t size) {
     DsState& S = state;
+    AdviseHugePages(S);
     ++S.changes;
     if (nbyin != JNBYIN) DsErr(-21, "DSINIT", {nbyin, JNBYIN});
     if (nbyre != JNBYRE) DsErr(-22, "DSINIT", {nbyre, JNBYRE});

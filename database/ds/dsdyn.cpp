@@ -59,12 +59,13 @@ void Write(std::int32_t vtab, std::int32_t rec, std::int32_t fld, T* v, std::int
 }
 
 // A new chunk of the chain with declared lengths sizes (VAR.INT, VAR.REA, VAR.DBL, VAR.CHR),
-// linked at the end of the descriptor's chain; false when it cannot be created.
-bool NewChunk(std::int32_t* d, std::int32_t* sizes, std::int32_t values, std::int32_t& rec) {
+// linked at the end of the descriptor's chain; false when it cannot be created. filled: the
+// FIELD (0-3) whose values the caller writes whole at once, left uncleared (-1 none).
+bool NewChunk(std::int32_t* d, std::int32_t* sizes, std::int32_t values, std::int32_t filled, std::int32_t& rec) {
     const DsState::Names& N = DsMem().names;
     const std::int32_t ids[4] = {N.var_int, N.var_rea, N.var_dbl, N.var_chr};
     std::int32_t st = 0;
-    DSRECV(d[2], 4, sizes, ids, rec, st);
+    DsNewVariableRecord(d[2], 4, sizes, ids, filled, rec, st);
     if (st != 0) {
         Say("ERROR: from DSRECV");
         return false;
@@ -159,9 +160,10 @@ void Access(std::int32_t want, std::string_view wrong, std::int32_t jxxx, std::i
         for (std::int32_t done = 0; done < n;) {
             const std::int32_t c = std::min(n - done, kChunk);
             std::int32_t sizes[4] = {0, 0, 0, 0};
-            sizes[want == JIARD ? 0 : 1] = c;
+            const std::int32_t field = want == JIARD ? 0 : 1;
+            sizes[field] = c;
             std::int32_t rec = -1;
-            if (!NewChunk(d, sizes, c, rec)) return;
+            if (!NewChunk(d, sizes, c, field, rec)) return;
             PutDesc(idtab, iarec, idfld, d);
             SetNext(vtab, rec, -1);
             Write(vtab, rec, vfld, values + done, c);
@@ -311,7 +313,7 @@ void DEDYAC(std::int32_t jxxx, std::int32_t idtab, std::int32_t iarec, std::int3
     if (jxxx == JAPP) {
         for (std::int32_t i = 0; i < n; ++i) {
             std::int32_t sizes[4] = {0, 0, 0, len}, rec = -1;
-            if (!NewChunk(d, sizes, 1, rec)) break;
+            if (!NewChunk(d, sizes, 1, -1, rec)) break;
             std::int32_t count = len;
             DSXC1(JPUT, vtab, rec, N.var_chr, texts[i], count);
         }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/ds/dsint.h"
 #include "support/auxlib/auxlib.h"
@@ -37,19 +38,36 @@ void GetTbl(std::int32_t rec, std::int32_t* tbl) {
     DSXIA1(JGET, N.id_tab, rec, N.id_tbl, tbl, 3, used);
 }
 
-// Calls act(idfld, kind) for each dynamic-array FIELD of the TABLE, from its catalogue entries.
+// Calls act(idfld, kind) for each dynamic-array FIELD of the TABLE, from its catalogue entries;
+// those of TABLEs up to 256 are read once while DEDIFT's table stands.
 template <typename Act>
 void EachDynamic(std::int32_t idtab, Act act) {
-    const DsState::Names& N = DsMem().names;
+    DsState& S = DsMem();
+    const DsState::Names& N = S.names;
     std::int32_t rec = -1;
     DEDIFT(idtab, rec);
+    DsState::FirstFields& F = S.first_fields;
+    const bool kept = idtab >= 1 && idtab <= 256;
+    // The catalogue as it stands: a RECORD added or deleted since the list was made changes it.
+    const std::array<std::int32_t, 3> catalogue = {1, S.RCA(N.id_tab, NOREC), S.RCA(N.id_tab, IALST)};
+    if (kept && F.listed[static_cast<std::size_t>(idtab)] == catalogue) {
+        const auto& list = F.dynamic[static_cast<std::size_t>(idtab)];
+        for (std::size_t i = 0; i < list.size(); ++i) act(list[i][0], list[i][1]);
+        return;
+    }
+    std::vector<std::array<std::int32_t, 2>> found;
     while (rec != -1) {
         std::int32_t tbl[3] = {0, 0, 0};
         GetTbl(rec, tbl);
         if (tbl[0] != idtab) break;
-        if (IsDynamic(tbl[2])) act(tbl[1], tbl[2]);
+        if (IsDynamic(tbl[2])) found.push_back({tbl[1], tbl[2]});
         DSADAD(N.id_tab, JALLNX, rec);
     }
+    if (kept) {
+        F.dynamic[static_cast<std::size_t>(idtab)] = found;
+        F.listed[static_cast<std::size_t>(idtab)] = catalogue;
+    }
+    for (const auto& d : found) act(d[0], d[1]);
 }
 
 }  // namespace
@@ -187,6 +205,7 @@ void DEDIFT(std::int32_t idtab, std::int32_t& iarec) {
     if (iddir != F.iddir) {
         F.iddir = iddir;
         F.first.fill(-1);
+        F.listed.fill({});
         F.largest = 0;
         std::int32_t rec = -1;
         for (DSADAD(N.id_tab, JALLNX, rec); rec != -1; DSADAD(N.id_tab, JALLNX, rec)) {

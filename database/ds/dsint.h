@@ -100,10 +100,14 @@ struct DsState {
 
     // First catalogue RECORD describing a FIELD of TABLE t = 1..256 (-1 none), the largest
     // such t, and the directory number it was built for.
+    // With them, once looked up, the dynamic-array FIELDs of each such TABLE (id, kind), valid
+    // while the catalogue holds the same RECORDs (count and last address as when listed).
     struct FirstFields {
         std::int32_t iddir = -1;
         std::int32_t largest = 0;
         std::array<std::int32_t, 257> first{};
+        std::array<std::array<std::int32_t, 3>, 257> listed{};
+        std::array<std::vector<std::array<std::int32_t, 2>>, 257> dynamic;
     };
     FirstFields first_fields;
 
@@ -177,6 +181,26 @@ inline constexpr int NOREC = 0, IAFST = 1, IALST = 2, SZREC = 3, NDREC = 4, NARE
 
 // The one instance (defined in ds.cpp).
 DsState& DsMem();
+
+// DSRECV, except that the data area of FIELD number filled (0-based in aidfld; -1 none) is not
+// cleared in a TABLE that clears its RECORDs: the caller writes every word of it at once.
+void DsNewVariableRecord(std::int32_t idtab, std::int32_t nvfld, const std::int32_t* aszfld,
+                         const std::int32_t* aidfld, std::int32_t filled, std::int32_t& iarec,
+                         std::int32_t& status);
+
+// Room for n values of T: on the stack up to N of them, else on the heap.
+template <typename T, std::size_t N>
+class DsScratch {
+public:
+    explicit DsScratch(std::int64_t n) {
+        if (n > static_cast<std::int64_t>(N)) large_.resize(static_cast<std::size_t>(n));
+    }
+    T* data() { return large_.empty() ? small_ : large_.data(); }
+
+private:
+    T small_[N];
+    std::vector<T> large_;
+};
 
 // Pages of a directory of msdir words.
 inline std::int32_t DsPages(std::int32_t msdir) { return (msdir - 1) / JLNPAG + 1; }

@@ -777,7 +777,7 @@ void DSFNDC(std::int32_t idtab, std::int32_t idfld, std::string_view key, std::i
     std::int32_t st = 0;
     if (S.ICHCK() == 5) DSICKY(idtab, idfld, 2, true, static_cast<std::int32_t>(key.size()), st);
     const std::int32_t l = KeyWords(idfld);
-    std::vector<std::int32_t> packed(static_cast<std::size_t>(l));
+    DsScratch<std::int32_t, 32> packed(l);
     CHPACK(packed.data(), key, l);
     Find(idtab, idfld, JFORWD, l, packed.data(), ixkey, iarec);
 }

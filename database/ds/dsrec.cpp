@@ -1,11 +1,12 @@
 // database/ds/dsrec.cpp: RECORDs: creation in fixed- and variable-length TABLEs (DSRECN,
-// DSRECV), deletion (DSRECD), the chain of a TABLE's RECORDs in creation order (DSIRCA, DSIRCD,
+// DSRECV, DsNewVariableRecord), deletion (DSRECD), the chain of a TABLE's RECORDs in creation order (DSIRCA, DSIRCD,
 // DSADAD, DSEACH), counts (DSNREC), address checks (DSICAD, DSADCK) and field lengths (DSFLDL).
 //
 // Chain invariants: from IAFST, word 3 visits NOREC RECORDs and ends at IALST; word 2 leads
 // back; SZREC is the sum of their lengths. A new RECORD joins the chain at its end and, when its
 // TABLE has KEY fields, the end of every key index (DSIKYA).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -195,6 +196,12 @@ void DSRECN(std::int32_t idtab, std::int32_t& iarec, std::int32_t& status) {
 
 void DSRECV(std::int32_t idtab, std::int32_t nvfld, const std::int32_t* aszfld,
             const std::int32_t* aidfld, std::int32_t& iarec, std::int32_t& status) {
+    DsNewVariableRecord(idtab, nvfld, aszfld, aidfld, -1, iarec, status);
+}
+
+void DsNewVariableRecord(std::int32_t idtab, std::int32_t nvfld, const std::int32_t* aszfld,
+                         const std::int32_t* aidfld, std::int32_t filled, std::int32_t& iarec,
+                         std::int32_t& status) {
     DsState& S = DsMem();
     iarec = -1;
     status = 0;
@@ -219,7 +226,8 @@ void DSRECV(std::int32_t idtab, std::int32_t nvfld, const std::int32_t* aszfld,
     const std::int32_t fixed = std::abs(S.TAB(idtab, ILTAB));
     std::int64_t words = (fixed - 1) / 4 + 2;
     std::int64_t d = fixed;
-    std::vector<std::int64_t> start(nvfld > 0 ? nvfld : 0);
+    DsScratch<std::int64_t, 16> offsets(nvfld);
+    std::int64_t* start = offsets.data();
     for (std::int32_t i = 0; i < nvfld; ++i) {
         const std::int32_t f = aidfld[i], kind = S.FLD(f, KDFLD), ls = S.FLD(f, LSFLD);
         const std::int64_t n = aszfld[i];
@@ -241,7 +249,16 @@ void DSRECV(std::int32_t idtab, std::int32_t nvfld, const std::int32_t* aszfld,
     DSIRCA(idtab, length, m, address);
     const bool init = S.TAB(idtab, INIST) == JINIT;
     if (init) {
-        Clear(m, length);
+        // The data area the caller fills at once is left out; every other word is cleared.
+        const std::int64_t skip = filled >= 0 && filled < nvfld ? start[filled] / 4 : length;
+        const std::int64_t skip_end =
+            filled >= 0 && filled < nvfld
+                ? skip + AreaWords(S.FLD(aidfld[filled], KDFLD), aszfld[filled], S.FLD(aidfld[filled], LSFLD))
+                : length;
+        const std::int64_t last = length - 1;
+        std::int32_t* base = &S.w(m);
+        std::fill(base + 5, base + std::clamp<std::int64_t>(skip, 5, last), 0);
+        std::fill(base + std::clamp<std::int64_t>(skip_end, 5, last), base + std::max<std::int64_t>(last, 5), 0);
         DsMark(m);
     }
     for (std::int32_t i = 0; i < nvfld; ++i) {

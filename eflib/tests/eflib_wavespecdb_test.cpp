@@ -1,7 +1,13 @@
 // eflib/tests/eflib_wavespecdb_test.cpp: function values, scatter-diagram cells and
 // directional-spectrum data in the model file (wavespec/wavespecdb.h), over the library's
 // tables.
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+
 #include "eflib/tests/eflib_fixture.h"
+#include "platform/recio/recio.h"
 
 namespace quillane::eftest {
 namespace {
@@ -146,6 +152,143 @@ TEST_F(ObjectValues, The361stDirectionIsRefused) {
     std::int32_t n = 0;
     EFGDWS("FULL", 400.0f, n, ff, dd, ierr);
     EXPECT_EQ(n, 0);
+}
+
+// A function stored by EfPutFunction is the one EFFUNC "PUT" and EFPFXY store: the same
+// control record and curve, and the same file byte for byte; read back in a new session.
+class StoredFunctions : public EflibTest {
+protected:
+    struct Function {
+        const char* name;
+        const char* type;
+        std::vector<float> par;
+        std::int32_t points;   // 0: no curve
+    };
+    static std::vector<Function> Table() {
+        return {{"L_1_1", "WAV-SPC-JONSWAP", {1001, 1, 6.5f, 0.9f, 0.3f, 3.3f, 0.07f, 0.09f, 1}, 1001},
+                {"L_1_2", "WAV-SPC-PM", {1001, 1, 8.25f, 0.6f}, 1001},
+                {"L_1_3", "WAV-SPC-GAMMA", {0, 1, 9.5f, 0, 5, 4}, 0},
+                {"L_10_20", "WAV-SPC-TH", {7, 2.5f, 11, 0.55f, 11, 3}, 7}};
+    }
+    static float X(std::int32_t f, std::int32_t i) { return 0.01f * static_cast<float>(i + 1) + static_cast<float>(f); }
+    static float Y(std::int32_t f, std::int32_t i) { return static_cast<float>((i * 37 + f * 11) % 1009) * 0.125f - 3.0f; }
+    static std::string Line(std::int32_t f, std::int32_t k) { return Pad("Line " + std::to_string(k) + " of " + std::to_string(f), 72); }
+
+    // Stores the table in a new model and closes it; returns the file's bytes.
+    std::string Store(bool together) {
+        OpenModel();
+        const std::vector<Function> table = Table();
+        for (std::int32_t f = 0; f < static_cast<std::int32_t>(table.size()); ++f) {
+            const Function& fn = table[static_cast<std::size_t>(f)];
+            std::string type = Pad(fn.type, 16), text[3] = {Line(f, 1), Line(f, 2), Line(f, 3)};
+            std::int32_t scale[2] = {f, -f}, npar = static_cast<std::int32_t>(fn.par.size()), st = -9;
+            std::vector<float> par = fn.par, x, y;
+            for (std::int32_t i = 0; i < fn.points; ++i) {
+                x.push_back(X(f, i));
+                y.push_back(Y(f, i));
+            }
+            if (together && fn.points > 0) {
+                EfPutFunction(fn.name, type, text, scale, npar, par.data(), fn.points, x.data(), y.data(), st);
+            } else {
+                EFFUNC("PUT", fn.name, type, text, scale, npar, par.data(), st);
+                if (st == 0 && fn.points > 0) EFPFXY(fn.name, fn.points, x.data(), y.data(), st);
+            }
+            EXPECT_EQ(st, 0) << fn.name;
+        }
+        std::int32_t st = -9;
+        DSDBFS(kUnit, 1, st);
+        EXPECT_EQ(st, 0);
+        std::ifstream in(dir_ / "model.MOD", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        DsResetForTests();
+        DaResetForTests();
+        EflibResetForTests();
+        WavespecDbResetForTests();
+        std::filesystem::remove(dir_ / "model.MOD");
+        return bytes;
+    }
+
+    // The number of values that differ from the table in the model file, read afresh.
+    std::int32_t ReadBack() {
+        std::int32_t nd = 0, st = 0, wrong = 0;
+        DSINIT(51, 4, 4, 8, 5, 6, 6, 0);
+        DSDBFO(kUnit, JOLD, (dir_ / "model.MOD").string(), nd, st);
+        std::string name(80, ' ');
+        std::int32_t mt = 0, mf = 0, ms = 0;
+        DSDIRO(kUnit, 1, JOLDRW, 0, JCOMON, name, mt, mf, ms, st);
+        if (st != 0) return 101;
+        // The schema declared again, as a session does, and checked against the stored one.
+        DEDIDT(st);
+        DEDYDF(st);
+        DADADM(st);
+        DADCTB(st);
+        DefineEnvironment();
+        DSDIRU(kUnit, 1, 0, " ", st);
+        DEDCID(st);
+        if (st != 0) return 102;
+        const std::vector<Function> table = Table();
+        for (std::int32_t f = 0; f < static_cast<std::int32_t>(table.size()); ++f) {
+            const Function& fn = table[static_cast<std::size_t>(f)];
+            std::string type(16, ' '), text[3] = {Pad("", 72), Pad("", 72), Pad("", 72)};
+            std::int32_t scale[2] = {0, 0}, npar = 20;
+            std::vector<float> par(20, -1.0f), x(kFunctionValues, -1.0f), y(kFunctionValues, -1.0f);
+            EFFUNC("GET", fn.name, type, text, scale, npar, par.data(), st);
+            wrong += st != 0 || type != Pad(fn.type, 16) || scale[0] != f || scale[1] != -f;
+            for (std::int32_t k = 0; k < 3; ++k) wrong += text[k] != Line(f, k + 1);
+            wrong += npar != static_cast<std::int32_t>(fn.par.size());
+            for (std::size_t i = 0; i < fn.par.size(); ++i) wrong += par[i] != fn.par[i];
+            std::int32_t n = -1;
+            EFGFXY(fn.name, n, x.data(), y.data(), st);
+            wrong += n != fn.points;
+            for (std::int32_t i = 0; i < fn.points; ++i)
+                wrong += x[static_cast<std::size_t>(i)] != X(f, i) || y[static_cast<std::size_t>(i)] != Y(f, i);
+        }
+        return wrong;
+    }
+};
+
+TEST_F(StoredFunctions, OneLookUpStoresWhatTheTwoCallsStore) {
+    const std::string apart = Store(false);
+    const std::string together = Store(true);
+    ASSERT_FALSE(together.empty());
+    EXPECT_TRUE(apart == together) << "the model files differ";
+    std::ofstream(dir_ / "model.MOD", std::ios::binary) << together;
+    recio::flush_all();
+    const pid_t child = fork();
+    if (child == 0) {
+        DsResetForTests();
+        EflibResetForTests();
+        WavespecDbResetForTests();
+        _exit(std::min(ReadBack(), 120));
+    }
+    int wstatus = 0;
+    waitpid(child, &wstatus, 0);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), 0);
+}
+
+TEST_F(StoredFunctions, AStoredFunctionIsReplacedWithItsCurve) {
+    OpenModel();
+    AddFunction("F1", "WAV-SPC-USER", {1.0f, 2.0f}, 300);
+    std::string type = Pad("WAV-SPC-PM", 16), text[3] = {Pad("new", 72), Pad("", 72), Pad("", 72)};
+    std::int32_t scale[2] = {3, 4}, npar = 2, st = -9;
+    float par[2] = {7.0f, 8.0f}, x[3] = {0.5f, 1.0f, 1.5f}, y[3] = {2.0f, 4.0f, 1.0f};
+    EfPutFunction("F1", type, text, scale, npar, par, 3, x, y, st);
+    ASSERT_EQ(st, 0);
+    std::vector<float> gx(kFunctionValues), gy(kFunctionValues);
+    std::int32_t n = 0;
+    EFGFXY("F1", n, gx.data(), gy.data(), st);
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(gx[2], 1.5f);
+    EXPECT_EQ(gy[1], 4.0f);
+    std::string got(16, ' ');
+    std::string lines[3] = {Pad("", 72), Pad("", 72), Pad("", 72)};
+    float back[2] = {0, 0};
+    npar = 2;
+    EFFUNC("GET", "F1", got, lines, scale, npar, back, st);
+    EXPECT_EQ(got, type);
+    EXPECT_EQ(lines[0], Pad("new", 72));
+    EXPECT_EQ(back[1], 8.0f);
 }
 
 }  // namespace

@@ -219,8 +219,8 @@ void Write(const Plan& p, const Record& r, const std::vector<float>& w, bool exi
     std::int32_t scale[2] = {r.scale[0], r.scale[1]};
     std::vector<float> par = r.par;   // EFFUNC may write its arguments back
     std::int32_t npar = static_cast<std::int32_t>(par.size()), st = 0;
-    EFFUNC("PUT", p.name, type, text, scale, npar, par.data(), st);
-    if (st == 0 && r.curve) EFPFXY(p.name, kGrid, w.data(), r.ord.data(), st);
+    if (r.curve) EfPutFunction(p.name, type, text, scale, npar, par.data(), kGrid, w.data(), r.ord.data(), st);
+    else EFFUNC("PUT", p.name, type, text, scale, npar, par.data(), st);
     if (st != 0) status = -1;
 }
 

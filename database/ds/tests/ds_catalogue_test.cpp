@@ -135,25 +135,28 @@ TEST_F(CatalogueTest, RecordsComeAndGoWithTheirDynamicArrays) {
     const Id var = Lookup("VAR"), chr = Lookup("VAR.CHR"), in = Lookup("VAR.INT");
     EXPECT_EQ(Lookup("OWNER.TEXTS").k, JCARD);
 
-    std::int32_t rec = -1;
-    DSNEWF(t, rec, st);
-    ASSERT_EQ(st, 0);
-    std::int32_t d[6], u = 0;
-    DSXIA1(JGET, t, rec, ints, d, 6, u);
-    EXPECT_EQ(std::vector<std::int32_t>(d, d + 6), (std::vector<std::int32_t>{JIARD, -1, var.t, in.f, 0, -1}));
-    DSXIA1(JGET, t, rec, texts, d, 6, u);
-    EXPECT_EQ(std::vector<std::int32_t>(d, d + 6), (std::vector<std::int32_t>{JCARD, -1, var.t, chr.f, 0, -1}));
+    // The second round finds the TABLE's dynamic arrays as the first did (kept, not read again).
+    for (int round = 0; round < 2; ++round) {
+        std::int32_t rec = -1;
+        DSNEWF(t, rec, st);
+        ASSERT_EQ(st, 0);
+        std::int32_t d[6], u = 0;
+        DSXIA1(JGET, t, rec, ints, d, 6, u);
+        EXPECT_EQ(std::vector<std::int32_t>(d, d + 6), (std::vector<std::int32_t>{JIARD, -1, var.t, in.f, 0, -1}));
+        DSXIA1(JGET, t, rec, texts, d, 6, u);
+        EXPECT_EQ(std::vector<std::int32_t>(d, d + 6), (std::vector<std::int32_t>{JCARD, -1, var.t, chr.f, 0, -1}));
 
-    std::vector<std::int32_t> values(6001, 3);
-    std::int32_t n = 6001;
-    DEDYIA(JAPP, t, rec, ints, 0, n, values.data());
-    std::string words[2] = {"ONE", "TWO"};
-    n = 2;
-    DEDYAC(JAPP, t, rec, texts, 0, n, words);
-    EXPECT_EQ(Records(var.t), 4);
-    DSDELR(t, rec);
-    EXPECT_EQ(Records(var.t), 0);
-    EXPECT_EQ(Records(t), 0);
+        std::vector<std::int32_t> values(6001, 3);
+        std::int32_t n = 6001;
+        DEDYIA(JAPP, t, rec, ints, 0, n, values.data());
+        std::string words[2] = {"ONE", "TWO"};
+        n = 2;
+        DEDYAC(JAPP, t, rec, texts, 0, n, words);
+        EXPECT_EQ(Records(var.t), 4);
+        DSDELR(t, rec);
+        EXPECT_EQ(Records(var.t), 0);
+        EXPECT_EQ(Records(t), 0);
+    }
 }
 
 TEST_F(CatalogueTest, FindByFieldName) {

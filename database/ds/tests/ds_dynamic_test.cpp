@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "database/ds/dsint.h"
 #include "database/ds/tests/ds_fixture.h"
 
 namespace quillane::dstest {
@@ -135,6 +136,48 @@ TEST_F(DynamicTest, AChainOfOneValueChunks) {
     DEDYAR(JGET, t, rec, reals, 0, n, all.data());
     ASSERT_EQ(n, 20);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(all[i], i >= 8 && i < 12 ? -2.0f : static_cast<float>(i + 1)) << i;
+}
+
+// A chunk written into the space of a deleted one holds its values, and every other word is as
+// in a chunk made in fresh space: the values are written over stale words, the rest is cleared.
+TEST_F(DynamicTest, AChunkInReusedSpaceMatchesOneInFreshSpace) {
+    Fill(3500);
+    const std::int32_t old_chunk = Descriptor(ints)[1];
+    DEDYRL(t, rec, ints);
+    ASSERT_EQ(Chunks(), 0);
+    std::vector<float> values(3000);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = 0.5f * static_cast<float>(i) - 7.0f;
+    std::int32_t n = 3000;
+    DEDYAR(JAPP, t, rec, reals, 0, n, values.data());
+    std::int32_t st = 0, other = -1;
+    DSNEWF(t, other, st);
+    ASSERT_EQ(st, 0);
+    // Fresh space: the directory's used part grows past the deleted area's page.
+    Fill(4000);
+    n = 3000;
+    DEDYAR(JAPP, t, other, reals, 0, n, values.data());
+    const std::int32_t reused = Descriptor(reals)[1];
+    ASSERT_EQ(reused / 8, old_chunk / 8);   // the same words, a new generation
+    std::int32_t d[6], u = 0;
+    DSXIA1(JGET, t, other, reals, d, 6, u);
+    const std::int32_t fresh = d[1];
+    ASSERT_NE(reused, fresh);
+    std::vector<float> back(3000, -1.0f);
+    n = 0;
+    DEDYAR(JGET, t, rec, reals, 1, n, back.data());
+    EXPECT_EQ(n, 3000);
+    EXPECT_EQ(back, values);
+    // Word 4 is the block's length, which the allocator may round differently in each.
+    const std::int32_t a = DsLocate(reused), b = DsLocate(fresh);
+    const std::int32_t length = std::min(DsMem().w(a + 4), DsMem().w(b + 4));
+    ASSERT_GT(length, 3000);
+    EXPECT_EQ(DsMem().w(a + 3), DsMem().w(b + 3));
+    std::vector<std::int32_t> words_a, words_b;
+    for (std::int32_t k = 5; k < length - 1; ++k) {
+        words_a.push_back(DsMem().w(std::int64_t(a) + k));
+        words_b.push_back(DsMem().w(std::int64_t(b) + k));
+    }
+    EXPECT_EQ(words_a, words_b);
 }
 
 TEST_F(DynamicTest, EmptyArraysAndWrongFields) {
