@@ -61,10 +61,17 @@ constexpr double kC = 1.0 / Factorial(n);
 
 template <class To, class From>
 [[gnu::always_inline]] inline To Convert(const From& v) {
-    if constexpr (std::is_arithmetic_v<From>)
+    if constexpr (std::is_arithmetic_v<From>) {
         return static_cast<To>(v);
-    else
+    } else if constexpr (sizeof(From) == 32 && sizeof(To) == 64) {
+        // Eight floats to eight doubles (only in the AVX-512 kernels): one instruction, where the
+        // compiler's lowering widens each half and joins them.
+        To out;
+        asm("vcvtps2pd %1, %0" : "=v"(out) : "v"(v));
+        return out;
+    } else {
         return __builtin_convertvector(v, To);
+    }
 }
 
 // 2^(j/8) for the low three bits j of k (a double and its bits, or vectors of them).
