@@ -79,10 +79,14 @@ void CheckRecord(std::string_view routine, std::int32_t idtab, std::int32_t iare
     if (address) DSICAD(idtab, iarec, st);
 }
 
-// Clears words 6 .. L-1 of a new RECORD.
-void Clear(std::int32_t m, std::int32_t length) {
-    DsState& S = DsMem();
-    for (std::int32_t k = 5; k < length - 1; ++k) S.w(std::int64_t(m) + k) = 0;
+// Clears words 6 .. L-1 of a new RECORD of length L, but those from keep_from up to keep_to
+// (offsets from the RECORD's first word), which the caller fills at once.
+void Clear(std::int32_t m, std::int64_t length, std::int64_t keep_from = 0, std::int64_t keep_to = 0) {
+    std::int32_t* base = &DsMem().w(m);
+    const std::int64_t end = std::max<std::int64_t>(length - 1, 5);
+    const bool keep = keep_to > keep_from;
+    std::fill(base + 5, base + std::clamp<std::int64_t>(keep ? keep_from : end, 5, end), 0);
+    if (keep) std::fill(base + std::clamp<std::int64_t>(keep_to, 5, end), base + end, 0);
 }
 
 // Takes a new RECORD out again after its key indexes refused it.
@@ -250,15 +254,13 @@ void DsNewVariableRecord(std::int32_t idtab, std::int32_t nvfld, const std::int3
     const bool init = S.TAB(idtab, INIST) == JINIT;
     if (init) {
         // The data area the caller fills at once is left out; every other word is cleared.
-        const std::int64_t skip = filled >= 0 && filled < nvfld ? start[filled] / 4 : length;
-        const std::int64_t skip_end =
-            filled >= 0 && filled < nvfld
-                ? skip + AreaWords(S.FLD(aidfld[filled], KDFLD), aszfld[filled], S.FLD(aidfld[filled], LSFLD))
-                : length;
-        const std::int64_t last = length - 1;
-        std::int32_t* base = &S.w(m);
-        std::fill(base + 5, base + std::clamp<std::int64_t>(skip, 5, last), 0);
-        std::fill(base + std::clamp<std::int64_t>(skip_end, 5, last), base + std::max<std::int64_t>(last, 5), 0);
+        if (filled >= 0 && filled < nvfld) {
+            const std::int64_t from = start[filled] / 4;
+            Clear(m, length, from,
+                  from + AreaWords(S.FLD(aidfld[filled], KDFLD), aszfld[filled], S.FLD(aidfld[filled], LSFLD)));
+        } else {
+            Clear(m, length);
+        }
         DsMark(m);
     }
     for (std::int32_t i = 0; i < nvfld; ++i) {

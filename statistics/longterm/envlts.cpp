@@ -440,7 +440,7 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
             if (known == cell_arrays.end()) {
                 known = cell_arrays.emplace(rec, CellArrays{Reals(rec, wst.hsi, kLtCells), Reals(rec, wst.tzi, kLtCells),
                                                             Reals(rec, wst.prb, kLtCells), Names(rec, wst.spc, kLtCells),
-                                                            Names(rec, wst.spr, kLtCells)}).first;
+                                                            Names(rec, wst.spr, kLtCells), {}, {}}).first;
                 CellArrays& fresh = known->second;
                 for (std::size_t c = 0; c < fresh.hs.size(); ++c) {
                     fresh.shape8.push_back(Padded(at(fresh.spc, c, std::string()), 8));

@@ -102,7 +102,7 @@ void STDPAR(std::int32_t islam, std::int32_t isr, std::int32_t idir, std::int32_
             const float* z0, float& t, float* parstd);
 float CDFSTD(float x, const float* parstd, std::int32_t iswstd);
 // CDFSTD's exceedance of level x >= 0 under the Rayleigh distribution (iswstd 1) of scale
-// p > eps, eps the machine constant; the long-term sums take the same values eight levels at a
+// p > eps, eps the machine constant; the long-term sums take the same values many levels at a
 // time (ltexceed.h).
 float RayleighExceedance(float x, float p, float eps);
 void CHCKPR(const float* rsplev, const double* qlong, std::int32_t nr, float xlimit,

@@ -12,8 +12,8 @@
 namespace quillane::lt {
 
 // exp(-e) rounded to float, for 0 <= e <= 103 (from about 87.34 on a subnormal): the range
-// reduced by ln 2, a polynomial of about 1e-16 on the reduced range, the power of two put in
-// through the exponent bits, all in double. The nearest float to exp(-e) but in very rare cases
+// reduced by ln 2 / 8, 2^(k/8) from a table of eight and the exponent bits, a polynomial of
+// about 1e-16 on the reduced range, all in double. The nearest float to exp(-e) but in very rare cases
 // (none among the tests' five million arguments; by the error bound, a few in 10^9).
 float NegExp(float e);
 

@@ -178,6 +178,8 @@ public:
     // false (nothing done) when grid belongs to no expected spectrum.
     bool Batch(std::string_view name, float froude, float theta, float heading, std::int32_t nt, const float* tw,
                const float* tq, std::int32_t grid, float* v);
+    // Whether Batch would take grid (it belongs to an expected spectrum's group).
+    bool Batches(std::int32_t grid) const { return GroupOf(grid) != nullptr; }
 
 private:
     struct KeyHash {
@@ -208,6 +210,7 @@ private:
     };
     std::map<std::vector<std::string>, std::vector<Group>> expected_;   // by the spectra named
     const std::vector<Group>* groups_ = nullptr;                        // those expected now
+    const Group* GroupOf(std::int32_t grid) const;                      // in groups_, or none
     std::size_t grid_words_ = 0, lane_words_ = 0;                       // in grids_ and expected_
     // Batch's work: each direction's values are needed once per group, so they are not kept.
     std::vector<float> squares_, encountered_words_, factors_, batch_;

@@ -185,7 +185,7 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
             const float heading = theta * 0.7853982f / 45.0f;
             // With the other expected spectra on the same frequencies, when this one is among them.
             bool batched = false;
-            if (moments && kind != kGammaKind && drift == 0) {
+            if (moments && kind != kGammaKind && drift == 0 && moments->Batches(grid)) {
                 TFAMPL(w.t.n, 0, 0, drift, kind, true, w.t.w.data(), nullptr, w.t.re.data(), w.t.im.data(), nullptr,
                        nullptr, 0, w.amplitude.data(), nullptr);
                 batched = moments->Batch(name, froude, theta, heading, w.t.n, w.t.w.data(), w.amplitude.data(), grid,
@@ -357,12 +357,17 @@ void SeaMoments::Expect(const std::vector<std::string>& spectra) {
     lane_words_ += words;
 }
 
-bool SeaMoments::Batch(std::string_view name, float froude, float theta, float heading, std::int32_t nt,
-                       const float* tw, const float* tq, std::int32_t grid, float* v) {
-    if (groups_ == nullptr) return false;
+const SeaMoments::Group* SeaMoments::GroupOf(std::int32_t grid) const {
+    if (groups_ == nullptr) return nullptr;
     const auto in = [grid](const Group& e) { return std::find(e.grids.begin(), e.grids.end(), grid) != e.grids.end(); };
     const auto group = std::find_if(groups_->begin(), groups_->end(), in);
-    if (group == groups_->end()) return false;
+    return group == groups_->end() ? nullptr : &*group;
+}
+
+bool SeaMoments::Batch(std::string_view name, float froude, float theta, float heading, std::int32_t nt,
+                       const float* tw, const float* tq, std::int32_t grid, float* v) {
+    const Group* group = GroupOf(grid);
+    if (group == nullptr) return false;
     const Group& e = *group;
     const float* w = grids_[static_cast<std::size_t>(grid)].data();
     squares_.resize(static_cast<std::size_t>(e.n));
