@@ -61,10 +61,10 @@ struct Call {
     std::int32_t& status;
     bool multi_body = false;
     bool forward_speed = false;
-    std::vector<std::string> bodies;   // 17 characters; one blank name when none is selected
+    std::vector<std::string> bodies{};  // 17 characters; one blank name when none is selected
     std::int32_t body_count = 0;
-    std::vector<float> froudes;
-    std::vector<float> directions;     // MWavDir
+    std::vector<float> froudes{};
+    std::vector<float> directions{};    // MWavDir
     bool display_begun = false, drawing_begun = false;
 };
 

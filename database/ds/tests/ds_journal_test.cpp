@@ -709,7 +709,7 @@ TEST_F(JournalTest, DamagedDescriptorsAreRefusedAtOpen) {
 
     // Stream words of the control area: directory 1 starts at record 2.
     const std::int64_t p = JLNFRC;  // word 1 of record 2, 0-based
-    const std::int32_t mxtab = 4, mxfld = 8;
+    const std::int32_t mxtab = 4;
     auto field_word = [&](std::int32_t f, int w) { return p + 29LL * mxtab - 1 + 31LL * f + w; };
     auto table_word = [&](std::int32_t t, int w) { return p + 1 + 29LL * t + w; };
     using namespace dsw;

@@ -73,9 +73,11 @@ inline void ExpectGolden(std::string actual, const std::string& name) {
 // The print destinations of a session: the print file on unit 21, the screen, the CSV file on
 // unit 22, with the writer's program identification.
 inline void StartPrintDestinations() {
-    ASSERT_EQ(pt_testing::StartPrintDestinations(
-                  {.description = "Post-processor", .release_date = "01-JAN-2026", .select_screen = false}),
-              0);
+    pt_testing::Destinations d;
+    d.description = "Post-processor";
+    d.release_date = "01-JAN-2026";
+    d.select_screen = false;
+    ASSERT_EQ(pt_testing::StartPrintDestinations(d), 0);
 }
 
 class TableTest : public ModelTest {

@@ -78,12 +78,6 @@ std::int32_t NewNamed(std::string_view field, std::string_view name, std::size_t
     DSXC1(JPUT, f.table, rec, f.field, t, k);
     return rec;
 }
-void PutText(std::int32_t rec, std::string_view field, std::string_view text, std::size_t width) {
-    const Field f = F(field);
-    std::string t = Pad(text, width);
-    std::int32_t k = static_cast<std::int32_t>(width);
-    DSXC1(JPUT, f.table, rec, f.field, t, k);
-}
 void PutReals(std::int32_t rec, std::string_view field, std::vector<float> v) {
     const Field f = F(field);
     std::int32_t n = static_cast<std::int32_t>(v.size());
@@ -184,7 +178,9 @@ TEST_F(Names, DataSetsAndBodySelections) {
         std::string body(8, '?'), first(16, '?'), second(16, '?');
         RSSUPL(c.selection, body, first, second, status);
         EXPECT_EQ(status, c.status) << c.selection;
-        if (c.status == 0) EXPECT_EQ(body, Pad(c.body, 8)) << c.selection;
+        if (c.status == 0) {
+            EXPECT_EQ(body, Pad(c.body, 8)) << c.selection;
+        }
         EXPECT_EQ(first, Pad(c.first, 16)) << c.selection;
         EXPECT_EQ(second, Pad(c.second, 16)) << c.selection;
     }
@@ -364,11 +360,15 @@ TEST_F(Names, DeletionTableRowByRow) {
     for (const auto& r : rows) {
         r.make();
         ASSERT_GE(Find(r.name_field, "L1"), 0) << r.type;
-        if (r.data_field != nullptr) ASSERT_GT(Records(r.data_field), 0) << r.type;
+        if (r.data_field != nullptr) {
+            ASSERT_GT(Records(r.data_field), 0) << r.type;
+        }
         RSDELF("L1", r.type, status);
         EXPECT_EQ(status, 0) << r.type;
         EXPECT_LT(Find(r.name_field, "L1"), 0) << r.type;
-        if (r.data_field != nullptr) EXPECT_EQ(Records(r.data_field), 0) << r.type;
+        if (r.data_field != nullptr) {
+            EXPECT_EQ(Records(r.data_field), 0) << r.type;
+        }
         RSDELF("L1", r.type, status);   // gone: a silent 1
         EXPECT_EQ(status, 1) << r.type;
     }

@@ -248,7 +248,9 @@ TEST_F(PrintTest, PrinterSetupWritesTheProfile) {
     std::string read = Output("python3 -c \"import configparser,sys; c=configparser.ConfigParser(); c.read(sys.argv[1]); "
                               "print(c['windows']['device'])\" '" + (dir / "profile.ini").string() + "'",
                               status);
-    if (status == 0) EXPECT_EQ(read, "lab,PostScript,lp\n");
+    if (status == 0) {
+        EXPECT_EQ(read, "lab,PostScript,lp\n");
+    }
 
     // The folder entry asks for a folder.
     PushAnswer({0, "Folder..."});

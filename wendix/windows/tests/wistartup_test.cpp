@@ -217,7 +217,9 @@ TEST_F(Startup, CreateJnlDbsCases) {
         int result = -1;
         const std::optional<int> exit_code = Create(c.script, result);
         EXPECT_EQ(exit_code, c.exit_code);
-        if (!c.exit_code) EXPECT_EQ(result, c.result);
+        if (!c.exit_code) {
+            EXPECT_EQ(result, c.result);
+        }
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_EQ(static_cast<int>(calls.size()), c.callback_calls);
         EXPECT_EQ(WdJnlIsOpen(), c.journal);
