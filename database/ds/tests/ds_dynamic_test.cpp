@@ -138,6 +138,50 @@ TEST_F(DynamicTest, AChainOfOneValueChunks) {
     for (int i = 0; i < 20; ++i) EXPECT_EQ(all[i], i >= 8 && i < 12 ? -2.0f : static_cast<float>(i + 1)) << i;
 }
 
+// A damaged used count in a chunk of the chain (from the file) is an addressing error, reported
+// before the walk sums it, whichever chunk holds the values asked for. The fatal path closes
+// the engine, so each case starts a fresh one.
+TEST_F(DynamicTest, AChunkWhoseUsedCountLeavesItsRecordIsRefused) {
+    struct Case {
+        float capacity, used;   // the second chunk's header words, as stored (a negative used
+                                // count stands for the capacity)
+        std::int32_t ipos;      // the first value read
+    };
+    const Case cases[] = {
+        {1.0f, 1.0e6f, 1},     // beyond the record, values moved from the chunk
+        {1.0f, 1.0e6f, 5},     // beyond the record, only summed on the way to a later chunk
+        {1.0f, -2.5e9f, 4},    // out of range
+        {-3.0f, -1.0f, 5},     // both negative
+        {-2.0e9f, -1.0f, 3},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.capacity << " " << c.used << " from " << c.ipos);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        for (int k = 1; k <= 5; ++k) {
+            float v = static_cast<float>(k);
+            std::int32_t one = 1;
+            DEDYAR(JAPP, t, rec, reals, 1, one, &v);
+        }
+        const std::vector<std::int32_t> d = Descriptor(reals);
+        DsState& S = DsMem();
+        const std::int32_t second = S.w(DsLocate(d[1]) + S.FLD(S.names.var_point, IOFLD));
+        // The chunk's header: capacity, used count and data offset, as reals.
+        float* header = reinterpret_cast<float*>(&S.w(DsLocate(second) + S.FLD(d[3], IOFLD)));
+        ASSERT_EQ(header[1], 1.0f);
+        header[0] = c.capacity;
+        header[1] = c.used;
+        std::vector<float> out(8, -1.0f);
+        std::int32_t n = 5 - c.ipos + 1;
+        EXPECT_EQ(StopCode([&] { DEDYAR(JGET, t, rec, reals, c.ipos, n, out.data()); }), 1);
+        EXPECT_TRUE(Said("Addressing error"));
+    }
+}
+
 // A chunk written into the space of a deleted one holds its values, and every other word is as
 // in a chunk made in fresh space: the values are written over stale words, the rest is cleared.
 TEST_F(DynamicTest, AChunkInReusedSpaceMatchesOneInFreshSpace) {
