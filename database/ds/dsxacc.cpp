@@ -91,7 +91,8 @@ Header ReadHeader(std::int32_t kind, std::int32_t slot) {
 // before any is moved; a damaged header is an addressing error (fatal).
 void CheckData(std::int32_t iarec, std::int32_t m, std::int64_t data, std::int64_t words) {
     DsState& S = DsMem();
-    const std::int64_t end = std::int64_t(m) + S.w(m + 4);
+    // The length word is the file's too: the block ends where the engine's memory does at most.
+    const std::int64_t end = std::min(std::int64_t(m) + S.w(m + 4), std::int64_t(S.SIZIA()) + 1);
     if (words < 0 || data < m || data + words > end)
         DsErr(-3, kName, {iarec, static_cast<std::int32_t>(std::clamp<std::int64_t>(data - m, -JMXINT, JMXINT))});
 }

@@ -146,13 +146,15 @@ TEST_F(DynamicTest, AChunkWhoseUsedCountLeavesItsRecordIsRefused) {
         float capacity, used;   // the second chunk's header words, as stored (a negative used
                                 // count stands for the capacity)
         std::int32_t ipos;      // the first value read
+        std::int32_t length;    // the chunk RECORD's length word; 0: as stored
     };
     const Case cases[] = {
-        {1.0f, 1.0e6f, 1},     // beyond the record, values moved from the chunk
-        {1.0f, 1.0e6f, 5},     // beyond the record, only summed on the way to a later chunk
-        {1.0f, -2.5e9f, 4},    // out of range
-        {-3.0f, -1.0f, 5},     // both negative
-        {-2.0e9f, -1.0f, 3},
+        {1.0f, 1.0e6f, 1, 0},     // beyond the record, values moved from the chunk
+        {1.0f, 1.0e6f, 5, 0},     // beyond the record, only summed on the way to a later chunk
+        {1.0f, -2.5e9f, 4, 0},    // out of range
+        {-3.0f, -1.0f, 5, 0},     // both negative
+        {-2.0e9f, -1.0f, 3, 0},
+        {1.0f, 5.0e7f, 1, 2000000000},   // the record's length too: beyond the engine's memory
     };
     bool first = true;
     for (const Case& c : cases) {
@@ -171,7 +173,9 @@ TEST_F(DynamicTest, AChunkWhoseUsedCountLeavesItsRecordIsRefused) {
         DsState& S = DsMem();
         const std::int32_t second = S.w(DsLocate(d[1]) + S.FLD(S.names.var_point, IOFLD));
         // The chunk's header: capacity, used count and data offset, as reals.
-        float* header = reinterpret_cast<float*>(&S.w(DsLocate(second) + S.FLD(d[3], IOFLD)));
+        const std::int32_t m = DsLocate(second);
+        float* header = reinterpret_cast<float*>(&S.w(m + S.FLD(d[3], IOFLD)));
+        if (c.length != 0) S.w(m + 4) = c.length;
         ASSERT_EQ(header[1], 1.0f);
         header[0] = c.capacity;
         header[1] = c.used;
