@@ -104,7 +104,9 @@ TEST_F(PlotFileTest, KindsOfPlotFile) {
         EXPECT_EQ(Kes().plot_file, Fixed(name, 72));
         EXPECT_TRUE(fs::exists(name));
         EXPECT_EQ(Kes().plot_record_io, c.unit_form != 0);
-        if (c.unit_form != 0) EXPECT_EQ(Kes().plot_channel, 18);
+        if (c.unit_form != 0) {
+            EXPECT_EQ(Kes().plot_channel, 18);
+        }
         EXPECT_EQ(Said(), Msg(0, {"Opened plot file: " + name}));
         EXPECT_EQ(File("c"), 0);
         EXPECT_EQ(Said(), Msg(0, {"Closed plot file: " + name}));

@@ -116,8 +116,12 @@ TEST_F(DisplaySession, TheDemosPostScriptAndSvgFiles) {
     }
     // The two specific points of BODY1 in the XY plane.
     ASSERT_TRUE(fs::exists(dir_ / "demo_points.svg"));
-    if (Have("xmllint")) EXPECT_EQ(Read("xmllint --noout --nonet demo_points.svg", out), 0) << out;
-    if (Have("rsvg-convert")) EXPECT_EQ(Read("rsvg-convert demo_points.svg -o points.png", out), 0) << out;
+    if (Have("xmllint")) {
+        EXPECT_EQ(Read("xmllint --noout --nonet demo_points.svg", out), 0) << out;
+    }
+    if (Have("rsvg-convert")) {
+        EXPECT_EQ(Read("rsvg-convert demo_points.svg -o points.png", out), 0) << out;
+    }
     // The long-term response against the probability level, and its tables and Weibull fatigue in
     // the CSV file, read back with Python's csv module.
     ASSERT_TRUE(fs::exists(dir_ / "demo_longterm.svg"));
@@ -170,7 +174,9 @@ TEST_F(DisplaySession, ThePrinterDeviceKeepsAPdfInItsDocumentFolder) {
     ASSERT_EQ(documents.size(), 1u) << Console("p_");
     EXPECT_EQ(documents[0].extension(), ".pdf");
     std::string out;
-    if (Have("qpdf")) EXPECT_EQ(Read("qpdf --check '" + documents[0].string() + "'", out), 0) << out;
+    if (Have("qpdf")) {
+        EXPECT_EQ(Read("qpdf --check '" + documents[0].string() + "'", out), 0) << out;
+    }
     fs::remove_all(folder);
 }
 
@@ -184,7 +190,9 @@ TEST_F(DisplaySession, TheScreenDeviceLeavesASnapshot) {
         if (e.path().extension() == ".png") pngs.push_back(e.path());
     ASSERT_FALSE(pngs.empty());
     std::string out;
-    if (Have("pngcheck")) EXPECT_EQ(Read("pngcheck '" + pngs[0].string() + "'", out), 0) << out;
+    if (Have("pngcheck")) {
+        EXPECT_EQ(Read("pngcheck '" + pngs[0].string() + "'", out), 0) << out;
+    }
 }
 
 TEST_F(DisplaySession, PlotBeforeAnyDisplay) {

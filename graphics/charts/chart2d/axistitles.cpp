@@ -55,7 +55,7 @@ void AXTIT(std::string_view title) {
         return;
     }
     std::string written(title.substr(0, static_cast<std::size_t>(TXTLEN(title))));
-    if (written.empty()) written = " ";
+    if (written.empty()) written.push_back(' ');
     float longest = 0.0f;
     std::int32_t lines = 1;
     DATCXC(written, longest, lines);

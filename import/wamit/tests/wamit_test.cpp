@@ -155,7 +155,9 @@ TEST_F(Wamit, MatchingStrictToleranceRisingAndFallingListsAndTheLimitSlots) {
         RWMTCH(c.mode, c.degrees * d2r, c.omega, ref, 1.0f, ftol, st);
         EXPECT_EQ(ref, c.reference) << c.mode << ' ' << c.degrees << ' ' << c.omega;
         EXPECT_EQ(st, c.status) << c.mode << ' ' << c.degrees << ' ' << c.omega;
-        if (c.status != 0) EXPECT_TRUE(Said(c.mode == 0 ? "No match found for direction:" : "match found for wave frequency:"));
+        if (c.status != 0) {
+            EXPECT_TRUE(Said(c.mode == 0 ? "No match found for direction:" : "match found for wave frequency:"));
+        }
     }
     // Headings 10 .. 20, then 0.
     RwDirections() = {10 * d2r, 20 * d2r, 0.0f};
@@ -389,7 +391,9 @@ TEST_F(Wamit, DamagedInputsAreRefusedOrPassedOverWithAMessage) {
         for (const auto& [name, text] : c.files) File(name, text);
         shelltest::Messages().clear();
         EXPECT_EQ(Convert(), c.status) << Joined();
-        if (*c.said) EXPECT_TRUE(Said(c.said)) << Joined();
+        if (*c.said) {
+            EXPECT_TRUE(Said(c.said)) << Joined();
+        }
         if (c.status == 0) {
             EXPECT_EQ(Records(c.type).size(), c.records) << Joined();
             EXPECT_EQ(Records("IEND").size(), 1u);

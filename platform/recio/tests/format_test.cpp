@@ -155,8 +155,9 @@ TEST(FormatErrors, SyntaxTypeAndLoops) {
         double d = 0;
         std::vector<InTarget> targets{InTarget(d)};
         std::size_t used = 0;
-        if (std::string(huge).find('/') == std::string::npos)
+        if (std::string(huge).find('/') == std::string::npos) {
             EXPECT_EQ(decode(f, std::vector<std::string>{" 1"}, targets, used), kInfiniteFormatLoop) << huge;
+        }
     }
     // Far apart but under the limit: a million-character record is still written.
     std::vector<std::string> wide;

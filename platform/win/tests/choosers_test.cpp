@@ -71,7 +71,9 @@ TEST_F(ChoosersTest, FileChooser) {
         EXPECT_EQ(ChooseFile(Request(c.must_exist)), c.expected);
         EXPECT_EQ(ScriptReports().size(), reports);
         ASSERT_EQ(Boxes().size(), c.boxes);
-        if (c.boxes) EXPECT_NE(Boxes()[0].text.find("File not found"), std::string::npos);
+        if (c.boxes) {
+            EXPECT_NE(Boxes()[0].text.find("File not found"), std::string::npos);
+        }
         EXPECT_EQ(Children(0), std::vector<Handle>{main});
     }
 }

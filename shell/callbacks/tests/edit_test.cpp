@@ -99,7 +99,9 @@ TEST_F(Edit, DeleteRefusals) {
         const std::string told = Told();
         EXPECT_EQ(status, c.refused ? 1 : 0) << told;
         EXPECT_EQ(told.find("Cannot perform this delete operation.") != std::string::npos, c.refused) << told;
-        if (!c.refused) EXPECT_NE(told.find("Cannot delete Response Spectrum:        4"), std::string::npos) << told;
+        if (!c.refused) {
+            EXPECT_NE(told.find("Cannot delete Response Spectrum:        4"), std::string::npos) << told;
+        }
     }
 }
 

@@ -240,7 +240,9 @@ TEST_F(Derived, DerivativesAtTheEncounterFrequency) {
             for (std::size_t j = 0; j < src.w.size(); ++j) {
                 EXPECT_NEAR(twice.re[j], once.re[j], 1e-5f * std::fabs(once.re[j]) + 1e-6f);
                 EXPECT_NEAR(twice.im[j], once.im[j], 1e-5f * std::fabs(once.im[j]) + 1e-6f);
-                if (f == 0.0f) EXPECT_FLOAT_EQ(once.re[j], -src.w[j] * src.w[j] * src.re[j]);
+                if (f == 0.0f) {
+                    EXPECT_FLOAT_EQ(once.re[j], -src.w[j] * src.w[j] * src.re[j]);
+                }
             }
         }
     // Zero speed: (re, im) -> (-w im, w re); a real transfer function gives no real part.

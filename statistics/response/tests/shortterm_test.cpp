@@ -396,7 +396,9 @@ TEST_F(Speed, ResponseInterpolatedBetweenTwoSpeeds) {
                    status, moments);
             EXPECT_EQ(status, c.status) << c.hs << c.name;
             EXPECT_NEAR(r, c.response, 1e-4f) << c.hs << c.name;
-            if (c.response == 0.0f) EXPECT_EQ(tz, 0.0f);
+            if (c.response == 0.0f) {
+                EXPECT_EQ(tz, 0.0f);
+            }
         }
 }
 

@@ -193,7 +193,9 @@ TEST(Txtlib, TextToDoubleReadsAsFormattedInput) {
         std::size_t used = 0;
         const int st = recio::decode(f, records, targets, used);
         EXPECT_EQ(status, st) << t;
-        if (st == 0) EXPECT_EQ(value, read) << t;
+        if (st == 0) {
+            EXPECT_EQ(value, read) << t;
+        }
     }
 }
 

@@ -386,7 +386,7 @@ TEST_F(MainWin, PickWatcherPassesEveryMessageOn) {
 TEST_F(MainWin, MessageBoxesByKindAndOwner) {
     // before the output routing enabled them, nothing is taken
     EXPECT_FALSE(WiMessageBox(kWdMsgInfo, 1, "early\n"));
-    Handle main = Start();
+    Start();
     CreateInfo ci;
     ci.class_name = "static";
     ci.style = kOverlappedWindow | kVisible;

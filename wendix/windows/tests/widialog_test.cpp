@@ -429,11 +429,14 @@ TEST_F(Dialogs, CheckAfterEditEdgeCases) {
         Pump();
         EXPECT_EQ(!Boxes().empty(), c.box);
         EXPECT_EQ(!calls.empty(), c.activated);
-        if (c.rejected >= 0) EXPECT_EQ(WdProtocol().value_rejected, c.rejected == 1);
+        if (c.rejected >= 0) {
+            EXPECT_EQ(WdProtocol().value_rejected, c.rejected == 1);
+        }
         EXPECT_FALSE(WiFieldChanged(Child(c.field)));
         // the too-long text was kept, cut to the limit its report names
-        if (c.activated && std::string(c.field) == "Short")
+        if (c.activated && std::string(c.field) == "Short") {
             EXPECT_EQ(Child("Short")->Data<WdInputFieldData>()->value, WdText("ABCD"));
+        }
     }
 }
 

@@ -80,7 +80,9 @@ TEST_F(PiesTest, PieDefinitionGivesBoundariesAndRoundedPercentages) {
                 << c.what << " PCT(" << i << ")";
             total += pie.pct[static_cast<std::size_t>(i)];
         }
-        if (c.sum == 1) EXPECT_NEAR(total, 100.0f, 1e-3f) << c.what;
+        if (c.sum == 1) {
+            EXPECT_NEAR(total, 100.0f, 1e-3f) << c.what;
+        }
     }
 }
 

@@ -70,7 +70,7 @@ bool Through(const Polyline& line, float x, float y) {
 TEST_F(SegmentsTest, WithoutAPieNothingIsDrawn) {
     Pie({0, 0});
     ASSERT_EQ(Chart().pie.nseg, 0);
-    for (const std::string& call : {"HACSEG", "FILSEG"}) {
+    for (const std::string call : {"HACSEG", "FILSEG"}) {
         const std::size_t before = Report().size();
         EXPECT_EQ(StopCode([&] {
                       if (call == "HACSEG") HACSEG(1, "Roll", 45.0f); else FILSEG(1, "Roll", 1);

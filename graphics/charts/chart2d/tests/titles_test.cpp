@@ -152,7 +152,9 @@ TEST_F(TitlesTest, GridLines) {
             const bool from_far = !c.alternate || i % 2 == 0;
             EXPECT_FLOAT_EQ(from[across], from_far ? 0.85f : 0.15f) << c.what << " line " << i;
             EXPECT_FLOAT_EQ(to[across], from_far ? 0.15f : 0.85f) << c.what << " line " << i;
-            if (i > 0) EXPECT_GT(from[along], segments[i - 1].first[along]) << c.what;
+            if (i > 0) {
+                EXPECT_GT(from[along], segments[i - 1].first[along]) << c.what;
+            }
         }
         EXPECT_FLOAT_EQ(segments.front().first[x ? 0 : 1], 0.15f) << c.what;
         EXPECT_NEAR(segments.back().first[x ? 0 : 1], 0.85f, 1e-4f) << c.what;

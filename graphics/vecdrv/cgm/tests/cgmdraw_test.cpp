@@ -301,7 +301,9 @@ TEST_F(CgmDraw, FillStarts) {
         const std::string what = std::to_string(c.fill) + "/" + std::to_string(c.mode);
         EXPECT_EQ(Ids(body), c.expected) << what;
         if (body.empty()) continue;
-        if (c.index != 0) EXPECT_EQ(body[0].v[0], c.index) << what;
+        if (c.index != 0) {
+            EXPECT_EQ(body[0].v[0], c.index) << what;
+        }
         ExpectValues(body.back().v, {0.1, 0.1, 0.3, 0.1, 0.2, 0.3}, 1e-4, what);
     }
     // Slots are written once per colour pair; 152 takes slot 1 with colours 2 on 0.
@@ -405,7 +407,9 @@ TEST_F(CgmDraw, CircleArcAndCellRow) {
     // Binary cell rows carry 2n + 32 bytes.
     const auto elements = Elements(File(3, [](Harness& h) { h.Command(11, 6, 0, {10, 20, 7, 8, 9}); }), 3);
     for (const auto& e : elements)
-        if (e.cls == 4 && e.id == 9) EXPECT_EQ(e.params.size(), 38u);
+        if (e.cls == 4 && e.id == 9) {
+            EXPECT_EQ(e.params.size(), 38u);
+        }
     EXPECT_EQ(Find(Body(3, [](Harness& h) { h.Command(11, 6, 0, {10, 20}); }), kCell), nullptr);
 }
 

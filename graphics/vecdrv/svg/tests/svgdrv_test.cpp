@@ -115,7 +115,9 @@ TEST_F(SvgTest, OpenCases) {
         for (const auto& e : c.expected) EXPECT_NE(file.find(e), std::string::npos) << c.what << ": " << e;
         for (const auto& a : c.absent) EXPECT_EQ(file.find(a), std::string::npos) << c.what << ": " << a;
         EXPECT_EQ(file.substr(file.size() - 12), "</g>\n</svg>\n") << c.what;
-        if (HaveTool("xmllint")) EXPECT_TRUE(WellFormed(path_)) << c.what;
+        if (HaveTool("xmllint")) {
+            EXPECT_TRUE(WellFormed(path_)) << c.what;
+        }
     }
 }
 
@@ -446,9 +448,10 @@ TEST_F(SvgTest, OpenElementsAreEndedAtPageBreaksAndTheEnd) {
             }
             if (c.what[0] == 'f') {
                 const std::string file = Slurp("wf1.svg");
-                if (c.what[12] != 'w')
+                if (c.what[12] != 'w') {
                     EXPECT_NE(file.find("<path fill=\"#000000\" stroke=\"#000000\" d=\"M100 8091h400v-400\" />"),
                               std::string::npos) << file;
+                }
             }
             h_.Command(8, 11, 0);   // leaves fill mode for the next case
             SetNames("", "");

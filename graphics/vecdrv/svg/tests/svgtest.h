@@ -131,7 +131,9 @@ protected:
 };
 
 inline void CheckWithTools(const fs::path& file, std::int32_t width_mm) {
-    if (HaveTool("xmllint")) EXPECT_TRUE(WellFormed(file)) << file;
+    if (HaveTool("xmllint")) {
+        EXPECT_TRUE(WellFormed(file)) << file;
+    }
     if (!HaveTool("rsvg-convert")) return;
     const fs::path png = file.string() + ".png";
     ASSERT_EQ(std::system(("rsvg-convert -o '" + png.string() + "' '" + file.string() + "' 2>/dev/null").c_str()), 0)

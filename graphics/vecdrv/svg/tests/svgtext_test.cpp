@@ -300,7 +300,9 @@ TEST_F(SvgTest, FillHeadsAndDefinitions) {
         const std::string body = Flat(Body());
         EXPECT_EQ(body.rfind(c.written, 0), 0u) << c.what << ": " << body;
         EXPECT_EQ(body.substr(body.size() - square.size()), square) << c.what;
-        if (c.fill != 1) EXPECT_EQ(body.find("stroke=", body.find("<path fill=\"url")), std::string::npos) << c.what;
+        if (c.fill != 1) {
+            EXPECT_EQ(body.find("stroke=", body.find("<path fill=\"url")), std::string::npos) << c.what;
+        }
     }
 }
 
