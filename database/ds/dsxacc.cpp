@@ -353,13 +353,13 @@ DsChunk DsChunkAccess(bool put, bool reals, std::int32_t vtab, std::int32_t rec,
     const std::int32_t kind = S.FLD(value, KDFLD);
     const Header h = ReadHeader(kind, m + S.FLD(value, IOFLD));
     // The used count comes from the file and is summed along the chain: the values it counts
-    // must lie inside the chunk's RECORD whether or not any of them is moved.
-    CheckData(rec, m, h.data, std::int64_t(h.s2) * (kind == JDARV ? 2 : 1));
+    // (one word each in these chains) must lie inside the chunk's RECORD whether or not any of
+    // them is moved; the values moved are among them.
+    CheckData(rec, m, h.data, h.s2);
     c.used = h.s2;
     c.moved = from >= 0 && from < h.s2 ? std::max(0, std::min(count, h.s2 - from)) : 0;
     if (c.moved > 0) {
         const std::int64_t first = std::int64_t(h.data) + from;
-        CheckData(rec, m, first, c.moved);
         auto* bytes = static_cast<char*>(values);
         const std::size_t size = 4 * static_cast<std::size_t>(c.moved);
         if (put) std::memcpy(&S.w(first), bytes, size);
