@@ -1,5 +1,5 @@
 // shell/callbacks/callbacks.h: the application's command callbacks and what they share: the
-// directory bracket on the model file, the comparison of action codes, the refusal of a code a
+// directory bracket on the model file (shell/results/directory.h), the comparison of action codes, the refusal of a code a
 // callback does not accept, the process-wide command options, and the start-up settings of a
 // new model file.
 //
@@ -14,32 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "shell/results/directory.h"
+
 namespace quillane {
-
-// ---------------------------------------------------------------- directories of the model file
-
-// The model file's unit, which identifies it to the DS engine in every directory switch.
-inline constexpr std::int32_t kModelFileUnit = 9;
-// Directory 1 of the model file: "Common Data".
-inline constexpr std::int32_t kCommonData = 1;
-
-// The number of the current directory; 0 when none is current.
-void PCDIRG(std::int32_t& directory);
-// Makes that (open) directory of the model file current; status 0 or the engine's error code
-// (the engine reports its own errors).
-void PCDIRS(std::int32_t directory, std::int32_t& status);
-// Makes "Common Data" current while it lives, then the directory current before it (nothing is
-// switched when none or "Common Data" is current).
-class PcCommonData {
-public:
-    PcCommonData();
-    ~PcCommonData();
-    PcCommonData(const PcCommonData&) = delete;
-    PcCommonData& operator=(const PcCommonData&) = delete;
-
-private:
-    std::int32_t entered_ = 0;
-};
 
 // ---------------------------------------------------------------- the callback frame
 

@@ -1,6 +1,5 @@
-// shell/callbacks/frame.cpp: what every command callback shares: the directory bracket on the
-// model file, the comparison of action codes and the refusal of a code a callback does not
-// accept.
+// shell/callbacks/frame.cpp: what every command callback shares: the comparison of action codes
+// and the refusal of a code a callback does not accept.
 #include <string>
 
 #include "database/ds/ds.h"
@@ -16,25 +15,6 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 }  // namespace
-
-void PCDIRG(std::int32_t& directory) {
-    std::int32_t unit = 0;
-    DSDIRQ(unit, directory);
-}
-
-void PCDIRS(std::int32_t directory, std::int32_t& status) {
-    DSDIRC(kModelFileUnit, directory, status);
-}
-
-PcCommonData::PcCommonData() {
-    PCDIRG(entered_);
-    std::int32_t st = 0;
-    if (entered_ > kCommonData) PCDIRS(kCommonData, st);
-}
-PcCommonData::~PcCommonData() {
-    std::int32_t st = 0;
-    if (entered_ > kCommonData) PCDIRS(entered_, st);
-}
 
 bool PcCodeIs(std::string_view action, std::string_view code) {
     return Trimmed(action) == Trimmed(code);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "eflib/eflib.h"
-#include "shell/callbacks/callbacks.h"
+#include "shell/results/directory.h"
 #include "shell/results/results.h"
 #include "statistics/derived/derived.h"
 #include "statistics/derived/dvint.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "database/dalib/dalib.h"
-#include "shell/callbacks/callbacks.h"
+#include "shell/results/directory.h"
 #include "shell/results/results.h"
 #include "statistics/derived/dvint.h"
 #include "support/messag/messag.h"

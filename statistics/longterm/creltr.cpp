@@ -6,7 +6,7 @@
 
 #include "database/dalib/dalib.h"
 #include "eflib/eflib.h"
-#include "shell/callbacks/callbacks.h"
+#include "shell/results/directory.h"
 #include "shell/results/results.h"
 #include "statistics/derived/derived.h"
 #include "statistics/longterm/longterm.h"

@@ -16,7 +16,7 @@
 #include "database/dalib/dalib.h"
 #include "database/ds/ds.h"
 #include "eflib/eflib.h"
-#include "shell/callbacks/callbacks.h"
+#include "shell/results/directory.h"
 #include "shell/results/results.h"
 #include "statistics/longterm/longterm.h"
 #include "statistics/longterm/ltint.h"

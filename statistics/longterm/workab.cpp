@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "database/ds/ds.h"
-#include "shell/callbacks/callbacks.h"
+#include "shell/results/directory.h"
 #include "shell/results/results.h"
 #include "statistics/longterm/longterm.h"
 #include "statistics/longterm/ltint.h"

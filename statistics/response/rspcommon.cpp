@@ -7,7 +7,7 @@
 
 #include "database/dalib/dalib.h"
 #include "eflib/eflib.h"
-#include "shell/callbacks/callbacks.h"
+#include "shell/results/directory.h"
 #include "shell/results/results.h"
 #include "statistics/response/rspint.h"
 #include "support/messag/messag.h"

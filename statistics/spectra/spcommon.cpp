@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "database/dalib/dalib.h"
-#include "shell/callbacks/callbacks.h"
+#include "shell/results/directory.h"
 #include "statistics/spectra/spint.h"
 #include "support/messag/messag.h"
 #include "wavespec/wavespec.h"

@@ -4,11 +4,13 @@
 
 #include <cmath>
 
-#include "interface_file/obmcon.h"
-
 namespace quillane {
 
 namespace {
+
+// The smallest relative spacing of single precision, 2^-24: periods and frequencies at or below it
+// are taken as zero.
+constexpr float kSmallestSpacing = 0x1p-24f;
 
 // A fixed-length text compared as its blank-padded form: trailing blanks do not count.
 std::string_view trimmed(std::string_view text) {
@@ -111,7 +113,7 @@ float ANGCNV(std::string_view code, float angle) {
 }
 
 float OMGPER(float x) {
-    if (std::fabs(x) <= OBMCON(3)) return 0.0f;
+    if (std::fabs(x) <= kSmallestSpacing) return 0.0f;
     return kTwoPi / x;
 }
 

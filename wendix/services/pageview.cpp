@@ -1,4 +1,4 @@
-// wendix/services/pageview.cpp: the printed-page viewer and its stand-in for the print window.
+// wendix/services/pageview.cpp: the printed-page viewer and its hand-over to the print window.
 #include "wendix/services/pageview.h"
 
 namespace quillane {

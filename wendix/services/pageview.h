@@ -1,7 +1,7 @@
 // wendix/services/pageview.h: the printed-page viewer: the framework's answer to the print
 // engine after every printed page (go on, or stop after an interrupt request), over a store of
-// printed pages. The window front end's print window takes the viewer's place when it is there;
-// until then a stand-in leaves printed pages on standard output.
+// printed pages. The window front end's print window (wendix/windows/wiprint.cpp) takes the
+// viewer's place when it installs its hooks; without them printed pages stay on standard output.
 #pragma once
 
 #include <cstdint>
@@ -40,8 +40,8 @@ int WdPageCount();
 // Line mode's interrupt request (default: none is ever requested).
 using WdPageInterruptFn = bool (*)();
 void WdPageSetInterruptHook(WdPageInterruptFn hook);
-// The print window of the window front end. The stand-in (no hooks) takes nothing over, holds no
-// pages and gives no answer, so printed pages stay on standard output.
+// The print window of the window front end. Without hooks (line mode) nothing is taken over, no
+// pages are held and no answer is given, so printed pages stay on standard output.
 struct WdPrintWindowHooks {
     bool (*take_over)(const WdText& title, std::intptr_t window) = nullptr;
     bool (*holds_pages)() = nullptr;

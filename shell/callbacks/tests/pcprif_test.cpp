@@ -179,7 +179,7 @@ TEST_F(Print, AcceptCodes) {
         // names and durations through): unknown names print nothing and the command succeeds.
         {"Pri+LTF+Acc", [] { PutText("LTFTyp", "Rayleigh"); Names("ResNam", {"F1", "F2"}); Reals("DuratR", {3, 5}); PutText("Format", "Full"); },
          0},
-        {"Pri+LTF+Acc", [] { PutText("LTFTyp", "Weibull"); Names("LrsNam", {"L1"}); PutText("SncD", "DNV-C"); Reals("Durat", {1}); },
+        {"Pri+LTF+Acc", [] { PutText("LTFTyp", "Weibull"); Names("LrsNam", {"L1"}); PutText("SncD", "ZEVC-I"); Reals("Durat", {1}); },
          0},
         // So is the long-term response table: unknown names print nothing, and that is no failure.
         {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Slamming"); PutText("PoiNam", "P7"); }, 0},

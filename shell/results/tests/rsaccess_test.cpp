@@ -718,7 +718,7 @@ TEST_F(Access, LongTermFatigue) {
     std::int32_t n = 2, status = -9;
     RSFACC("TDM", "FAT1", text, snc, n, tdm, status);   // creates, total damage only
     ASSERT_EQ(status, 0);
-    std::string put_text = "fatigue of the hull", put_snc = "DNV-C";
+    std::string put_text = "fatigue of the hull", put_snc = "ZEVC-I";
     put_text.resize(72, ' ');
     put_snc.resize(16, ' ');
     n = 0;

@@ -8,7 +8,7 @@
 # holds the import and its closing lines, the output pane shows the console lines of the session,
 # and the program ends with exit code 0.
 # The whole path runs twice: without a window manager and, when openbox is installed, under it.
-# Usage: desktop.sh <quillane> <source dir>. Skips (exit 0 with a note) without xvfb-run, xdotool,
+# Usage: desktop.sh <quillane> <source dir>. Skips (exit code 77, a skip to CTest) without xvfb-run, xdotool,
 # xwininfo, xwd, convert or compare.
 # DESKTOP_KEEP=1 keeps the work folder; DESKTOP_GOLDEN=<folder> writes the screenshots there.
 set -u

@@ -8,7 +8,7 @@
 # a value typed into it and Return reach its callback, which journals the command.
 # In the command input a word is copied with the main window's copy button and pasted with its
 # paste button, and so is a text that another program (clipowner) put on the CLIPBOARD.
-# Usage: input.sh <quillane> <closewindow> <clipowner>. Skips (exit 0 with a note) without xvfb-run or xdotool.
+# Usage: input.sh <quillane> <closewindow> <clipowner>. Skips (exit code 77, a skip to CTest) without xvfb-run or xdotool.
 set -u
 program=$(readlink -f "$1")
 closewindow=$(readlink -f "$2")

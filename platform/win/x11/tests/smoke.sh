@@ -2,7 +2,7 @@
 # The program on a virtual X server: started without "-L" under xvfb-run, it must show its main
 # window and the start-up dialog, titled and placed as the layer has them, painted exactly as the
 # renderer's own images of them, with each label and push button as that control painted alone.
-# Usage: smoke.sh <quillane> <winx11_paintalone>. Skips (exit 0 with a note) without xvfb-run,
+# Usage: smoke.sh <quillane> <winx11_paintalone>. Skips (exit code 77, a skip to CTest) without xvfb-run,
 # xwd, xwininfo, convert or compare.
 set -u
 program=$(readlink -f "$1")

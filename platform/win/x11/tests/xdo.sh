@@ -1,15 +1,20 @@
 # platform/win/x11/tests/xdo.sh: what the scripts that run the program on a virtual X server share
 # (sourced by smoke.sh, input.sh and desktop.sh, and by their inner parts on the server).
 
-# need_tools NAME TOOL...: ends the script with exit code 0 and a note when a tool is missing
-# (the test counts as skipped).
+# need_tools NAME TOOL...: ends the script when a tool is missing: with exit code 77, which CTest
+# counts as a skip (SKIP_RETURN_CODE), or with 1 (a failure) when QUILLANE_REQUIRE_X11_TOOLS is set,
+# as .ci/run sets it: there the set-up installs every tool, so a missing one is a fault.
 need_tools() {
   local name=$1
   shift
   for tool in "$@"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
+      if [ -n "${QUILLANE_REQUIRE_X11_TOOLS:-}" ]; then
+        echo "$name failed: $tool is not installed"
+        exit 1
+      fi
       echo "$name skipped: $tool is not installed"
-      exit 0
+      exit 77
     fi
   done
 }
