@@ -103,3 +103,24 @@ TEST_F(SelectionSession, WhatMatchesNothingFailsTheCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frequency typed to a list of frequencies names the listed one within the list's rounding:
+// 2 pi / 10.77 s is the cylinder's listed 0.583397 rad/s; 0.58, which only starts that text, names none
+// and stops the command file.
+TEST_F(SelectionSession, FrequencyTypedToItsListedRounding) {
+    const std::string read = "FILE READ WAMIT-RESULTS " + kCylinder.string() + "/ cylinder\nSELECT DATA-SET BODY1\n"
+                             "SET PRINT DESTINATION FILE\nSET PRINT FILE s_ print\n";
+    std::ofstream(dir_ / "s.cmd") << read << "PRINT MATRIX ADDED-MASS BODY1 FULL-MATRIX 0.58339696\nFILE EXIT\n";
+    ASSERT_EQ(Run("s_", "s.cmd"), 0) << ReadFile(dir_ / "s_console.txt");
+    EXPECT_NE(ReadFile(dir_ / "s_print.LIS").find("Matrix given for frequency:   0.583"), std::string::npos);
+    std::ofstream(dir_ / "s.cmd") << read << "PRINT MATRIX ADDED-MASS BODY1 FULL-MATRIX 0.58\nFILE EXIT\n";
+    ASSERT_EQ(Run("s_", "s.cmd"), 1);
+    const std::string console = ReadFile(dir_ / "s_console.txt");
+    EXPECT_NE(console.find("Input: 0.58 does not match alternative list"), std::string::npos) << console;
+    EXPECT_NE(console.find("File s.cmd, line 5: PRINT MATRIX ADDED-MASS BODY1 FULL-MATRIX 0.58"), std::string::npos)
+        << console;
+}
+
+}  // namespace

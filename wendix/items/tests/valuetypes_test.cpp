@@ -277,6 +277,37 @@ TEST_F(ValueTypes, ListBoxLineModeInput) {
     EXPECT_EQ(messages(), "Default value does not match alternative list\n");
 }
 
+// A number typed to a list of numbers names the nearest listed value within the rounding of the
+// listed text, never a listed text that it merely starts.
+TEST_F(ValueTypes, ListBoxNumbersByValue) {
+    WdMenuItem* box = WdMenuItemNew(dialog, WD_IT_LISTBOX, 0);
+    WdMenuItemSetAttrib(box, WD_A_TYPE, WdAttrValue::Int(WD_FT_REAL));
+    WdItemListPart(box)->alternatives = {"0.583397", "1.30900", "1.31000", "30.0", "300.0", "1.2E-03"};
+    WdItemListPart(box)->prepared = 1;
+    struct Case {
+        int kind;
+        const char* text;
+        const char* echo;   // "" refused
+    };
+    for (const Case& c : {Case{WD_TK_REAL, "1.308997", "1.30900"}, Case{WD_TK_REAL, "1.309", "1.30900"},
+                          Case{WD_TK_REAL, "1.3090E0", "1.30900"}, Case{WD_TK_REAL, "1.309996", "1.31000"},
+                          Case{WD_TK_REAL, "0.5833974", "0.583397"}, Case{WD_TK_INTEGER, "30", "30.0"},
+                          Case{WD_TK_REAL, "30.04", "30.0"}, Case{WD_TK_REAL, "0.00123", "1.2E-03"},
+                          Case{WD_TK_REAL, "1.3", ""}, Case{WD_TK_INTEGER, "3", ""},
+                          Case{WD_TK_REAL, "30.06", ""}, Case{WD_TK_INTEGER, "1", ""}}) {
+        std::string echo;
+        const int result = input(box, c.kind, c.text, &echo);
+        if (*c.echo) {
+            EXPECT_EQ(result, WD_TTY_COMPLETE) << c.text;
+            EXPECT_EQ(echo, c.echo) << c.text;
+            EXPECT_EQ(value(box), WdText(c.echo)) << c.text;
+        } else {
+            EXPECT_EQ(result, WD_TTY_REJECTED) << c.text;
+            EXPECT_EQ(messages(), "Input: " + std::string(c.text) + " does not match alternative list\n");
+        }
+    }
+}
+
 // After a refill a LastAsDef list box keeps a value that is still there, else takes the
 // Default, else the first alternative.
 TEST_F(ValueTypes, ListBoxRefillWithLastAsDef) {
