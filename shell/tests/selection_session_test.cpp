@@ -123,4 +123,27 @@ TEST_F(SelectionSession, FrequencyTypedToItsListedRounding) {
         << console;
 }
 
+// A list given where one value is taken stops the command file naming the item.
+TEST_F(SelectionSession, ListWhereOneValueIsTaken) {
+    struct Case {
+        const char* command;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"PRINT WAVE-SPECTRUM DUMP-SPECTRUM ( ONLY SEA1 SEA2 )", "Name takes one value: give it without ( )."},
+        {"PRINT MATRIX ADDED-MASS BODY1 FULL-MATRIX ( 0.583397 )", "Frequency takes one value: give it without ( )."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        std::ofstream(dir_ / "s.cmd") << "FILE READ WAMIT-RESULTS " << kCylinder.string() << "/ cylinder\n"
+                                      << "SELECT DATA-SET COMMON\n"
+                                      << "CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2\n"
+                                      << "SELECT DATA-SET BODY1\n" << c.command << "\nFILE EXIT\n";
+        ASSERT_EQ(Run("s_", "s.cmd"), 1);
+        const std::string console = ReadFile(dir_ / "s_console.txt");
+        EXPECT_NE(console.find(c.said), std::string::npos) << console;
+        EXPECT_NE(console.find(std::string("File s.cmd, line 5: ") + c.command), std::string::npos) << console;
+    }
+}
+
 }  // namespace

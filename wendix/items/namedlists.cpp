@@ -382,6 +382,13 @@ int list_box_input(WdMenuItem* item, WdTtyToken& token, WdMenuItem*&) {
         }
         case WD_TK_BACK:
         case WD_TK_UNDO: return WD_TTY_COMPLETE;
+        case WD_TK_OPEN:
+        case WD_TK_CLOSE: {
+            // a list where one value is taken: the message names the item
+            const WdText head = item->prompt.empty() ? item->Label() : WdText(item->prompt.front());
+            WdMsgQueue(head.value_or(std::string("This item")) + " takes one value: give it without ( ).\n");
+            return WD_TTY_REJECTED;
+        }
         default: return WD_TTY_REJECTED;
     }
     if (d->list.alternatives.empty()) {

@@ -275,6 +275,10 @@ TEST_F(ValueTypes, ListBoxLineModeInput) {
     box->default_ = {"Q"};
     EXPECT_EQ(input(box, WD_TK_DEFAULT, ":"), WD_TTY_REJECTED);
     EXPECT_EQ(messages(), "Default value does not match alternative list\n");
+    // A list where one value is taken: the message names the item.
+    box->label = {"Wave Spectrum"};
+    EXPECT_EQ(input(box, WD_TK_OPEN, "("), WD_TTY_REJECTED);
+    EXPECT_EQ(messages(), "Wave Spectrum takes one value: give it without ( ).\n");
 }
 
 // A number typed to a list of numbers names the nearest listed value within the rounding of the
