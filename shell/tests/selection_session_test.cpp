@@ -1,7 +1,9 @@
-// Selections in line-mode sessions of the program on the bundled cylinder: a name or value inside
-// "( ... )" that matches nothing fails its command, which ends the command file with the
-// input-file error and exit code 1 before anything is created, printed or drawn; the model file
-// and the print file keep what the commands before it made.
+// Selections and values in line-mode sessions of the program on the bundled cylinder: a name or
+// value inside "( ... )" that matches nothing, a list where one value is taken and a text over its
+// field's limit fail their command, which ends the command file with the input-file error, a
+// message naming the cause and exit code 1 before anything is created, printed or drawn; the
+// model file and the print file keep what the commands before it made. A frequency typed with
+// more digits than its list shows takes the listed one.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -144,6 +146,25 @@ TEST_F(SelectionSession, ListWhereOneValueIsTaken) {
         EXPECT_NE(console.find(c.said), std::string::npos) << console;
         EXPECT_NE(console.find(std::string("File s.cmd, line 5: ") + c.command), std::string::npos) << console;
     }
+}
+
+// A description longer than its field takes stops the command file saying the limit; nothing of
+// the command is stored.
+TEST_F(SelectionSession, DescriptionOverItsLimit) {
+    const std::string command = "CREATE WAVE-SPECTRUM SEA 'a description of the wave spectrum that runs on for more "
+                                "than eighty characters in all.' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2";
+    std::ofstream(dir_ / "s.cmd") << "CREATE WAVE-SPECTRUM PM 'short' PIERSON-MOSKOWITZ FULL-RANGE 6 8 2\n"
+                                  << "% a comment\n" << command << "\nFILE EXIT\n";
+    ASSERT_EQ(Run("s_", "s.cmd"), 1);
+    const std::string console = ReadFile(dir_ / "s_console.txt");
+    EXPECT_NE(console.find("Description: the text has 87 characters; at most 80 are taken."), std::string::npos)
+        << console;
+    EXPECT_NE(console.find("File s.cmd, line 3: " + command), std::string::npos) << console;
+    // The overview of the wave spectra on the console lists those of the command before.
+    ASSERT_EQ(Reopen("PRINT OVERVIEW WAVE-SPECTRA\nFILE EXIT\n"), 0);
+    const std::string overview = ReadFile(dir_ / "old_console.txt");
+    EXPECT_NE(overview.find("PM2      short: Tz = 8.0"), std::string::npos) << overview;
+    EXPECT_EQ(overview.find("SEA1"), std::string::npos) << overview;
 }
 
 }  // namespace
