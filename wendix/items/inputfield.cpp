@@ -190,8 +190,9 @@ int field_input(WdMenuItem* item, WdTtyToken& token, WdMenuItem*&) {
             std::string text = token.text;
             int code = WdFieldValidate(item, text);
             if (code != 1 && code != -3) {
-                // the token as typed, unless it stands for no text at all
-                bool typed = !token.raw.empty() && !trim(text).empty();
+                // the token as typed, unless it stands for no text at all (a text's length is
+                // that of the text, without its quotes)
+                bool typed = !token.raw.empty() && !trim(text).empty() && d->field_type != WD_FT_TEXT;
                 WdFieldReport(item, typed ? token.raw : text, code);
                 return WD_TTY_REJECTED;
             }
@@ -308,7 +309,10 @@ std::string WdFieldPromptForm(WdMenuItem* item) {
 void WdFieldReport(WdMenuItem* item, const WdText& text, int code) {
     auto* d = field_data(item);
     if (!d) return;
-    if (d->field_type == WD_FT_TEXT && code != -3) return;
+    // a text field refuses a text over its length limit: the message says the limit
+    const bool text_too_long = d->field_type == WD_FT_TEXT && code == -9 && text &&
+                               static_cast<int>(text->size()) > d->length;
+    if (d->field_type == WD_FT_TEXT && code != -3 && !text_too_long) return;
     if (!text || trim(*text).empty()) {
         if (item->Label()) {
             WdMsgQueue("No input to: " + *item->Label() + ".\n");
@@ -319,7 +323,10 @@ void WdFieldReport(WdMenuItem* item, const WdText& text, int code) {
     }
     const std::string& t = *text;
     std::string m = item->Label() ? *item->Label() + ": " : std::string();
-    if (code == -3) {
+    if (text_too_long) {
+        m += std::string(m.empty() ? "The" : "the") + " text has " + std::to_string(t.size()) + " characters; at most " + std::to_string(d->length) +
+             " are taken.\n";
+    } else if (code == -3) {
         m += t + " has been truncated to " + WdTextCopyN(t, d->length) + " (" +
              std::to_string(d->length) + " characters)\n";
     } else if (code == -1 || code == -2) {

@@ -172,8 +172,9 @@ void cannot_match(WdMenuItem* item, const std::string& text) {
     WdMsgQueue(head.value_or(std::string()) + ": Cannot match: " + text + "\n");
 }
 
-// Selects the alternatives that the text stands for; the number of hits.
-int select_text(WdMenuItem* item, WdMListBoxData& d, const std::string& text) {
+// Selects the alternatives that the text stands for; the number of hits. Quiet: no "Cannot
+// match" for a text without hits (a group names itself once).
+int select_text(WdMenuItem* item, WdMListBoxData& d, const std::string& text, bool quiet = false) {
     const WdTextList& alts = d.list.alternatives;
     std::vector<int> flags(alts.size(), 0);
     switch (d.list.field_type) {
@@ -198,7 +199,7 @@ int select_text(WdMenuItem* item, WdMListBoxData& d, const std::string& text) {
             select_one(item, d, i);
             ++hits;
         }
-    if (hits == 0) cannot_match(item, text);
+    if (hits == 0 && !quiet) cannot_match(item, text);
     return hits;
 }
 
@@ -234,9 +235,12 @@ int select_group(WdMenuItem* item, WdMListBoxData& d) {
     for (long k = 0; k < 1000000; ++k) {
         double v = lo + static_cast<double>(k) * step;
         if (v > end) break;
-        hits += select_text(item, d, number_text(d.list.field_type, v));
+        hits += select_text(item, d, number_text(d.list.field_type, v), true);
     }
     d.group = 0;
+    if (hits == 0)
+        cannot_match(item, "GROUP " + number_text(d.list.field_type, d.from) + " " +
+                               number_text(d.list.field_type, d.to) + " " + number_text(d.list.field_type, d.step));
     return hits;
 }
 
@@ -269,21 +273,21 @@ int finish_group(const WdTtyToken& t) {
     return WD_TTY_REJECTED;
 }
 
-// The end of an operation that selected objects: completes it outside parentheses.
-int after_objects(WdMenuItem* item, WdMListBoxData& d, int hits, int action) {
-    int result;
+// The end of an operation that selected objects: completes it outside parentheses. An object
+// that matches nothing is refused, inside parentheses too and whatever the action: the command
+// would otherwise go on with a selection other than the one typed. The "Cannot match" message
+// queued names the object; inside parentheses the action stays current for the next object.
+int after_objects(WdMListBoxData& d, int hits) {
     if (d.outside) {
-        result = (hits > 0 || action == WD_SA_EXCLUDE) ? WD_TTY_COMPLETE : WD_TTY_REJECTED;
-        if (result == WD_TTY_COMPLETE) store_marks(d);
+        if (hits > 0) store_marks(d);
         d.action = WD_SA_NONE;
         d.action_given = 0;
-    } else {
-        result = WD_TTY_MORE;
-        d.action_given = 0;
-        d.mark_pending = 1;
+        return hits > 0 ? WD_TTY_COMPLETE : WD_TTY_REJECTED;
     }
-    if (hits == 0 && result != WD_TTY_REJECTED) WdMsgFlush(kWdMsgInfo, item->window);
-    return result;
+    if (hits == 0) return WD_TTY_REJECTED;
+    d.action_given = 0;
+    d.mark_pending = 1;
+    return WD_TTY_MORE;
 }
 
 int acting(const WdMListBoxData& d) { return d.action != WD_SA_NONE ? d.action : d.default_action; }
@@ -296,12 +300,10 @@ int number_input(WdMenuItem* item, WdMListBoxData& d, WdTtyToken& t, double v, c
         case 3: {
             if (step_refused(d, v)) return WD_TTY_REJECTED;
             d.step = v;
-            int a = acting(d);
-            return after_objects(item, d, select_group(item, d), a);
+            return after_objects(d, select_group(item, d));
         }
         default: {
-            int a = acting(d);
-            return after_objects(item, d, select_text(item, d, text), a);
+            return after_objects(d, select_text(item, d, text));
         }
     }
     (void)t;
@@ -345,8 +347,7 @@ int ml_input(WdMenuItem* item, WdTtyToken& t, WdMenuItem*&) {
             } else if (ft == WD_FT_NAME && !WdCheckName(t.text)) {
                 return cannot(t, " Please give a name.");
             }
-            int a = acting(*d);
-            return after_objects(item, *d, select_text(item, *d, t.text), a);
+            return after_objects(*d, select_text(item, *d, t.text));
         }
         case WD_TK_NAME: {
             if (need_action) {
@@ -379,8 +380,7 @@ int ml_input(WdMenuItem* item, WdTtyToken& t, WdMenuItem*&) {
             }
             if (word < 0) {
                 if (ft != WD_FT_NAME && ft != WD_FT_TEXT) return cannot(t, " Please give a name.");
-                int a = acting(*d);
-                return after_objects(item, *d, select_text(item, *d, t.text), a);
+                return after_objects(*d, select_text(item, *d, t.text));
             }
             if (word == 3) {
                 d->group = 1;
@@ -423,9 +423,8 @@ int ml_input(WdMenuItem* item, WdTtyToken& t, WdMenuItem*&) {
                 d->outside = 1;
                 return WD_TTY_COMPLETE;
             }
-            int a = acting(*d);
-            if (WdHasWildcard(t.text)) return after_objects(item, *d, select_pattern(item, *d, t.text), a);
-            if (ft == WD_FT_TEXT) return after_objects(item, *d, select_text(item, *d, t.text), a);
+            if (WdHasWildcard(t.text)) return after_objects(*d, select_pattern(item, *d, t.text));
+            if (ft == WD_FT_TEXT) return after_objects(*d, select_text(item, *d, t.text));
             return cannot(t, "");
         }
         case WD_TK_DEFAULT: {

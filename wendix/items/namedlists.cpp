@@ -2,7 +2,12 @@
 // application flags they drive, the list part that list items carry, and the single-choice
 // ListBox with its value exchange and line-mode input.
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "wendix/items/typeset.h"
@@ -239,6 +244,43 @@ namespace {
 
 // ---------------------------------------------------------------- ListBox
 
+// Half a unit of the last digit of a number's text ("30.0": 0.05, "1.2E-03": 0.00005); none when
+// the text is not a number written with digits.
+std::optional<double> half_last_digit(std::string_view text) {
+    std::size_t i = 0;
+    auto skip_blanks = [&] {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    };
+    auto digits = [&] {
+        std::size_t n = 0;
+        for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) ++n;
+        return n;
+    };
+    skip_blanks();
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t whole = digits();
+    std::size_t decimals = 0;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        decimals = digits();
+    }
+    if (whole + decimals == 0) return std::nullopt;
+    long exponent = 0;
+    if (i < text.size() && std::strchr("eEdD", text[i])) {
+        ++i;
+        const bool negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        const std::size_t from = i;
+        const std::size_t n = digits();
+        if (n == 0 || n > 4) return std::nullopt;
+        exponent = std::stol(std::string(text.substr(from, n)));
+        if (negative) exponent = -exponent;
+    }
+    skip_blanks();
+    if (i != text.size()) return std::nullopt;
+    return 0.5 * std::pow(10.0, static_cast<double>(exponent) - static_cast<double>(decimals));
+}
+
 WdListBoxData* box_data(WdMenuItem* item) { return item ? item->Data<WdListBoxData>() : nullptr; }
 
 int list_changed_op(WdMenuItem* item) {
@@ -340,13 +382,25 @@ int list_box_input(WdMenuItem* item, WdTtyToken& token, WdMenuItem*&) {
         }
         case WD_TK_BACK:
         case WD_TK_UNDO: return WD_TTY_COMPLETE;
+        case WD_TK_OPEN:
+        case WD_TK_CLOSE: {
+            // a list where one value is taken: the message names the item
+            const WdText head = item->prompt.empty() ? item->Label() : WdText(item->prompt.front());
+            WdMsgQueue(head.value_or(std::string("This item")) + " takes one value: give it without ( ).\n");
+            return WD_TTY_REJECTED;
+        }
         default: return WD_TTY_REJECTED;
     }
     if (d->list.alternatives.empty()) {
         WdMsgQueue("There is nothing to select.\n");
         return WD_TTY_REJECTED;
     }
-    int i = WdAbbrevLookup(d->list.alternatives, typed);
+    // a number typed to a list of numbers names the nearest listed value within the list's
+    // rounding, not a text that the listed one starts with
+    double number = 0.0;
+    const bool numeric = (d->list.field_type == WD_FT_REAL || d->list.field_type == WD_FT_DOUBLE) &&
+                         WdTextReadDouble(typed, number);
+    int i = numeric ? nearest_listed_number(typed, d->list.alternatives) : WdAbbrevLookup(d->list.alternatives, typed);
     if (i == -1) {
         WdMsgQueue("Ambiguous input: " + typed + "\n");
         return WD_TTY_REJECTED;
@@ -383,6 +437,29 @@ void list_box_journal(WdMenuItem* item) {
 }
 
 }  // namespace
+
+namespace valuetypes {
+
+int nearest_listed_number(std::string_view text, const WdTextList& entries) {
+    double v;
+    if (!WdTextReadDouble(text, v)) return -2;
+    int best = -2;
+    double best_distance = 0.0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        double e;
+        const std::optional<double> half = half_last_digit(entries[i]);
+        if (!half || !WdTextReadDouble(entries[i], e)) continue;
+        const double distance = std::fabs(v - e);
+        if (distance > *half * (1.0 + 1e-9)) continue;   // the slack takes the binary forms
+        if (best < 0 || distance < best_distance) {
+            best = static_cast<int>(i);
+            best_distance = distance;
+        }
+    }
+    return best;
+}
+
+}  // namespace valuetypes
 
 // ---------------------------------------------------------------- named lists
 

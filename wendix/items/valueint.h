@@ -51,6 +51,11 @@ inline std::string trim_blanks(std::string_view t) {
     return std::string(t.substr(b, t.find_last_not_of(' ') - b + 1));
 }
 
+// The entry nearest to the number the text reads as, among the entries whose own rounding covers
+// it (within half a unit of the entry's last digit: "1.30900" takes 1.308997, "30.0" not 30.07);
+// the first of equally near ones. -2 when the text is no number or no entry covers it.
+int nearest_listed_number(std::string_view text, const WdTextList& entries);
+
 // The list part's attributes: 1 answered / accepted, 0 refused, -1 not a list-part attribute.
 int list_part_get(WdListPart& p, int code, WdAttrValue& v);
 int list_part_set(WdMenuItem* item, WdListPart& p, int code, const WdAttrValue& v);

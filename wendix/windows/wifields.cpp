@@ -89,6 +89,8 @@ void check_after_edit(WdMenuItem* item, bool leaving) {
     FieldWin& f = state.fields[item];
     auto* d = field_data(item);
     if (!f.changed || !d) return;
+    // cleared first: the focus the error box takes must not check the field a second time
+    f.changed = false;
     const std::string text = WiFieldText(item);
     const int code = WdFieldValidate(item, text);
     if (code == 1) {

@@ -95,7 +95,12 @@ TEST_F(ValueTypes, InputFieldLineModeInput) {
         {"name truncated to its length", 4, length(8), WD_TK_NAME, "ABCDEFGHIJ", 5,
          "ABCDEFGHIJ has been truncated to ABCDEFGH (8 characters)\n", "ABCDEFGH"},
         {"not a name", 4, none, WD_TK_WORD, "_abc", 3, "_abc is not a name.\n", std::nullopt},
-        {"text too long: refused silently", 7, length(4), WD_TK_QUOTED, "abcdef", 3, "", std::nullopt},
+        {"text too long: the limit said", 7, length(4), WD_TK_QUOTED, "abcdef", 3,
+         "The text has 6 characters; at most 4 are taken.\n", std::nullopt},
+        {"description too long", 7, [](WdMenuItem* f) { f->label = {"Description"}; }, WD_TK_QUOTED,
+         "a description of the wave spectrum that runs on for more than eighty characters in all.", 3,
+         "Description: the text has 87 characters; at most 80 are taken.\n", std::nullopt},
+        {"text at its limit", 7, length(4), WD_TK_QUOTED, "abcd", 5, "", "abcd"},
         {"empty input", 2, [](WdMenuItem* f) { f->label = {"Hs"}; }, WD_TK_QUOTED, "", 3,
          "No input to: Hs.\n", std::nullopt},
         {"default without a default", 1, none, WD_TK_DEFAULT, ":", 4, "", std::nullopt},
@@ -275,6 +280,41 @@ TEST_F(ValueTypes, ListBoxLineModeInput) {
     box->default_ = {"Q"};
     EXPECT_EQ(input(box, WD_TK_DEFAULT, ":"), WD_TTY_REJECTED);
     EXPECT_EQ(messages(), "Default value does not match alternative list\n");
+    // A list where one value is taken: the message names the item.
+    box->label = {"Wave Spectrum"};
+    EXPECT_EQ(input(box, WD_TK_OPEN, "("), WD_TTY_REJECTED);
+    EXPECT_EQ(messages(), "Wave Spectrum takes one value: give it without ( ).\n");
+}
+
+// A number typed to a list of numbers names the nearest listed value within the rounding of the
+// listed text, never a listed text that it merely starts.
+TEST_F(ValueTypes, ListBoxNumbersByValue) {
+    WdMenuItem* box = WdMenuItemNew(dialog, WD_IT_LISTBOX, 0);
+    WdMenuItemSetAttrib(box, WD_A_TYPE, WdAttrValue::Int(WD_FT_REAL));
+    WdItemListPart(box)->alternatives = {"0.583397", "1.30900", "1.31000", "30.0", "300.0", "1.2E-03"};
+    WdItemListPart(box)->prepared = 1;
+    struct Case {
+        int kind;
+        const char* text;
+        const char* echo;   // "" refused
+    };
+    for (const Case& c : {Case{WD_TK_REAL, "1.308997", "1.30900"}, Case{WD_TK_REAL, "1.309", "1.30900"},
+                          Case{WD_TK_REAL, "1.3090E0", "1.30900"}, Case{WD_TK_REAL, "1.309996", "1.31000"},
+                          Case{WD_TK_REAL, "0.5833974", "0.583397"}, Case{WD_TK_INTEGER, "30", "30.0"},
+                          Case{WD_TK_REAL, "30.04", "30.0"}, Case{WD_TK_REAL, "0.00123", "1.2E-03"},
+                          Case{WD_TK_REAL, "1.3", ""}, Case{WD_TK_INTEGER, "3", ""},
+                          Case{WD_TK_REAL, "30.06", ""}, Case{WD_TK_INTEGER, "1", ""}}) {
+        std::string echo;
+        const int result = input(box, c.kind, c.text, &echo);
+        if (*c.echo) {
+            EXPECT_EQ(result, WD_TTY_COMPLETE) << c.text;
+            EXPECT_EQ(echo, c.echo) << c.text;
+            EXPECT_EQ(value(box), WdText(c.echo)) << c.text;
+        } else {
+            EXPECT_EQ(result, WD_TTY_REJECTED) << c.text;
+            EXPECT_EQ(messages(), "Input: " + std::string(c.text) + " does not match alternative list\n");
+        }
+    }
 }
 
 // After a refill a LastAsDef list box keeps a value that is still there, else takes the

@@ -59,7 +59,7 @@ void test_callback(std::string_view action, std::int32_t& status) {
 const char* const kMenu =
     "PROG:\n"
     "MenuBar\n{ PullDownMenu \"Test\"\n  { RefCopy DialogBox Dlg PosGlob (120, 90)\n"
-    "    RefCopy DialogBox Far PosGlob (1000, 700) }\n}\n"
+    "    RefCopy DialogBox Far PosGlob (1000, 700)\n    RefCopy DialogBox Txt PosGlob (120, 90) }\n}\n"
     "Dlg:\n{ DialogBox \"Run\" ActTxt \"Tst+Run\" CbkUpd CBKT CbkHlp CBKT\n"
     "  { Label \"Settings of the run\" PosLab (1, 0.5)\n"
     "    Integer \"Count\" Ident \"Count\" PosLab (1, 3) PosInp (10, 3) HelpKey \"count\" CbkAcc CBKT\n"
@@ -70,7 +70,10 @@ const char* const kMenu =
     "    TextEdit \"Notes\" Ident \"Notes\" Height 3 Width 30 PosLab (1, 9.5)\n"
     "    FinalButtons CbkAcc CBKT Action (\"OK\", \"Cancel\") PosLab (1, 14)\n"
     "  }\n}\n"
-    "Far:\n{ DialogBox \"Far\" { Label \"x\" PosLab (1, 1) FinalButtons Action (\"Close\") PosLab (1, 2) } }\n";
+    "Far:\n{ DialogBox \"Far\" { Label \"x\" PosLab (1, 1) FinalButtons Action (\"Close\") PosLab (1, 2) } }\n"
+    "Txt:\n{ DialogBox \"Titled\" ActTxt \"Tst+Txt\"\n"
+    "  { Text \"Title\" Ident \"Title\" Length 6 PosLab (1, 1) CbkAcc CBKT\n"
+    "    FinalButtons CbkAcc CBKT Action (\"OK\", \"Cancel\") PosLab (1, 3)\n  }\n}\n";
 
 class Dialogs : public ::testing::Test {
 protected:
@@ -438,6 +441,39 @@ TEST_F(Dialogs, CheckAfterEditEdgeCases) {
             EXPECT_EQ(Child("Short")->Data<WdInputFieldData>()->value, WdText("ABCD"));
         }
     }
+}
+
+// A text longer than its field takes is refused with a box that says the limit: at Return, and
+// when OK reads the dialog's values; the field keeps the focus.
+TEST_F(Dialogs, TextOverItsLimitSaysWhy) {
+    WdMenuItem* txt = WdDialogFind("Txt");
+    ASSERT_NE(txt, nullptr);
+    WiOpenDialog(txt);
+    WdMenuItem* title = WdItemNextInDialog(txt);
+    ASSERT_TRUE(title && title->Label() == WdText("Title"));
+    const Handle edit = static_cast<Handle>(title->window);
+    const std::string why = "Title: the text has 9 characters; at most 6 are taken.\n";
+    WiSetDefaultOff(title);   // Return goes to the field alone
+    SetFocus(edit);
+    Pump();
+    ClearBoxes();
+    calls.clear();
+    InjectText("abcdefghi");
+    InjectKey(kKeyReturn);
+    Pump();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, why);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(WdProtocol().value_rejected);
+    // OK: the values read strictly
+    ClearBoxes();
+    WdProtocol().strict_reading = true;
+    title->ops.read_value(title);
+    WdProtocol().strict_reading = false;
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, why);
+    EXPECT_EQ(title->Data<WdInputFieldData>()->value, std::nullopt);
+    EXPECT_EQ(Focus(), edit);
 }
 
 TEST_F(Dialogs, ReadValueOutsideAnAcceptDropsQuietly) {
