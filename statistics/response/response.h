@@ -93,8 +93,12 @@ void RSMSPC(std::string_view name, float main_direction, std::string_view main_s
 // number the significant response (2 m0 for a drift force) against the period parameter of
 // each wave spectrum. A spectrum that cannot be evaluated leaves out its point; a curve with
 // no point is not stored (status -1). status: that of the last store.
+// moments: kept for the calls of one command (see SeaMoments), so that its response variables
+// read each spectrum once; none keeps them for this call only.
+class SeaMoments;
 void STRESP(std::string_view name, std::int32_t ndir, std::int32_t nspec, const float* directions,
-            const std::string* spectra, std::string_view spreading, std::int32_t& status);
+            const std::string* spectra, std::string_view spreading, std::int32_t& status,
+            SeaMoments* moments = nullptr);
 
 // ---------------------------------------------------------------- one sea state
 
@@ -204,13 +208,16 @@ private:
         struct Member {
             std::int32_t lane = 0, grid = -1;
             std::array<float, 9> par{};
+            Directions* kept = nullptr;   // its moments under kept_name and kept_froude
         };
         std::vector<Member> members;
+        std::string kept_name;
+        std::uint32_t kept_froude = 0;
         std::vector<float> lanes;
     };
     std::map<std::vector<std::string>, std::vector<Group>> expected_;   // by the spectra named
-    const std::vector<Group>* groups_ = nullptr;                        // those expected now
-    const Group* GroupOf(std::int32_t grid) const;                      // in groups_, or none
+    std::vector<Group>* groups_ = nullptr;                              // those expected now
+    Group* GroupOf(std::int32_t grid) const;                            // in groups_, or none
     std::size_t grid_words_ = 0, lane_words_ = 0;                       // in grids_ and expected_
     // Batch's work: each direction's values are needed once per group, so they are not kept.
     std::vector<float> squares_, encountered_words_, factors_, batch_;
