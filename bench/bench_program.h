@@ -2,6 +2,7 @@
 // model file, the commands, FILE EXIT), for the benchmarks that time whole commands.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +15,9 @@ namespace quillane::bench {
 
 // Runs QUILLANE_EXE on the commands in dir (its console output into dir/console.txt); false
 // unless it ends with exit code 0 (a command it cannot take ends a command-file run with exit
-// code 1).
-inline bool RunCommands(const std::filesystem::path& dir, const std::string& commands) {
+// code 1). cpu: the run's CPU seconds (user and system), which unlike the elapsed time do not
+// take in the disk's flush times.
+inline bool RunCommands(const std::filesystem::path& dir, const std::string& commands, double* cpu = nullptr) {
     std::ofstream(dir / "run.cmd") << commands;
     const pid_t pid = fork();
     if (pid == 0) {
@@ -27,7 +29,12 @@ inline bool RunCommands(const std::filesystem::path& dir, const std::string& com
         _exit(127);
     }
     int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    rusage usage{};
+    const bool ended = pid > 0 && wait4(pid, &status, 0, &usage) == pid;
+    if (cpu != nullptr)
+        *cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // A new empty folder.

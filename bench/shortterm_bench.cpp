@@ -5,7 +5,9 @@
 // only, the short-term responses. The command's cost is the difference of the two runs. Beside
 // numpy and SQLite doing the same (bench/shortterm_numpy.py): parsing and storing the set and the
 // spectra, then the moments of every mode, heading and sea state and their curves stored.
-// Prints the command's ratio, the end-to-end ratio and the command's growth with the sea states.
+// All in CPU time (the program's run from the kernel, numpy's by time.process_time): the disk's
+// flush times, which vary widely here, are left out of both. Prints the command's ratio, the
+// end-to-end ratio and the command's growth with the sea states.
 #include <unistd.h>
 
 #include <cstdio>
@@ -77,7 +79,9 @@ void RunProgram(benchmark::State& state, bool responses) {
         const fs::path dir = quillane::bench::FreshFolder(Root() / (responses ? "full" : "prep"));
         const std::string commands = Commands(seastates, responses);
         state.ResumeTiming();
-        ok = ok && quillane::bench::RunCommands(dir, commands);
+        double cpu = 0;
+        ok = ok && quillane::bench::RunCommands(dir, commands, &cpu);
+        state.SetIterationTime(cpu);
     }
     if (!ok) state.SkipWithError("the program's run failed (see console.txt under the bench's folder)");
 }
@@ -120,8 +124,8 @@ void BM_Numpy(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Prepare)->Arg(kSeaStates[0])->Arg(kSeaStates[1])->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly();
-BENCHMARK(BM_ShortTerm)->Arg(kSeaStates[0])->Arg(kSeaStates[1])->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_Prepare)->Arg(kSeaStates[0])->Arg(kSeaStates[1])->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
+BENCHMARK(BM_ShortTerm)->Arg(kSeaStates[0])->Arg(kSeaStates[1])->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
 BENCHMARK(BM_Numpy)->Arg(kSeaStates[0])->Arg(kSeaStates[1])->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 int main(int argc, char** argv) {
