@@ -11,14 +11,17 @@
 // data-storage directory; wave spectra and spreading functions are read in "Common Data".
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace quillane {
@@ -140,8 +143,47 @@ public:
                            std::int32_t>;
     static Key KeyOf(std::string_view name, float froude, std::int32_t drift, std::int32_t kind,
                      const std::array<float, 9>& parameters, std::int32_t grid);
-    // The seven moment words kept for each direction (by the bits of its angle in degrees).
-    using Directions = std::unordered_map<std::uint32_t, std::array<float, 7>>;
+    // The seven moment words kept for each direction (by the bits of its angle in degrees): a
+    // flat list in order of the bits, since a sea state has few directions and a run many sea
+    // states (a node per direction cost more than the moments).
+    class Directions {
+    public:
+        using value_type = std::pair<std::uint32_t, std::array<float, 7>>;
+        using iterator = std::vector<value_type>::iterator;
+        using const_iterator = std::vector<value_type>::const_iterator;
+        iterator begin() { return v_.begin(); }
+        iterator end() { return v_.end(); }
+        const_iterator begin() const { return v_.begin(); }
+        const_iterator end() const { return v_.end(); }
+        std::size_t size() const { return v_.size(); }
+        iterator find(std::uint32_t key) {
+            const iterator at = Place(key);
+            return at != v_.end() && at->first == key ? at : v_.end();
+        }
+        // The words of the direction, made (zero) when it has none yet.
+        std::array<float, 7>& operator[](std::uint32_t key) {
+            // Room at once for the directions of a usual set (36, 72 or 73 of them).
+            if (v_.empty()) v_.reserve(80);
+            const iterator at = Place(key);
+            return at != v_.end() && at->first == key ? at->second : v_.insert(at, {key, {}})->second;
+        }
+        const std::array<float, 7>& at(std::uint32_t key) const {
+            const auto it = std::lower_bound(v_.begin(), v_.end(), key,
+                                             [](const value_type& e, std::uint32_t k) { return e.first < k; });
+            if (it == v_.end() || it->first != key) throw std::out_of_range("SeaMoments::Directions::at");
+            return it->second;
+        }
+
+    private:
+        // Where key is or goes; the last place first, where a run's directions in ascending order go.
+        iterator Place(std::uint32_t key) {
+            if (v_.empty() || v_.back().first < key) return v_.end();
+            if (v_.back().first == key) return v_.end() - 1;
+            return std::lower_bound(v_.begin(), v_.end(), key,
+                                    [](const value_type& e, std::uint32_t k) { return e.first < k; });
+        }
+        std::vector<value_type> v_;
+    };
     // The number of the grid of n frequencies w and ordinates s among those seen (equal grids,
     // equal numbers).
     std::int32_t GridId(std::int32_t n, const float* w, const float* s);
