@@ -1,6 +1,7 @@
 // bench/eqm_bench.cpp: RUN on three coupled bodies, 36 wave directions x 200 frequencies, at the
-// excitation frequencies and at 200 given frequencies (199 of them interpolated), beside the same
-// number of 18 x 18 complex solves by LAPACK's cgesv on matrices already in memory.
+// excitation frequencies and at 200 given frequencies (199 of them interpolated), beside LAPACK's
+// cgesv solving the same 18 x 18 complex systems in memory, one call per frequency with the 36
+// directions as right-hand sides (goal: RUN at most 2x).
 #include <unistd.h>
 
 #include <complex>
@@ -175,7 +176,8 @@ void BM_RunGiven(benchmark::State& st) {
     }
 }
 
-// The same number of solves, each on a fresh copy of one of 200 systems.
+// The same solves as a plain program does them: per frequency one factorisation of a fresh copy
+// of that frequency's system and all the directions' right-hand sides solved with it.
 void BM_Cgesv(benchmark::State& st) {
     std::mt19937 random(9);
     std::uniform_real_distribution<float> u(-1.0f, 1.0f);
@@ -186,19 +188,17 @@ void BM_Cgesv(benchmark::State& st) {
             for (int r = 0; r < kOrder; ++r)
                 a[static_cast<std::size_t>(r + kOrder * c)] = {u(random) + (r == c ? 10.0f : 0.0f), u(random)};
     }
-    std::vector<std::complex<float>> a(kOrder * kOrder), b(kOrder);
+    std::vector<std::complex<float>> a(kOrder * kOrder), b(kOrder * kDirections);
     std::vector<int> pivots(kOrder);
     int failed = 0;
     for (auto _ : st) {
-        for (int d = 0; d < kDirections; ++d) {
-            for (int p = 0; p < kFrequencies; ++p) {
-                a = systems[static_cast<std::size_t>(p)];
-                std::fill(b.begin(), b.end(), std::complex<float>(1.0f, 0.5f));
-                int n = kOrder, one = 1, info = 0;
-                cgesv_(&n, &one, a.data(), &n, pivots.data(), b.data(), &n, &info);
-                failed += info != 0;
-                benchmark::DoNotOptimize(b.data());
-            }
+        for (int p = 0; p < kFrequencies; ++p) {
+            a = systems[static_cast<std::size_t>(p)];
+            std::fill(b.begin(), b.end(), std::complex<float>(1.0f, 0.5f));
+            int n = kOrder, rhs = kDirections, info = 0;
+            cgesv_(&n, &rhs, a.data(), &n, pivots.data(), b.data(), &n, &info);
+            failed += info != 0;
+            benchmark::DoNotOptimize(b.data());
         }
     }
     if (failed != 0) st.SkipWithError("a solve failed");
@@ -219,10 +219,10 @@ int main(int argc, char** argv) {
         const double lapack = runs.time("BM_Cgesv/iterations:3");
         if (lapack <= 0) return;
         if (original > 0)
-            std::printf("RUN at the excitation frequencies, 3 bodies, %d x %d: %.0f ms, cgesv %.1f ms, ratio %.1f\n",
+            std::printf("RUN at the excitation frequencies, 3 bodies, %d x %d: %.0f ms, cgesv %.1f ms, ratio %.1f (goal <= 2)\n",
                         kDirections, kFrequencies, original, lapack, original / lapack);
         if (given > 0)
-            std::printf("RUN at %d given frequencies, 3 bodies, %d directions: %.0f ms, cgesv %.1f ms, ratio %.1f\n",
+            std::printf("RUN at %d given frequencies, 3 bodies, %d directions: %.0f ms, cgesv %.1f ms, ratio %.1f (goal <= 2)\n",
                         kFrequencies, kDirections, given, lapack, given / lapack);
     });
 }

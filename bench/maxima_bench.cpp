@@ -1,6 +1,7 @@
 // maxima_bench: the short-term maximum lists fed as the Maximum variant of the short-term
 // response table feeds them, one MAXRDW per (Tz, response) pair, beside a plain hash map keeping
-// the largest level per spectrum label and per wave direction of the same offers in the same run.
+// the largest level per spectrum and per wave direction of the same offers in the same run, given
+// each record's direction and spectrum range as parsed numbers.
 // 1,000, 10,000 and 100,000 records of 100 pairs, over 1,000 spectrum labels (ten spectrum ranges
 // of 100 spectra) and 36 wave directions. Printing the lists is not timed: it happens once per
 // response variable, not once per offer. Prints each ratio lists / hash map and how the ratios
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,9 +30,13 @@ constexpr int kDirections = 36;
 constexpr const char* kPrefixes[kRanges] = {"SA", "SB", "SC", "SD", "SE", "SF", "SG", "SH", "SI", "SJ"};
 
 // The first line of each record's descriptive text and its levels, as the model file holds them.
+// The direction and spectrum range of each record are what its text says, parsed once as the
+// program has them.
 struct Records {
     std::vector<std::string> texts;
     std::vector<float> levels;   // kPairs per record
+    std::vector<float> directions;
+    std::vector<std::int32_t> ranges;
 };
 
 const Records& Data(int count) {
@@ -44,6 +50,8 @@ const Records& Data(int count) {
         std::snprintf(line, sizeof line, "HEAVE   Dir=%.1f  %s1-%s100", 10.0 * (i % kDirections),
                       kPrefixes[range], kPrefixes[range]);
         r.texts.emplace_back(line);
+        r.directions.push_back(std::strtof(std::strstr(line, "Dir=") + 4, nullptr));
+        r.ranges.push_back(range);
         for (int p = 0; p < kPairs; ++p) {
             seed = seed * 1664525u + 1013904223u;
             r.levels.push_back(static_cast<float>(seed >> 8) / 16777216.0f * 10.0f);
@@ -67,8 +75,8 @@ void BM_MaximumLists(benchmark::State& state) {
     state.counters["directions"] = static_cast<double>(MaxPerDirection().size());
 }
 
-// The same offers in two hash maps: the direction read from the text and the spectrum label
-// built from the range, per offer, as the lists must.
+// The same offers in two hash maps, from the records' parsed numbers: the spectrum of an offer is
+// its range and pair number, the direction its angle in thousandths of a degree.
 struct Best {
     float level = -1.0f;
     float direction = 0.0f;
@@ -78,23 +86,20 @@ struct Best {
 void BM_HashMap(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const Records& r = Data(count);
-    std::unordered_map<std::string, Best> by_label;
+    std::unordered_map<std::int64_t, Best> by_label;
     std::unordered_map<std::int64_t, Best> by_direction;
     for (auto _ : state) {
         by_label.clear();
         by_direction.clear();
         for (int i = 0; i < count; ++i) {
-            const std::string& text = r.texts[static_cast<std::size_t>(i)];
+            const float direction = r.directions[static_cast<std::size_t>(i)];
+            const std::int64_t range = r.ranges[static_cast<std::size_t>(i)];
+            const std::int64_t angle = std::lround(direction * 1000.0f);
             for (int p = 0; p < kPairs; ++p) {
                 const float level = r.levels[static_cast<std::size_t>(i) * kPairs + static_cast<std::size_t>(p)];
-                const std::size_t k = text.find("Dir=");
-                char* end = nullptr;
-                const float direction = std::strtof(text.c_str() + k + 4, &end);
-                const std::string label = text.substr(static_cast<std::size_t>(end - text.c_str()) + 2, 2) +
-                                          std::to_string(p + 1);
-                Best& s = by_label[label];
+                Best& s = by_label[range * kPairs + p];
                 if (level > s.level) s = {level, direction, i + 1};
-                Best& d = by_direction[std::lround(direction * 1000.0f)];
+                Best& d = by_direction[angle];
                 if (level > d.level) d = {level, direction, i + 1};
             }
         }

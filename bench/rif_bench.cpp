@@ -1,4 +1,4 @@
-// bench/rif_bench.cpp: FILE READ of synthetic results interface files (KIN) of 36 and 361 headings x
+// bench/rif_bench.cpp: FILE READ of synthetic results interface files (KIN) of 36 and 360 headings x
 // 100 frequencies, 6 modes and N panels (excitation forces, motions, panel pressures, and the
 // second-order forces of one heading pair over all 100 x 100 frequency pairs) into a new model
 // file, beside reading the same records with GRES73 alone; prints the ratio and the peak memory
@@ -41,11 +41,12 @@ namespace {
 using namespace quillane;
 
 constexpr int kFrequencies = 100, kModes = 6;
-// The file of a run: 36 headings with the panels, and 361 headings with two panels (the heading
-// walk's growth hides at 36 headings; the panel records would fill the disk at 361).
+// The file of a run: 36 headings with the panels, and 360 headings with two panels (the heading
+// walk's growth hides at 36 headings; the panel records would fill the disk at 360). The headings
+// go once round the circle in equal steps.
 int heading_count = 36, panels = 100;
 constexpr int kWidePanels = 2;
-constexpr int kWideHeadings = 361;
+constexpr int kWideHeadings = 360;
 int panels_36 = 100;
 std::string FileName() { return "bench" + std::to_string(heading_count); }
 void Select(int headings) {
@@ -130,7 +131,7 @@ bool WriteFile() {
     for (int h = 1; h <= heading_count; ++h)
         for (int f = 1; f <= kFrequencies; ++f) {
             const float r = static_cast<float>(Ref(h, f));
-            ok = ok && Put("WDRESREF", {r, 1, 2, 1, static_cast<float>(h), 0.17453292f * static_cast<float>(h - 1), 2,
+            ok = ok && Put("WDRESREF", {r, 1, 2, 1, static_cast<float>(h), 6.2831853f * static_cast<float>(h - 1) / static_cast<float>(heading_count), 2,
                                         static_cast<float>(f), 0.05f * static_cast<float>(f)});
             std::vector<float> ex = {1, r, 0}, mo = {1, r, 1};
             for (int j = 1; j <= kModes; ++j) {

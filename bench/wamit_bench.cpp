@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/wamit_synthetic.h"
 #include "import/wamit/tests/fuzz/library_start.h"
 #include "import/rif/rif.h"
 #include "import/wamit/wamit.h"
@@ -99,32 +100,10 @@ double Bytes(const std::vector<std::string>& files) {
     return n;
 }
 
-// A set of the cylinder's formats (.3, .4, .1) with the headings 0 .. 180 in that many steps
-// and 240 periods: its files, written once.
+// A set of the cylinder's formats with the headings 0 .. 180 in that many steps and 240 periods.
 constexpr int kPeriods = 240;
 std::vector<std::string> Synthetic(int headings) {
-    const std::string name = "synthetic" + std::to_string(headings);
-    std::vector<std::string> files;
-    for (const char* ext : {".3", ".4", ".1"}) files.push_back((folder / (name + ext)).string());
-    if (fs::exists(files[0])) return files;
-    for (int k = 0; k < 2; ++k) {
-        std::FILE* fp = std::fopen(files[static_cast<std::size_t>(k)].c_str(), "w");
-        for (int p = 0; p < kPeriods; ++p)
-            for (int h = 0; h < headings; ++h)
-                for (int m = 1; m <= 6; ++m) {
-                    const double per = 6.2831853 / (0.05 + 0.01 * p), beta = 180.0 * h / std::max(headings - 1, 1);
-                    std::fprintf(fp, "  %.6E  %.6E %5d  %.6E  %.6E  %.6E  %.6E\n", per, beta, m, 1.0 + m, 45.0,
-                                 std::sin(p * 0.01 + m + k), std::cos(h * 0.02 - m));
-                }
-        std::fclose(fp);
-    }
-    std::FILE* fp = std::fopen(files[2].c_str(), "w");
-    for (int p = 0; p < kPeriods; ++p)
-        for (int i = 1; i <= 6; ++i)
-            for (int j = 1; j <= 6; ++j)
-                std::fprintf(fp, "  %.6E %5d %5d  %.6E  %.6E\n", 6.2831853 / (0.05 + 0.01 * p), i, j, 1.0 + i * j, 0.5 * i);
-    std::fclose(fp);
-    return files;
+    return bench::WamitSynthetic(folder, "synthetic" + std::to_string(headings), headings, kPeriods);
 }
 
 void BM_ConvertCylinder(benchmark::State& state) {

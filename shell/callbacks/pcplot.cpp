@@ -5,6 +5,7 @@
 // library's own plot callback.
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "database/dalib/dalib.h"
@@ -17,7 +18,8 @@
 namespace quillane {
 namespace {
 
-constexpr std::int32_t kCapacity = 99999;
+// Elements read at first from an array setting: a display remembers a few names or numbers.
+constexpr std::int32_t kFirstRead = 64;
 constexpr std::size_t kName = 72;
 
 std::string_view Trimmed(std::string_view text) {
@@ -41,6 +43,26 @@ constexpr Replayed kReplay[] = {
     {"SPC", "TVC"},
 };
 
+// The elements an array setting holds, into values (texts of kName characters): read into a few
+// places first and again into as many as the first read found. The count; 0 when absent.
+template <class T, class Get>
+std::int32_t Held(std::vector<T>& values, Get get) {
+    const auto fresh = [](std::size_t count) {
+        if constexpr (std::is_same_v<T, std::string>) return std::vector<T>(count, std::string(kName, ' '));
+        else return std::vector<T>(count);
+    };
+    std::int32_t capacity = kFirstRead, n = 0, missing = 0;
+    values = fresh(static_cast<std::size_t>(capacity));
+    get(capacity, n, values.data(), missing);
+    if (missing > 0) {
+        capacity += missing;
+        values = fresh(static_cast<std::size_t>(capacity));
+        n = 0;
+        get(capacity, n, values.data(), missing);
+    }
+    return std::max(n, 0);
+}
+
 // Puts one remembered value back into the data buffer; status 1 when the put fails.
 void Restore(const PcReplayItem& r, std::int32_t& status) {
     const std::string key = PcDisplayKey(r.ident);
@@ -60,29 +82,28 @@ void Restore(const PcReplayItem& r, std::int32_t& status) {
         DAGERC(key, value);
         XSPREA(ident, value, st);
     } else if (kind == "IVC") {
-        std::vector<std::int32_t> values(static_cast<std::size_t>(kCapacity));
-        DAGEIA(key, kCapacity, 1, n, values.data(), st);
-        st = 0;
+        std::vector<std::int32_t> values;
+        n = Held(values, [&](std::int32_t cap, std::int32_t& got, std::int32_t* v, std::int32_t& s) {
+            DAGEIA(key, cap, 1, got, v, s);
+        });
         if (n > 0) XSPIVC(ident, values.data(), n, out, st);
         else AIUNDF(ident, st);
     } else if (kind == "RVC") {
-        std::vector<float> values(static_cast<std::size_t>(kCapacity));
-        DAGERA(key, kCapacity, 1, n, values.data(), st);
-        st = 0;
+        std::vector<float> values;
+        n = Held(values, [&](std::int32_t cap, std::int32_t& got, float* v, std::int32_t& s) {
+            DAGERA(key, cap, 1, got, v, s);
+        });
         if (n > 0) XSPRVC(ident, values.data(), n, out, st);
         else AIUNDF(ident, st);
     } else if (kind == "TVC") {
-        std::vector<std::string> values(static_cast<std::size_t>(kCapacity), std::string(kName, ' '));
-        DAGETA(key, kCapacity, 1, n, values.data(), st);
-        st = 0;
+        std::vector<std::string> values;
+        n = Held(values, [&](std::int32_t cap, std::int32_t& got, std::string* v, std::int32_t& s) {
+            DAGETA(key, cap, 1, got, v, s);
+        });
         if (n > 0) {
             std::string area;
             area.reserve(static_cast<std::size_t>(n) * kName);
-            for (std::int32_t i = 0; i < n; ++i) {
-                std::string v = values[static_cast<std::size_t>(i)];
-                v.resize(kName, ' ');
-                area += v;
-            }
+            for (std::int32_t i = 0; i < n; ++i) area += values[static_cast<std::size_t>(i)];
             XSPTVC(ident, area, n, out, st, static_cast<std::int32_t>(kName));
         } else {
             AIUNDF(ident, st);

@@ -248,11 +248,13 @@ void CRESTR(std::string_view action, std::int32_t& status) {
     std::int32_t nres = 0;
     if (!Responses(nres, status)) return;
     std::int32_t last = 0;
+    // The spectra read and their moments kept once for all the variables of the command.
+    SeaMoments moments;
     for (std::int32_t r = 1; r <= nres; ++r) {
         std::string name;
         if (!Response(r, name)) continue;
         STRESP(name, static_cast<std::int32_t>(dirs.size()), static_cast<std::int32_t>(names.size()), dirs.data(),
-               names.data(), spreading, last);
+               names.data(), spreading, last, &moments);
     }
     if (last != 0) status = 1;
 }

@@ -11,14 +11,17 @@
 // data-storage directory; wave spectra and spreading functions are read in "Common Data".
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace quillane {
@@ -93,8 +96,12 @@ void RSMSPC(std::string_view name, float main_direction, std::string_view main_s
 // number the significant response (2 m0 for a drift force) against the period parameter of
 // each wave spectrum. A spectrum that cannot be evaluated leaves out its point; a curve with
 // no point is not stored (status -1). status: that of the last store.
+// moments: kept for the calls of one command (see SeaMoments), so that its response variables
+// read each spectrum once; none keeps them for this call only.
+class SeaMoments;
 void STRESP(std::string_view name, std::int32_t ndir, std::int32_t nspec, const float* directions,
-            const std::string* spectra, std::string_view spreading, std::int32_t& status);
+            const std::string* spectra, std::string_view spreading, std::int32_t& status,
+            SeaMoments* moments = nullptr);
 
 // ---------------------------------------------------------------- one sea state
 
@@ -136,8 +143,47 @@ public:
                            std::int32_t>;
     static Key KeyOf(std::string_view name, float froude, std::int32_t drift, std::int32_t kind,
                      const std::array<float, 9>& parameters, std::int32_t grid);
-    // The seven moment words kept for each direction (by the bits of its angle in degrees).
-    using Directions = std::unordered_map<std::uint32_t, std::array<float, 7>>;
+    // The seven moment words kept for each direction (by the bits of its angle in degrees): a
+    // flat list in order of the bits, since a sea state has few directions and a run many sea
+    // states (a node per direction cost more than the moments).
+    class Directions {
+    public:
+        using value_type = std::pair<std::uint32_t, std::array<float, 7>>;
+        using iterator = std::vector<value_type>::iterator;
+        using const_iterator = std::vector<value_type>::const_iterator;
+        iterator begin() { return v_.begin(); }
+        iterator end() { return v_.end(); }
+        const_iterator begin() const { return v_.begin(); }
+        const_iterator end() const { return v_.end(); }
+        std::size_t size() const { return v_.size(); }
+        iterator find(std::uint32_t key) {
+            const iterator at = Place(key);
+            return at != v_.end() && at->first == key ? at : v_.end();
+        }
+        // The words of the direction, made (zero) when it has none yet.
+        std::array<float, 7>& operator[](std::uint32_t key) {
+            // Room at once for the directions of a usual set (36, 72 or 73 of them).
+            if (v_.empty()) v_.reserve(80);
+            const iterator at = Place(key);
+            return at != v_.end() && at->first == key ? at->second : v_.insert(at, {key, {}})->second;
+        }
+        const std::array<float, 7>& at(std::uint32_t key) const {
+            const auto it = std::lower_bound(v_.begin(), v_.end(), key,
+                                             [](const value_type& e, std::uint32_t k) { return e.first < k; });
+            if (it == v_.end() || it->first != key) throw std::out_of_range("SeaMoments::Directions::at");
+            return it->second;
+        }
+
+    private:
+        // Where key is or goes; the last place first, where a run's directions in ascending order go.
+        iterator Place(std::uint32_t key) {
+            if (v_.empty() || v_.back().first < key) return v_.end();
+            if (v_.back().first == key) return v_.end() - 1;
+            return std::lower_bound(v_.begin(), v_.end(), key,
+                                    [](const value_type& e, std::uint32_t k) { return e.first < k; });
+        }
+        std::vector<value_type> v_;
+    };
     // The number of the grid of n frequencies w and ordinates s among those seen (equal grids,
     // equal numbers).
     std::int32_t GridId(std::int32_t n, const float* w, const float* s);
@@ -204,13 +250,16 @@ private:
         struct Member {
             std::int32_t lane = 0, grid = -1;
             std::array<float, 9> par{};
+            Directions* kept = nullptr;   // its moments under kept_name and kept_froude
         };
         std::vector<Member> members;
+        std::string kept_name;
+        std::uint32_t kept_froude = 0;
         std::vector<float> lanes;
     };
     std::map<std::vector<std::string>, std::vector<Group>> expected_;   // by the spectra named
-    const std::vector<Group>* groups_ = nullptr;                        // those expected now
-    const Group* GroupOf(std::int32_t grid) const;                      // in groups_, or none
+    std::vector<Group>* groups_ = nullptr;                              // those expected now
+    Group* GroupOf(std::int32_t grid) const;                            // in groups_, or none
     std::size_t grid_words_ = 0, lane_words_ = 0;                       // in grids_ and expected_
     // Batch's work: each direction's values are needed once per group, so they are not kept.
     std::vector<float> squares_, encountered_words_, factors_, batch_;

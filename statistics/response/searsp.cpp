@@ -333,7 +333,10 @@ void SeaMoments::Expect(const std::vector<std::string>& spectra) {
             const std::vector<float>& first = grids_[static_cast<std::size_t>(e.grids.front())];
             return first.size() == grid.size() && std::memcmp(first.data(), grid.data(), n * sizeof(float)) == 0;
         });
-        if (same == groups.end()) same = groups.insert(groups.end(), Group{static_cast<std::int32_t>(n), {}, {}, {}});
+        if (same == groups.end()) {
+            same = groups.insert(groups.end(), Group{});
+            same->n = static_cast<std::int32_t>(n);
+        }
         const auto lane = static_cast<std::int32_t>(std::find(same->grids.begin(), same->grids.end(), known->grid) -
                                                     same->grids.begin());
         if (lane == static_cast<std::int32_t>(same->grids.size())) same->grids.push_back(known->grid);
@@ -357,7 +360,7 @@ void SeaMoments::Expect(const std::vector<std::string>& spectra) {
     lane_words_ += words;
 }
 
-const SeaMoments::Group* SeaMoments::GroupOf(std::int32_t grid) const {
+SeaMoments::Group* SeaMoments::GroupOf(std::int32_t grid) const {
     if (groups_ == nullptr) return nullptr;
     const auto in = [grid](const Group& e) { return std::find(e.grids.begin(), e.grids.end(), grid) != e.grids.end(); };
     const auto group = std::find_if(groups_->begin(), groups_->end(), in);
@@ -366,9 +369,15 @@ const SeaMoments::Group* SeaMoments::GroupOf(std::int32_t grid) const {
 
 bool SeaMoments::Batch(std::string_view name, float froude, float theta, float heading, std::int32_t nt,
                        const float* tw, const float* tq, std::int32_t grid, float* v) {
-    const Group* group = GroupOf(grid);
+    Group* group = GroupOf(grid);
     if (group == nullptr) return false;
-    const Group& e = *group;
+    Group& e = *group;
+    // Where each member's moments go, found once for the variable and Froude number.
+    if (e.kept_name != name || e.kept_froude != std::bit_cast<std::uint32_t>(froude)) {
+        e.kept_name = name;
+        e.kept_froude = std::bit_cast<std::uint32_t>(froude);
+        for (Group::Member& m : e.members) m.kept = nullptr;
+    }
     const float* w = grids_[static_cast<std::size_t>(grid)].data();
     squares_.resize(static_cast<std::size_t>(e.n));
     batch_.resize(7 * e.grids.size());
@@ -381,10 +390,11 @@ bool SeaMoments::Batch(std::string_view name, float froude, float theta, float h
     WsBatchMoments(e.n, factors_.data(), squares_.data(), first, last, static_cast<int>(e.grids.size()),
                    e.lanes.data(), batch_.data());
     const auto words = [&](std::int32_t lane) { return batch_.data() + 7 * static_cast<std::size_t>(lane); };
-    for (const Group::Member& m : e.members) {
+    for (Group::Member& m : e.members) {
         const float* b = words(m.lane);
         if (!WsAllFinite(std::span<const float>(b, 4))) continue;
-        std::array<float, 7>& kept = Kept(KeyOf(name, froude, 0, 1, m.par, m.grid))[std::bit_cast<std::uint32_t>(theta)];
+        if (m.kept == nullptr) m.kept = &Kept(KeyOf(name, froude, 0, 1, m.par, m.grid));
+        std::array<float, 7>& kept = (*m.kept)[std::bit_cast<std::uint32_t>(theta)];
         kept[0] = static_cast<float>(e.n);
         std::copy(b, b + 6, kept.begin() + 1);
     }
@@ -398,7 +408,8 @@ bool SeaMoments::Batch(std::string_view name, float froude, float theta, float h
 // ================================================================ short-term response curves
 
 void STRESP(std::string_view name, std::int32_t ndir, std::int32_t nspec, const float* directions,
-            const std::string* spectra, std::string_view spreading, std::int32_t& status) {
+            const std::string* spectra, std::string_view spreading, std::int32_t& status,
+            SeaMoments* moments) {
     status = 0;
     const bool spread = !IsNone(spreading);
     Counter counter;
@@ -422,6 +433,14 @@ void STRESP(std::string_view name, std::int32_t ndir, std::int32_t nspec, const 
     const std::string_view first_name = nspec > 0 ? Trim(spectra[0]).substr(0, 16) : std::string_view{};
     const std::string_view last_name = nspec > 0 ? Trim(spectra[nspec - 1]).substr(0, 16) : std::string_view{};
     bool first = true;
+    // Each spectrum is read once for the whole call and each direction's moments computed once,
+    // for all the spectra on the same frequencies together.
+    std::optional<SeaMoments> own;
+    if (moments == nullptr) moments = &own.emplace();
+    std::vector<std::string> names;
+    names.reserve(x.size());
+    for (std::int32_t k = 0; k < nspec; ++k) names.emplace_back(Trim(spectra[k]).substr(0, 16));
+    moments->Expect(names);
     for (std::int32_t m = 0; m < ndir; ++m) {
         const float beta = directions[m];
         if (EFTOLI(beta, lists.dir.data(), n, tol.direction) < 0) continue;
@@ -432,8 +451,8 @@ void STRESP(std::string_view name, std::int32_t ndir, std::int32_t nspec, const 
             for (std::int32_t k = 0; k < nspec; ++k) {
                 float par3 = 0.0f, tz = 0.0f, hs = 0.0f;
                 std::int32_t sst = 0;
-                SEARSP(name, beta, froude, n, lists.dir.data(), Trim(spectra[k]).substr(0, 16), spreading,
-                       spread_type, weights.data(), rank.data(), mirror.data(), drift, par3, tz, hs, sst);
+                SEARSP(name, beta, froude, n, lists.dir.data(), names[static_cast<std::size_t>(k)], spreading,
+                       spread_type, weights.data(), rank.data(), mirror.data(), drift, par3, tz, hs, sst, moments);
                 // A sea state that cannot be evaluated is left out of the curve.
                 if (sst != 0) continue;
                 x[points] = par3;

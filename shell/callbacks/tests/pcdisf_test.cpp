@@ -510,6 +510,42 @@ TEST_F(Display, OlderModelFileReplaysTheSharedDirectionKey) {
     EXPECT_EQ(Title(6), "DRIFT  Dir1=45.0  Dir2=45.0");
 }
 
+TEST_F(Display, LongRememberedArraysComeBackWhole) {
+    // More elements than the first read takes, and a few: each array goes back as stored.
+    const PcReplayItem table[] = {{"STR", "IVC"}, {"Froude", "RVC"}, {"Spec", "TVC"}, {"RSpec", "IVC"}};
+    PcPlotReplayForTests(table);
+    std::vector<std::int32_t> ints(150);
+    std::vector<float> reals(65);
+    std::vector<std::string> names(100);
+    for (std::size_t i = 0; i < ints.size(); ++i) ints[i] = static_cast<std::int32_t>(1000 + i);
+    for (std::size_t i = 0; i < reals.size(); ++i) reals[i] = 0.5f * static_cast<float>(i);
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = Pad("S" + std::to_string(i + 1), 72);
+    const std::vector<std::int32_t> few = {7, 8};
+    std::int32_t st = 0;
+    DAPUIA("DISPLAY ID STR", static_cast<std::int32_t>(ints.size()), ints.data(), 1, st);
+    DAPURA("DISPLAY ID Froude", static_cast<std::int32_t>(reals.size()), reals.data(), 1, st);
+    DAPUTA("DISPLAY ID Spec", static_cast<std::int32_t>(names.size()), names.data(), 1, st);
+    DAPUIA("DISPLAY ID RSpec", 2, few.data(), 1, st);
+    DACHTC("DISPLAY ACTION", "Dis+STR+Acc");
+    Plot("Plo+Acc");
+    std::vector<std::int32_t> got_ints(200);
+    std::vector<float> got_reals(200);
+    std::int32_t count = 0;
+    XSGIVC("STR", got_ints.data(), 200, count, st);
+    got_ints.resize(static_cast<std::size_t>(count));
+    EXPECT_EQ(got_ints, ints);
+    XSGRVC("Froude", got_reals.data(), 200, count, st);
+    got_reals.resize(static_cast<std::size_t>(count));
+    EXPECT_EQ(got_reals, reals);
+    std::string area;
+    XSGTVC("Spec", area, 200, count, st, 72);
+    ASSERT_EQ(count, 100);
+    EXPECT_EQ(area.substr(0, 72), names[0]);
+    EXPECT_EQ(area.substr(99 * 72, 72), names[99]);
+    XSGIVC("RSpec", got_ints.data(), 200, count, st);
+    EXPECT_EQ(std::vector<std::int32_t>(got_ints.begin(), got_ints.begin() + count), few);
+}
+
 TEST_F(Display, UnknownKindOfARememberedValue) {
     DACHTC("DISPLAY ACTION", "Dis+STR+Acc");
     DACHIC("DISP DESTINA", 1);
