@@ -10,12 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "database/ds/ds.h"
 #include "session_test.h"
@@ -75,14 +77,16 @@ protected:
                "' -L /PREFIX=t_ /NAME=" + name + " /STATUS=" + state;
     }
     // A session on a command file; its exit code. The console goes to the file.
-    int Run(const std::string& state, const std::string& console, const std::string& name = "model") {
-        const std::string command = Command(state, name) + " /COMMAND-FILE=exit.cmd </dev/null >" +
+    int Run(const std::string& state, const std::string& console, const std::string& name = "model",
+            const std::string& commands = "exit.cmd") {
+        const std::string command = Command(state, name) + " /COMMAND-FILE=" + commands + " </dev/null >" +
                                     console + " 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     // A session that reads its commands from a pipe nobody writes to: it holds the model file
-    // open until it is killed. Returns once the session has started.
+    // open until it is killed. Returns once the session has started and given its first prompt
+    // (its start is saved by then).
     void Hold(const std::string& state) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
@@ -105,7 +109,9 @@ protected:
         ::close(fds[0]);
         write_end_ = fds[1];
         for (int i = 0; i < 400; ++i) {
-            if (ReadFile(dir_ / "held.txt").find("Current Graphics Device") != std::string::npos) return;
+            const std::string held = ReadFile(dir_ / "held.txt");
+            const std::size_t started = held.find("Current Graphics Device");
+            if (started != std::string::npos && held.find("\n# ", started) != std::string::npos) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
         FAIL() << "the held session did not start:\n" << ReadFile(dir_ / "held.txt");
@@ -289,6 +295,59 @@ TEST_F(Sessions, ASecondSignalEndsAtOnceAndTheLastSaveHolds) {
               std::string::npos) << held;
     EXPECT_EQ(Run("Old", "after.txt"), 0) << Console("after.txt");
     EXPECT_NE(Console("after.txt").find("Your Current Body/Data Set is COMMON"), std::string::npos);
+}
+
+// The names the console lists after the echo of a command file's line that asks for them (the
+// first line after it that is neither empty nor the heading of the list); empty when the line
+// is not there.
+std::vector<std::string> ListedAfter(const std::string& console, const std::string& asked) {
+    std::vector<std::string> names;
+    std::size_t at = console.find("\n" + asked + "\n");
+    if (at == std::string::npos) return names;
+    std::istringstream rest(console.substr(at + asked.size() + 2));
+    std::string line;
+    while (std::getline(rest, line) &&
+           (line.find_first_not_of(' ') == std::string::npos || line.find("Available values") != std::string::npos)) {
+    }
+    std::istringstream words(line);
+    for (std::string name; words >> name;) names.push_back(name);
+    return names;
+}
+
+std::string ImportLines() {
+    const fs::path cylinder = fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder/";
+    return "FILE READ-OPTIONS NO 4\nFILE READ WAMIT-RESULTS " + cylinder.string() + " cylinder\n";
+}
+
+// A session killed after an import, first or reopened, leaves a model file that takes the next
+// import: nothing is reported fatal, and the data-set list names each data set once.
+TEST_F(Sessions, AKilledSessionAfterAnImportTakesTheNextImport) {
+    const std::string import = ImportLines();
+    std::ofstream(dir_ / "again.cmd") << import << "SELECT DATA-SET ?\n..\nFILE EXIT\n";
+    for (const std::string state : {"New", "Old"}) {
+        SCOPED_TRACE(state);
+        fs::remove(dir_ / "held.txt");
+        Hold(state);
+        ASSERT_EQ(::write(write_end_, import.data(), import.size()), static_cast<ssize_t>(import.size()));
+        bool done = false;
+        for (int i = 0; i < 1200 && !done; ++i) {
+            done = ReadFile(dir_ / "held.txt").find("Transfer of body data completed") != std::string::npos;
+            if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        Kill();
+        ASSERT_TRUE(done) << ReadFile(dir_ / "held.txt");
+        const std::string console = "again_" + state + ".txt";
+        EXPECT_EQ(Run("Old", console, "model", "again.cmd"), 0) << ReadFile(dir_ / console);
+        const std::string again = ReadFile(dir_ / console);
+        EXPECT_EQ(again.find("DIRECTORY ALREADY"), std::string::npos) << again;
+        EXPECT_EQ(again.find("FATAL"), std::string::npos) << again;
+        EXPECT_NE(again.find("Transfer of body data completed"), std::string::npos) << again;
+        std::vector<std::string> names = ListedAfter(again, "SELECT DATA-SET ?");
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << again;
+        EXPECT_TRUE(std::binary_search(names.begin(), names.end(), "BODY1")) << again;
+        EXPECT_TRUE(std::binary_search(names.begin(), names.end(), "COMMON")) << again;
+    }
 }
 
 // A disk that fills during the first session (the file size limit of the process stands in for
