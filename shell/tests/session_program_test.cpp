@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -348,6 +349,114 @@ TEST_F(Sessions, AKilledSessionAfterAnImportTakesTheNextImport) {
         EXPECT_TRUE(std::binary_search(names.begin(), names.end(), "BODY1")) << again;
         EXPECT_TRUE(std::binary_search(names.begin(), names.end(), "COMMON")) << again;
     }
+}
+
+// Prompts the console of a line-mode session shows at the start of a line.
+int Prompts(const std::string& console) {
+    int n = console.rfind("# ", 0) == 0 ? 1 : 0;
+    for (std::size_t at = console.find("\n# "); at != std::string::npos; at = console.find("\n# ", at + 1)) ++n;
+    return n;
+}
+
+// Kills at random moments of a reopened session that imports and creates spectra, its commands
+// typed one at a time (each after the prompt that follows the last): after each kill the model
+// file opens, holds every command whose prompt came back (and at most the one that was running
+// besides), and takes the next import.
+TEST_F(Sessions, KillsAtRandomMomentsKeepEveryCompletedCommand) {
+    ASSERT_EQ(Run("New", "new.txt"), 0);
+    fs::copy_file(dir_ / "t_model.MOD", dir_ / "base.MOD");
+    const std::string spectrum = " 'Sea' JONSWAP SINGLE HS-TZ 4 8 3.3 0.07 0.09\n";
+    const std::vector<std::string> commands = {ImportLines(), "CREATE WAVE-SPECTRUM S1" + spectrum,
+                                               "CREATE WAVE-SPECTRUM S2" + spectrum, ImportLines(),
+                                               "CREATE WAVE-SPECTRUM S3" + spectrum};
+    // What command k (from 1) adds: a data set (an import) or a spectrum.
+    auto bodies_after = [&](int k) {
+        int n = 0;
+        for (int i = 0; i < k; ++i) n += commands[i].rfind("FILE", 0) == 0;
+        return n;
+    };
+    std::ofstream(dir_ / "check.cmd") << "SELECT DATA-SET ?\n..\nPRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ?\n..\n..\n"
+                                      << ImportLines() << "SELECT DATA-SET ?\n..\nFILE EXIT\n";
+    std::mt19937 random(20261218);
+    std::chrono::milliseconds started{0}, whole{0};
+    int kills = 0, inside = 0;
+    for (int round = 0; round <= 32; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove(dir_ / "t_model.MOD-journal");
+        fs::copy_file(dir_ / "base.MOD", dir_ / "t_model.MOD", fs::copy_options::overwrite_existing);
+        fs::remove(dir_ / "held.txt");
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        held_ = ::fork();
+        ASSERT_GE(held_, 0);
+        if (held_ == 0) {
+            ::dup2(fds[0], 0);
+            ::close(fds[1]);
+            if (::chdir(dir_.c_str()) != 0) ::_exit(127);
+            const int out = ::open("held.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(out, 1);
+            ::dup2(out, 2);
+            ::setenv("TZ", "UTC", 1);
+            ::execl(QUILLANE_EXE, QUILLANE_EXE, "-L", "/PREFIX=t_", "/NAME=model", "/STATUS=Old",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[0]);
+        write_end_ = fds[1];
+        // Round 0 runs to the end and measures the start and the commands; every fourth round
+        // is killed within the start, the others within the commands.
+        const auto start = std::chrono::steady_clock::now();
+        auto deadline = start + std::chrono::seconds(120);
+        if (round > 0 && round % 4 == 0) deadline = start + std::chrono::milliseconds(random() % (started.count() + 1));
+        int sent = 0, completed = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const int prompts = Prompts(ReadFile(dir_ / "held.txt"));
+            completed = std::max(0, prompts - 1);
+            if (completed == static_cast<int>(commands.size())) break;
+            if (prompts > sent && sent < static_cast<int>(commands.size())) {
+                if (sent == 0) {
+                    const auto now = std::chrono::steady_clock::now();
+                    if (round == 0) started = std::chrono::duration_cast<std::chrono::milliseconds>(now - start);
+                    else if (round % 4 != 0) deadline = now + std::chrono::milliseconds(random() % (whole.count() + 1));
+                }
+                ASSERT_EQ(::write(write_end_, commands[sent].data(), commands[sent].size()),
+                          static_cast<ssize_t>(commands[sent].size()));
+                ++sent;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (round == 0) {
+            ASSERT_EQ(completed, static_cast<int>(commands.size())) << ReadFile(dir_ / "held.txt");
+            whole = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start) -
+                    started;
+        }
+        Kill();
+        if (round > 0) ++kills;
+        if (sent > completed) ++inside;
+        const std::string console = "check.txt";
+        const int code = Run("Old", console, "model", "check.cmd");
+        const std::string check = ReadFile(dir_ / console);
+        ASSERT_EQ(code, 0) << check;
+        EXPECT_EQ(check.find("FATAL"), std::string::npos) << check;
+        // The data sets before the import of the check, and the spectra.
+        const std::vector<std::string> sets = ListedAfter(check, "SELECT DATA-SET ?");
+        const int bodies = static_cast<int>(sets.size()) - 1;
+        const int running = std::min(sent, completed + 1);
+        EXPECT_GE(bodies, bodies_after(completed)) << check;
+        EXPECT_LE(bodies, bodies_after(running)) << check;
+        std::vector<std::string> spectra = ListedAfter(check, "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ?");
+        for (int i = 0; i < running; ++i) {
+            if (commands[i].rfind("CREATE", 0) != 0) continue;
+            const std::string name = commands[i].substr(21, 2);
+            const bool there = std::find(spectra.begin(), spectra.end(), name) != spectra.end();
+            if (i < completed) EXPECT_TRUE(there) << name << "\n" << check;
+        }
+        EXPECT_NE(check.find("Transfer of body data completed"), std::string::npos) << check;
+    }
+    std::printf("%d kills, %d while a command ran (start %lld ms, commands %lld ms)\n", kills, inside,
+                static_cast<long long>(started.count()), static_cast<long long>(whole.count()));
+    EXPECT_GE(kills, 30);
+    EXPECT_GE(inside, 10);
 }
 
 // A disk that fills during the first session (the file size limit of the process stands in for
