@@ -57,6 +57,7 @@ void PCREGI() {
         {&PCDELF, "PCDELF"}, {&PCDISF, "PCDISF"}, {&PCEXIT, "PCEXIT"}, {&PCINIT, "PCINIT"},
         {&PCPLOT, "PCPLOT"}, {&PCPRIF, "PCPRIF"}, {&PCREAD, "PCREAD"}, {&PCRDOP, "PCRDOP"},
         {&PCRDSB, "PCRDSB"}, {&PCRUNF, "PCRUNF"}, {&PCSELF, "PCSELF"}, {&PCLSTF, "PCLSTF"},
+        {&PCDONE, "CommandDone"},
     };
     for (const Callback& c : kCallbacks) AIRGCB(1, WdRoutine(c.routine), c.name);
 

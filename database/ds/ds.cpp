@@ -27,8 +27,8 @@
 //     frame search.
 //  4. A dirty frame (CDPAG -1) of a directory with a file holds words not yet on the file. They
 //     reach it only when the frame search throws the block out (DSIPAL) or the directory is
-//     saved (DSDIRS); closing without saving drops them, and the journal then puts back what
-//     the frame search had written (DSDIRS 3).
+//     saved (DSDIRS, which marks the frame clean); closing without saving drops them, and the
+//     journal then puts back what the frame search had written (DSDIRS 3).
 //  5. A control area never leaves memory while its directory is open. On the file it is
 //     written at creation and at each successful save; a save that fails while writing pages
 //     leaves the control area and entry of the previous save on the file.
@@ -53,7 +53,10 @@
 //     Hence the file on disc plus its journal always give back the last commit of each
 //     directory: a reopen that finds a live journal copies its whole, checksummed entries back,
 //     cuts the file to its committed length and deletes the journal before the header is read
-//     (an empty one is only deleted).
+//     (an empty one is only deleted). A directory's creation and the deletion of its entry are
+//     never committed on their own: they reach the file with its next save, so a list that
+//     names the directory (the data-set list of Common Data) and the directory are on the file
+//     together or not at all. DSDBFS(u, 0..2) commits each file once, after all its directories.
 //
 // States of the engine and the routines that move it:
 //
@@ -64,7 +67,8 @@
 //        directory open --DSDIRS(0,1)--> file open (saved, committed, frames freed)
 //        directory open --DSDIRS(3) / DSDIRU(errors)--> file open (journal rolled back for the
 //                 directory: the file holds its last save; frames freed)
-//        directory open --DSDIRS(5)--> file open (entry deleted, committed)
+//        directory open --DSDIRS(5)--> file open (entry deleted; committed by the file's next
+//                 save, like a created directory's entry, with the lists that name it)
 //        file open --DSDBFS(1,3,5) / DSDBFS(0,0)--> ready (close counted, journal gone, lock
 //                 released)
 //
@@ -75,7 +79,7 @@
 //
 //   A data page:   on file --DSIADR miss--> resident clean --JPDT/JPRDT--> resident dirty
 //                  resident dirty --DSIPAL throw-out--> on file (journaled first)
-//                  resident dirty --DSDIRS save--> on file and still resident (still dirty)
+//                  resident dirty --DSDIRS save--> on file and still resident, clean
 //                  resident --DSDIRS close--> on file as last saved
 //
 //   Any fatal report (DSERRO class 4 or 5): dump, DSDBFS(0,0) saving and committing every
@@ -134,6 +138,7 @@ void DSINIT(std::int32_t mcdir, std::int32_t nbyin, std::int32_t nbyre, std::int
     DsState& S = state;
     AdviseHugePages(S);
     ++S.changes;
+    S.saved_areas.clear();
     if (nbyin != JNBYIN) DsErr(-21, "DSINIT", {nbyin, JNBYIN});
     if (nbyre != JNBYRE) DsErr(-22, "DSINIT", {nbyre, JNBYRE});
     if (nbydp != JNBYDP) DsErr(-23, "DSINIT", {nbydp, JNBYDP});
@@ -511,6 +516,7 @@ void DsResetForTests() {
     S.recursion = false;
     S.fatal_close = false;
     S.journal_owner = 0;
+    S.saved_areas.clear();
 }
 
 }  // namespace quillane

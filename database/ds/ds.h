@@ -195,6 +195,15 @@ std::uint64_t DsChangeCount();
 // during which the count moves has lost work: the file keeps what its last save holds.
 std::uint64_t DsWriteFailures();
 
+// True when memory holds changes that the DATABASE file open on dbuni does not hold as its
+// last save: a directory of it with a changed page or control area, a directory created or
+// deleted, or a record of the file written or added since its last commit.
+bool DsUnsaved(std::int32_t dbuni);
+// Saves the file on dbuni as DSDBFS(dbuni, 2) does, one commit for the whole file, but
+// rewrites only the directories that changed since their last save. Nothing to save: status 0
+// and nothing written. status 0 or the first failure's (the file then keeps its last save).
+void DsSaveChanged(std::int32_t dbuni, std::int32_t& status);
+
 // Makes the open directory (dbuni, iddir) current; (0, 0) leaves the current one unchanged.
 void DSDIRC(std::int32_t dbuni, std::int32_t iddir, std::int32_t& status);
 

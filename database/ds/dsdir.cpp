@@ -133,7 +133,48 @@ std::string CheckControlArea(DsState& S, std::int32_t p, std::int32_t szddt, std
     return {};
 }
 
+// Words of a slot's control area that are on the file: the control area and its file page map.
+std::int64_t AreaWords(DsState& S, std::int32_t slot) {
+    return std::int64_t(S.SZDDT(slot)) + DsPages(S.MSDIR(slot));
+}
+
 }  // namespace
+
+void DsKeepSavedArea(std::int32_t slot) {
+    DsState& S = DsMem();
+    if (slot < 1) return;
+    if (S.saved_areas.size() <= static_cast<std::size_t>(slot)) S.saved_areas.resize(slot + 1);
+    const std::int32_t* from = &S.w(S.CMDIR(slot));
+    S.saved_areas[slot].assign(from, from + AreaWords(S, slot));
+}
+
+void DsForgetSavedArea(std::int32_t slot) {
+    DsState& S = DsMem();
+    if (slot >= 1 && static_cast<std::size_t>(slot) < S.saved_areas.size()) S.saved_areas[slot].clear();
+}
+
+// Whether record k (from 0) of slot's control area differs from what its last save wrote.
+bool DsAreaRecordChanged(std::int32_t slot, std::int64_t k) {
+    DsState& S = DsMem();
+    const std::int64_t words = AreaWords(S, slot);
+    if (static_cast<std::size_t>(slot) >= S.saved_areas.size() ||
+        static_cast<std::int64_t>(S.saved_areas[slot].size()) != words)
+        return true;
+    const std::int64_t first = k * JLNFRC, last = std::min<std::int64_t>(words, first + JLNFRC);
+    const std::int32_t* now = &S.w(S.CMDIR(slot));
+    const std::int32_t* then = S.saved_areas[slot].data();
+    return !std::equal(now + first, now + last, then + first);
+}
+
+bool DsDirectoryChanged(std::int32_t slot) {
+    DsState& S = DsMem();
+    for (std::int32_t k = 0; k < S.MXPAG(); ++k)
+        if (S.ALPAG(k) == slot && S.TMPAG(k) > 0 && S.CDPAG(k) < 0) return true;
+    const std::int64_t records = (AreaWords(S, slot) - 1) / JLNFRC + 1;
+    for (std::int64_t k = 0; k < records; ++k)
+        if (DsAreaRecordChanged(slot, k)) return true;
+    return false;
+}
 
 // ---------------------------------------------------------------- slot lookup
 
@@ -280,11 +321,14 @@ void DSDIRO(std::int32_t dbuni, std::int32_t iddir, std::int32_t mode, std::int3
             DSIFWW(dbuni, JLNFRC, dbdir, p, p, p + szddt + n - 1, S.mem, status);
         }
         if (status != 0) return;
+        DsKeepSavedArea(slot);
         std::string entry_name(name);
         entry_name.resize(80, ' ');
+        // The entry is a change of the header records like any other: the file's next save
+        // commits it together with whatever names the directory (the data-set list of Common
+        // Data, say); a session that ends before that leaves neither on the file.
+        DsOwnerScope header_scope(0);
         DSIDEN(2, dbuni, iddir, entry_name, dbdir, szddt, msdir, status);
-        // A created directory is on the file from here on, like a saved one.
-        if (status == 0) status = DsJournalCommit(dbuni, {iddir, 0});
         return;
     }
 
@@ -352,6 +396,7 @@ void DSDIRO(std::int32_t dbuni, std::int32_t iddir, std::int32_t mode, std::int3
     PackStamp(&S.w(p + 25), DsTimeStamp());
     DsOwnerScope owner_scope(iddir);
     DSIFWW(dbuni, JLNFRC, dbdir, p, p, p + WDDCT - 1, S.mem, status);
+    if (status == 0) DsKeepSavedArea(slot);
     mxtab = S.w(p);
     mxfld = S.w(p + 1);
 }
@@ -400,18 +445,24 @@ void DSDIRS(std::int32_t& dbuni, std::int32_t& iddir, std::int32_t close_status,
         // Pages first; the control area is written only once every page is on the file, so a
         // failed save leaves the previous save intact and the directory open. The commit
         // (the model file on disc, then the journal's entries of this directory and of the
-        // header records dropped) makes this save the one a reopen finds.
+        // header records dropped) makes this save the one a reopen finds. A page written is
+        // clean from then on: the next save writes only what changed after this one, and of
+        // the control area only the records that differ from what the file holds.
         DsOwnerScope owner_scope(number);
+        PackStamp(&S.w(p + 20), DsTimeStamp());
+        const std::int64_t area_records = (AreaWords(S, c) - 1) / JLNFRC + 1;
+        std::vector<std::int32_t> changed;
+        for (std::int64_t k = 0; k < area_records; ++k)
+            if (DsAreaRecordChanged(c, k)) changed.push_back(static_cast<std::int32_t>(k));
         // Everything the save overwrites is journaled in one flush, before the first write:
-        // the dirty pages, the control area and the header records (the directory's entry and
-        // the record count).
+        // the dirty pages, the changed records of the control area and the header records (the
+        // directory's entry and the record count).
         {
-            const std::int32_t szpav = DsPages(S.MSDIR(c));
-            const std::int32_t area_last =
-                S.DBDIR(c) + static_cast<std::int32_t>((std::int64_t(S.SZDDT(c)) + szpav - 1) / JLNFRC);
             const std::int32_t entry_last =
                 static_cast<std::int32_t>((WDBCT + std::int64_t(WDBDR) * iddir - 1) / JLNFRC + 1);
-            status = DsJournalAhead(unit, {{S.DBDIR(c), area_last, number}, {1, entry_last, 0}});
+            std::vector<DsJournalRange> ranges{{1, entry_last, 0}};
+            for (std::int32_t k : changed) ranges.push_back({S.DBDIR(c) + k, S.DBDIR(c) + k, number});
+            status = DsJournalAhead(unit, ranges);
             if (status != 0) return restore();
         }
         for (std::int32_t k = 0; k < g; ++k) {
@@ -427,11 +478,24 @@ void DSDIRS(std::int32_t& dbuni, std::int32_t& iddir, std::int32_t close_status,
                 restore();
                 return;
             }
+            S.CDPAG(k) = 1;
         }
-        PackStamp(&S.w(p + 20), DsTimeStamp());
-        const std::int32_t szpav = DsPages(S.MSDIR(c));
-        DSIFWW(unit, JLNFRC, S.DBDIR(c), p, p, p + S.SZDDT(c) + szpav - 1, S.mem, status);
-        if (status != 0) return restore();
+        const std::int64_t area_end = std::int64_t(p) + AreaWords(S, c) - 1;
+        for (std::size_t i = 0; i < changed.size() && status == 0;) {
+            // A run of consecutive changed records in one write.
+            std::size_t j = i + 1;
+            while (j < changed.size() && changed[j] == changed[j - 1] + 1) ++j;
+            const std::int64_t first = std::int64_t(p) + std::int64_t(changed[i]) * JLNFRC;
+            const std::int64_t last = std::min(area_end, std::int64_t(p) + std::int64_t(changed[j - 1] + 1) * JLNFRC - 1);
+            DSIFWW(unit, JLNFRC, S.DBDIR(c), p, static_cast<std::int32_t>(first), static_cast<std::int32_t>(last),
+                   S.mem, status);
+            i = j;
+        }
+        if (status != 0) {
+            DsForgetSavedArea(c);
+            return restore();
+        }
+        DsKeepSavedArea(c);
         std::string name(80, ' ');
         CHUNPK(name, S.TXDIR(c), 20);
         std::int32_t dbdir = S.DBDIR(c), szddt = S.SZDDT(c), msdir = S.MSDIR(c);
@@ -460,14 +524,17 @@ void DSDIRS(std::int32_t& dbuni, std::int32_t& iddir, std::int32_t close_status,
         S.MSDIR(c) = 0;
         S.LSTRC(c) = 0;
         S.NODIR() -= 1;
+        DsForgetSavedArea(c);
         DSISEL(0);
         DSIFRE(0, c, 0);
     }
     if (s == 5) {
+        // The deleted entry reaches the file with its next save, in one commit with whatever
+        // stopped naming the directory.
         std::string blank(80, ' ');
         std::int32_t zero1 = 0, zero2 = 0, zero3 = 0;
+        DsOwnerScope header_scope(0);
         DSIDEN(2, dbuni, iddir, blank, zero1, zero2, zero3, status);
-        if (status == 0 && unit > 0) status = DsJournalCommit(unit, {number, 0});
     }
     restore();
 }

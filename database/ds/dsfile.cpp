@@ -625,7 +625,66 @@ void DSDBFO(std::int32_t dbuni, std::int32_t mode, std::string_view file_name, s
     status = 0;
 }
 
-// ---------------------------------------------------------------- close
+// ---------------------------------------------------------------- save and close
+
+namespace {
+
+// Writes every open directory of the file on dbuni (0: of every file; only_changed: only those
+// that changed since their last save) and commits each file whose directories were all
+// written. The first failure lands in status; failed marks its unit.
+void SaveFiles(std::int32_t dbuni, bool only_changed, std::int32_t& status, std::vector<bool>& failed) {
+    DsState& S = DsMem();
+    auto note = [&](std::int32_t unit, std::int32_t st) {
+        if (st == 0) return;
+        if (status == 0) status = st;
+        if (unit > 0 && unit < static_cast<std::int32_t>(failed.size())) failed[unit] = true;
+    };
+    S.defer_commit = true;
+    const std::int32_t open = S.NODIR();
+    std::int32_t seen = 0;
+    for (std::int32_t i = 1; i <= S.MCDIR() && seen < open; ++i) {
+        if (S.IDDIR(i) <= 0) continue;
+        ++seen;
+        if (S.UNDIR(i) <= 0) continue;
+        if (dbuni != 0 && S.UNDIR(i) != dbuni) continue;
+        if (only_changed && !DsDirectoryChanged(i)) continue;
+        std::int32_t u = S.UNDIR(i), d = S.IDDIR(i), st = 0;
+        DSDIRS(u, d, 2, st);
+        note(u, st);
+    }
+    S.defer_commit = false;
+    for (std::int32_t u = 1; u < static_cast<std::int32_t>(S.units.size()); ++u)
+        if (S.units[u].open && !failed[u] && (dbuni == 0 || u == dbuni)) note(u, DsJournalCommit(u, {}, true));
+}
+
+}  // namespace
+
+bool DsUnsaved(std::int32_t dbuni) {
+    DsState& S = DsMem();
+    if (dbuni < 1 || dbuni >= static_cast<std::int32_t>(S.units.size()) || !S.units[dbuni].open) return false;
+    if (DsJournalPending(dbuni)) return true;
+    // One walk over the frames for the dirty pages of all the file's directories.
+    for (std::int32_t k = 0; k < S.MXPAG(); ++k) {
+        const std::int32_t owner = S.ALPAG(k);
+        if (owner > 0 && owner <= S.MCDIR() && S.UNDIR(owner) == dbuni && S.TMPAG(k) > 0 && S.CDPAG(k) < 0)
+            return true;
+    }
+    for (std::int32_t i = 1; i <= S.MCDIR(); ++i) {
+        if (S.IDDIR(i) <= 0 || S.UNDIR(i) != dbuni) continue;
+        const std::int64_t words = std::int64_t(S.SZDDT(i)) + DsPages(S.MSDIR(i));
+        for (std::int64_t k = 0; k <= (words - 1) / JLNFRC; ++k)
+            if (DsAreaRecordChanged(i, k)) return true;
+    }
+    return false;
+}
+
+void DsSaveChanged(std::int32_t dbuni, std::int32_t& status) {
+    DsState& S = DsMem();
+    status = 0;
+    if (!DsUnsaved(dbuni)) return;
+    std::vector<bool> failed(S.units.size(), false);
+    SaveFiles(dbuni, true, status, failed);
+}
 
 void DSDBFS(std::int32_t dbuni, std::int32_t close_status, std::int32_t& status) {
     DsState& S = DsMem();
@@ -646,27 +705,17 @@ void DSDBFS(std::int32_t dbuni, std::int32_t close_status, std::int32_t& status)
         if (unit > 0 && unit < static_cast<std::int32_t>(failed.size())) failed[unit] = true;
     };
 
-    // A saving close (0, 1) is one commit per file: every directory of the file is written
-    // first, and the file is committed only when all of them were. Otherwise each directory
-    // goes back to its last save, so the file never holds this save of some directories (the
-    // data-set list of Common Data, say) beside the last save of others.
-    const bool saving = s <= 1;
-    if (saving) {
-        S.defer_commit = true;
-        const std::int32_t open = S.NODIR();
-        std::int32_t seen = 0;
-        for (std::int32_t i = 1; i <= S.MCDIR() && seen < open; ++i) {
-            if (S.IDDIR(i) <= 0) continue;
-            ++seen;
-            if (S.UNDIR(i) <= 0) continue;
-            if (s != 0 && S.UNDIR(i) != dbuni) continue;
-            std::int32_t u = S.UNDIR(i), d = S.IDDIR(i), st = 0;
-            DSDIRS(u, d, 2, st);
-            note(u, st);
-        }
-        S.defer_commit = false;
-        for (std::int32_t u = 1; u < static_cast<std::int32_t>(S.units.size()); ++u)
-            if (S.units[u].open && !failed[u] && (s == 0 || u == dbuni)) note(u, DsJournalCommit(u, {}, true));
+    // A save (0, 1, 2) is one commit per file: every directory of the file is written first,
+    // and the file is committed only when all of them were. Otherwise each directory goes back
+    // to its last save (at the close), so the file never holds this save of some directories
+    // (the data-set list of Common Data, say) beside the last save of others.
+    const bool saving = s <= 2;
+    if (saving) SaveFiles(s == 0 ? 0 : dbuni, false, status, failed);
+    if (s == 2) {
+        bool any = false;
+        for (std::int32_t i = 1; i <= S.MCDIR() && !any; ++i) any = S.IDDIR(i) > 0 && S.UNDIR(i) == dbuni;
+        if (!any) DsErr(-65, "DSDBFS", {dbuni});
+        return;
     }
 
     // Close the directories (a saving close has written them above); a failed save does not

@@ -73,6 +73,10 @@ struct DsState {
     bool defer_commit = false;
     // Writes to a DATABASE file or its journal that failed since the start (DsWriteFailures).
     std::uint64_t write_failures = 0;
+    // For each directory slot, the control area and file page map as the file holds them
+    // (written at creation, read at open, written by the last save); empty when not known. A
+    // save writes only the records of the control area that differ from it.
+    std::vector<std::vector<std::int32_t>> saved_areas;
 
     // Dynamic kind of each FIELD id (-1 an ordinary FIELD), filled by the declarations of the
     // current run; entry 0 unused.
@@ -403,7 +407,7 @@ struct DsJournalRange {
 // Journals, in one flush, the old images of the records a save is about to overwrite: the
 // ranges given (control area, header records) and every dirty block of the unit's directories.
 // status 0 or an I/O status.
-int DsJournalAhead(std::int32_t unit, std::initializer_list<DsJournalRange> ranges);
+int DsJournalAhead(std::int32_t unit, const std::vector<DsJournalRange>& ranges);
 // The commit: flushes the model file to disc and drops the journal entries of the owners
 // (all: every entry); when none remain the journal gets its empty header (kept for the next
 // save to write over). status 0 or I/O status.
@@ -417,6 +421,8 @@ int DsJournalRollback(std::int32_t unit, std::int32_t owner, bool all = false);
 constexpr int kJournalNotWritable = -1001;
 constexpr int kJournalDamaged = -1002;
 int DsJournalRecover(const std::string& model_path, bool& found, std::int32_t& restored);
+// Whether the file on unit was written or grown since its last commit.
+bool DsJournalPending(std::int32_t unit);
 // Forgets the unit's journal; remove deletes the journal file.
 void DsJournalClose(std::int32_t unit, bool remove);
 #ifdef DS_JOURNAL_SWITCH
@@ -434,6 +440,16 @@ struct DsOwnerScope {
 };
 
 // ---------------------------------------------------------------- directories
+
+// The control area of slot as the file now holds it (after its creation, open or save), or
+// forgotten (the next save writes it whole).
+void DsKeepSavedArea(std::int32_t slot);
+void DsForgetSavedArea(std::int32_t slot);
+// Whether record k (from 0) of slot's control area differs from what the file holds (true
+// when that is not known).
+bool DsAreaRecordChanged(std::int32_t slot, std::int64_t k);
+// Whether the directory in slot holds a dirty page or a control area the file does not hold.
+bool DsDirectoryChanged(std::int32_t slot);
 
 // mode 0: slot of the open directory (u, d); modes 55..57: -(free slot) for opening it.
 void DSIDRL(std::int32_t mode, std::int32_t u, std::int32_t d, std::int32_t& slot,

@@ -278,7 +278,7 @@ int DsPutRecords(std::int32_t unit, std::int32_t first_record, std::int32_t coun
     return 0;
 }
 
-int DsJournalAhead(std::int32_t unit, std::initializer_list<DsJournalRange> ranges) {
+int DsJournalAhead(std::int32_t unit, const std::vector<DsJournalRange>& ranges) {
     DsState::Journal* J = JournalOf(unit);
     if (J == nullptr) return 0;
     std::vector<std::pair<std::int32_t, std::int32_t>> wanted;
@@ -293,6 +293,11 @@ int DsJournalAhead(std::int32_t unit, std::initializer_list<DsJournalRange> rang
 }
 
 std::uint64_t DsWriteFailures() { return DsMem().write_failures; }
+
+bool DsJournalPending(std::int32_t unit) {
+    const DsState::Journal* J = JournalOf(unit);
+    return J != nullptr && (J->count > 0 || RecordsOf(DsMem().units[unit].lock_fd) > J->base);
+}
 
 int DsJournalCommit(std::int32_t unit, std::initializer_list<std::int32_t> owners, bool all) {
     DsState& S = DsMem();

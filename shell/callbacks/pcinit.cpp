@@ -4,6 +4,7 @@
 // Data"; the data-set record; the lookup of a data set's directory; and the session end.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ struct Session {
     bool model_open = false;
     bool settings_installed = false;
     bool display_started = false;
+    // When the model file was last saved (the start, a command, the grouped save of lines).
+    std::chrono::steady_clock::time_point saved_at{};
 };
 Session session;
 
@@ -412,6 +415,7 @@ void Accept(std::int32_t& status) {
     }
     if (ok) {
         status = 0;
+        session.saved_at = std::chrono::steady_clock::now();
         return;
     }
 
@@ -458,6 +462,25 @@ void PCINIT(std::string_view action, std::int32_t& status) {
         MSGUSE(0);
         status = 1;
     }
+}
+
+void PCDONE(std::string_view action, std::int32_t& status) {
+    status = 0;
+    if (!session.model_open) return;
+    // Lines of a command file are saved at most once a second: a long file of small commands
+    // would otherwise spend its time flushing the disc.
+    const auto now = std::chrono::steady_clock::now();
+    if (!PcCodeIs(action, "Prompt") && now - session.saved_at < std::chrono::seconds(1)) return;
+    if (!DsUnsaved(kModelFileUnit)) return;
+    DsSaveChanged(kModelFileUnit, status);
+    session.saved_at = std::chrono::steady_clock::now();
+    if (status == 0) return;
+    MSGPUT("The model file could not be saved after the last command (status $$$$$; the disk may be full).");
+    MSGFIN(status);
+    MSGPUT("It keeps what its last save holds.");
+    MSGUSE(2);
+    SyRaiseExitCode(1);
+    status = 1;
 }
 
 void PCDBIN(std::string_view, std::string_view, std::string_view, std::int32_t& screen_unit,

@@ -10,12 +10,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "database/ds/ds.h"
 #include "session_test.h"
@@ -75,14 +78,16 @@ protected:
                "' -L /PREFIX=t_ /NAME=" + name + " /STATUS=" + state;
     }
     // A session on a command file; its exit code. The console goes to the file.
-    int Run(const std::string& state, const std::string& console, const std::string& name = "model") {
-        const std::string command = Command(state, name) + " /COMMAND-FILE=exit.cmd </dev/null >" +
+    int Run(const std::string& state, const std::string& console, const std::string& name = "model",
+            const std::string& commands = "exit.cmd") {
+        const std::string command = Command(state, name) + " /COMMAND-FILE=" + commands + " </dev/null >" +
                                     console + " 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     // A session that reads its commands from a pipe nobody writes to: it holds the model file
-    // open until it is killed. Returns once the session has started.
+    // open until it is killed. Returns once the session has started and given its first prompt
+    // (its start is saved by then).
     void Hold(const std::string& state) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
@@ -105,7 +110,9 @@ protected:
         ::close(fds[0]);
         write_end_ = fds[1];
         for (int i = 0; i < 400; ++i) {
-            if (ReadFile(dir_ / "held.txt").find("Current Graphics Device") != std::string::npos) return;
+            const std::string held = ReadFile(dir_ / "held.txt");
+            const std::size_t started = held.find("Current Graphics Device");
+            if (started != std::string::npos && held.find("\n# ", started) != std::string::npos) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
         FAIL() << "the held session did not start:\n" << ReadFile(dir_ / "held.txt");
@@ -289,6 +296,167 @@ TEST_F(Sessions, ASecondSignalEndsAtOnceAndTheLastSaveHolds) {
               std::string::npos) << held;
     EXPECT_EQ(Run("Old", "after.txt"), 0) << Console("after.txt");
     EXPECT_NE(Console("after.txt").find("Your Current Body/Data Set is COMMON"), std::string::npos);
+}
+
+// The names the console lists after the echo of a command file's line that asks for them (the
+// first line after it that is neither empty nor the heading of the list); empty when the line
+// is not there.
+std::vector<std::string> ListedAfter(const std::string& console, const std::string& asked) {
+    std::vector<std::string> names;
+    std::size_t at = console.find("\n" + asked + "\n");
+    if (at == std::string::npos) return names;
+    std::istringstream rest(console.substr(at + asked.size() + 2));
+    std::string line;
+    while (std::getline(rest, line) &&
+           (line.find_first_not_of(' ') == std::string::npos || line.find("Available values") != std::string::npos)) {
+    }
+    std::istringstream words(line);
+    for (std::string name; words >> name;) names.push_back(name);
+    return names;
+}
+
+std::string ImportLines() {
+    const fs::path cylinder = fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder/";
+    return "FILE READ-OPTIONS NO 4\nFILE READ WAMIT-RESULTS " + cylinder.string() + " cylinder\n";
+}
+
+// A session killed after an import, first or reopened, leaves a model file that takes the next
+// import: nothing is reported fatal, and the data-set list names each data set once.
+TEST_F(Sessions, AKilledSessionAfterAnImportTakesTheNextImport) {
+    const std::string import = ImportLines();
+    std::ofstream(dir_ / "again.cmd") << import << "SELECT DATA-SET ?\n..\nFILE EXIT\n";
+    for (const std::string state : {"New", "Old"}) {
+        SCOPED_TRACE(state);
+        fs::remove(dir_ / "held.txt");
+        Hold(state);
+        ASSERT_EQ(::write(write_end_, import.data(), import.size()), static_cast<ssize_t>(import.size()));
+        bool done = false;
+        for (int i = 0; i < 1200 && !done; ++i) {
+            done = ReadFile(dir_ / "held.txt").find("Transfer of body data completed") != std::string::npos;
+            if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        Kill();
+        ASSERT_TRUE(done) << ReadFile(dir_ / "held.txt");
+        const std::string console = "again_" + state + ".txt";
+        EXPECT_EQ(Run("Old", console, "model", "again.cmd"), 0) << ReadFile(dir_ / console);
+        const std::string again = ReadFile(dir_ / console);
+        EXPECT_EQ(again.find("DIRECTORY ALREADY"), std::string::npos) << again;
+        EXPECT_EQ(again.find("FATAL"), std::string::npos) << again;
+        EXPECT_NE(again.find("Transfer of body data completed"), std::string::npos) << again;
+        std::vector<std::string> names = ListedAfter(again, "SELECT DATA-SET ?");
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << again;
+        EXPECT_TRUE(std::binary_search(names.begin(), names.end(), "BODY1")) << again;
+        EXPECT_TRUE(std::binary_search(names.begin(), names.end(), "COMMON")) << again;
+    }
+}
+
+// Prompts the console of a line-mode session shows at the start of a line.
+int Prompts(const std::string& console) {
+    int n = console.rfind("# ", 0) == 0 ? 1 : 0;
+    for (std::size_t at = console.find("\n# "); at != std::string::npos; at = console.find("\n# ", at + 1)) ++n;
+    return n;
+}
+
+// Kills at random moments of a reopened session that imports and creates spectra, its commands
+// typed one at a time (each after the prompt that follows the last): after each kill the model
+// file opens, holds every command whose prompt came back (and at most the one that was running
+// besides), and takes the next import.
+TEST_F(Sessions, KillsAtRandomMomentsKeepEveryCompletedCommand) {
+    ASSERT_EQ(Run("New", "new.txt"), 0);
+    fs::copy_file(dir_ / "t_model.MOD", dir_ / "base.MOD");
+    const std::string spectrum = " 'Sea' JONSWAP SINGLE HS-TZ 4 8 3.3 0.07 0.09\n";
+    const std::vector<std::string> commands = {ImportLines(), "CREATE WAVE-SPECTRUM S1" + spectrum,
+                                               "CREATE WAVE-SPECTRUM S2" + spectrum, ImportLines(),
+                                               "CREATE WAVE-SPECTRUM S3" + spectrum};
+    // What command k (from 1) adds: a data set (an import) or a spectrum.
+    auto bodies_after = [&](int k) {
+        int n = 0;
+        for (int i = 0; i < k; ++i) n += commands[i].rfind("FILE", 0) == 0;
+        return n;
+    };
+    std::ofstream(dir_ / "check.cmd") << "SELECT DATA-SET ?\n..\nPRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ?\n..\n..\n"
+                                      << ImportLines() << "SELECT DATA-SET ?\n..\nFILE EXIT\n";
+    std::mt19937 random(20261218);
+    std::chrono::milliseconds started{0}, whole{0};
+    int kills = 0, inside = 0;
+    for (int round = 0; round <= 32; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove(dir_ / "t_model.MOD-journal");
+        fs::copy_file(dir_ / "base.MOD", dir_ / "t_model.MOD", fs::copy_options::overwrite_existing);
+        fs::remove(dir_ / "held.txt");
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        held_ = ::fork();
+        ASSERT_GE(held_, 0);
+        if (held_ == 0) {
+            ::dup2(fds[0], 0);
+            ::close(fds[1]);
+            if (::chdir(dir_.c_str()) != 0) ::_exit(127);
+            const int out = ::open("held.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(out, 1);
+            ::dup2(out, 2);
+            ::setenv("TZ", "UTC", 1);
+            ::execl(QUILLANE_EXE, QUILLANE_EXE, "-L", "/PREFIX=t_", "/NAME=model", "/STATUS=Old",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[0]);
+        write_end_ = fds[1];
+        // Round 0 runs to the end and measures the start and the commands; every fourth round
+        // is killed within the start, the others within the commands.
+        const auto start = std::chrono::steady_clock::now();
+        auto deadline = start + std::chrono::seconds(120);
+        if (round > 0 && round % 4 == 0) deadline = start + std::chrono::milliseconds(random() % (started.count() + 1));
+        int sent = 0, completed = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const int prompts = Prompts(ReadFile(dir_ / "held.txt"));
+            completed = std::max(0, prompts - 1);
+            if (completed == static_cast<int>(commands.size())) break;
+            if (prompts > sent && sent < static_cast<int>(commands.size())) {
+                if (sent == 0) {
+                    const auto now = std::chrono::steady_clock::now();
+                    if (round == 0) started = std::chrono::duration_cast<std::chrono::milliseconds>(now - start);
+                    else if (round % 4 != 0) deadline = now + std::chrono::milliseconds(random() % (whole.count() + 1));
+                }
+                ASSERT_EQ(::write(write_end_, commands[sent].data(), commands[sent].size()),
+                          static_cast<ssize_t>(commands[sent].size()));
+                ++sent;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (round == 0) {
+            ASSERT_EQ(completed, static_cast<int>(commands.size())) << ReadFile(dir_ / "held.txt");
+            whole = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start) -
+                    started;
+        }
+        Kill();
+        if (round > 0) ++kills;
+        if (sent > completed) ++inside;
+        const std::string console = "check.txt";
+        const int code = Run("Old", console, "model", "check.cmd");
+        const std::string check = ReadFile(dir_ / console);
+        ASSERT_EQ(code, 0) << check;
+        EXPECT_EQ(check.find("FATAL"), std::string::npos) << check;
+        // The data sets before the import of the check, and the spectra.
+        const std::vector<std::string> sets = ListedAfter(check, "SELECT DATA-SET ?");
+        const int bodies = static_cast<int>(sets.size()) - 1;
+        const int running = std::min(sent, completed + 1);
+        EXPECT_GE(bodies, bodies_after(completed)) << check;
+        EXPECT_LE(bodies, bodies_after(running)) << check;
+        std::vector<std::string> spectra = ListedAfter(check, "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ?");
+        for (int i = 0; i < running; ++i) {
+            if (commands[i].rfind("CREATE", 0) != 0) continue;
+            const std::string name = commands[i].substr(21, 2);
+            const bool there = std::find(spectra.begin(), spectra.end(), name) != spectra.end();
+            if (i < completed) EXPECT_TRUE(there) << name << "\n" << check;
+        }
+        EXPECT_NE(check.find("Transfer of body data completed"), std::string::npos) << check;
+    }
+    std::printf("%d kills, %d while a command ran (start %lld ms, commands %lld ms)\n", kills, inside,
+                static_cast<long long>(started.count()), static_cast<long long>(whole.count()));
+    EXPECT_GE(kills, 30);
+    EXPECT_GE(inside, 10);
 }
 
 // A disk that fills during the first session (the file size limit of the process stands in for

@@ -1107,6 +1107,8 @@ int WdTtyInputFile() {
             drv.at.text = line;
             drv.refused = false;
             WdTtyExecLine(line);   // may open further files: f is not used after this
+            // What the line did reaches the model file (grouped); a failed save stops the file.
+            if (WdCommandDone(false) != 0) drv.refused = true;
             // A command refused by its callback ends line mode as an unreadable one does: the
             // rest of the file depends on it.
             if (drv.refused && !drv.panel) input_file_error();
@@ -1237,6 +1239,8 @@ void WdTtyMainLoop(std::string first_prompt) {
     for (;;) {
         drv.interrupt = false;
         end_if_signalled();
+        // Whatever the commands did is on the model file before the prompt returns.
+        WdCommandDone(true);
         WdText line = receive(prompt);
         end_if_signalled();
         if (!line) quit();

@@ -625,6 +625,12 @@ int WdStartApplication() {
     return 0;
 }
 
+int WdCommandDone(bool person_waits) {
+    std::int32_t status = 0;
+    if (WdCbkCall("CommandDone", person_waits ? "Prompt" : "Line", status) != 0) return 0;
+    return status == 0 ? 0 : 1;
+}
+
 // ---------------------------------------------------------------- graphics picks
 
 void WdPickArm(WdMenuItem* item, int line_mode) {

@@ -30,6 +30,12 @@ int WdCbkPck(int line_mode, WdMenuItem* item);
 int WdCbkHlpList(WdMenuItem* item, const WdText& text, int count, const std::string* values,
                  int field_type);
 int WdStartApplication();
+// The end of a command: the application's optional routine "CommandDone" is called with the
+// action "Prompt" when a person is about to get the next turn (a prompt, the window's events)
+// and "Line" after a line of a command input file; it makes the model file hold what the
+// commands did (grouped for lines, never kept back from a person). Its status: 0, or 1 when
+// that could not be done (the routine said why).
+int WdCommandDone(bool person_waits);
 void WdGraPointPicked(std::intptr_t window, int x, int y, int button, int keyboard);
 void WdPickArm(WdMenuItem* item, int line_mode);
 void WdPickRearm(int status);

@@ -20,6 +20,7 @@ struct RegistryState {
     int trace_level = 0;
     bool windows_front_end = false;
     bool running = false;
+    std::uint64_t calls = 0;
 };
 RegistryState state;
 
@@ -124,6 +125,7 @@ std::int32_t WdCallCbk(std::optional<std::string_view> name, std::string_view ac
     if (state.trace_level > 1) issue("Calling: " + n + "(" + a + ")\n", kWdMsgInfo, echo_always);
     std::int32_t status = 0;
     state.running = true;
+    ++state.calls;
     int called = name ? WdCbkCall(*name, action, status) : 1;
     state.running = false;
     if (called != 0) {
@@ -143,6 +145,7 @@ void WdCbkSetTraceLevel(int level) { state.trace_level = level; }
 int WdCbkTraceLevel() { return state.trace_level; }
 void WdCbkSetWindowsFrontEnd(bool on) { state.windows_front_end = on; }
 bool WdCbkRunning() { return state.running; }
+std::uint64_t WdCbkCallCount() { return state.calls; }
 
 std::int32_t CALSTA(std::int32_t mode, std::int32_t& status) {
     if (mode == 1) {

@@ -64,6 +64,7 @@ int WdCbkTraceLevel();
 // In the Windows front end the trace messages also go to standard output.
 void WdCbkSetWindowsFrontEnd(bool on);
 bool WdCbkRunning();   // set while a callback runs
+std::uint64_t WdCbkCallCount();   // callbacks called through WdCallCbk so far
 
 // Keeper of the status of the last call by name (the application shell's CALSTA, kept beside the
 // registry that sets it): mode 1 copies the kept status into status and returns it; mode 2

@@ -26,6 +26,7 @@
 #include "wendix/model/bridge.h"
 #include "wendix/model/conditions.h"
 #include "wendix/model/protocol.h"
+#include "wendix/model/registry.h"
 #include "wendix/services/cmdline.h"
 #include "wendix/services/pageview.h"
 #include "wendix/services/sysserv.h"
@@ -594,7 +595,13 @@ void WiMainLoop() {
     }
     // 8. the message loop
     win::Message msg;
+    std::uint64_t calls_seen = ~std::uint64_t(0);
     for (;;) {
+        // What the callbacks did is on the model file before the person gets the next turn.
+        if (WdCbkCallCount() != calls_seen) {
+            WdCommandDone(true);
+            calls_seen = WdCbkCallCount();
+        }
         if (!win::Get(msg)) {
             if (msg.code != win::kQuit && !win::LoopReports().empty())
                 std::fprintf(stderr, "%s\n", win::LoopReports().back().c_str());
