@@ -25,6 +25,10 @@
 //     TMPAG.
 //  3. A frame whose fix count is above 0, or whose owner is negative, is never taken by the
 //     frame search.
+// 12. Once built, the frame search's index (DsState::pool) agrees with the columns: a frame's
+//     free bit is set exactly when its owner is 0, and the frames linked are exactly those with
+//     owner > 0 and stamp > 0, in the order their stamps were given (oldest first). Every write
+//     of an owner or a stamp is followed by DsTouchFrame (or Sync here).
 //  4. A dirty frame (CDPAG -1) of a directory with a file holds words not yet on the file. They
 //     reach it only when the frame search throws the block out (DSIPAL) or the directory is
 //     saved (DSDIRS, which marks the frame clean); closing without saving drops them, and the
@@ -127,7 +131,155 @@ void AdviseHugePages(DsState& S) {
     const std::uintptr_t end = (begin + sizeof S.mem) & ~(kHuge - 1);
     if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
+// ---------------------------------------------------------------- the frame search's index
+
+constexpr std::int32_t kUnlinked = -2;
+
+bool Linked(const DsState::FramePool& P, std::int32_t j) { return P.prev[j] != kUnlinked; }
+
+void Unlink(DsState::FramePool& P, std::int32_t j) {
+    if (!Linked(P, j)) return;
+    const std::int32_t before = P.prev[j], after = P.next[j];
+    (before >= 0 ? P.next[before] : P.head) = after;
+    (after >= 0 ? P.prev[after] : P.tail) = before;
+    P.prev[j] = P.next[j] = kUnlinked;
+}
+
+void Append(DsState::FramePool& P, std::int32_t j) {
+    P.prev[j] = P.tail;
+    P.next[j] = -1;
+    (P.tail >= 0 ? P.next[P.tail] : P.head) = j;
+    P.tail = j;
+}
+
+void SetFreeBit(DsState::FramePool& P, std::int32_t j, bool free) {
+    const std::uint64_t bit = std::uint64_t(1) << (j % 64);
+    std::uint64_t& word = P.free_bits[static_cast<std::size_t>(j / 64)];
+    word = free ? word | bit : word & ~bit;
+}
+
+// A frame takes its place from its columns: free, or the newest in the order when it begins a
+// block of a directory, or outside the order.
+void Sync(DsState& S, std::int32_t j) {
+    DsState::FramePool& P = S.pool;
+    Unlink(P, j);
+    SetFreeBit(P, j, S.ALPAG(j) == 0);
+    if (S.ALPAG(j) > 0 && S.TMPAG(j) > 0) Append(P, j);
+}
+
+// Age of a stamp on the use clock (the clock may have wrapped once since).
+std::int64_t Age(DsState& S, std::int32_t stamp) {
+    std::int64_t age = std::int64_t(S.TIMEC()) - stamp;
+    return S.TIMEC() < stamp ? age + JMXINT : age;
+}
+
+void BuildPool(DsState& S) {
+    DsState::FramePool& P = S.pool;
+    const std::int32_t g = S.MXPAG();
+    P.prev.assign(static_cast<std::size_t>(g), kUnlinked);
+    P.next.assign(static_cast<std::size_t>(g), kUnlinked);
+    P.head = P.tail = -1;
+    P.free_bits.assign(static_cast<std::size_t>(g / 64 + 1), 0);
+    std::vector<std::int32_t> blocks;
+    for (std::int32_t j = 0; j < g; ++j) {
+        SetFreeBit(P, j, S.ALPAG(j) == 0);
+        if (S.ALPAG(j) > 0 && S.TMPAG(j) > 0) blocks.push_back(j);
+    }
+    std::stable_sort(blocks.begin(), blocks.end(), [&S](std::int32_t a, std::int32_t b) {
+        return Age(S, S.TMPAG(a)) > Age(S, S.TMPAG(b));
+    });
+    for (std::int32_t j : blocks) Append(P, j);
+    P.built = true;
+}
+
+// The first free frame at or after frame `from` going round, or -1.
+std::int32_t NextFree(const DsState::FramePool& P, std::int32_t from, std::int32_t g) {
+    const std::size_t words = P.free_bits.size();
+    auto scan = [&P, words](std::int32_t start, std::int32_t end) -> std::int32_t {
+        for (std::size_t w = static_cast<std::size_t>(start / 64); w < words; ++w) {
+            std::uint64_t bits = P.free_bits[w];
+            if (w == static_cast<std::size_t>(start / 64)) bits &= ~std::uint64_t(0) << (start % 64);
+            if (bits == 0) continue;
+            const std::int32_t j = static_cast<std::int32_t>(w * 64) + __builtin_ctzll(bits);
+            return j < end ? j : -1;
+        }
+        return -1;
+    };
+    std::int32_t j = from < g ? scan(from, g) : -1;
+    return j >= 0 ? j : scan(0, g);
+}
+
+// One frame for a page miss without walking the columns: a free frame (the first from the
+// rover on), else the frame of the oldest block that is not fixed. -1 when the index has none
+// (every block fixed); the walk then decides.
+std::int32_t TakeOne(DsState& S) {
+    DsState::FramePool& P = S.pool;
+    const std::int32_t g = S.MXPAG();
+    if (S.NOPAG() < g) {
+        const std::int32_t j = NextFree(P, S.RBPAG(), g);
+        if (j >= 0 && S.ALPAG(j) == 0) return j;
+        return -1;
+    }
+    for (std::int32_t j = P.head; j >= 0;) {
+        const std::int32_t after = P.next[j];
+        if (S.ALPAG(j) <= 0 || S.TMPAG(j) <= 0) Sync(S, j);   // changed behind the index
+        else if (S.FXPAG(j) == 0) return j;
+        j = after;
+    }
+    return -1;
+}
+
+// The walk over the frame columns from the rover: the first run of n free frames, else the
+// oldest run of n frames that are free or hold unfixed pages of directories; -1 when none.
+std::int32_t WalkForRun(DsState& S, std::int32_t n) {
+    const std::int32_t g = S.MXPAG();
+    std::int32_t j, stop;
+    if (S.RBPAG() < g) {
+        j = S.RBPAG();
+        stop = -1;
+    } else {
+        j = 0;
+        stop = g - 1;
+    }
+    std::int64_t best_age = -1;
+    std::int32_t candidate = -1;
+    std::int32_t free_run = 0, usable_run = 0;
+    if (n < 1 || n > g) return -1;
+    for (;;) {
+        std::int32_t owner_j = S.ALPAG(j), fix = S.FXPAG(j);
+        if (owner_j == 0) {
+            ++free_run;
+            ++usable_run;
+        } else if (owner_j > 0 && fix == 0) {
+            free_run = 0;
+            ++usable_run;
+        } else if (owner_j < 0 || fix > 0) {
+            free_run = usable_run = 0;
+            if (stop < 0) stop = j - 1;
+        }
+        if (free_run >= n) return j - n + 1;
+        if (usable_run >= n) {
+            std::int32_t u = j - n + 1;
+            std::int32_t stamp = S.TMPAG(u);
+            if (stamp > 0 && Age(S, stamp) > best_age) {
+                best_age = Age(S, stamp);
+                candidate = u;
+            }
+        }
+        if (j == stop) return candidate;
+        if (++j == g) {
+            j = 0;
+            free_run = usable_run = 0;
+            if (stop < 0) stop = g - 1;
+        }
+    }
+}
 }  // namespace
+
+void DsTouchFrame(std::int32_t j) {
+    DsState& S = state;
+    if (S.pool.built && j >= 0 && j < S.MXPAG()) Sync(S, j);
+}
 
 DsState& DsMem() { return state; }
 
@@ -152,6 +304,7 @@ void DSINIT(std::int32_t mcdir, std::int32_t nbyin, std::int32_t nbyre, std::int
     std::int32_t required = need > JMXINT ? JMXINT : static_cast<std::int32_t>(need);
 
     S.laid_out = std::max(S.laid_out, sizia);
+    S.pool.built = false;
     std::memset(S.mem, 0, 48 * sizeof(std::int32_t));
     S.dynkind.fill(-1);
     S.w(1) = sizia;
@@ -217,6 +370,7 @@ void DSIFRE(std::int32_t n, std::int32_t slot, std::int32_t memory_index) {
     auto free_frame = [&S](std::int32_t j) {
         if (S.ALPAG(j) != 0) --S.NOPAG();
         S.ALPAG(j) = S.FXPAG(j) = S.CDPAG(j) = S.TMPAG(j) = 0;
+        DsTouchFrame(j);
     };
     if (n > 0) {
         std::int32_t first = (memory_index - 1) / kPage;
@@ -233,57 +387,11 @@ void DSIPAL(bool report, std::int32_t n, std::int32_t owner, std::int32_t frame_
     DsState& S = state;
     ++S.changes;
     const std::int32_t g = S.MXPAG();
-    std::int32_t j, stop;
-    if (S.RBPAG() < g) {
-        j = S.RBPAG();
-        stop = -1;
-    } else {
-        j = 0;
-        stop = g - 1;
-    }
-    std::int64_t best_age = -1;
-    std::int32_t candidate = -1, first = -1;
-    std::int32_t free_run = 0, usable_run = 0;
-    if (n >= 1 && n <= g) {
-        for (;;) {
-            std::int32_t owner_j = S.ALPAG(j), fix = S.FXPAG(j);
-            if (owner_j == 0) {
-                ++free_run;
-                ++usable_run;
-            } else if (owner_j > 0 && fix == 0) {
-                free_run = 0;
-                ++usable_run;
-            } else if (owner_j < 0 || fix > 0) {
-                free_run = usable_run = 0;
-                if (stop < 0) stop = j - 1;
-            }
-            if (free_run >= n) {
-                first = j - n + 1;
-                break;
-            }
-            if (usable_run >= n) {
-                std::int32_t u = j - n + 1;
-                std::int32_t stamp = S.TMPAG(u);
-                if (stamp > 0) {
-                    std::int64_t age = std::int64_t(S.TIMEC()) - stamp;
-                    if (S.TIMEC() < stamp) age += JMXINT;
-                    if (age > best_age) {
-                        best_age = age;
-                        candidate = u;
-                    }
-                }
-            }
-            if (j == stop) {
-                first = candidate;
-                break;
-            }
-            if (++j == g) {
-                j = 0;
-                free_run = usable_run = 0;
-                if (stop < 0) stop = g - 1;
-            }
-        }
-    }
+    if (!S.pool.built || static_cast<std::int32_t>(S.pool.prev.size()) != g) BuildPool(S);
+    // One frame (every page miss of a block of one page) comes from the index; a run of
+    // several, or a request the index cannot serve, from the walk over the columns.
+    std::int32_t first = n == 1 ? TakeOne(S) : -1;
+    if (first < 0) first = WalkForRun(S, n);
     if (first < 0) {
         status = -10;
         if (report) {
@@ -320,6 +428,7 @@ void DSIPAL(bool report, std::int32_t n, std::int32_t owner, std::int32_t frame_
                         ++S.NOPAG();
                         for (std::int32_t f = first; f < k; ++f) {
                             S.ALPAG(f) = S.FXPAG(f) = S.CDPAG(f) = S.TMPAG(f) = 0;
+                            Sync(S, f);
                         }
                         DSISEL(entry_slot);
                         status = st;
@@ -333,11 +442,13 @@ void DSIPAL(bool report, std::int32_t n, std::int32_t owner, std::int32_t frame_
         S.FXPAG(k) = 0;
         S.CDPAG(k) = frame_state;
         S.TMPAG(k) = k == first ? S.TIMEC() : -S.TIMEC();
+        Sync(S, k);
     }
     // The rest of a block thrown out beyond the run.
     for (std::int32_t k = last + 1; k < g && S.TMPAG(k) < 0; ++k) {
         if (S.ALPAG(k) != 0) --S.NOPAG();
         S.ALPAG(k) = S.FXPAG(k) = S.CDPAG(k) = S.TMPAG(k) = 0;
+        Sync(S, k);
     }
     DSISEL(entry_slot);
     S.NOPAG() += n;
@@ -442,8 +553,9 @@ void DSPAGE(std::int32_t op, std::int32_t address) {
         case JPRDT: --S.FXPAG(j); S.CDPAG(j) = -1; S.TMPAG(j) = NewStamp(S); break;
         case JPDT: S.CDPAG(j) = -1; S.TMPAG(j) = NewStamp(S); break;
         case JPT: S.TMPAG(j) = NewStamp(S); break;
-        default: DsErr(-27, "DSPAGE", {op}); break;
+        default: DsErr(-27, "DSPAGE", {op}); return;
     }
+    if (op != JPF) DsTouchFrame(j);
 }
 
 // ---------------------------------------------------------------- page transfers
@@ -504,6 +616,7 @@ void DsResetForTests() {
     }
     std::memset(S.mem, 0, static_cast<std::size_t>(S.laid_out) * sizeof(std::int32_t));
     S.laid_out = 0;
+    S.pool = {};
     S.dynkind.fill(-1);
     S.catalogue = {};
     S.names = {};

@@ -137,6 +137,7 @@ void DSIDAL(std::int32_t /*idtab*/, std::int32_t& length, std::int32_t& memory_i
             S.MMAP(block_page) = memory_index;
             if (S.FMAP(page) != DS_ABSENT) S.FMAP(block_page) = S.FMAP(page) + d / kPage;
             S.TMPAG((memory_index - 1) / kPage) = S.TIMEC();
+            DsTouchFrame((memory_index - 1) / kPage);
         }
         DsRelease(m, false);
         return;

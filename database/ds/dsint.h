@@ -115,6 +115,20 @@ struct DsState {
     };
     FirstFields first_fields;
 
+    // The frame search's index over the frame columns (ds.cpp), so that a page miss takes a
+    // frame without walking them: the frames that begin a block of a directory (owner > 0,
+    // stamp > 0) linked in the order of their stamps, oldest first, and a bit per free frame.
+    // Built from the columns by the first search after DSINIT or a reset; every change of a
+    // frame's owner or stamp afterwards goes through DsTouchFrame. Fix counts and dirty marks
+    // are read from the columns when a frame is chosen.
+    struct FramePool {
+        bool built = false;
+        std::vector<std::int32_t> prev, next;    // -2: not linked
+        std::int32_t head = -1, tail = -1;
+        std::vector<std::uint64_t> free_bits;
+    };
+    FramePool pool;
+
     std::int32_t& w(std::int64_t i) { return mem[i - 1]; }
 
     // Control table.
@@ -223,6 +237,8 @@ void DSIPAL(bool report, std::int32_t n, std::int32_t owner, std::int32_t state,
             std::int32_t& memory_index, std::int32_t& status);
 // Frees n frames from the frame of memory_index (n = 0: every frame of slot, + or -).
 void DSIFRE(std::int32_t n, std::int32_t slot, std::int32_t memory_index);
+// Frame j got a new owner or a new stamp (the clock's value): the frame search's index follows.
+void DsTouchFrame(std::int32_t j);
 // Makes slot current (0 or less: none).
 void DSISEL(std::int32_t slot);
 // Moves count records of reclen words between the file on unit and memory[first_word-1 ..]
@@ -265,7 +281,10 @@ inline void DsMark(std::int32_t m) {
     ++S.changes;
     S.CDPAG(j) = -1;
     S.TIMEC() = S.TIMEC() >= JMXINT ? 1 : S.TIMEC() + 1;
-    if (S.TMPAG(j) > 0) S.TMPAG(j) = S.TIMEC();
+    if (S.TMPAG(j) > 0) {
+        S.TMPAG(j) = S.TIMEC();
+        DsTouchFrame(j);
+    }
 }
 inline void DsRelease(std::int32_t m, bool changed) {
     DsState& S = DsMem();

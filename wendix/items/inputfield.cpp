@@ -63,10 +63,24 @@ int check_bounds(double v, const WdBounds* b) {
     return 1;
 }
 
+// The lists a value must not be taken from, brought up to date for a listing.
 void resolve_lists(WdInputFieldData& d) {
-    if (d.lists_resolved) return;
     WdNamedListFill(1, nullptr, d.not_from_list);
     d.lists_resolved = 1;
+}
+
+// The lists a typed value is checked against: one never filled is filled now; one that a
+// callback touched since its last fill is not read again for each value (a command file of
+// thousands of creations would read the whole list each time) and is left out of the check:
+// the command that takes the name refuses one in use itself.
+std::vector<WdMenuItem*> lists_to_check(WdInputFieldData& d) {
+    std::vector<WdMenuItem*> out;
+    for (const std::string& ident : d.not_from_list) {
+        WdMenuItem* list = WdNamedListFind(ident);
+        if (list && !list->Data<WdDefineListData>()->filled) WdNamedListFill(1, nullptr, {ident});
+        out.push_back(list && WdNamedListCurrent(list) ? list : nullptr);
+    }
+    return out;
 }
 
 bool hits_list(int ft, const std::string& text, const WdTextList& values) {
@@ -149,6 +163,7 @@ int field_set(WdMenuItem* item, int code, const WdAttrValue& v) {
             WdTextList names;
             if (!list_value(v, names)) return 0;
             d->not_from_list.insert(d->not_from_list.end(), names.begin(), names.end());
+            WdNamedListRegisterUser(item, names);
             return 1;
         }
         case WD_A_POSINP: return pos_value(v, d->pos_inp) ? 1 : 0;
@@ -230,6 +245,13 @@ void field_journal(WdMenuItem* item) {
     if (d) jnl_value(d->value ? d->value : WdText(std::string()), item);
 }
 
+// A copy checks against the same lists, and so uses them as the original does.
+WdMenuItem* field_copy(const WdMenuItem* source, WdMenuItem* new_parent) {
+    WdMenuItem* item = WdMenuItemPlainCopy(source, new_parent);
+    if (auto* d = field_data(item)) WdNamedListRegisterUser(item, d->not_from_list);
+    return item;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- validation and messages
@@ -237,7 +259,7 @@ void field_journal(WdMenuItem* item) {
 int WdFieldValidate(WdMenuItem* item, const WdText& text) {
     auto* d = field_data(item);
     if (!d) return -9;
-    resolve_lists(*d);
+    const std::vector<WdMenuItem*> checked = lists_to_check(*d);
     if (!text) return d->field_type == WD_FT_TEXT ? -9 : 0;
     const std::string& t = *text;
     int code = 1;
@@ -269,12 +291,10 @@ int WdFieldValidate(WdMenuItem* item, const WdText& text) {
         default: return -9;
     }
     if (code != 1) return code;
-    int k = 0;
-    for (const std::string& ident : d->not_from_list) {
-        ++k;
-        WdMenuItem* list = WdNamedListFind(ident);
-        WdTextList values = WdNamedListValues(list);
-        if (!values.empty() && hits_list(d->field_type, t, values)) return -101 - k;
+    for (std::size_t k = 0; k < checked.size(); ++k) {
+        if (!checked[k]) continue;
+        const WdTextList& values = checked[k]->Data<WdDefineListData>()->values;
+        if (!values.empty() && hits_list(d->field_type, t, values)) return -102 - static_cast<int>(k);
     }
     return 1;
 }
@@ -500,7 +520,7 @@ namespace valuetypes {
 const WdItemTypeModule& input_field_module() {
     static const WdItemTypeModule m{
         .create = &field_create,
-        .copy = &WdMenuItemPlainCopy,
+        .copy = &field_copy,
         .get_attrib = &field_get,
         .set_attrib = &field_set,
         .pick = &WdFieldPick,

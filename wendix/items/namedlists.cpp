@@ -82,7 +82,27 @@ void fill_one(int kind, WdMenuItem* list) {
     WdCbkSetKeys(list);
     WdCbkFill(kind, list);
     WdCbkGetRequests(list);
-    if (auto* d = list_data(list)) d->filled = 1;
+    if (auto* d = list_data(list)) {
+        d->filled = 1;
+        d->stale = 0;
+    }
+}
+
+bool is_flag_list(WdMenuItem* list) {
+    const WdTextList& flags = WdAllFlagNames();
+    return ident_of(list) && std::find(flags.begin(), flags.end(), *ident_of(list)) != flags.end();
+}
+
+// Some item that uses the list lies in a dialog on the screen.
+bool shown_by_a_dialog(WdMenuItem* list) {
+    auto* d = list_data(list);
+    auto shown = WdGetProtocolHooks().dialog_shown;
+    if (!d || !shown) return false;
+    for (WdMenuItem* user : d->users) {
+        WdMenuItem* dialog = WdItemDialog(user);
+        if (dialog && shown(dialog)) return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- DefineList module
@@ -182,8 +202,9 @@ int list_part_set(WdMenuItem* item, WdListPart& p, int code, const WdAttrValue& 
     }
 }
 
+// Every use brings the named lists up to date: a list that a callback touched since its last
+// fill is filled here, when it is needed.
 void list_prepare(int kind, WdMenuItem* item, WdListPart& p) {
-    if (p.prepared) return;
     WdNamedListFill(kind, item, p.lists);
     p.prepared = 1;
 }
@@ -528,13 +549,18 @@ void WdNamedListFill(int kind, WdMenuItem* item, const WdTextList& idents) {
         WdMenuItem* list = WdNamedListFind(n);
         auto* d = list_data(list);
         if (!d) continue;
-        if (!d->filled) {
+        if (!d->filled || d->stale) {
             fill_one(kind, list);
         } else if (kind == 0 && item && item->ops.list_changed) {
             item->ops.list_changed(item);
         }
     }
     WdPublishListFlags();
+}
+
+bool WdNamedListCurrent(WdMenuItem* list) {
+    auto* d = list_data(list);
+    return d && d->filled && !d->stale;
 }
 
 void WdFillFlagLists() {
@@ -565,7 +591,13 @@ void WdUpdateLists(int kind, WdMenuItem* item) {
                 add(c);
         }
     }
-    for (WdMenuItem* list : todo) fill_one(kind, list);
+    // A list is read again at once only where that shows: as an application flag, or in a
+    // dialog on the screen. Any other list waits until it is shown or consulted, so that a
+    // command costs the same however many objects the list holds.
+    for (WdMenuItem* list : todo) {
+        if (is_flag_list(list) || shown_by_a_dialog(list)) fill_one(kind, list);
+        else if (auto* d = list_data(list)) d->stale = d->filled;
+    }
     WdPublishListFlags();
 }
 

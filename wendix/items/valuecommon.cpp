@@ -150,11 +150,22 @@ void WdValueTypesRegister() {
     WdItemTypeRegister(WD_IT_TOGGLEBUTTON, toggle_button_module());
     WdItemTypeRegister(WD_IT_TEXTEDIT, text_edit_module());
     WdProtocolHooks& hooks = WdGetProtocolHooks();
-    hooks.refresh_item_lists = [](WdMenuItem* item) {
+    // A dialog that opens on the screen shows every list it is bound to with the current
+    // contents: a stale list is filled again, and each list item reads and shows its lists.
+    // In line mode a list is brought up to date when a prompt or an input needs it.
+    hooks.refresh_item_lists = [](int line_mode, WdMenuItem* item) {
         WdTextList names = WdItemGetList(item);
         for (const std::string& n : WdItemGetNotFromList(item)) names.push_back(n);
-        WdNamedListFill(1, item, names);
-        if (WdListPart* part = WdItemListPart(item); part && !part->lists.empty())
+        if (line_mode != 0) {
+            WdTextList unfilled;
+            for (const std::string& n : names)
+                if (WdMenuItem* list = WdNamedListFind(n); list && !list->Data<WdDefineListData>()->filled)
+                    unfilled.push_back(n);
+            WdNamedListFill(1, item, unfilled);
+            return;
+        }
+        WdNamedListFill(0, item, names);
+        if (WdListPart* part = WdItemListPart(item); part && !part->lists.empty() && !item->ops.list_changed)
             WdListPartReadAlternatives(item);
     };
     hooks.refresh_touched_lists = [](WdMenuItem* item) { WdUpdateLists(1, item); };

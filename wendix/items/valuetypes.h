@@ -57,8 +57,9 @@ void WdAltPrint(const WdTextList& list, const WdText& text);
 struct WdDefineListData : WdItemData {
     std::int32_t field_type = 7;
     WdTextList values;
-    std::vector<WdMenuItem*> users;        // most recent first
-    std::int32_t filled = 0;
+    std::vector<WdMenuItem*> users;        // most recent first (list items, NotFromList fields)
+    std::int32_t filled = 0;               // 1 once filled by its callback
+    std::int32_t stale = 0;                // 1 when a callback touched it since its last fill
     std::unique_ptr<WdItemData> Clone() const override;
 };
 
@@ -89,13 +90,17 @@ int WdNamedListTotal(const WdTextList& idents);
 // The values of the lists found in the order of the names; field_type receives the shared
 // value type (Text when they differ); Name values are sorted naturally.
 WdTextList WdNamedListConcat(const WdTextList& idents, int& field_type);
-// Fills the lists not filled yet; a filled list with kind 0 and an item calls the item's
-// list-changed slot. Then publishes the pending flag changes.
+// Fills the lists not filled yet or stale; a current list with kind 0 and an item calls the
+// item's list-changed slot. Then publishes the pending flag changes.
 void WdNamedListFill(int kind, WdMenuItem* item, const WdTextList& idents);
+// True when the list was filled and no callback touched it since.
+bool WdNamedListCurrent(WdMenuItem* list);
 // Fills every named list whose Ident is an IfFlag condition and that is not filled yet.
 void WdFillFlagLists();
-// After an item's callback: refills the item's UpdateList and every list whose Ident holds
-// INT 1 in the buffer, then publishes the pending flag changes.
+// After an item's callback: the item's UpdateList and every list whose Ident holds INT 1 in
+// the buffer become stale; of those, the lists that drive an application flag and the lists
+// used by an item of a dialog on the screen are filled again at once, the others when they are
+// next shown or consulted. Then publishes the pending flag changes.
 void WdUpdateLists(int kind, WdMenuItem* item);
 void WdPublishListFlags();
 int ListVecAiToItem(WdMenuItem* list);

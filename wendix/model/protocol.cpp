@@ -379,7 +379,7 @@ int WdItemActivate(int line_mode, WdMenuItem* item) {
     if (is_dialog(item) && mod.hooks.refresh_item_lists) {
         for (WdMenuItem* p = item; p; p = WdItemNextInDialog(p))
             if (!WdItemGetList(p).empty() || !WdItemGetNotFromList(p).empty())
-                mod.hooks.refresh_item_lists(p);
+                mod.hooks.refresh_item_lists(line_mode, p);
     }
 
     if (line_mode == 0) {

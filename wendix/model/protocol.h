@@ -101,9 +101,12 @@ struct WdProtocolHooks {
     WdMenuItem* (*find_dialog)(std::string_view name) = nullptr;
     void (*open_dialog)(WdMenuItem* dialog) = nullptr;
     void (*set_main_title)(const WdText& text) = nullptr;
-    // Lists: refresh List / NotFromList of an item; refresh the lists a callback touched.
-    void (*refresh_item_lists)(WdMenuItem* item) = nullptr;
+    // Lists: refresh List / NotFromList of an item as its dialog opens (the line-mode flag of
+    // the activation: 0 also shows them); refresh the lists a callback touched.
+    void (*refresh_item_lists)(int line_mode, WdMenuItem* item) = nullptr;
     void (*refresh_touched_lists)(WdMenuItem* item) = nullptr;
+    // Whether a dialog is on the screen (installed by the window front end; none: no dialog is).
+    bool (*dialog_shown)(WdMenuItem* dialog) = nullptr;
     // Line mode.
     bool (*tty_on_stack)(WdMenuItem* dialog) = nullptr;
     bool (*tty_reaches)(WdMenuItem* item) = nullptr; // line mode can reach the item itself

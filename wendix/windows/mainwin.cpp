@@ -432,6 +432,10 @@ WiWindow WiStart(std::string_view program_name, const WdText& title) {
     hooks.callback_period = &callback_period;
     hooks.set_main_title = &set_main_title;
     hooks.open_dialog = &WiOpenDialog;
+    hooks.dialog_shown = [](WdMenuItem* dialog) {
+        const auto& open = WiOpenDialogs();
+        return std::find(open.begin(), open.end(), dialog) != open.end();
+    };
     WdSetToolBarRefreshHook(&refresh_tool_bar);
     WdSetShowMainWindowHook(&show_main_window);
     WiPanelInstall();

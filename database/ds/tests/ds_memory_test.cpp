@@ -348,5 +348,62 @@ TEST_F(MemoryTest, FailedWriteBackKeepsCallersDirectory) {
     EXPECT_EQ(S.NOPAG(), in_use);
 }
 
+// Page misses in a long run of uses, fixes and releases: every miss throws out the page of the
+// oldest unfixed frame (the frame search no longer walks the frames for it), dirty pages come
+// back intact, and the frame count stays right.
+TEST_F(MemoryTest, EveryMissThrowsOutTheOldestUnfixedPage) {
+    Start(40);   // frame 0 control table, frame 1 the directory's control area, 38 for data
+    constexpr std::int32_t kPages = 120;
+    NewModel(9, File("m.MOD"), 2 * kPages * JLNPAG);
+    DsState& S = DsMem();
+    for (std::int32_t b = 0; b < kPages; ++b) MakeBlock(b, 64);
+    // every resident page used once, so that no two frames share a stamp
+    for (std::int32_t b = 0; b < kPages; ++b)
+        if (S.MMAP(b) > 0) DSPAGE(JPT, PageAddress(b));
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    std::vector<std::int32_t> fixed;
+    int misses = 0;
+    for (int step = 0; step < 3000; ++step) {
+        const auto b = static_cast<std::int32_t>(next(kPages));
+        const bool resident = S.MMAP(b) > 0;
+        const std::uint32_t what = next(10);
+        if (resident && what < 6) {
+            DSPAGE(JPT, PageAddress(b));
+        } else if (resident && what < 7 && fixed.size() < 5) {
+            DSPAGE(JPF, PageAddress(b));
+            fixed.push_back(b);
+        } else if (what < 8 && !fixed.empty()) {
+            DSPAGE(JPRDT, PageAddress(fixed.back()));
+            fixed.pop_back();
+        } else if (!resident) {
+            // the expected victim: the oldest stamp among unfixed data frames
+            std::int32_t victim = -1;
+            std::int64_t oldest = -1;
+            for (std::int32_t j = 0; j < S.MXPAG(); ++j) {
+                if (S.ALPAG(j) <= 0 || S.FXPAG(j) != 0 || S.TMPAG(j) <= 0) continue;
+                const std::int64_t age = std::int64_t(S.TIMEC()) - S.TMPAG(j);
+                if (age > oldest) oldest = age, victim = j;
+            }
+            ASSERT_GE(victim, 0);
+            const std::int32_t thrown = (S.w(std::int64_t(victim) * JLNPAG + 1) / 8) / JLNPAG;
+            ASSERT_TRUE(BlockIntact(b, 64)) << step;
+            ++misses;
+            EXPECT_EQ((S.MMAP(b) - 1) / JLNPAG, victim) << step;
+            EXPECT_EQ(S.MMAP(thrown), DS_ABSENT) << step;
+            DSPAGE(JPT, PageAddress(b));   // used, as the caller that wanted it does
+        }
+    }
+    EXPECT_GT(misses, 500);
+    std::int32_t in_use = 0;
+    for (std::int32_t j = 0; j < S.MXPAG(); ++j) in_use += S.ALPAG(j) != 0;
+    EXPECT_EQ(S.NOPAG(), in_use);
+    for (std::int32_t b : fixed) DSPAGE(JPRT, PageAddress(b));
+    for (std::int32_t b = 0; b < kPages; ++b) EXPECT_TRUE(BlockIntact(b, 64)) << b;
+}
+
 }  // namespace
 }  // namespace quillane::dstest

@@ -262,4 +262,36 @@ TEST_F(WindowProgram, AWindowSessionsJournalReplayedInLineModeMakesTheSameModel)
     }
 }
 
+// The lists of the dialogs, picked by mouse in dialogs opened after other dialogs bound to the same
+// lists: the cylinder read, Create > Response Spectrum opened and cancelled, Create > Short Term
+// Response's wave directions; Create > Wave Spectrum opened and cancelled, a spectrum made on the
+// command panel, then Create > Response Spectrum completed with a variable, a direction, that
+// spectrum and a spreading function picked from its lists. A pick on an empty list is a script report on standard error.
+TEST_F(WindowProgram, ListsOfEveryDialogAreFilledEachTimeItOpens) {
+    const std::string cylinder = fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder/";
+    const std::string main = "\"QUILLANE  7.3-03\"";
+    const std::string script =
+        "click */\"New\"\nkey return\n"
+        "menu " + main + " \"File\" \"Read...\"\nselect */\"KIN Direct Access\" 3\n"
+        "key tab\ntype " + cylinder + "\nkey tab\ntype cylinder\nkey return\n"
+        // directions listed in the first dialog, then in the second
+        "menu " + main + " \"Create\" \"Response Spectrum...\"\nclose *\n"
+        "menu " + main + " \"Create\" \"Short Term Response...\"\nkey tab\nselect . 0\nclose *\n"
+        // the spectra list filled (empty) by one dialog, a spectrum made, then shown by another
+        "menu " + main + " \"Create\" \"Wave Spectrum...\"\nclose *\n"
+        "click " + main + "/#979\nfocus " + main + "/#992\n"
+        "type CREATE WAVE-SPECTRUM SEA1 'one' JONSWAP SINGLE HS-TZ 4 8 3.3 0.07 0.09\\n\n"
+        "click " + main + "/#979\n"
+        "menu " + main + " \"Create\" \"Response Spectrum...\"\nselect . 0\nkey tab\nselect . 0\nkey tab\n"
+        "select . 0\nkey tab\nselect . 0\nclick */\"  OK  \"\n"
+        "menu " + main + " \"File\" \"Exit\"\n";
+    ASSERT_EQ(run_in(dir_, "", script.c_str(), ""), 0) << read_file(dir_ / "err.txt");
+    EXPECT_EQ(read_file(dir_ / "err.txt"), "");
+    std::string journal = commands_of(read_file(dir_ / "QUILLANE.JNL"));
+    for (std::size_t at; (at = journal.find("\n    ")) != std::string::npos;) journal.replace(at, 5, " ");
+    const std::size_t at = journal.find("CREATE RESPONSE-SPECTRUM");
+    ASSERT_NE(at, std::string::npos) << journal;
+    EXPECT_EQ(journal.substr(at), "CREATE RESPONSE-SPECTRUM ( ONLY HEAVE ) ( ONLY 0.0 ) ( ONLY SEA1 ) NONE\n");
+}
+
 }  // namespace

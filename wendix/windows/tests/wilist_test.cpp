@@ -559,5 +559,144 @@ TEST_F(Lists, ParameterListEntryWrapAndReadBack) {
     EXPECT_NE(help.find("Click on the field to activate it"), std::string::npos);
 }
 
+// ---------------------------------------------------------------- named lists in several dialogs
+
+// What the application holds: the spectra the fill callback lists, how often it was asked, and
+// the name the "Make" dialog adds.
+std::vector<std::string> spectra;
+int fills = 0;
+
+void fill_spectra(std::string_view, std::int32_t& status) {
+    ++fills;
+    std::vector<WdText> v(spectra.begin(), spectra.end());
+    if (v.empty()) WdAiRemove("Spectra");
+    else WdAiPutTvc("Spectra", v.data(), static_cast<std::int32_t>(v.size()));
+    status = 0;
+}
+void make_spectrum(std::string_view, std::int32_t& status) {
+    std::int32_t st = 0;
+    WdText name = WdAiGetValAsText("Name", WD_FT_NAME, st);
+    if (name) spectra.push_back(*name);
+    status = 0;
+}
+
+// Three dialogs bound to one named list: a ListBox, an MListBox, and a dialog that adds to the
+// list (its Name may not be one of it) and names it in UpdateList.
+const char* const kSharedMenu =
+    "PROG:\n"
+    "DefineList \"Wave Spectrum\" Ident \"Spectra\" Type \"Name\" ActTxt \"Spectra\" CbkFil FILLS\n"
+    "MenuBar\n{ PullDownMenu \"Tools\" { RefCopy DialogBox One RefCopy DialogBox Many RefCopy DialogBox Make } }\n"
+    "One:\n{ DialogBox \"Response\" ActTxt \"One\"\n"
+    "  { ListBox \"Spectrum\" Ident \"SpOne\" List \"Spectra\"\n"
+    "    FinalButtons CbkAcc CBKT Action (\"OK\",\"Cancel\") } }\n"
+    "Many:\n{ DialogBox \"Short Term\" ActTxt \"Many\"\n"
+    "  { MListBox \"Spectra\" Ident \"SpMany\" List \"Spectra\"\n"
+    "    FinalButtons CbkAcc CBKT Action (\"OK\",\"Cancel\") } }\n"
+    "Make:\n{ DialogBox \"Make\" ActTxt \"Make\"\n"
+    "  { Name \"Name\" Ident \"Name\" Length 8 NotFromList \"Spectra\"\n"
+    "    FinalButtons CbkAcc MAKE UpdateList \"Spectra\" Action (\"OK\",\"Apply\",\"Cancel\") } }\n";
+
+class SharedLists : public ::testing::Test {
+protected:
+    void SetUp() override {
+        witest::reset_dialog_session();
+        testing_support::start_item_types(&WdSelTypesRegister);
+        WdSetItemWindowHook(&WiItemWindowOps);
+        WdCbkRegistry(WdRoutine(&test_callback), "CBKT", 1);
+        WdCbkRegistry(WdRoutine(&fill_spectra), "FILLS", 1);
+        WdCbkRegistry(WdRoutine(&make_spectrum), "MAKE", 1);
+        std::string load_output;
+        ASSERT_NE(witest::load_menu(kSharedMenu, "wilist_shared", load_output), nullptr) << load_output;
+        WiStart("QUILLANE", std::string("QUILLANE  7.3-03"));
+        WdMsgSetDisplay([](int, std::intptr_t, const std::string&) { return true; });
+        WiBuildContents();
+        spectra = {"SEA2", "SEA10", "SEA1"};
+        fills = 0;
+    }
+    void TearDown() override {
+        witest::reset_dialog_session();
+        WdSetItemWindowHook(nullptr);
+    }
+    static WdMenuItem* Item(std::string_view label) { return witest::find_item(WdMainItem(), label); }
+    static Handle Win(const WdMenuItem* item) { return item ? static_cast<Handle>(item->window) : 0; }
+    static std::vector<std::string> Lines(std::string_view label) {
+        std::vector<std::string> out;
+        const Handle list = Win(Item(label));
+        for (int i = 0; i < ListCount(list); ++i) out.push_back(ListText(list, i));
+        return out;
+    }
+    // Opens the dialog as its menu entry does, then closes it as Cancel does.
+    static void OpenAndClose(std::string_view title) {
+        WdMenuItem* dialog = Item(title);
+        WiOpenDialog(dialog);
+        WiCloseDialog(dialog);
+    }
+    // "Make" with the name typed into its field and Apply pressed (the dialog stays open).
+    static void Apply(const std::string& name) {
+        WdMenuItem* make = Item("Make");
+        WiOpenDialog(make);
+        SetText(Win(Item("Name")), name);
+        WdMenuItem* apply = nullptr;   // the button's label is padded
+        for (WdMenuItem* c = make->child; c && !apply; c = c->next)
+            for (WdMenuItem* b = c->child; b; b = b->next)
+                if (b->Label() && b->Label()->find("Apply") != std::string::npos) apply = b;
+        ASSERT_NE(apply, nullptr);
+        Send(Win(make), kCommand, CommandParam(static_cast<int>(IdOf(Win(apply))), kNotifyClicked),
+             static_cast<std::intptr_t>(Win(apply)));
+    }
+};
+
+TEST_F(SharedLists, EveryDialogShowsTheListWithItsCurrentContentsEachTimeItOpens) {
+    const std::vector<std::string> three = {"SEA1", "SEA2", "SEA10"};   // natural order
+    OpenAndClose("Response");
+    EXPECT_EQ(Lines("Spectrum"), three);
+    // the second dialog bound to the same list shows it too, and so does the first again
+    OpenAndClose("Short Term");
+    EXPECT_EQ(Lines("Spectra"), three);
+    OpenAndClose("Response");
+    EXPECT_EQ(Lines("Spectrum"), three);
+    EXPECT_EQ(fills, 1);   // filled once: nothing changed it
+    // a dialog that adds to the list: the dialogs opened afterwards show the new name
+    Apply("SEA3");
+    WiCloseDialog(Item("Make"));
+    EXPECT_EQ(spectra.back(), "SEA3");
+    const std::vector<std::string> four = {"SEA1", "SEA2", "SEA3", "SEA10"};
+    OpenAndClose("Short Term");
+    EXPECT_EQ(Lines("Spectra"), four);
+    OpenAndClose("Response");
+    EXPECT_EQ(Lines("Spectrum"), four);
+    EXPECT_EQ(fills, 2);
+}
+
+TEST_F(SharedLists, AnOpenDialogFollowsTheListAndAClosedOneWaitsUntilItOpens) {
+    WiOpenDialog(Item("Response"));   // stays open
+    OpenAndClose("Short Term");
+    const int before = fills;
+    Apply("SEA4");
+    // the open dialog shows the new name at once; the closed one is not refilled for it
+    EXPECT_EQ(Lines("Spectrum"), (std::vector<std::string>{"SEA1", "SEA2", "SEA4", "SEA10"}));
+    EXPECT_EQ(fills, before + 1);
+    WiCloseDialog(Item("Response"));
+    // with no dialog of the list on the screen a change only marks it: nothing is read
+    WiCloseDialog(Item("Make"));
+    spectra.push_back("SEA5");
+    AICLBF();
+    WdAiPutInt("Spectra", 1);
+    WdUpdateLists(1, nullptr);
+    EXPECT_EQ(fills, before + 1);
+    OpenAndClose("Short Term");
+    EXPECT_EQ(Lines("Spectra"), (std::vector<std::string>{"SEA1", "SEA2", "SEA4", "SEA5", "SEA10"}));
+    EXPECT_EQ(fills, before + 2);
+}
+
+TEST_F(SharedLists, ANameOfTheListIsRefusedWhereTheListIsCurrent) {
+    // the field checks against the list its dialog showed: an existing name is refused
+    WdMenuItem* make = Item("Make");
+    WiOpenDialog(make);
+    WdMenuItem* name = Item("Name");
+    EXPECT_LT(WdFieldValidate(name, std::string("SEA10")), 0);
+    EXPECT_EQ(WdFieldValidate(name, std::string("SEA11")), 1);
+}
+
 }  // namespace
 }  // namespace quillane
