@@ -68,7 +68,7 @@ void BM_MaximumLists(benchmark::State& state) {
         for (int i = 0; i < count; ++i)
             for (int p = 0; p < kPairs; ++p)
                 MAXRDW(i + 1, r.texts[static_cast<std::size_t>(i)],
-                       r.levels[static_cast<std::size_t>(i) * kPairs + static_cast<std::size_t>(p)], p + 1, -1.0f);
+                       r.levels[static_cast<std::size_t>(i) * kPairs + static_cast<std::size_t>(p)], p + 1, -1.0f, kPairs);
         benchmark::DoNotOptimize(MaxPerSpectrum().data());
     }
     state.counters["spectra"] = static_cast<double>(MaxPerSpectrum().size());

@@ -1,7 +1,8 @@
 // eflib/efassign.cpp: the ASSIGN handlers of sea-state attributes: the probability (EFAWDP) and
 // the wave statistics (EFAWST) of a wave direction, and the spectrum shape (EFAWSS) and the
 // spreading function (EFAWSF) of all cells of a wave statistics or of those inside Hs and
-// period bounds. EFAWSS finds or creates the spectrum-shape function in FUN.
+// period bounds. EFAWSS finds or creates the spectrum-shape function in FUN. The checks of a
+// typed sea-state duration and probability that the print commands share.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "eflib/efhand.h"
 #include "eflib/efint.h"
 #include "eflib/eflib.h"
+#include "eflib/eftyped.h"
 #include "support/messag/messag.h"
 #include "support/txtlib/txtlib.h"
 #include "wendix/model/bridge.h"
@@ -330,6 +332,7 @@ void EFAWDP(std::string_view action, std::int32_t& status) {
             return;
         }
         if (!GetReal("Prob", p)) return void(status = 1);
+        if (!EfProbabilityTaken(p)) return void(status = 1);
         DSXR1(JPUT, h.fwd_prb.table, rec, h.fwd_prb.field, p);
         MSGPUT("WAVE DIRECTION PROBABILITY OF $$$$$$$F$$ UPDATED");
         MSGFRE(degrees);
@@ -427,6 +430,31 @@ void EFAWSF(std::string_view action, std::int32_t& status) {
         ef::Illegal("EFAWSF", action);
         status = 1;
     }
+}
+
+namespace {
+
+// The refusal of a typed value: what it is, the value, why.
+bool Refused(std::string_view what, float value, std::string_view why) {
+    MSGPUT(what);
+    MSGARE(1, value);
+    MSGATX(1, why);
+    MSGPUT("Operation terminated");
+    MSGUSE(2);
+    return false;
+}
+
+}  // namespace
+
+bool EfDurationTaken(float seconds) {
+    return seconds > 0.0f && std::isfinite(seconds) ? true
+                                                    : Refused("The sea state duration", seconds, "is not above 0: it is refused.");
+}
+
+bool EfProbabilityTaken(float probability) {
+    return probability >= 0.0f && probability <= 1.0f
+               ? true
+               : Refused("The probability", probability, "lies outside 0 to 1: it is refused.");
 }
 
 }  // namespace quillane

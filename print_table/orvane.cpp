@@ -340,7 +340,10 @@ void CHGPAG(std::int32_t lines) {
 void WRLINE(std::string& text, std::int32_t length) {
     CheckUnit("WRLINE");
     PageState& p = state.page;
-    if (length > p.chars_per_line) {
+    // A CSV record is written whole: its separators make it longer than the page's line, and a
+    // cut record loses cells.
+    const bool whole = state.csv_quotes;
+    if (length > p.chars_per_line && !whole) {
         CHGPAG(5);
         p.current_line += 5;
         const std::string warning = " NEXT LINE HAS " + Field(length, 4) +
@@ -353,8 +356,8 @@ void WRLINE(std::string& text, std::int32_t length) {
     }
     if (p.current_line >= p.page_length) CHGPAG(0);
     ++p.current_line;
-    std::int32_t n = std::min(length, p.chars_per_line);
-    if (p.width_mode != 3) n = std::min(n, 131);
+    std::int32_t n = whole ? length : std::min(length, p.chars_per_line);
+    if (p.width_mode != 3 && !whole) n = std::min(n, 131);
     Emit(Head(text, n));
     if (state.blank_after_write) std::fill(text.begin(), text.end(), ' ');
     for (std::int32_t i = 1; i < p.line_feeds; ++i) {

@@ -1500,8 +1500,15 @@ void PTTEXT(std::int32_t handle, std::string_view text, int& status) {
     if (s.suspended_word == 1) { status = -8; return; }
     if ((status = CheckPrint(handle)) != 0) return;
     StartedRule(0);
-    if (Budget(1, 0, status)) return;
-    WriteLine(text.substr(0, static_cast<std::size_t>(std::min<std::int64_t>(PrintDestination().width, text.size()))));
+    // A text wider than the destination's line goes on in the lines after it (a CSV record is
+    // written whole): no character of it is dropped.
+    const Destination& d = PrintDestination();
+    const std::size_t width = static_cast<std::size_t>(std::max(d.width, 1));
+    const std::string_view kept = text.substr(0, static_cast<std::size_t>(Len(text)));
+    const std::size_t pieces = d.kind == 2 || kept.size() <= width ? 1 : (kept.size() + width - 1) / width;
+    if (Budget(static_cast<std::int32_t>(pieces), 0, status)) return;
+    if (pieces == 1) return WriteLine(d.kind == 2 ? kept : kept.substr(0, std::min(width, kept.size())));
+    for (std::size_t k = 0; k < pieces; ++k) WriteLine(kept.substr(k * width, width));
 }
 
 void PTPAGE(std::int32_t handle, std::int32_t& mode, int& status) {

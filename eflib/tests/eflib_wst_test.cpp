@@ -541,6 +541,18 @@ TEST_F(WaveStatistics, DirectionsAndSpreading) {
     std::int32_t st = 0;
     XSGREA("Prob", p, st);
     EXPECT_FLOAT_EQ(p, 0.4f);
+    // A probability outside 0..1 is refused, naming it, and the stored one stays.
+    for (const float wrong : {1.5f, -0.01f}) {
+        Real("WavDir", 0.0f);
+        Real("Prob", wrong);
+        Issued();
+        EXPECT_EQ(Ass("Ass+WDP+Acc"), 1) << wrong;
+        EXPECT_TRUE(Said("lies outside 0 to 1: it is refused.")) << wrong;
+        Real("Prob", 0.0f);
+        ASSERT_EQ(Ass("Ass+WDP+Dir+Upd"), 0);
+        XSGREA("Prob", p, st);
+        EXPECT_FLOAT_EQ(p, 0.4f) << wrong;
+    }
     Text("StaNam", "A", 8);
     ASSERT_EQ(Ass("Ass+WSt+Acc"), 0);
     Text("StaNam", "X", 8);

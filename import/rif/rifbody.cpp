@@ -504,7 +504,15 @@ void Run(bool sub, std::string_view name, std::string_view text, std::int32_t nu
     t.head_values.assign(kMaxHeadings + 1, 0.0f);
     std::int32_t n_h = 0;
     RIFHFL("HEAD", kMaxHeadings + 1, n_h, t.head_numbers.data(), t.head_values.data(), st);
-    if (st != 0 || n_h > kMaxHeadings) return;
+    if (st == 1 || n_h > kMaxHeadings) {
+        // Storing only some of them would leave the body without the rest of its results.
+        MSGPUT("The results interface file holds more wave directions than");
+        MSGATX(1, "the 360 a body can take.");
+        MSGUSE(2);
+        status = -1;
+        return;
+    }
+    if (st != 0) return;
     n_h = std::max(n_h, 0);
     t.head_numbers.resize(static_cast<std::size_t>(n_h));
     t.head_values.resize(static_cast<std::size_t>(n_h));

@@ -173,10 +173,15 @@ int Lines::Read(std::initializer_list<recio::InTarget> targets, std::size_t* cou
         const bool cut = ahead_status_ == recio::kEndOfFile && !ends_with_line_end_;
         if (text.find_first_not_of(" \t\r\f\v") == std::string::npos) continue;
         if (cut) return Refuse("Line $$$$$$$$$$ has no line end (it may be cut short), in file:");
+        // One target more than the line needs: a value (or any text) it takes is trailing junk.
+        all_.assign(targets.begin(), targets.end());
+        std::string rest;
+        all_.emplace_back(rest, 1);
         std::size_t used = 0, taken = 0;
-        const int st = recio::decode_list(std::span<const std::string>(&text, 1), targets, used, &taken);
-        if (count) *count = taken;
+        const int st = recio::decode_list(std::span<const std::string>(&text, 1), all_, used, &taken);
+        if (count) *count = std::min(taken, targets.size());
         if (st > 0) return Refuse("Line $$$$$$$$$$ does not read as the numbers it should hold, in file:");
+        if (taken > targets.size()) return Refuse("Line $$$$$$$$$$ holds more than the values it should, in file:");
         if (taken < minimum) return Refuse("Line $$$$$$$$$$ holds fewer values than it should, in file:");
         std::size_t k = 0;
         for (const recio::InTarget& t : targets) {

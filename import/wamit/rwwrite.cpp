@@ -46,6 +46,111 @@ bool Put(std::string_view type, float* words, std::int32_t n) {
     return st >= 0;
 }
 
+// What the lines of a file cover: the elements (the (I, J) of ".1", the modes or points of the
+// other files) of each group of lines with one result reference, and the references of the
+// conversion they reach: the periods of the reference file for ".1", its (period, heading)
+// pairs for the others. A file cut at a line end reads as a shorter file; only a group without
+// elements that the others hold (for the pairs: a last group with fewer than the group before
+// it), or a reference without lines, shows the cut. Elements from the size given on count for
+// the references only.
+class Coverage {
+public:
+    static constexpr std::size_t kModeSlots = 301;   // modes 1 to 300 (ModeGuard's limit)
+    // grid: references are (period, heading) pairs; what: the elements' name in the messages.
+    Coverage(std::size_t elements, bool grid, std::string_view what = "elements (I, J)")
+        : grid_(grid), what_(what), in_group_(elements, 0), in_file_(elements, 0),
+          seen_((grid ? wamit::S().directions.size() : 1) * wamit::S().frequencies.size() + 1, 0) {}
+    void Add(std::int32_t reference, std::size_t element, float period, float heading, std::int64_t line) {
+        if (groups_.empty() || reference != groups_.back().reference) {
+            for (std::size_t e : touched_) in_group_[e] = 0;
+            touched_.clear();
+            groups_.push_back({reference, period, heading, line, 0});
+        }
+        if (reference >= 1 && static_cast<std::size_t>(reference) < seen_.size()) seen_[static_cast<std::size_t>(reference)] = 1;
+        if (element >= in_group_.size()) return;
+        if (!in_group_[element]) {
+            in_group_[element] = 1;
+            touched_.push_back(element);
+            ++groups_.back().elements;
+        }
+        if (!in_file_[element]) {
+            in_file_[element] = 1;
+            ++elements_;
+        }
+    }
+    // True when every group holds every element of the file and every reference has lines;
+    // else false after the message naming the file.
+    bool Complete(const Lines& lines) const {
+        if (grid_ && groups_.size() >= 2) {
+            // Only the last group can be cut: it holds fewer modes (points) than the one before.
+            const Block& g = groups_.back();
+            const std::int32_t before = groups_[groups_.size() - 2].elements;
+            if (g.elements < before) {
+                MSGPUT("The lines of the period $$$$$$$$G$$$ s, heading $$$$$$$$G$$$ degrees,");
+                MSGPUT("from line $$$$$$$$$$, hold $$$$$$ of the $$$$$$ " + std::string(what_) + " of the pair before:");
+                MSGPUT("the file may be cut short, in file:");
+                MSGFRE(g.period);
+                MSGFRE(g.heading);
+                MSGFIN(static_cast<std::int32_t>(std::min<std::int64_t>(g.line, INT32_MAX)));
+                MSGFIN(g.elements);
+                MSGFIN(before);
+                return Name(lines);
+            }
+        }
+        for (const Block& g : groups_) {
+            if (grid_ || g.elements == elements_) continue;
+            MSGPUT("The lines of the period $$$$$$$$G$$$ s from line $$$$$$$$$$ hold $$$$$$ of the");
+            MSGPUT("$$$$$$ " + std::string(what_) + " of the other periods: the file may be cut short, in file:");
+            MSGFRE(g.period);
+            MSGFIN(static_cast<std::int32_t>(std::min<std::int64_t>(g.line, INT32_MAX)));
+            MSGFIN(g.elements);
+            MSGFIN(elements_);
+            return Name(lines);
+        }
+        const auto missing = static_cast<std::int32_t>(std::count(seen_.begin() + 1, seen_.end(), 0));
+        if (missing == 0) return true;
+        const auto first = static_cast<std::size_t>(std::find(seen_.begin() + 1, seen_.end(), 0) - seen_.begin()) - 1;
+        const std::vector<float>& frequencies = wamit::S().frequencies;
+        const float period = OMGPER(frequencies[first % frequencies.size()]);
+        if (grid_) {
+            MSGPUT("No lines for the period $$$$$$$$G$$$ s, heading $$$$$$$$G$$$ degrees");
+            MSGPUT("of the reference file (.3, .2 or .4): $$$$$$ of its $$$$$$");
+            MSGPUT("(period, heading) pairs are missing; the file ends at line $$$$$$$$$$");
+            MSGPUT("(it may be cut short), in file:");
+            MSGFRE(period);
+            MSGFRE(ANGCNV("R2D", wamit::S().directions[first / frequencies.size()]));
+        } else {
+            MSGPUT("No lines for the period $$$$$$$$G$$$ s of the reference file (.3, .2 or .4):");
+            MSGPUT("$$$$$$ of its $$$$$$ periods are missing (the file may be cut short), in file:");
+            MSGFRE(period);
+        }
+        MSGFIN(missing);
+        MSGFIN(static_cast<std::int32_t>(seen_.size() - 1));
+        if (grid_) MSGFIN(static_cast<std::int32_t>(std::min<std::int64_t>(lines.line(), INT32_MAX)));
+        return Name(lines);
+    }
+private:
+    static bool Name(const Lines& lines) {
+        std::string p = lines.path();
+        p.resize(90, ' ');
+        MSGPUT(p);
+        MSGUSE(2);
+        return false;
+    }
+    struct Block {
+        std::int32_t reference;
+        float period, heading;
+        std::int64_t line;
+        std::int32_t elements;
+    };
+    bool grid_;
+    std::string_view what_;
+    std::vector<Block> groups_;
+    std::vector<std::uint8_t> in_group_, in_file_, seen_;
+    std::vector<std::size_t> touched_;
+    std::int32_t elements_ = 0;
+};
+
 // Excitation forces and motions: one 16-word record per body and group of lines with the same
 // result reference number.
 void FirstOrder(std::int32_t unit, std::string_view quantity, std::string_view type, std::string_view what,
@@ -71,6 +176,7 @@ void FirstOrder(std::int32_t unit, std::string_view quantity, std::string_view t
     Lines lines(unit);
     ModeGuard guard(lines);
     LimitGuard limits(lines);
+    Coverage coverage(Coverage::kModeSlots, true, "modes");
     for (;;) {
         float per = 0, beta = 0, mod = 0, pha = 0, re = 0, im = 0;
         std::int32_t mode = 0;
@@ -83,6 +189,7 @@ void FirstOrder(std::int32_t unit, std::string_view quantity, std::string_view t
             return;
         }
         if (reference == 0) continue;   // a mode passed over
+        coverage.Add(reference, static_cast<std::size_t>(mode), per, beta, lines.line());
         bodies = std::max(bodies, (mode + 5) / 6);
         if (collecting && reference != current) {
             if (!write()) {
@@ -97,78 +204,8 @@ void FirstOrder(std::int32_t unit, std::string_view quantity, std::string_view t
         buffer[static_cast<std::size_t>(2 + 2 * mode)] = re * g;
         buffer[static_cast<std::size_t>(3 + 2 * mode)] = im * g;
     }
-    if (collecting && !write()) {
-        Aborted(what, status);
-    }
+    if (!coverage.Complete(lines) || (collecting && !write())) Aborted(what, status);
 }
-
-// What the lines of ".1" with a period cover: the elements (I, J) of each group of lines and
-// the frequencies of the conversion they reach. A file cut at a line end reads as a shorter
-// file; only a group without elements that the others hold, or a frequency of the reference
-// file without lines, shows the cut.
-class Coverage {
-public:
-    Coverage(std::size_t elements, std::size_t frequencies)
-        : in_group_(elements, 0), in_file_(elements, 0), seen_(frequencies + 1, 0) {}
-    void Add(std::int32_t reference, std::size_t element, float period, std::int64_t line) {
-        if (groups_.empty() || reference != groups_.back().reference) {
-            for (std::size_t e : touched_) in_group_[e] = 0;
-            touched_.clear();
-            groups_.push_back({reference, period, line, 0});
-        }
-        if (!in_group_[element]) {
-            in_group_[element] = 1;
-            touched_.push_back(element);
-            ++groups_.back().elements;
-        }
-        if (!in_file_[element]) {
-            in_file_[element] = 1;
-            ++elements_;
-        }
-        if (reference >= 1 && static_cast<std::size_t>(reference) < seen_.size()) seen_[static_cast<std::size_t>(reference)] = 1;
-    }
-    // True when every group holds every element of the file and every frequency has lines;
-    // else false after the message naming the file.
-    bool Complete(const Lines& lines) const {
-        for (const Block& g : groups_) {
-            if (g.elements == elements_) continue;
-            MSGPUT("The lines of the period $$$$$$$$G$$$ s from line $$$$$$$$$$ hold $$$$$$ of the");
-            MSGPUT("$$$$$$ elements (I, J) of the other periods: the file may be cut short, in file:");
-            MSGFRE(g.period);
-            MSGFIN(static_cast<std::int32_t>(std::min<std::int64_t>(g.line, INT32_MAX)));
-            MSGFIN(g.elements);
-            MSGFIN(elements_);
-            return Name(lines);
-        }
-        const auto missing = static_cast<std::int32_t>(std::count(seen_.begin() + 1, seen_.end(), 0));
-        if (missing == 0) return true;
-        const std::size_t first = static_cast<std::size_t>(std::find(seen_.begin() + 1, seen_.end(), 0) - seen_.begin());
-        MSGPUT("No lines for the period $$$$$$$$G$$$ s of the reference file (.3, .2 or .4):");
-        MSGPUT("$$$$$$ of its $$$$$$ periods are missing (the file may be cut short), in file:");
-        MSGFRE(OMGPER(wamit::S().frequencies[first - 1]));
-        MSGFIN(missing);
-        MSGFIN(static_cast<std::int32_t>(seen_.size() - 1));
-        return Name(lines);
-    }
-private:
-    static bool Name(const Lines& lines) {
-        std::string p = lines.path();
-        p.resize(90, ' ');
-        MSGPUT(p);
-        MSGUSE(2);
-        return false;
-    }
-    struct Block {
-        std::int32_t reference;
-        float period;
-        std::int64_t line;
-        std::int32_t elements;
-    };
-    std::vector<Block> groups_;
-    std::vector<std::uint8_t> in_group_, in_file_, seen_;
-    std::vector<std::size_t> touched_;
-    std::int32_t elements_ = 0;
-};
 
 }  // namespace
 
@@ -212,7 +249,7 @@ void RW1MAT(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
     };
     Lines lines(unit);
     ModeGuard guard(lines);
-    Coverage coverage(kModes * kModes, wamit::S().frequencies.size());
+    Coverage coverage(kModes * kModes, false);
     std::vector<std::size_t> set;   // elements of ma and mb set for the frequency being collected
     bool limits_said = false;
     for (;;) {
@@ -251,7 +288,7 @@ void RW1MAT(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
         }
         collecting = true;
         current = reference;
-        if (per > ftol) coverage.Add(reference, at(i, j), per, lines.line());
+        if (per > ftol) coverage.Add(reference, at(i, j), per, 0.0f, lines.line());
         set.push_back(at(i, j));
         ma[at(i, j)] = a * fa[c - 1];
         mb[at(i, j)] = b * fb[c - 1];
@@ -264,18 +301,19 @@ void RW1PAP(std::int32_t unit, std::string_view, std::int32_t, float dtol, float
     status = 0;
     Lines lines(unit);
     LimitGuard limits(lines);
+    Coverage coverage(0, true);   // the (period, heading) pairs only
+    const std::string_view what = "panel pressures from WAMIT files.";
     for (;;) {
         float per = 0, beta = 0, mod = 0, pha = 0, re = 0, im = 0;
         std::int32_t panel = 0, mode = 0;
         const int st = lines.Read({{per}, {beta}, {panel}, {mode}, {mod}, {pha}, {re}, {im}});
-        if (st == recio::kEndOfFile) return;
+        if (st == recio::kEndOfFile) break;
         if (st == 0 && limits.Limit(per)) continue;
         std::int32_t reference = 0;
-        if (st != 0 || !Match(lines, beta, per, dtol, ftol, reference)) {
-            Aborted("panel pressures from WAMIT files.", status);
-            return;
-        }
+        if (st != 0 || !Match(lines, beta, per, dtol, ftol, reference)) return Aborted(what, status);
+        coverage.Add(reference, 0, per, beta, lines.line());
     }
+    if (!coverage.Complete(lines)) Aborted(what, status);
 }
 
 void RWFKPT(std::int32_t unit, std::int32_t& status) {
@@ -337,6 +375,7 @@ void RWFLPR(std::int32_t unit, std::string_view type, std::int32_t references, f
     Lines lines(unit);
     ModeGuard guard(lines, "point", wamit::kMaxPoint);
     LimitGuard limits(lines);
+    Coverage coverage(wamit::kMaxPoint + 1, true, "points");
     for (;;) {
         Line l;
         const int st = read(lines, l);
@@ -347,6 +386,7 @@ void RWFLPR(std::int32_t unit, std::string_view type, std::int32_t references, f
             Aborted(what, status);
             return;
         }
+        coverage.Add(reference, l.point > 0 ? static_cast<std::size_t>(l.point) : 0, l.per, l.beta, lines.line());
         if (l.point <= last) {
             float record[12] = {12, static_cast<float>(reference), static_cast<float>(l.point), 1.0f,
                                 l.re * p[0], l.im * p[0], 0, 0, 0, 0, 0, 0};
@@ -366,6 +406,7 @@ void RWFLPR(std::int32_t unit, std::string_view type, std::int32_t references, f
         }
     }
     PTCL73(type, ps);
+    if (!coverage.Complete(lines)) Aborted(what, status);
 }
 
 void RWFLVE(std::int32_t unit_x, std::int32_t unit_y, std::int32_t unit_z, std::string_view type,
@@ -375,11 +416,24 @@ void RWFLVE(std::int32_t unit_x, std::int32_t unit_y, std::int32_t unit_z, std::
     Lines lx(unit_x), ly(unit_y), lz(unit_z);
     ModeGuard guard(lx, "point", wamit::kMaxPoint);
     LimitGuard limits(lx);
+    Coverage coverage(wamit::kMaxPoint + 1, true, "points");
+    float p2 = 0, b2 = 0, m2 = 0, ph2 = 0, re2 = 0, im2 = 0;
+    std::int32_t pt2 = 0;
+    auto read_other = [&](Lines& l) { return l.Read({{p2}, {b2}, {pt2}, {m2}, {ph2}, {re2}, {im2}}); };
     for (;;) {
         float per = 0, beta = 0, mod = 0, pha = 0, re = 0, im = 0;
         std::int32_t point = 0;
         int st = lx.Read({{per}, {beta}, {point}, {mod}, {pha}, {re}, {im}});
-        if (st == recio::kEndOfFile) return;
+        if (st == recio::kEndOfFile) {
+            // The y and z files end with the x file, and the x file covers the grid.
+            for (Lines* l : {&ly, &lz}) {
+                st = read_other(*l);
+                if (st == 0) l->Refuse("Line $$$$$$$$$$ lies beyond the lines of the .7x file, in file:");
+                if (st != recio::kEndOfFile) return Aborted(what, status);
+            }
+            if (!coverage.Complete(lx)) Aborted(what, status);
+            return;
+        }
         if (st != 0) return Aborted(what, status);
         const float omega = OMGPER(per);
         float v[3] = {0, 0, 0};
@@ -396,11 +450,11 @@ void RWFLVE(std::int32_t unit_x, std::int32_t unit_y, std::int32_t unit_z, std::
         const bool found = !limit && gs == 0 && guard.Use(point);
         record[6] = -im * v[0];
         record[7] = re * v[0];
+        if (!limit) coverage.Add(reference, point > 0 ? static_cast<std::size_t>(point) : 0, per, beta, lx.line());
         for (Lines* l : {&ly, &lz}) {
-            float p2 = 0, b2 = 0, m2 = 0, ph2 = 0, re2 = 0, im2 = 0;
-            std::int32_t pt2 = 0;
-            st = l->Read({{p2}, {b2}, {pt2}, {m2}, {ph2}, {re2}, {im2}});
-            if (st == recio::kEndOfFile) return;
+            st = read_other(*l);
+            if (st == recio::kEndOfFile)
+                l->Refuse("The file ends at line $$$$$$$$$$, before the lines of the .7x file do, in file:");
             if (st != 0) return Aborted(what, status);
             const std::size_t w = l == &ly ? 8 : 10;
             record[w] = -im2 * v[0];
@@ -421,24 +475,34 @@ void RW2HDR(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
     RWDIMF("WAMIT-TO-DIM", "DRIFT", 0.0f, f);
     Lines lines(unit);
     LimitGuard limits(lines);
+    Coverage coverage(Coverage::kModeSlots, true, "modes");
     for (;;) {
-        float per = 0, b1 = 0, b2 = 0, mod = 0, pha = 0, re = 0;
+        float per = 0, b1 = 0, b2 = 0, mod = 0, pha = 0, re = 0, im = 0;   // IM is not used
         std::int32_t mode = 0;
-        int st = lines.Read({{per}, {b1}, {b2}, {mode}, {mod}, {pha}, {re}});
-        if (st == recio::kEndOfFile) return;
+        int st = lines.Read({{per}, {b1}, {b2}, {mode}, {mod}, {pha}, {re}, {im}}, nullptr, 7);
+        if (st == recio::kEndOfFile) break;
         if (st != 0) return Aborted(what, status);
         if (std::fabs(b1 - b2) > dtol || limits.Limit(per)) continue;
         std::int32_t reference = 0;
         if (!Match(lines, b1, per, dtol, ftol, reference)) return Aborted(what, status);
+        const float period = per, heading = b1;
+        auto cover = [&] {
+            const auto slot = mode >= 1 ? std::min(static_cast<std::size_t>(mode), Coverage::kModeSlots) : 0;
+            coverage.Add(reference, slot, period, heading, lines.line());
+        };
+        cover();
         float record[6] = {6, 1.0f, static_cast<float>(reference), re * f[0], 0, 0};
         for (int w = 4; w <= 5; ++w) {
-            st = lines.Read({{per}, {b1}, {b2}, {mode}, {mod}, {pha}, {re}});
-            if (st == recio::kEndOfFile) return;
+            st = lines.Read({{per}, {b1}, {b2}, {mode}, {mod}, {pha}, {re}, {im}}, nullptr, 7);
+            if (st == recio::kEndOfFile)
+                lines.Refuse("The file ends at line $$$$$$$$$$ within the three lines of a pair, in file:");
             if (st != 0) return Aborted(what, status);
+            cover();
             record[w] = re * f[w == 4 ? 0 : 1];
         }
         if (!Put(type, record, 6)) return Aborted(what, status);
     }
+    if (!coverage.Complete(lines)) Aborted(what, status);
 }
 
 void RW2MDR(std::int32_t unit, std::string_view type, std::int32_t, float dtol, float ftol,
@@ -464,16 +528,18 @@ void RW2MDR(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
     Lines lines(unit);
     ModeGuard guard(lines);
     LimitGuard limits(lines);
+    Coverage coverage(Coverage::kModeSlots, true, "modes");
     for (;;) {
-        float per = 0, b1 = 0, b2 = 0, mod = 0, pha = 0, re = 0;
+        float per = 0, b1 = 0, b2 = 0, mod = 0, pha = 0, re = 0, im = 0;   // IM is not used
         std::int32_t mode = 0;
-        const int st = lines.Read({{per}, {b1}, {b2}, {mode}, {mod}, {pha}, {re}});
+        const int st = lines.Read({{per}, {b1}, {b2}, {mode}, {mod}, {pha}, {re}, {im}}, nullptr, 7);
         if (st == recio::kEndOfFile) break;
         if (st != 0) return Aborted(what, status);
         if (std::fabs(b1 - b2) > dtol || mode < 0 || limits.Limit(per)) continue;
         if (!guard.Use(mode)) continue;
         std::int32_t reference = 0;
         if (!Match(lines, b1, per, dtol, ftol, reference)) return Aborted(what, status);
+        coverage.Add(reference, static_cast<std::size_t>(mode), per, b1, lines.line());
         bodies = std::max(bodies, (mode + 5) / 6);
         if (collecting && reference != current) {
             if (!write()) return Aborted(what, status);
@@ -483,7 +549,7 @@ void RW2MDR(std::int32_t unit, std::string_view type, std::int32_t, float dtol, 
         current = reference;
         values[static_cast<std::size_t>(mode - 1)] = re * f[Group(mode) - 1];
     }
-    if (collecting && !write()) Aborted(what, status);
+    if (!coverage.Complete(lines) || (collecting && !write())) Aborted(what, status);
 }
 
 }  // namespace quillane

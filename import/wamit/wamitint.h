@@ -31,8 +31,8 @@ State& S();
 // Lines of one WAMIT file, one line a read: blank lines are passed over; a line is refused,
 // with a message naming the file and the line, when a value does not read as its target, when
 // it holds fewer values than the read needs, when a number is not finite (or does not fit a
-// single-precision real), and when it is the file's last line without a line end (its last
-// number may be cut).
+// single-precision real), when it holds anything after the values the read takes, and when
+// it is the file's last line without a line end (its last number may be cut).
 class Lines {
 public:
     explicit Lines(std::int32_t unit);
@@ -54,6 +54,7 @@ private:
     bool primed_ = false;
     int ahead_status_ = 0;
     std::string ahead_;
+    std::vector<recio::InTarget> all_;   // the targets of a read and one for trailing text
 };
 
 // "Error detected when transferring", what, "The operation has been aborted." at severity 2;

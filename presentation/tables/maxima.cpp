@@ -135,21 +135,54 @@ void Unreadable(std::int32_t number, std::string_view text, std::string_view why
     MSGUSE(1);
 }
 
-// The label of the pair-th spectrum of a range label such as "JS1-JS20  COS2" (prefix of at
-// most 4 characters, a running number, what follows the first blank kept).
-std::string RangeLabel(const std::string& label, std::int32_t pair) {
-    const std::size_t dash = label.find('-');
-    const std::string_view kept = Trimmed(label);
+// The name of the pair-th spectrum of a label "FIRST-LAST  SPREADING" (or "NAME  SPREADING"
+// for one spectrum) of a record of `pairs` pairs: a range of numbered names (same prefix,
+// FIRST's number counting up to LAST's) that holds exactly `pairs` spectra gives the prefix and
+// FIRST's number plus pair - 1, in FIRST's digits when it has a leading zero ("JS10-JS14":
+// JS10 to JS14); one spectrum its own name. What follows the first blank (the spreading
+// function) is kept after two blanks, a leading "Fro=" field in front. A label that does not
+// name the spectrum so (names without a count, or a record without some spectra of its range)
+// keeps the range with the pair's position ("PM1-BG3 #2").
+std::string RangeLabel(const std::string& label, std::int32_t pair, std::int32_t pairs) {
+    auto strip = [](std::string_view t) {
+        const std::size_t b = t.find_first_not_of(' ');
+        return b == std::string_view::npos ? std::string_view{} : Trimmed(t.substr(b));
+    };
+    std::string_view kept = strip(label);
+    std::string froude;   // "Fro=f.ff  " of a variable with forward speed stays in front
+    if (kept.substr(0, 4) == "Fro=" && kept.find(' ') != std::string_view::npos) {
+        froude = std::string(kept.substr(0, kept.find(' '))) + "  ";
+        kept = strip(kept.substr(kept.find(' ')));
+    }
     const std::size_t blank = kept.find(' ');
-    std::string prefix;
-    if (dash != std::string::npos && dash >= 2) prefix = Padded(std::string_view(label).substr(0, dash - 1), 4);
-    // The running number takes the digits it needs: two characters would merge every pair
-    // from the hundredth on into one label.
-    std::string result(Trimmed(prefix));
-    result += std::to_string(pair);
-    if (blank != std::string_view::npos)
-        result += Trimmed(Padded(std::string_view(label).substr(blank, std::min<std::size_t>(20, label.size()) - std::min<std::size_t>(20, blank)), 10));
-    return Padded(result, kLabel);
+    const std::string_view range = kept.substr(0, blank);
+    const std::string_view tail = blank == std::string_view::npos ? std::string_view() : strip(kept.substr(blank));
+    auto split = [](std::string_view name, std::string_view& prefix, std::string_view& digits) {
+        std::size_t d = name.size();
+        while (d > 0 && name[d - 1] >= '0' && name[d - 1] <= '9') --d;
+        prefix = name.substr(0, d);
+        digits = name.substr(d);
+        return !digits.empty() && digits.size() <= 9;
+    };
+    std::string name;
+    const std::size_t dash = range.find('-');
+    if (dash == std::string_view::npos) {
+        name = pair == 1 && pairs == 1 ? std::string(range) : std::string(range) + " #" + std::to_string(pair);
+    } else {
+        std::string_view p1, d1, p2, d2;
+        const bool numbered = split(range.substr(0, dash), p1, d1) && split(range.substr(dash + 1), p2, d2) && p1 == p2;
+        const long first = numbered ? std::stol(std::string(d1)) : 0, last = numbered ? std::stol(std::string(d2)) : 0;
+        const long number = first + pair - 1;
+        if (numbered && pair >= 1 && number <= last && last - first + 1 == pairs) {
+            std::string text = std::to_string(number);
+            if (d1.size() > 1 && d1[0] == '0' && text.size() < d1.size()) text.insert(0, d1.size() - text.size(), '0');
+            name = std::string(p1) + text;
+        } else {
+            name = std::string(range) + " #" + std::to_string(pair);
+        }
+    }
+    if (!tail.empty()) name += "  " + std::string(tail);
+    return Padded(froude + name, kLabel);
 }
 
 // The headings of one maximum list: its title (the response name follows), column heads, rule.
@@ -244,6 +277,7 @@ struct ReadText {
     std::string line, name, label;
     float direction = 0.0f;
     RangeLabels* range = nullptr;
+    std::int32_t pairs = 0;              // the pair count the range labels were built for
     std::vector<std::size_t> near;       // the per-direction entries within the tolerance
     std::uint64_t near_generation = 0;   // of the lists, and their length, when searched
     std::size_t near_count = 0;
@@ -252,12 +286,15 @@ ReadText last_read;
 
 // The label of the pair (1-based) of the last text's range, and where it stood in the
 // per-spectrum list (Lists::kNone: not seen in this generation of the lists).
-const std::string& PairLabel(std::int32_t pair, std::size_t*& at) {
-    if (last_read.range == nullptr) last_read.range = &range_labels[last_read.label];
+const std::string& PairLabel(std::int32_t pair, std::int32_t pairs, std::size_t*& at) {
+    if (last_read.range == nullptr || last_read.pairs != pairs) {
+        last_read.range = &range_labels[last_read.label + std::to_string(pairs)];
+        last_read.pairs = pairs;
+    }
     RangeLabels& r = *last_read.range;
     const auto k = static_cast<std::size_t>(pair - 1);
     while (r.labels.size() <= k) {
-        r.labels.push_back(RangeLabel(last_read.label, static_cast<std::int32_t>(r.labels.size()) + 1));
+        r.labels.push_back(RangeLabel(last_read.label, static_cast<std::int32_t>(r.labels.size()) + 1, pairs));
         r.at.push_back(Lists::kNone);
         r.seen.push_back(0);
     }
@@ -272,7 +309,7 @@ const std::string& PairLabel(std::int32_t pair, std::size_t*& at) {
 }  // namespace
 
 void MAXRDW(std::int32_t number, std::string_view text, float level, std::int32_t pair,
-            float probability) {
+            float probability, std::int32_t pairs) {
     const std::string_view given = text.substr(0, std::min(text.size(), kText));
     if (last_read.line.empty() || Trimmed(given) != Trimmed(last_read.line)) {
         const std::string line = Padded(text, kText);
@@ -297,14 +334,8 @@ void MAXRDW(std::int32_t number, std::string_view text, float level, std::int32_
     const float direction = last_read.direction;
     std::size_t own_at = Lists::kNone;
     std::size_t* at = &own_at;
-    std::string built;
     const std::string* label = &last_read.label;
-    if (pair > 0) {
-        label = &PairLabel(pair, at);
-    } else if (pair < 0) {
-        built = RangeLabel(last_read.label, pair);
-        label = &built;
-    }
+    if (pair > 0) label = &PairLabel(pair, pairs, at);
 
     if (lists.spectra.empty() && lists.directions.empty())
         return MAXINI(name, direction, *label, level, number);

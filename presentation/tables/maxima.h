@@ -29,12 +29,13 @@ void MaxListsStart(std::int32_t handle);
 
 // Offers one response level of the record (its number and the first line of its descriptive
 // text, "NAME  Dir=dd.d  SPECTRUM..."). pair: the 1-based position of the pair in a record of a
-// spectrum range (the label is rebuilt to name that spectrum), or 0 (the label as it stands).
+// spectrum range of `pairs` pairs (the label is rebuilt to name that spectrum when the range
+// holds that many, else to name the range and the position), or 0 (the label as it stands).
 // probability: handed on to MAXPRT when the response variable changes. A text the lists cannot
 // read (no "Dir=", no number after it, nothing after the direction) is reported at level 1 and
 // not offered.
 void MAXRDW(std::int32_t number, std::string_view text, float level, std::int32_t pair,
-            float probability);
+            float probability, std::int32_t pairs = 0);
 
 // Makes the name current and each list the one entry of the arguments.
 void MAXINI(std::string_view name, float direction, std::string_view label, float level,

@@ -92,7 +92,7 @@ bool Record(std::int32_t number) {
         }
         return PtText(handle, " ");
     }
-    for (std::int32_t t = 0; t < n; ++t) MAXRDW(number, first, response[static_cast<std::size_t>(t)], t + 1, -1.0f);
+    for (std::int32_t t = 0; t < n; ++t) MAXRDW(number, first, response[static_cast<std::size_t>(t)], t + 1, -1.0f, n);
     return !PTSTOP();
 }
 

@@ -122,12 +122,15 @@ const NameList kNameLists[] = {
     {{"Cre+RCS+Spc+Fil"}, true, "WavSpc", "FUN.NAM", "WAV-SPC", "No wave spectra exist", Empty::kRefuse},
     {{"Cre+RCS+Spr+Fil", "Cre+RSp+Spr+Fil", "Cre+RSM+Spr+Fil", "Cre+STR+Spr+Fil"}, true, "WavSpr", "FUN.NAM", "WAV-SPR", "", Empty::kNone},
     {{"Cre+RSp+RNm+Fil", "Cre+RSM+RNm+Fil", "Cre+STR+RNm+Fil"}, false, "ResNam", "TRC.NAM", " ", "No response variables exist", Empty::kRefuse},
-    {{"Cre+RVa+PNm+Fil"}, true, "PoiNam", "SPP.NAM", " ", "No specific points exist", Empty::kRefuse},
-    {{"Cre+RVa+RCN+Fil"}, false, "ResNam", "TRC.NAM", "BODY-MOTION", "No motion response variables exist", Empty::kRefuse},
+    // The response-variable dialog fills every type's lists when it opens, before a type is
+    // chosen: an empty list is put empty, so that a type that needs none of it (a derivative or
+    // user values need no specific point) is not refused; the type that does refuses on accept.
+    {{"Cre+RVa+PNm+Fil"}, true, "PoiNam", "SPP.NAM", " ", "", Empty::kPut},
+    {{"Cre+RVa+RCN+Fil"}, false, "ResNam", "TRC.NAM", "BODY-MOTION", "", Empty::kPut},
     {{"Cre+RVa+RNd+Fil"}, false, "ResNamd", "2TC.NAM", "MOTION-DIF", "", Empty::kPut},
     {{"Cre+RVa+RNs+Fil"}, false, "ResNams", "2TC.NAM", "MOTION-SUM", "", Empty::kPut},
-    {{"Cre+RVa+RFN+Fil"}, false, "FirNam", "TRC.NAM", " ", "No motion response variables exist", Empty::kRefuse},
-    {{"Cre+RVa+RSN+Fil"}, false, "SecNam", "TRC.NAM", " ", "No response variables exist", Empty::kRefuse},
+    {{"Cre+RVa+RFN+Fil"}, false, "FirNam", "TRC.NAM", " ", "", Empty::kPut},
+    {{"Cre+RVa+RSN+Fil"}, false, "SecNam", "TRC.NAM", " ", "", Empty::kPut},
     // Accepted as list requests; they fill nothing.
     {{"Cre+RSp+ +Fil", "Cre+RSM+ +Fil"}, false, nullptr, "", "", "", Empty::kPut},
 };

@@ -13,6 +13,7 @@
 
 #include "database/dalib/dalib.h"
 #include "eflib/eflib.h"
+#include "eflib/eftyped.h"
 #include "presentation/tables/tables.h"
 #include "print_table/orvelt.h"
 #include "shell/callbacks/callbacks.h"
@@ -136,6 +137,14 @@ void PutNames(std::string_view key, const std::vector<std::string>& names, std::
 }
 
 // Nothing selected: the message lines and an empty line (severity 2), a new try of the input.
+// Typed values a statistic cannot take refuse the command (a new try of the input).
+bool Taken(const std::vector<float>& values, bool (*taken)(float), std::int32_t& status) {
+    if (std::all_of(values.begin(), values.end(), taken)) return true;
+    AINTRY(1);
+    status = 1;
+    return false;
+}
+
 void NoSelection(std::initializer_list<std::string_view> lines, std::int32_t& status,
                  std::int32_t new_try = 1) {
     for (std::string_view line : lines) MSGPUT(line);
@@ -432,6 +441,7 @@ void LongTermFatigue(std::int32_t& status) {
     if (weibull && !ReadText("SncD", kSlot, sn_curve)) return void(status = 1);
     if (!ReadReals(weibull ? "Durat" : "DuratR", durations)) return void(status = 1);
     if (durations.empty()) return NoSelection({"No durations specified"}, status);
+    if (!Taken(durations, EfDurationTaken, status)) return;
     std::string format;
     if (!weibull && !ReadText("Format", 50, format)) return void(status = 1);
     const auto n = static_cast<std::int32_t>(durations.size());
@@ -612,8 +622,10 @@ void SecondOrderStatistics(std::int32_t& status) {
     if (PcBufferFailed(st, status)) return;
     std::vector<float> levels;
     if (!ReadReals("Prob", levels)) return void(status = 1);
+    if (!Taken(levels, EfProbabilityTaken, status)) return;
     XSGINT("Durat", duration, st);
     if (PcBufferFailed(st, status)) return;
+    if (!Taken({static_cast<float>(duration)}, EfDurationTaken, status)) return;
     st = 0;
     PRI2ST(frequency, order, first, difference, sum, spectrum, spreading, direction,
            static_cast<std::int32_t>(levels.size()), levels.data(), 0.0f, duration, st);
@@ -626,6 +638,7 @@ void ShortTermFatigue(std::int32_t& status) {
     std::string sn_curve;
     if (!ReadReals("Durat", durations)) return void(status = 1);
     if (durations.empty()) return NoSelection({"No durations specified"}, status);
+    if (!Taken(durations, EfDurationTaken, status)) return;
     if (!ReadIntegers("RefD", numbers)) return void(status = 1);
     if (numbers.empty()) return NoSelection({"No response spectra selected"}, status, 2);
     if (!ReadText("SncD", kSlot, sn_curve)) return void(status = 1);
@@ -713,12 +726,15 @@ void ShortTermStatistics(std::int32_t& status) {
     std::vector<std::int32_t> numbers;
     if (!ReadReals(items.values, levels)) return void(status = 1);
     if (levels.empty()) return NoSelection({"No levels specified"}, status);
+    if ((kind == 2 || kind == 3 || kind == 4) && !Taken(levels, kind == 2 ? EfProbabilityTaken : EfDurationTaken, status))
+        return;
     if (kind == 4) std::copy(levels.begin(), levels.end(), state.durations.begin());
     if (!ReadIntegers(items.spectra, numbers)) return void(status = 1);
     if (numbers.empty()) return NoSelection({"No response spectra selected"}, status, 2);
     if (kind == 4) {
         if (!ReadReals("Probab", levels)) return void(status = 1);
         if (levels.empty()) return NoSelection({"No levels specified"}, status);
+        if (!Taken(levels, EfProbabilityTaken, status)) return;
     }
     const auto n = static_cast<std::int32_t>(levels.size());
     TableLoop(numbers.size(), 2,

@@ -22,6 +22,7 @@ using namespace dv;
 
 constexpr std::int32_t kMostRows = 21600;
 constexpr float kCut = 0.01f;
+constexpr std::int32_t kMaxFrequencies = 1001;   // the values RSTRDG reads of a transfer function
 
 struct Rows {
     std::int32_t n = 0;
@@ -138,9 +139,13 @@ void USRRVA(std::string_view name, std::string_view description, float depth,
         return void(status = 1);
     }
     Order(speed, rows);
-    control.type = Padded(speed ? "RES-VAR-USER-FWS" : "RES-VAR-USER", 16);
-    if (!PutControl(false, name, control)) status = 1;
 
+    // The data sets: runs of rows within 0.01 of the Froude number and direction of their first.
+    struct Set {
+        std::int32_t first, end;
+        float froude, direction;
+    };
+    std::vector<Set> sets;
     float froude = -500.0f, direction = -400.0f;
     std::int32_t froudes = 0;
     std::int32_t i = 0;
@@ -161,15 +166,34 @@ void USRRVA(std::string_view name, std::string_view description, float depth,
         while (end < rows.n && std::fabs(rows.fr[static_cast<std::size_t>(end)] - froude) <= kCut &&
                std::fabs(rows.dir[static_cast<std::size_t>(end)] - direction) <= kCut)
             ++end;
-        std::int32_t count = end - i, st = 0;
-        RSTRDP(name, direction, froude, count, rows.w.data() + at, rows.re.data() + at, rows.im.data() + at, st);
+        sets.push_back({i, end, froude, direction});
+        i = end;
+    }
+    // A transfer function holds at most kMaxFrequencies values: a longer set would be read back cut.
+    for (const Set& set : sets) {
+        if (set.end - set.first <= kMaxFrequencies) continue;
+        MSGPUT("The values of direction $$$$$$F$$ and Froude number $$$$$F$$$$ hold");
+        MSGPUT("$$$$$$$$$$ frequencies, more than the 1001 a transfer function can hold.");
+        MSGPUT("The variable is not stored");
+        MSGFRE(set.direction);
+        MSGFRE(set.froude);
+        MSGFIN(set.end - set.first);
+        MSGUSE(2);
+        return void(status = 1);
+    }
+
+    control.type = Padded(speed ? "RES-VAR-USER-FWS" : "RES-VAR-USER", 16);
+    if (!PutControl(false, name, control)) status = 1;
+    for (const Set& set : sets) {
+        const std::size_t at = static_cast<std::size_t>(set.first);
+        std::int32_t count = set.end - set.first, st = 0;
+        RSTRDP(name, set.direction, set.froude, count, rows.w.data() + at, rows.re.data() + at, rows.im.data() + at, st);
         if (st == 0) {
             std::string text(kTextLength, ' '), statistics = Padded("NONE", 8);
             float probability = 0.0f;
-            RSFWDG("PUT", direction, text, probability, statistics, st);
+            RSFWDG("PUT", set.direction, text, probability, statistics, st);
         }
         if (st != 0) status = 1;
-        i = end;
     }
     if (speed) {
         std::int32_t directory = 0, st = 0;

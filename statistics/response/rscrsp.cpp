@@ -235,15 +235,7 @@ void RSCRSP(std::int32_t option, std::string_view name1, std::string_view name2,
                         }
                         grid_held = !directional;
                     }
-                    if (kind != kGammaKind && t1->n > 0 && w.grid.n > 0 &&
-                        (std::fabs(w.grid.w[0] - t1->w[0]) > 0.01f ||
-                         std::fabs(w.grid.w[w.grid.n - 1] - t1->w[t1->n - 1]) > 0.01f)) {
-                        MSGPUT("Frequency range of wavespectrum:");
-                        MSGATX(1, spectrum);
-                        MSGATX(1, " is not consistent with frequency range");
-                        MSGATX(1, "of transfer function");
-                        MSGUSE(1);
-                    }
+                    if (kind != kGammaKind) WarnRangeMismatch(spectrum, w.grid, *t1);
                     const float heading = theta * kDegToRad;
                     const bool ok = co ? CoMoments(name1, *t1, *t2, kind, spec_rec, froude, heading, depth, one)
                                        : AutoMoments(name1, *t1, 0, kind, w.grid, spec_rec, froude,

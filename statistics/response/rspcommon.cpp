@@ -254,6 +254,16 @@ void CannotFind(std::string_view name) {
 bool ReadFunction(std::string_view name, FunctionRecord& rec) { return ReadControl(false, name, rec); }
 bool ReadDirectional(std::string_view name, FunctionRecord& rec) { return ReadControl(true, name, rec); }
 
+void WarnRangeMismatch(std::string_view spectrum, const Grid& g, const Transfer& t) {
+    if (t.n <= 0 || g.n <= 0) return;
+    if (std::fabs(g.w[0] - t.w[0]) <= 0.01f && std::fabs(g.w[g.n - 1] - t.w[t.n - 1]) <= 0.01f) return;
+    MSGPUT("Frequency range of wavespectrum:");
+    MSGATX(1, spectrum);
+    MSGATX(1, " is not consistent with frequency range");
+    MSGATX(1, "of transfer function");
+    MSGUSE(1);
+}
+
 bool FetchGrid(std::string_view name, std::string_view type, float direction, Grid& g) {
     CommonData common;
     const std::string key = Padded(Trim(name), 8);

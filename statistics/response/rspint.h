@@ -75,6 +75,9 @@ struct Grid {
 // onto 1001 frequencies, "WAV-SPC-US2D" at the direction, otherwise the tabulated curve. On
 // failure "Cannot find wavespectrum:" and the name (severity 1) and false.
 bool FetchGrid(std::string_view name, std::string_view type, float direction, Grid& g);
+// The warning (severity 1) when the spectrum's grid and the transfer function do not end at
+// the same frequencies (within 0.01 rad/s): what lies outside the grid is not in the response.
+void WarnRangeMismatch(std::string_view spectrum, const Grid& g, const Transfer& t);
 
 // The General Gamma method's frequency limit: false with the refusal (severity 2) when the
 // transfer function has more frequencies than it takes.

@@ -112,6 +112,12 @@ void SPRWGT(float main_direction, std::int32_t n, const float* directions,
     std::copy(full.begin(), full.begin() + n, weights.begin());
 }
 
+namespace {
+// The spectra whose frequency range the current STRESP has compared with the transfer
+// function's (none outside STRESP: the long-term runs and speed reduction do not warn).
+std::vector<std::string>* range_checked = nullptr;
+}  // namespace
+
 void SEARSP(std::string_view name, float main_direction, float froude, std::int32_t n,
             const float* directions, std::string_view spectrum, std::string_view spreading,
             std::string_view type, const float* weights, const std::int32_t* rank,
@@ -164,6 +170,12 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
             }
             if (!fetch(theta)) return void(status = -1);
             fetched = true;
+            // A short-term response warns once per spectrum of its command, as a response spectrum does.
+            if (first && range_checked && kind != kGammaKind &&
+                std::find(range_checked->begin(), range_checked->end(), spectrum) == range_checked->end()) {
+                range_checked->emplace_back(spectrum);
+                WarnRangeMismatch(spectrum, w.grid, w.t);
+            }
             if (moments) {
                 grid = moments->GridId(w.grid.n, w.grid.w.data(), w.grid.s.data());
                 if (first && rec.Type() != "WAV-SPC-US2D") moments->Know(spectrum, {rec.type, rec.npar, rec.par, grid});
@@ -412,6 +424,11 @@ void STRESP(std::string_view name, std::int32_t ndir, std::int32_t nspec, const 
             SeaMoments* moments) {
     status = 0;
     const bool spread = !IsNone(spreading);
+    std::vector<std::string> checked;
+    range_checked = &checked;
+    struct Unset {
+        ~Unset() { range_checked = nullptr; }
+    } unset;
     Counter counter;
     counter.Read("MAX_ST_RESP");
     const Tolerances tol = ReadTolerances();

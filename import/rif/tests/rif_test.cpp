@@ -335,5 +335,29 @@ TEST_F(Import, SecondOrderDataTooLargeToHoldLeaveTheFirstOrder) {
     EXPECT_NE(got, 0);
 }
 
+TEST_F(Import, MoreHeadingsThanTheLimitFailTheBody) {
+    struct Case {
+        int headings;
+        std::int32_t status;
+    };
+    std::int32_t d = 2;
+    for (const Case c : {Case{360, 0}, Case{361, -1}}) {
+        SCOPED_TRACE(c.headings);
+        std::vector<Rec> r = {R("WGLOBDEF", {9.81f, 1025.0f, 1, 250.0f})};
+        for (int h = 1; h <= c.headings; ++h)
+            r.push_back(R("WDRESREF", {static_cast<float>(h), 1, 2, 1, static_cast<float>(h),
+                                       static_cast<float>(h - 1) * 0.0174533f * 0.99f, 2, 1, 0.5f}));
+        for (Rec& b : BodyRecords(1, 1, 0.0f)) r.push_back(std::move(b));
+        const std::string name = "heads" + std::to_string(c.headings);
+        Write("KIN", name, r);
+        Messages().clear();
+        EXPECT_EQ(Transfer("KIN", name, d, {0.0f}), c.status);
+        EXPECT_EQ(Said("holds more wave directions than the 360 a"), c.status != 0) << Joined();
+        EXPECT_EQ(Said("Number of wave directions found ..... : 360"), c.status == 0) << Joined();
+        MakeCurrent(1);
+        ++d;
+    }
+}
+
 }  // namespace
 }  // namespace quillane::riftest

@@ -62,4 +62,16 @@ TEST_F(WamitProgram, AFailedReadStopsTheCommandFileAndLeavesTheModelFileAsItWas)
     EXPECT_EQ(listed.find("BODY2"), std::string::npos) << listed;
 }
 
+// A derivative needs no specific point: on the imported cylinder (none defined) it is created
+// and the command file goes on.
+TEST_F(WamitProgram, ADerivativeOfTheImportedCylinderNeedsNoSpecificPoint) {
+    const std::string read = "FILE READ WAMIT-RESULTS " + kCylinder.string() + "/ cylinder\n";
+    EXPECT_EQ(Session("New", read + "CREATE RESPONSE-VARIABLE DHE 'd heave' FIRST-DERIVATED HEAVE\n"
+                                    "CREATE RESPONSE-VARIABLE D2HE 'dd heave' SECOND-DERIVATED HEAVE\nFILE EXIT\n"),
+              0)
+        << ReadFile(dir_ / "console.txt");
+    const std::string console = ReadFile(dir_ / "console.txt");
+    EXPECT_EQ(console.find("No specific points exist"), std::string::npos) << console;
+}
+
 }  // namespace

@@ -322,7 +322,7 @@ TEST_F(Wamit, FieldPointsPressuresAndVelocities) {
     File("run.6", "2.0 0.0 1 5 0 3.0 4.0\n2.0 0.0 2 5 0 1.0 2.0\n");
     File("run.7x", "2.0 0.0 1 5 0 3.0 4.0\n2.0 0.0 2 5 0 1.0 0.0\n2.0 0.0 9 5 0 1.0 0.0\n");
     File("run.7y", "2.0 0.0 1 5 0 1.0 0.0\n2.0 0.0 2 5 0 0.0 1.0\n2.0 0.0 9 5 0 1.0 0.0\n");
-    File("run.7z", "2.0 0.0 1 5 0 0.0 2.0\n2.0 0.0 2 5 0 0.0 0.0\n");
+    File("run.7z", "2.0 0.0 1 5 0 0.0 2.0\n2.0 0.0 2 5 0 0.0 0.0\n2.0 0.0 9 5 0 1.0 0.0\n");
     ASSERT_EQ(Convert(), 0) << Joined();
     EXPECT_EQ(Records("WFKPOINT"), (std::vector<Words>{{5, 1, 0.5f, 1.5f, -2.0f}, {5, 2, 3, 4, 5}}));
     float g = 0;
@@ -380,9 +380,22 @@ TEST_F(Wamit, DamagedInputsAreRefusedOrPassedOverWithAMessage) {
          {"run.7y", "8.0 0.0 4 1 0 1 0\n"}, {"run.7z", "8.0 0.0 4 1 0 1 0\n"}}, 0, "", "WFLUIDKN", 0},
         {"a point number 0", {{"run.3", ok3}, {"run.6", "8.0 0.0 0 5 0 3.0 4.0\n8.0 0.0 1 5 0 3.0 4.0\n"}}, 0,
          "point number outside 1 to 100000", "WFLUIDKN", 1},
-        {"a .8 group cut short and one of two headings", {{"run.3", ok3},
+        {"a .8 group cut short", {{"run.3", ok3},
          {"run.8", "8.0 0.0 0.0 1 1 0 2.0\n8.0 0.0 0.0 2 1 0 3.0\n8.0 0.0 0.0 6 1 0 4.0\n8.0 0.0 30.0 1 1 0 2.0\n8.0 0.0 0.0 1 1 0 2.0\n"}},
-         0, "", "W2HDRIFT", 1},
+         -1, "The file ends at line          5 within the three lines of a pair, in file:", "W2HDRIFT", 0},
+        {".8 lines of one of two headings", {{"run.3", ok3 + Line(8.0f, 30.0f, 1, 1, 0) + Line(8.0f, 30.0f, 2, 1, 0)},
+         {"run.8", "8.0 0.0 0.0 1 1 0 2.0 0.0\n8.0 0.0 0.0 2 1 0 3.0 0.0\n8.0 0.0 0.0 6 1 0 4.0 0.0\n8.0 0.0 30.0 1 1 0 2.0 0.0\n"}},
+         -1, "1 of its      2\n      (period, heading) pairs are missing", "W2HDRIFT", 0},
+        {"a .3 heading without one of the modes of the other", {{"run.3", ok3 + Line(8.0f, 30.0f, 2, 1, 0)}},
+         -1, "hold      1 of the      2 modes of the pair before", "W1EXFORC", 0},
+        {"a .7y file shorter than the .7x file", {{"run.3", ok3}, {"run.6", "8.0 0.0 4 1 0 1 0\n"},
+         {"run.7x", "8.0 0.0 4 1 0 1 0\n"}, {"run.7y", ""}, {"run.7z", "8.0 0.0 4 1 0 1 0\n"}}, -1,
+         "before the lines of the .7x file do", "WFLUIDKN", 0},
+        {"a .7z file longer than the .7x file", {{"run.3", ok3}, {"run.6", "8.0 0.0 4 1 0 1 0\n"},
+         {"run.7x", "8.0 0.0 4 1 0 1 0\n"}, {"run.7y", "8.0 0.0 4 1 0 1 0\n"},
+         {"run.7z", "8.0 0.0 4 1 0 1 0\n8.0 0.0 4 1 0 1 0\n"}}, -1, "Line          2 lies beyond the lines of the .7x file", "WFLUIDKN", 0},
+        {"a .5p file without the second heading", {{"run.3", ok3 + Line(8.0f, 30.0f, 1, 1, 0) + Line(8.0f, 30.0f, 2, 1, 0)},
+         {"run.5p", "8.0 0.0 1 1 1 0 1 0\n"}}, -1, "panel pressures from WAMIT files.", "W1EXFORC", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -670,6 +683,34 @@ TEST_F(Wamit, DamagedAndReorderedCopiesOfTheCylinder) {
          [](Files& f) { f[".1"] = WithoutLastLines(f[".1"], 10); },
          false, {"No lines for the period     200.     s of the reference file (.3, .2 or .4):",
                  "     1 of its     48 periods are missing (the file may be cut short), in file:", "cylinder.1", incomplete}},
+        {"a .3 cut at a line end inside its last period and heading",
+         [](Files& f) { f[".3"] = WithoutLastLines(f[".3"], 3); },
+         false, {"heading     180.     degrees,\n      from line       5467, hold      3 of the      6 modes of the pair before:",
+                 "the file may be cut short, in file:", "cylinder.3", incomplete}},
+        {"a .4 cut at a line end between two headings",
+         [](Files& f) { f[".4"] = WithoutLastLines(f[".4"], 6); },
+         false, {"No lines for the period     200.     s, heading     180.     degrees",
+                 "of the reference file (.3, .2 or .4):      1 of its    912",
+                 "(period, heading) pairs are missing; the file ends at line       5466", "cylinder.4", incomplete}},
+        {"a .9 cut at a line end between two headings",
+         [](Files& f) { f[".9"] = WithoutLastLines(f[".9"], 9); },
+         false, {"     1 of its    912\n      (period, heading) pairs are missing", "cylinder.9", incomplete}},
+        {"NaN after the last value of a .3 line",
+         [](Files& f) {
+             std::vector<std::string> l = Split(f[".3"]);
+             l[99] += "NaN";
+             f[".3"] = Join(l);
+         },
+         false, {"Line        100 holds more than the values it should, in file:", "cylinder.3", incomplete}},
+        {"thousands of extra values on a .4 line",
+         [](Files& f) {
+             std::vector<std::string> l = Split(f[".4"]);
+             for (int k = 0; k < 3000; ++k) l[6] += " 1.0";
+             f[".4"] = Join(l);
+         },
+         false, {"Line          7 holds more than the values it should, in file:", "cylinder.4", incomplete}},
+        {"NaN glued to the imaginary part of a .9 line", [](Files& f) { SetWord(f[".9"], 10, 7, "2.0E+00NaN"); }, false,
+         {"Line         10 does not read as the numbers", "cylinder.9", incomplete}},
         {"a .1 line of a period with four values",
          [](Files& f) {
              std::vector<std::string> l = Split(f[".1"]);

@@ -3,6 +3,7 @@
 // directions, the pages of directions by orientation, an unknown analysis, and a stop from the
 // screen's page viewer in each of its two tables.
 #include <cctype>
+#include <fstream>
 #include <functional>
 
 #include "presentation/tables/tests/table_fixture.h"
@@ -176,6 +177,32 @@ TEST_F(WorkabilityTable, CsvReadBackWeightedColumn) {
     if (!CsvCheck("table.csv", report, exit_status)) GTEST_SKIP() << "python3 not installed";
     EXPECT_EQ(exit_status, 0) << report;
     EXPECT_EQ(report, "workability rows 3\nfatigue rows 0\n");
+    Told();
+}
+
+// Two variables on a portrait page: the CSV file holds every line whole (no warning of the page
+// engine, no cut separator), read back by Python's csv module with the values printed.
+TEST_F(WorkabilityTable, CsvOfTwoVariablesHoldsEveryLineWhole) {
+    Analysis("WA2", {0.0f, 90.0f}, {"HEAVE", "WAA_COMB"});
+    Environment({0.0f, 90.0f}, {0.5f, 0.5f});
+    Print("WA2", "CSVFILE", 2);
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not installed";
+    std::ofstream("read.py") << "import csv, sys\n"
+                                "rows = [[c.strip() for c in r] for r in csv.reader(open(sys.argv[1], newline=''), delimiter=';')]\n"
+                                "text = '\\n'.join(';'.join(r) for r in rows)\n"
+                                "assert 'TRUNCATED' not in text and 'WARNING' not in text, text\n"
+                                "head = [r for r in rows if r and r[0] == 'RespVar'][0]\n"
+                                "body = rows[rows.index(head) + 2:]\n"
+                                "def row(name):\n"
+                                "    r = [r for r in body if r and r[0] == name][0]\n"
+                                "    assert len(r) == len(head), (r, head)\n"
+                                "    return [float(v) for v in r[1:4]]\n"
+                                "assert row('HEAVE') == [1.5, 0.9, 0.89], row('HEAVE')\n"
+                                "assert row('Combined') == [2.5, 0.8, 0.79], row('Combined')\n"
+                                "rule = body[[r[0] for r in body].index('Combined') - 1]\n"
+                                "assert set(''.join(rule)) == {'-'} and len(rule) == len(head), rule\n"
+                                "print('ok')\n";
+    EXPECT_EQ(std::system("python3 read.py table.csv >read.txt 2>&1"), 0) << ReadAll("read.txt") << ReadAll("table.csv");
     Told();
 }
 

@@ -265,7 +265,11 @@ TEST_F(ShortTerm, SteepnessLimit) {
 // The merging of offers: per spectrum by label, per direction within 0.001 degrees, ties
 // keeping the earlier offer, range labels rebuilt by pair index.
 TEST_F(ShortTerm, ListMerging) {
-    struct Offer { const char* text; float level; std::int32_t pair; std::int32_t number; };
+    struct Offer {
+        const char* text;
+        float level;
+        std::int32_t pair, number, pairs = 0;   // pairs: the record's pair count
+    };
     struct Case {
         std::vector<Offer> offers;
         std::vector<std::pair<std::string, float>> spectra;      // label, level
@@ -280,13 +284,22 @@ TEST_F(ShortTerm, ListMerging) {
          {{"S1", 2.0f}}, {{45.0f, "S1"}, {45.002f, "S1"}}},
         {{{"A  Dir=10.0  S1", 2.0f, 0, 1}, {"A  Dir=10.0  S2", 2.0f, 0, 2}},
          {{"S1", 2.0f}, {"S2", 2.0f}}, {{10.0f, "S1"}}},
-        {{{"A  Dir=0.0  JS1-JS20  COS2", 1.0f, 5, 1}, {"A  Dir=0.0  JS1-JS20  COS2", 2.0f, 12, 1},
-          {"A  Dir=0.0  JS1-JS200", 3.0f, 120, 1}},
+        {{{"A  Dir=0.0  JS1-JS20  COS2", 1.0f, 5, 1, 20}, {"A  Dir=0.0  JS1-JS20  COS2", 2.0f, 12, 1, 20},
+          {"A  Dir=0.0  JS1-JS200", 3.0f, 120, 1, 200}},
          {{"JS5  COS2", 1.0f}, {"JS12  COS2", 2.0f}, {"JS120", 3.0f}}, {{0.0f, "JS120"}}},
+        // Ranges that do not start at 1, one spectrum, leading zeros, names without a count.
+        // Ranges that do not start at 1, one spectrum, leading zeros; names without a count
+        // and a record without one spectrum of its range keep the range and the position.
+        {{{"A  Dir=0.0  JS10-JS14", 5.0f, 1, 1, 5}, {"A  Dir=0.0  JS10-JS14", 1.0f, 5, 1, 5}},
+         {{"JS10", 5.0f}, {"JS14", 1.0f}}, {{0.0f, "JS10"}}},
+        {{{"A  Dir=0.0  BG1", 2.0f, 1, 3, 1}, {"A  Dir=0.0  Fro=0.10  JS07-JS12  C2", 1.0f, 3, 4, 6}},
+         {{"BG1", 2.0f}, {"Fro=0.10  JS09  C2", 1.0f}}, {{0.0f, "BG1"}}},
+        {{{"A  Dir=0.0  PM1-BG3", 2.0f, 2, 3, 3}, {"A  Dir=0.0  PM8-PM12", 1.0f, 3, 4, 4}},
+         {{"PM1-BG3 #2", 2.0f}, {"PM8-PM12 #3", 1.0f}}, {{0.0f, "PM1-BG3 #2"}}},
     };
     for (const Case& c : cases) {
         MaxListsStart(0);
-        for (const Offer& o : c.offers) MAXRDW(o.number, o.text, o.level, o.pair, -1.0f);
+        for (const Offer& o : c.offers) MAXRDW(o.number, o.text, o.level, o.pair, -1.0f, o.pairs);
         const auto& s = MaxPerSpectrum();
         ASSERT_EQ(s.size(), c.spectra.size()) << c.offers[0].text;
         for (std::size_t i = 0; i < s.size(); ++i) {

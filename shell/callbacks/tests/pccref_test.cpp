@@ -136,6 +136,18 @@ TEST_F(Create, NameAndDirectionLists) {
     EXPECT_EQ(Current(), 2);
 }
 
+// The response-variable dialog fills the lists of every response type when it opens: an empty
+// list of specific points or motions is put empty, not refused, so that the types that need
+// none of it can be created.
+TEST_F(Create, ResponseVariableListsThatAreEmptyAreNotRefused) {
+    for (const char* code : {"Cre+RVa+PNm+Fil", "Cre+RVa+RCN+Fil", "Cre+RVa+RFN+Fil", "Cre+RVa+RSN+Fil"}) {
+        BfResetAll();
+        EXPECT_EQ(Call(code), 0) << code;
+        EXPECT_TRUE(Told().empty()) << code;
+    }
+    EXPECT_TRUE(ListTexts("PoiNam").empty());
+}
+
 TEST_F(Create, PreparesDialogs) {
     // Wave spectrum, no scatter diagram.
     PutReal("JSDGam", 9.0f);

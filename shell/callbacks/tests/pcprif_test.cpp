@@ -226,6 +226,53 @@ TEST_F(Print, AcceptCodes) {
     }
 }
 
+// Durations not above 0 and probabilities outside 0..1 refuse the print, naming the value,
+// before anything is printed.
+TEST_F(Print, ImpossibleDurationsAndProbabilitiesAreRefused) {
+    const struct Case {
+        const char* code;
+        std::function<void()> dialog;
+        const char* told;
+    } cases[] = {
+        {"Pri+STF+Acc", [] { Reals("Durat", {3600, -3600}); Ints("RefD", {1}); PutText("SncD", "SN1"); },
+         "The sea state duration -3600.0 is not above 0"},
+        {"Pri+STF+Acc", [] { Reals("Durat", {0}); Ints("RefD", {1}); PutText("SncD", "SN1"); },
+         "The sea state duration 0.0 is"},
+        {"Pri+STS+Acc", [] { PutText("Dist", "Rayleigh"); PutText("Input", "Probability of Exceedance");
+                             Reals("Prob", {0.1f, 1.5f}); Ints("RefP", {3}); },
+         "The probability 1.5 lies outside 0 to 1"},
+        {"Pri+STS+Acc", [] { PutText("Dist", "Rayleigh"); PutText("Input", "Sea State Duration");
+                             Reals("Durat", {-1}); Ints("RefD", {3}); },
+         "The sea state duration -1.0 is"},
+        {"Pri+STS+Acc", [] { PutText("Dist", "Rice"); PutText("Input", "Sea State Duration and Probability of Exceedance");
+                             Reals("Dur", {3600}); Ints("RefDP", {3}); Reals("Probab", {-0.01f}); },
+         "The probability -1.0E-02 lies outside 0 to 1"},
+        {"Pri+LTF+Acc", [] { PutText("LTFTyp", "Rayleigh"); Names("ResNam", {"F1"}); Reals("DuratR", {-5}); PutText("Format", "Full"); },
+         "The sea state duration -5.0 is"},
+        {"Pri+2ST+Acc",
+         [] { PutText("Freq", "Sum"); PutText("Order", "Second Order Only"); PutText("QtfSO", "SURGE2");
+              PutText("WavSpc", "JS1"); PutText("WavSpr", "NONE"); PutReal("Dir", 30.0f); Reals("Prob", {1.5f});
+              Int("Durat", 10800); },
+         "The probability 1.5 lies outside 0 to 1"},
+        {"Pri+2ST+Acc",
+         [] { PutText("Freq", "Sum"); PutText("Order", "Second Order Only"); PutText("QtfSO", "SURGE2");
+              PutText("WavSpc", "JS1"); PutText("WavSpr", "NONE"); PutReal("Dir", 30.0f); Reals("Prob", {0.01f});
+              Int("Durat", -10800); },
+         "The sea state duration -10800.0 is"},
+    };
+    for (const Case& c : cases) {
+        BfResetAll();
+        Told();
+        c.dialog();
+        EXPECT_EQ(Call(c.code), 1) << c.code << " " << c.told;
+        std::string told;
+        for (const std::string& l : Told()) told += l + "\n";
+        EXPECT_NE(told.find(c.told), std::string::npos) << c.code << "\n" << told;
+        EXPECT_NE(told.find("Operation terminated"), std::string::npos) << told;
+        EXPECT_EQ(told.find("Table"), std::string::npos) << told;
+    }
+}
+
 // The second-order statistics get the dialog's selection; an extreme that cannot be computed,
 // even at the last level, leaves the command's status 0; failed statistics make it 1.
 std::vector<std::string> statistics_calls;

@@ -215,6 +215,46 @@ TEST_F(Derived, UserValuesRefused) {
     EXPECT_EQ(status, 1);
 }
 
+TEST_F(Derived, UserValuesBeyondWhatATransferFunctionHoldsAreRefused) {
+    // 1001 values at 10 degrees are stored whole; 1500 at 20 degrees refuse the whole variable.
+    for (const auto& [rows, status] : {std::pair{1001, 0}, std::pair{1500, 1}}) {
+        SCOPED_TRACE(rows);
+        const std::string name = "USR" + std::to_string(rows);
+        std::vector<float> dir, w, re, im;
+        for (int k = 0; k < 5; ++k) {   // a small set before the long one
+            dir.push_back(5.0f);
+            w.push_back(0.1f * static_cast<float>(k + 1));
+            re.push_back(1.0f);
+            im.push_back(0.0f);
+        }
+        for (int k = 0; k < rows; ++k) {
+            dir.push_back(rows == 1001 ? 10.0f : 20.0f);
+            w.push_back(0.01f + 0.002f * static_cast<float>(k));
+            re.push_back(static_cast<float>(k));
+            im.push_back(-static_cast<float>(k));
+        }
+        Reals("UDir", dir);
+        Reals("UFreq", w);
+        Reals("Real", re);
+        Reals("Imag", im);
+        std::int32_t st = -9;
+        USRRVA(name, "long", 0.0f, Pad("Zero-speed", 20), st);
+        EXPECT_EQ(st, status);
+        if (status == 0) {
+            const Data d = Get(name.c_str(), 10.0f, 0.0f);
+            ASSERT_EQ(d.w.size(), 1001U);
+            EXPECT_FLOAT_EQ(d.w.back(), 0.01f + 0.002f * 1000.0f);
+            EXPECT_EQ(d.re.back(), 1000.0f);
+            continue;
+        }
+        EXPECT_EQ(Told(), (Lines{"The values of direction     20.00 and Froude number     0.0000 hold",
+                                 "1500 frequencies, more than the 1001 a transfer function can hold.",
+                                 "The variable is not stored"}));
+        EXPECT_EQ(TypeOf(name.c_str()), "");
+        EXPECT_TRUE(Dirs(name.c_str()).empty());
+    }
+}
+
 // ---------------------------------------------------------------- derivatives
 
 TEST_F(Derived, DerivativesAtTheEncounterFrequency) {

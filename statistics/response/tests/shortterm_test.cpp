@@ -246,6 +246,31 @@ TEST_F(ShortTerm, CreateShortTermResponseOverANumberedSeries) {
     EXPECT_TRUE(ToldAny(told, "Number:     2  using: DRIFT  Dir=0.0  PM8-PM12"));
 }
 
+// A spectrum whose grid does not reach the transfer function's frequencies is named once per
+// command, as CREATE RESPONSE-SPECTRUM names it; the response is still created.
+TEST_F(ShortTerm, CreateShortTermResponseWarnsOfASpectrumCutByItsRange) {
+    Transfer("HEAVE", {0.0f, 90.0f}, {0.0f}, {0.5f, 1.0f, 1.5f}, Unit);
+    Flat("PM8", 0.5f, 1.5f, 11, 1.0f, "WAV-SPC-PM", 8.0f);
+    Flat("PM9", 0.5f, 1.0f, 11, 1.0f, "WAV-SPC-PM", 9.0f);
+    Reals("WavDir", {0.0f, 90.0f});
+    Text("Prefix", "PM");
+    Int("MinS", 8);
+    Int("MaxS", 9);
+    Text("WavSpr", "NONE");
+    Names("ResNam", {"HEAVE"});
+    std::int32_t status = -9;
+    PCCREF("Cre+STR+Acc", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Counter("MAX_ST_RESP"), 2);
+    std::size_t warned = 0;
+    const Lines told = Told();
+    for (const std::string& l : told) {
+        EXPECT_EQ(l.find("wavespectrum: PM8"), std::string::npos) << l;
+        warned += l.find("Frequency range of wavespectrum: PM9") != std::string::npos;
+    }
+    EXPECT_EQ(warned, 1u) << ::testing::PrintToString(told);
+}
+
 TEST_F(ShortTerm, CreateShortTermResponseRefusals) {
     Transfer("HEAVE", {0.0f}, {0.0f}, {0.5f, 1.0f, 1.5f}, Unit);
     Flat("ABCD1000", 0.5f, 1.5f, 11);
