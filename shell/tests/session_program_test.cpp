@@ -83,7 +83,8 @@ protected:
     }
     // A session that reads its commands from a pipe nobody writes to: it holds the model file
     // open until it is killed. Returns once the session has started.
-    void Hold(const std::string& state) {
+    // state empty: no start-up values on the command line, so the start-up dialog waits for them.
+    void Hold(const std::string& state, const char* ready = "Current Graphics Device") {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         held_ = ::fork();
@@ -98,14 +99,17 @@ protected:
             ::setenv("TZ", "UTC", 1);
             ::setenv("QUILLANE_TEST_NOW", "1700000000", 1);
             const std::string status = "/STATUS=" + state;
-            ::execl(QUILLANE_EXE, QUILLANE_EXE, "-L", "/PREFIX=t_", "/NAME=model", status.c_str(),
-                    static_cast<char*>(nullptr));
+            if (state.empty())
+                ::execl(QUILLANE_EXE, QUILLANE_EXE, "-L", static_cast<char*>(nullptr));
+            else
+                ::execl(QUILLANE_EXE, QUILLANE_EXE, "-L", "/PREFIX=t_", "/NAME=model", status.c_str(),
+                        static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[0]);
         write_end_ = fds[1];
         for (int i = 0; i < 400; ++i) {
-            if (ReadFile(dir_ / "held.txt").find("Current Graphics Device") != std::string::npos) return;
+            if (ReadFile(dir_ / "held.txt").find(ready) != std::string::npos) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
         FAIL() << "the held session did not start:\n" << ReadFile(dir_ / "held.txt");
@@ -289,6 +293,26 @@ TEST_F(Sessions, ASecondSignalEndsAtOnceAndTheLastSaveHolds) {
               std::string::npos) << held;
     EXPECT_EQ(Run("Old", "after.txt"), 0) << Console("after.txt");
     EXPECT_NE(Console("after.txt").find("Your Current Body/Data Set is COMMON"), std::string::npos);
+}
+
+// Two signals while the start-up waits for its values: the program ends at once and does not
+// claim a save this session never made.
+TEST_F(Sessions, ASecondSignalDuringTheStartClaimsNoSave) {
+    Hold("", "Database File Prefix?");
+    ::kill(held_, SIGSTOP);
+    ::kill(held_, SIGINT);
+    ::kill(held_, SIGTERM);
+    ::kill(held_, SIGCONT);
+    int status = 0;
+    ::waitpid(held_, &status, 0);
+    held_ = 0;
+    ::close(write_end_);
+    const std::string held = ReadFile(dir_ / "held.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << held;
+    EXPECT_TRUE(WEXITSTATUS(status) == 128 + SIGTERM || WEXITSTATUS(status) == 128 + SIGINT) << WEXITSTATUS(status);
+    EXPECT_NE(held.find("Interrupted again during the start: the program ends at once. This session saved nothing."),
+              std::string::npos) << held;
+    EXPECT_EQ(held.find("keeps its last save"), std::string::npos) << held;
 }
 
 // A disk that fills during the first session (the file size limit of the process stands in for
