@@ -405,8 +405,12 @@ TEST_F(Sessions, AMessageLogThatCannotBeMadeIsReported) {
     if (mounted) (void)std::system(("umount '" + ro.string() + "'").c_str());
     else fs::permissions(ro, fs::perms::owner_all);
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
-    EXPECT_NE(ReadFile(dir_ / "ro.txt").find("The message log QUILLANE.MLG cannot be created"), std::string::npos)
-        << ReadFile(dir_ / "ro.txt");
+    const std::string said = ReadFile(dir_ / "ro.txt");
+    EXPECT_NE(said.find("The message log QUILLANE.MLG cannot be created in the folder " + ro.string()), std::string::npos)
+        << said;
+    // The cause is the folder that takes no file, not a file that is not there.
+    EXPECT_NE(said.find("ACCESS NOT ALLOWED"), std::string::npos) << said;
+    EXPECT_EQ(said.find("FILE NOT FOUND"), std::string::npos) << said;
 }
 
 }  // namespace
