@@ -387,6 +387,26 @@ TEST_F(Sessions, TheDemoOnASmallDiskFailsAndKeepsAModelThatOpens) {
     }
 }
 
+// A scratch folder (TMPDIR) whose disk is full: the run fails, and the report names the folder.
+TEST_F(Sessions, AFullScratchFolderIsNamed) {
+    const fs::path tmp = dir_ / "tmp";
+    fs::create_directories(tmp);
+    const fs::path cylinder = fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder/";
+    std::ofstream(dir_ / "import.cmd") << "FILE READ WAMIT-RESULTS " << cylinder.string() << " cylinder\nFILE EXIT\n";
+    int status = 0;
+    const bool ran = RunOnSmallDisk(tmp, 16,
+        "dd if=/dev/zero of=fill bs=4k count=4 2>/dev/null\ncd ..\nTMPDIR='" + tmp.string() +
+        "' TZ=UTC QUILLANE_TEST_NOW=1700000000 '" + std::string(QUILLANE_EXE) +
+        "' -L /PREFIX=t_ /NAME=model /STATUS=New /COMMAND-FILE=import.cmd </dev/null >tmp.txt 2>&1", status);
+    if (!ran) GTEST_SKIP() << "no small file system can be mounted here (unshare -rm or -m and a tmpfs)";
+    const std::string text = ReadFile(dir_ / "tmp.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    ASSERT_NE(WEXITSTATUS(status), 125) << "the small disk was not mounted";
+    EXPECT_NE(WEXITSTATUS(status), 0) << text;
+    EXPECT_NE(text.find("The file is a scratch file in " + tmp.string() + " (TMPDIR, else /tmp): that disk is full."),
+              std::string::npos) << text;
+}
+
 // A working folder the program cannot write: the run ends with 1 and says why.
 TEST_F(Sessions, AMessageLogThatCannotBeMadeIsReported) {
     const fs::path ro = dir_ / "ro";
