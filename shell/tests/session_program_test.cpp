@@ -114,6 +114,24 @@ protected:
         }
         FAIL() << "the held session did not start:\n" << ReadFile(dir_ / "held.txt");
     }
+    // SIGINT and SIGTERM to the held session at once (SIGINT first, the lower number, when it
+    // goes on); it ends with the code of the second one handled, whichever the system delivered
+    // first. Its console.
+    std::string TwoSignals() {
+        ::kill(held_, SIGSTOP);
+        ::kill(held_, SIGINT);
+        ::kill(held_, SIGTERM);
+        ::kill(held_, SIGCONT);
+        int status = 0;
+        ::waitpid(held_, &status, 0);
+        held_ = 0;
+        ::close(write_end_);
+        const std::string held = ReadFile(dir_ / "held.txt");
+        EXPECT_TRUE(WIFEXITED(status)) << held;
+        EXPECT_TRUE(WEXITSTATUS(status) == 128 + SIGTERM || WEXITSTATUS(status) == 128 + SIGINT)
+            << WEXITSTATUS(status);
+        return held;
+    }
     void Kill() {
         ::kill(held_, SIGKILL);
         ::waitpid(held_, nullptr, 0);
@@ -276,19 +294,7 @@ TEST_F(Sessions, AFirstSessionEndedByASignalLeavesAModelThatReopens) {
 TEST_F(Sessions, ASecondSignalEndsAtOnceAndTheLastSaveHolds) {
     Hold("New");
     AwaitCommandDone(dir_ / "held.txt", write_end_);
-    // Both arrive together when the process goes on: SIGINT first (the lower number).
-    ::kill(held_, SIGSTOP);
-    ::kill(held_, SIGINT);
-    ::kill(held_, SIGTERM);
-    ::kill(held_, SIGCONT);
-    int status = 0;
-    ::waitpid(held_, &status, 0);
-    held_ = 0;
-    ::close(write_end_);
-    const std::string held = ReadFile(dir_ / "held.txt");
-    ASSERT_TRUE(WIFEXITED(status)) << held;
-    // The code of the second signal handled, whichever of the two the system delivered first.
-    EXPECT_TRUE(WEXITSTATUS(status) == 128 + SIGTERM || WEXITSTATUS(status) == 128 + SIGINT) << WEXITSTATUS(status);
+    const std::string held = TwoSignals();
     EXPECT_NE(held.find("Interrupted again: the program ends at once. The model file keeps its last save."),
               std::string::npos) << held;
     EXPECT_EQ(Run("Old", "after.txt"), 0) << Console("after.txt");
@@ -299,17 +305,7 @@ TEST_F(Sessions, ASecondSignalEndsAtOnceAndTheLastSaveHolds) {
 // claim a save this session never made.
 TEST_F(Sessions, ASecondSignalDuringTheStartClaimsNoSave) {
     Hold("", "Database File Prefix?");
-    ::kill(held_, SIGSTOP);
-    ::kill(held_, SIGINT);
-    ::kill(held_, SIGTERM);
-    ::kill(held_, SIGCONT);
-    int status = 0;
-    ::waitpid(held_, &status, 0);
-    held_ = 0;
-    ::close(write_end_);
-    const std::string held = ReadFile(dir_ / "held.txt");
-    ASSERT_TRUE(WIFEXITED(status)) << held;
-    EXPECT_TRUE(WEXITSTATUS(status) == 128 + SIGTERM || WEXITSTATUS(status) == 128 + SIGINT) << WEXITSTATUS(status);
+    const std::string held = TwoSignals();
     EXPECT_NE(held.find("Interrupted again during the start: the program ends at once. This session saved nothing."),
               std::string::npos) << held;
     EXPECT_EQ(held.find("keeps its last save"), std::string::npos) << held;
