@@ -366,9 +366,6 @@ void DisplayDispatch(std::string_view action, std::int32_t& status) {
         }
         DACHTC("DISPLAY ID Name", Trimmed(name));
         if (cosine) DACHRC("DISPLAY ID Space", spacing);
-    } else if (Is(action, "Dis+WST+Acc")) {
-        MSGPUT("Sorry, display of wave statistics not programmed");
-        MSGUSE(0);
     } else if (Is(action, "Dis+SNC+Acc") || Is(action, "Dis+SNG+Acc")) {
         const std::string key = Is(action, "Dis+SNC+Acc") ? std::string("MName") : SocietyKey();
         const auto names = GetNames(key, 16, n, st);
@@ -394,6 +391,13 @@ void EFCDIS(std::string_view action, std::int32_t& status) {
     status = 0;
     Bracket bracket;
     const bool accept = EndsWith(action, "Acc");
+    // Nothing to draw: refused before a drawing (and a plot file) is begun.
+    if (Is(action, "Dis+WST+Acc")) {
+        MSGPUT("Sorry, display of wave statistics not programmed: nothing is drawn");
+        MSGUSE(2);
+        status = 1;
+        return;
+    }
     if (accept) {
         std::int32_t st = 0;
         EFGRBG(st);

@@ -265,6 +265,15 @@ void DWDGRA(std::int32_t& status) {
     if (!titles.empty()) {
         DWSCHS("RELATIVE", kTitleEnlargement);
         const float x = 0.5f - 0.5f * vl * s.character_width;
+        // Wider than the drawing: the ends are cut off, and the user told.
+        if (x < wxl || x + vl * s.character_width > wxh) {
+            MSGPUT("The graph title is wider than the drawing and is cut: a line of");
+            MSGAIN(1, static_cast<std::int32_t>(longest));
+            MSGATX(1, "characters shows about");
+            MSGAIN(1, static_cast<std::int32_t>((wxh - wxl) / s.character_width));
+            MSGATX(1, "of them.");
+            MSGUSE(1);
+        }
         float y = title_y;
         for (const std::string& t : titles) {
             LINE(x, y, 0);

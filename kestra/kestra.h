@@ -235,6 +235,11 @@ void DWOPSC(std::string_view option, std::int32_t& plot_scale);
 // (record I/O / otherwise); -4 the close failed or the file is incomplete (a write was lost).
 // At most one plot file is open; opening another closes it first.
 void DWOFIL(std::string_view option, std::int32_t& status);
+// The end of a plot: the open plot file, whatever the current device, is closed so that it is
+// complete and readable; keep false removes it too (a plot that drew nothing or failed: "No plot
+// file is written:"), a file its open moved aside to ".bak" taking its name again. status 0, also
+// when none is open, or -4 when it is incomplete (said with the cause; removed the same way).
+void DWCPLF(bool keep, std::int32_t& status);
 // Device-initialised flag of the current device code: "PUTini" stores, "GETini" reads (false
 // for a code not in the device list).
 void DWWDEV(std::string_view option, bool& value);

@@ -218,6 +218,10 @@ struct KestraState {
     std::int32_t plot_device = 0;
     bool plot_record_io = false, plot_stream = false, plot_file_open = false;
     std::int32_t plot_channel = 0;
+    // For the close's checks: the count of failed writes of the system services when the plot
+    // file was opened, and whether a file of its name was there then (moved aside to ".bak").
+    std::uint64_t plot_lost_mark = 0;
+    bool plot_replaced = false;
     // The available display and hardcopy devices (GRDVCE), built at its first call.
     bool device_lists_built = false;
     std::vector<std::pair<std::string, std::int32_t>> display_devices, hardcopy_devices;

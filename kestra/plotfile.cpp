@@ -12,11 +12,14 @@
 //      marked not initialised whatever happens to the file, so that no later graph or close
 //      selects a device the graphics core has forgotten.
 //   4. "Closed plot file:" is said only when every byte written reached the file and the file
-//      closed cleanly; otherwise "Kestra error: Plot file is incomplete:" with status -4.
+//      closed cleanly (the driver's own writes and close included); otherwise "Kestra error: Plot
+//      file is incomplete:" with the cause and status -4, and the cut file is removed (a file
+//      that its open moved aside to ".bak" takes its name again).
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -76,8 +79,17 @@ void MarkNotInitialised() {
     DWWDEV("PUTini", cleared);
 }
 
-// Closes the open plot file (the name is not blank); status 0 or -4.
-void Close(std::int32_t& status) {
+// Removes the plot file of that name; the file its open moved aside takes the name again.
+void Discard(const std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::remove(name, ec);
+    if (Kes().plot_replaced) fs::rename(name + ".bak", name, ec);
+}
+
+// Closes the open plot file (the name is not blank); status 0 or -4. keep false: the file is
+// removed after the close, as one that drew nothing.
+void Close(std::int32_t& status, bool keep = true) {
     KestraState& s = Kes();
     const std::int32_t saved = s.device_code;
     std::int32_t st = 0;
@@ -108,11 +120,23 @@ void Close(std::int32_t& status) {
         const bool closed = SYCLOS(s.plot_channel) == 0;
         complete = !lost && closed;
     }
+    // A write or close of the driver's own file that failed, since the open.
+    const SyLostWrites lost = SyLostWriteLog();
+    if (s.plot_file_open && lost.count != s.plot_lost_mark) complete = false;
     if (!complete) {
         MSGPUT("Kestra error: Plot file is incomplete:");
         MSGATX(1, name);
+        MSGPUT("Writing it failed:");
+        MSGATX(1, lost.error != 0 ? std::strerror(lost.error) : "the disk may be full");
+        Discard(name);
+        MSGPUT(s.plot_replaced ? "It is removed; the earlier file of that name is back." : "It is removed.");
         MSGUSE(2);
         status = -4;
+    } else if (!keep && s.plot_file_open) {
+        Discard(name);
+        MSGPUT("No plot file is written:");
+        MSGATX(1, name);
+        MSGUSE(2);
     } else if (s.plot_file_open) {
         MSGPUT("Closed plot file:");
         MSGATX(1, name);
@@ -190,6 +214,9 @@ void DWOFIL(std::string_view option, std::int32_t& status) {
     }
 
     std::int32_t channel = 0;
+    const std::uint64_t lost_mark = SyLostWriteLog().count;
+    std::error_code ec;
+    const bool replaced = std::filesystem::exists(name, ec);
     switch (kind.how) {
     case Opened::kRecord: {
         int iostat = 0;
@@ -240,6 +267,8 @@ void DWOFIL(std::string_view option, std::int32_t& status) {
     s.plot_stream = kind.how == Opened::kStream;
     s.plot_file_open = kind.how != Opened::kPrinter;
     s.plot_channel = channel;
+    s.plot_lost_mark = lost_mark;
+    s.plot_replaced = replaced;
     if (s.plot_file_open) {
         MSGPUT("Opened plot file:");
         MSGATX(1, name);
@@ -247,6 +276,11 @@ void DWOFIL(std::string_view option, std::int32_t& status) {
         MSGPUT("Online printer connected");
     }
     MSGUSE(0);
+}
+
+void DWCPLF(bool keep, std::int32_t& status) {
+    status = 0;
+    if (!Trimmed(Kes().plot_file).empty()) Close(status, keep);
 }
 
 void DWWDEV(std::string_view option, bool& value) {

@@ -254,7 +254,22 @@ void DWGSET(std::int32_t& status) {
 
     static const char* const kTitleKeys[4] = {"TITLE USER 1", "TITLE USER 2", "TITLE USER 3",
                                               "TITLE USER 4"};
-    for (std::size_t t = 0; t < 4; ++t) s.titles[t] = Text(kTitleKeys[t], kTitleLength);
+    for (std::size_t t = 0; t < 4; ++t) {
+        // A title line longer than a graph takes is cut, and the user told.
+        const std::string whole = Text(kTitleKeys[t], 256);
+        const std::size_t used = Trimmed(whole).size();
+        if (used > static_cast<std::size_t>(kTitleLength)) {
+            MSGPUT("Title line");
+            MSGAIN(1, static_cast<std::int32_t>(t + 1));
+            MSGATX(1, "has");
+            MSGAIN(1, static_cast<std::int32_t>(used));
+            MSGATX(1, "characters: a graph shows the first");
+            MSGAIN(1, kTitleLength);
+            MSGATX(1, "of them.");
+            MSGUSE(1);
+        }
+        s.titles[t] = Fixed(whole, kTitleLength);
+    }
     for (std::size_t t = 4; t < 8; ++t) s.titles[t] = Fixed("", kTitleLength);
 }
 

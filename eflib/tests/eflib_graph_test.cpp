@@ -565,11 +565,12 @@ TEST_F(DisplayCallback, WaveSpectraAreDrawnAndRecorded) {
     EXPECT_FALSE(Said("Wave spectrum"));
 }
 
-TEST_F(DisplayCallback, WaveStatisticsAreRecordedThoughNothingIsDrawn) {
-    EXPECT_EQ(Call(EFCDIS, "Dis+WST+Acc"), 0);
-    EXPECT_TRUE(Said("Sorry, display of wave statistics not programmed"));
-    EXPECT_EQ(Setting("DISPLAY ACTION"), "Dis+WST+Acc");
-    EXPECT_EQ(Texts("SetAppFlag", 12), (std::vector<std::string>{"AllowPlot", "Plot"}));
+// Nothing can be drawn: the display is refused and not recorded, so PLOT never draws it.
+TEST_F(DisplayCallback, WaveStatisticsAreRefusedAndNotRecorded) {
+    DACHTC("DISPLAY ACTION", "");
+    EXPECT_EQ(Call(EFCDIS, "Dis+WST+Acc"), 1);
+    EXPECT_TRUE(Said("Sorry, display of wave statistics not programmed: nothing is drawn"));
+    EXPECT_EQ(Setting("DISPLAY ACTION"), "");
 }
 
 TEST_F(DisplayCallback, SpreadingFunctions) {

@@ -438,6 +438,10 @@ i64 Transfer(bool write, bool named_iinp, i64 indu, i64 nw, void* data, i64 iadr
         OBMLOG(line);
         WriteLine(" *** " + line.substr(5));
         ReportSystemText(error);
+        // A scratch file: the folder is named, for its disk (TMPDIR) is the one to see to.
+        if (!e->scratch.empty())
+            Report("     The file is a scratch file in " + TempRoot() + " (TMPDIR, else /tmp)" +
+                   (error == 28 ? ": that disk is full." : "."));
         if (error == 28) {
             S().IERR = -7;
             return -7;

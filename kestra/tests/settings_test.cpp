@@ -95,6 +95,21 @@ TEST_F(SettingsTest, DefaultSettingsWithAFewChanged) {
     EXPECT_EQ(s.graphs[4].grid, 3) << "not created yet: untouched defaults";
 }
 
+// A title line longer than a graph shows is cut with a note; one that fits says nothing.
+TEST_F(SettingsTest, ALongTitleLineIsCutWithANote) {
+    const std::string long_title = std::string(40, 'T') + std::string(40, 'U');
+    DACHTC("TITLE USER 3", long_title);
+    DACHTC("TITLE USER 1", std::string(60, 'S'));
+    std::int32_t status = 0;
+    DWGSET(status);
+    const std::string said = Said();
+    EXPECT_NE(said.find("Title line 3 has 80 characters: a graph shows the first 60 of them."), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("Title line 1"), std::string::npos) << said;
+    EXPECT_EQ(Kes().titles[2], long_title.substr(0, 60));
+    EXPECT_EQ(Kes().titles[0], std::string(60, 'S'));
+}
+
 TEST_F(SettingsTest, RefusedDeviceAndWindowAreWarnings) {
     DACHIC("DISP DEVICE", 72);   // no driver here
     DACHIC("DISP WI RIGH", 121);

@@ -404,8 +404,12 @@ int open(int n, const OpenOptions& o) {
             status != "REPLACE") {
             // As the run-time library does for a file it may only read: open it read-only;
             // writes then report kWriteToReadOnly.
+            const int refused = errno;
             fd = ::open(path.c_str(), (flags & ~(O_RDWR | O_CREAT | O_EXCL)) | O_RDONLY);
             read_only_fallback = fd >= 0;
+            // No file to read either: the cause is the refused write (a read-only folder, say),
+            // not that the file is not there.
+            if (fd < 0) errno = refused;
         }
         if (fd < 0) return errno_status(errno, kOpenFailure);
         if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {

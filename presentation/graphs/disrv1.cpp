@@ -175,7 +175,7 @@ void DISRV1(std::int32_t nb, const std::string* bodies, std::int32_t nr, const s
                             im[i] *= kDegrees;
                         }
                     for (std::size_t i = 0; i < count; ++i) {
-                        amplitude[i] = std::sqrt(re[i] * re[i] + im[i] * im[i]);
+                        amplitude[i] = std::hypot(re[i], im[i]);   // no overflow of the squares
                         phase[i] = amplitude[i] <= eps ? 0.0f : std::atan2(im[i], re[i]) * kDegrees;
                     }
                     const int length = static_cast<int>(count);

@@ -52,7 +52,8 @@ struct Pairs {
         n = std::clamp<std::int32_t>(n, 0, static_cast<std::int32_t>(kPairs));
         return st == 0;
     }
-    float Amplitude(std::size_t k) const { return std::sqrt(re[k] * re[k] + im[k] * im[k]); }
+    // No overflow of the squares: only an amplitude beyond the float range is lost.
+    float Amplitude(std::size_t k) const { return std::hypot(re[k], im[k]); }
 };
 
 // The control record of a second-order transfer function.

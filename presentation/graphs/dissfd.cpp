@@ -91,7 +91,7 @@ void DISSFD(std::int32_t nb, const std::string* bodies, std::int32_t nq, const f
                         RSTRDV(name, directions[d], froude, frequencies[q], re, im, st);
                         if (st != 0) continue;
                         sections.push_back(static_cast<float>(s));
-                        amplitudes.push_back(std::sqrt(re * re + im * im));
+                        amplitudes.push_back(std::hypot(re, im));   // no overflow of the squares
                     }
                     if (sections.empty()) continue;
                     const std::string label =

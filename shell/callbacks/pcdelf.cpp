@@ -189,7 +189,8 @@ void Accept(const Object& o, std::size_t index, std::int32_t order, std::string_
         MSGATX(0, ": $$$$$$$$");
         if (index == kResponseVariable || key == "Name") MSGFTX(Trimmed(names[i]));
         else MSGFIN(numbers[i]);
-        MSGUSE(0);
+        MSGUSE(deleted == 0 ? 0 : 2);
+        if (deleted != 0) status = 1;   // the command did not do all it was asked
     }
     if (status == 0) del.after_delete = true;
 }

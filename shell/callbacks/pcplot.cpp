@@ -10,6 +10,7 @@
 
 #include "database/dalib/dalib.h"
 #include "eflib/eflib.h"
+#include "kestra/kestra.h"
 #include "shell/callbacks/callbacks.h"
 #include "support/messag/messag.h"
 #include "wendix/model/bridge.h"
@@ -132,6 +133,29 @@ std::span<const PcReplayItem> Table() {
     return replay_override.empty() ? std::span<const PcReplayItem>(items) : replay_override;
 }
 
+// Draws the last display again: handed to the environment library when it drew it, else the
+// remembered selection back into the data buffer and the DISPLAY callback called.
+void Replay(std::string_view action, bool plot, std::int32_t& status) {
+    std::string origin(20, ' ');
+    DAGETC("DISPLAY ORIGIN", origin);
+    if (Trimmed(origin) == "EFLIB") return EFCPLO(action, status);
+    std::string recorded(60, ' ');
+    DAGETC("DISPLAY ACTION", recorded);
+    if (Trimmed(recorded).empty()) {
+        MSGPUT("No display has been performed");
+        MSGUSE(2);
+        status = 1;
+        return;
+    }
+    if (plot) DACHIC("DISP DESTINA", 2);
+    AICLBF();
+    for (const PcReplayItem& r : Table()) {
+        Restore(r, status);
+        if (status != 0) return;
+    }
+    PCDISF(recorded, status);
+}
+
 }  // namespace
 
 void PcPlotReplayForTests(std::span<const PcReplayItem> table) { replay_override = table; }
@@ -143,28 +167,18 @@ void PCPLOT(std::string_view action, std::int32_t& status) {
     const bool plot = PcCodeIs(action, "Plo+Acc") || PcCodeIs(action, "Fil+Plo+Acc");
     if (!plot && !PcCodeIs(action, "Dis+Ref+Acc")) {
         PcIllegalCode("PCPLOT", action, status);
+    } else if (!plot) {
+        Replay(action, false, status);
     } else {
-        std::string origin(20, ' ');
-        DAGETC("DISPLAY ORIGIN", origin);
-        if (Trimmed(origin) == "EFLIB") {
-            EFCPLO(action, status);
-        } else {
-            std::string recorded(60, ' ');
-            DAGETC("DISPLAY ACTION", recorded);
-            if (Trimmed(recorded).empty()) {
-                MSGPUT("No display has been performed");
-                MSGUSE(2);
-                status = 1;
-            } else {
-                if (plot) DACHIC("DISP DESTINA", 2);
-                AICLBF();
-                for (const PcReplayItem& r : Table()) {
-                    Restore(r, status);
-                    if (status != 0) break;
-                }
-                if (status == 0) PCDISF(recorded, status);
-            }
+        // PLOT makes a file of its own: one left open by displays on the file destination is
+        // ended first. The file is complete when PLOT returns; a plot that failed leaves none.
+        std::int32_t ended = 0;
+        DWCPLF(true, ended);
+        if (ended == 0) {
+            Replay(action, true, status);
+            DWCPLF(status == 0, ended);
         }
+        if (ended != 0) status = 1;
     }
     DACHIC("DISP DESTINA", destination);
 }

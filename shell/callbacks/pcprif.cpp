@@ -411,21 +411,23 @@ bool FillDialogList(std::string_view action, const Call& call, std::int32_t& sta
 
 // The table protocol over a selection of count items: mode 1 with the first item, the item mode
 // (2 or 4) with each item, mode 3 with the first item when at least one item printed. print:
-// (mode, index of the item, status). Status 0 when something was printed, else 1; closing:
-// the status of the closing call (0 when it was not made).
+// (mode, index of the item, status). Status 0 when every item was printed, else 1 (an item
+// that could not be printed has said why; the others are printed); closing: the status of the
+// closing call (0 when it was not made).
 template <typename Print>
 void TableLoop(std::size_t count, std::int32_t item_mode, Print print, std::int32_t& status,
                std::int32_t* closing = nullptr) {
     std::int32_t st = 0;
     print(1, 0, st);
     if (st != 0) return void(status = 1);
-    status = 1;
+    bool printed = false, failed = false;
     for (std::size_t i = 0; i < count; ++i) {
         st = 0;
         print(item_mode, i, st);
-        if (st == 0) status = 0;
+        (st == 0 ? printed : failed) = true;
     }
-    if (status != 0) return;
+    status = printed && !failed ? 0 : 1;
+    if (!printed) return;
     st = 0;
     print(3, 0, st);
     if (closing != nullptr) *closing = st;
@@ -445,14 +447,15 @@ void LongTermFatigue(std::int32_t& status) {
     std::string format;
     if (!weibull && !ReadText("Format", 50, format)) return void(status = 1);
     const auto n = static_cast<std::int32_t>(durations.size());
+    status = 0;
     for (const std::string& name : names) {
         std::int32_t st = 0;
         if (weibull)
             PRILTW(name, sn_curve, n, durations.data(), st);
         else
             PRILTY(format, name, n, durations.data(), st);
+        if (st != 0) status = 1;   // said by the print; the others are printed
     }
-    status = 0;   // the prints report their own problems
 }
 
 void LongTermResponse(std::int32_t& status) {
@@ -464,11 +467,11 @@ void LongTermResponse(std::int32_t& status) {
     } else if (!ReadText("PoiNam", kSlot, names[0])) {
         return void(status = 1);
     }
-    status = 1;
+    status = 0;
     for (const std::string& name : names) {
         std::int32_t st = 0;
         PRILTR(name, st);
-        if (st == 0) status = 0;
+        if (st != 0) status = 1;   // said by the print; the others are printed
     }
 }
 
@@ -479,7 +482,7 @@ void ButtonMatrix(std::string_view action, std::int32_t& status) {
     const std::string kind = Padded(k == "BMa" ? "BODYMASS" : k == "Vis" ? "VISCOUS" : "RESTORIN", 8);
     std::int32_t st = 0;
     PRIMAT(Padded(body, 8), true, kind, 0.0f, 11, st);
-    status = 0;
+    status = st == 0 ? 0 : 1;
 }
 
 void DialogMatrix(std::string_view action, const Call& call, std::int32_t& status) {
@@ -499,7 +502,7 @@ void DialogMatrix(std::string_view action, const Call& call, std::int32_t& statu
         XSGINT("Elem", state.matrix_element, st);
     if (PcBufferFailed(st, status)) return;
     PRIMAT(Padded(body, 8), full, MatrixKind(action), state.matrix_frequency, state.matrix_element, st);
-    status = 0;
+    status = st == 0 ? 0 : 1;
 }
 
 void Spectra(bool cross, const Call& call, std::int32_t& status) {
@@ -521,8 +524,8 @@ void Spectra(bool cross, const Call& call, std::int32_t& status) {
     if (PcBufferFailed(st, status)) return;
     std::string label(8, ' ');
     EFRCLB(case_kind, number, label, st);
-    EFPSPC(case_kind, call.destination, label, st);
-    status = 0;
+    if (st == 0) EFPSPC(case_kind, call.destination, label, st);
+    status = st == 0 ? 0 : 1;
 }
 
 void FirstOrder(const std::vector<std::string>& names, const std::vector<float>& directions,
@@ -530,13 +533,16 @@ void FirstOrder(const std::vector<std::string>& names, const std::vector<float>&
     std::int32_t st = 0;
     PRIRVA(1, names[0], directions[0], 0.0f, st);
     if (st != 0) return void(status = 1);
-    status = 1;
+    bool printed = false, failed = false;
     std::vector<float> stored(kDirections), froudes(kDirections);
     for (const std::string& full_name : names) {
         const std::string name = Padded(full_name, 8);
         std::int32_t ndir = 0, nfr = 0;
         RSTRCL(name, ndir, stored, nfr, froudes, st);
-        if (st != 0) continue;   // reported by the access routine
+        if (st != 0) {   // reported by the access routine
+            failed = true;
+            continue;
+        }
         for (float direction : directions) {
             if (EFTOLI(direction, stored.data(), ndir, call.tolerance) < 1) {
                 MSGPUT("Wave direction $$$$G$$$ is not");
@@ -551,11 +557,12 @@ void FirstOrder(const std::vector<std::string>& names, const std::vector<float>&
             for (std::int32_t j = 0; j < nfr; ++j) {
                 st = 0;
                 PRIRVA(2, name, direction, froudes[static_cast<std::size_t>(j)], st);
-                if (st == 0) status = 0;
+                (st == 0 ? printed : failed) = true;
             }
         }
     }
-    if (status != 0) return;
+    status = printed && !failed ? 0 : 1;
+    if (!printed) return;
     st = 0;
     PRIRVA(3, names[0], directions[0], 0.0f, st);
 }
@@ -643,11 +650,11 @@ void ShortTermFatigue(std::int32_t& status) {
     if (numbers.empty()) return NoSelection({"No response spectra selected"}, status, 2);
     if (!ReadText("SncD", kSlot, sn_curve)) return void(status = 1);
     const auto n = static_cast<std::int32_t>(durations.size());
-    std::int32_t st = 0;
-    PRISTF(1, sn_curve, numbers[0], n, durations.data(), st);
-    for (std::int32_t number : numbers) PRISTF(2, sn_curve, number, n, durations.data(), st);
-    PRISTF(3, sn_curve, numbers[0], n, durations.data(), st);
-    status = 0;
+    TableLoop(numbers.size(), 2,
+              [&](std::int32_t mode, std::size_t i, std::int32_t& st) {
+                  PRISTF(mode, sn_curve, numbers[i], n, durations.data(), st);
+              },
+              status);
 }
 
 bool YesAnswer(std::string_view key, std::int32_t& flag) {

@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "graphics/vecdrv/cgm/tests/cgmread.h"
 #include "session_test.h"
@@ -193,6 +194,89 @@ TEST_F(DisplaySession, TheScreenDeviceLeavesASnapshot) {
     if (Have("pngcheck")) {
         EXPECT_EQ(Read("pngcheck '" + pngs[0].string() + "'", out), 0) << out;
     }
+}
+
+// When PLOT returns its file is complete: a copy taken by the next command (before FILE EXIT)
+// is the whole file, and its reader takes it.
+TEST_F(DisplaySession, APlotFileIsCompleteWhenPlotReturns) {
+    struct Case {
+        const char* format;
+        const char* file;
+        const char* end;
+        const char* reader;
+    };
+    const Case cases[] = {
+        {"SVG", "c_heave.svg", "</svg>", "xmllint --noout --nonet during"},
+        {"POSTSCRIPT", "c_heave.PS", "%%Trailer", "gs -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bbox during"},
+    };
+    const fs::path data = fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        fs::remove(dir_ / "during");
+        fs::remove(dir_ / "c_model.MOD");
+        std::ofstream(dir_ / "c.cmd") << "FILE READ WAMIT-RESULTS " << data.string() << "/ cylinder\n"
+                                      << "SET PLOT FORMAT " << c.format << "\nSET PLOT FILE c_ heave\n"
+                                      << "DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )\n"
+                                      << "PLOT\n! cp " << c.file << " during\nFILE EXIT\n";
+        ASSERT_EQ(RunWith("", "c_", "c.cmd"), 0) << Console("c_");
+        const std::string during = ReadFile(dir_ / "during");
+        EXPECT_NE(during.find(c.end), std::string::npos) << during.substr(during.size() > 200 ? during.size() - 200 : 0);
+        EXPECT_EQ(during, ReadFile(dir_ / c.file)) << "FILE EXIT added to the file";
+        const std::string reader = std::string(c.reader).substr(0, std::string(c.reader).find(' '));
+        if (!Have(reader.c_str())) continue;
+        std::string out;
+        EXPECT_EQ(Read(c.reader, out), 0) << out;
+        EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+    }
+}
+
+// PLOT into a full disk (a small file system of its own for the plot files) fails the command
+// and the run, says which file and why, and leaves the file of that name as it was before.
+TEST_F(DisplaySession, APlotIntoAFullDiskFailsAndLeavesTheEarlierFile) {
+    const fs::path data = fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder";
+    for (const std::string format : {"SVG", "POSTSCRIPT"}) {
+        SCOPED_TRACE(format);
+        const std::string file = format == "SVG" ? "heave.svg" : "heave.PS";
+        const fs::path disk = dir_ / "disk", kept = dir_ / ("kept" + format);
+        fs::create_directories(disk);
+        fs::create_directories(kept);
+        fs::remove(dir_ / "f_model.MOD");
+        std::ofstream(dir_ / "f.cmd") << "FILE READ WAMIT-RESULTS " << data.string() << "/ cylinder\n"
+                                      << "SET PLOT FORMAT " << format << "\nSET PLOT FILE disk/ heave\n"
+                                      << "DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )\n"
+                                      << "PLOT\nFILE EXIT\n";
+        int status = 0;
+        const bool ran = RunOnSmallDisk(disk, 8,
+            "printf 'earlier\\n' >" + file + "\ncd ..\nTZ=UTC QUILLANE_TEST_NOW=1700000000 '" +
+            std::string(QUILLANE_EXE) + "' -L /PREFIX=f_ /NAME=model /STATUS=New /COMMAND-FILE=f.cmd " +
+            "</dev/null >f_console.txt 2>&1\ncode=$?\ncp -a disk/. '" + kept.string() + "/'\nexit $code", status);
+        if (!ran) GTEST_SKIP() << "no small file system can be mounted here (unshare -rm or -m and a tmpfs)";
+        const std::string console = Console("f_");
+        ASSERT_TRUE(WIFEXITED(status)) << console;
+        ASSERT_NE(WEXITSTATUS(status), 125) << "the small disk was not mounted";
+        EXPECT_EQ(WEXITSTATUS(status), 1) << console;
+        EXPECT_NE(console.find("Plot file is incomplete: disk/" + file), std::string::npos) << console;
+        EXPECT_NE(console.find("Writing it failed: No space left on device"), std::string::npos) << console;
+        EXPECT_NE(console.find("It is removed; the earlier file of that name is back."), std::string::npos) << console;
+        EXPECT_NE(console.find("File f.cmd, line 5: PLOT"), std::string::npos) << console;
+        EXPECT_EQ(console.find("Closed plot file"), std::string::npos) << console;
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(kept)) left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{file});
+        EXPECT_EQ(ReadFile(kept / file), "earlier\n");
+    }
+}
+
+// A display with nothing to draw is refused, and PLOT writes no file for it.
+TEST_F(DisplaySession, NothingToDrawWritesNoPlotFile) {
+    std::ofstream(dir_ / "w.cmd") << "SET PLOT FORMAT SVG\nSET PLOT FILE w_ stats\n"
+                                  << "DISPLAY WAVE-STATISTICS ( ZEV-NA )\nPLOT\nFILE EXIT\n";
+    EXPECT_EQ(RunWith("", "w_", "w.cmd"), 1);
+    const std::string console = Console("w_");
+    EXPECT_NE(console.find("Sorry, display of wave statistics not programmed: nothing is drawn"), std::string::npos)
+        << console;
+    EXPECT_NE(console.find("File w.cmd, line 3: DISPLAY WAVE-STATISTICS"), std::string::npos) << console;
+    EXPECT_FALSE(fs::exists(dir_ / "w_stats.svg"));
 }
 
 TEST_F(DisplaySession, PlotBeforeAnyDisplay) {

@@ -88,7 +88,8 @@ protected:
     // A session that reads its commands from a pipe nobody writes to: it holds the model file
     // open until it is killed. Returns once the session has started and given its first prompt
     // (its start is saved by then).
-    void Hold(const std::string& state) {
+    // state empty: no start-up values on the command line, so the start-up dialog waits for them.
+    void Hold(const std::string& state, const char* ready = "Current Graphics Device") {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         held_ = ::fork();
@@ -103,8 +104,11 @@ protected:
             ::setenv("TZ", "UTC", 1);
             ::setenv("QUILLANE_TEST_NOW", "1700000000", 1);
             const std::string status = "/STATUS=" + state;
-            ::execl(QUILLANE_EXE, QUILLANE_EXE, "-L", "/PREFIX=t_", "/NAME=model", status.c_str(),
-                    static_cast<char*>(nullptr));
+            if (state.empty())
+                ::execl(QUILLANE_EXE, QUILLANE_EXE, "-L", static_cast<char*>(nullptr));
+            else
+                ::execl(QUILLANE_EXE, QUILLANE_EXE, "-L", "/PREFIX=t_", "/NAME=model", status.c_str(),
+                        static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[0]);
@@ -113,9 +117,28 @@ protected:
             const std::string held = ReadFile(dir_ / "held.txt");
             const std::size_t started = held.find("Current Graphics Device");
             if (started != std::string::npos && held.find("\n# ", started) != std::string::npos) return;
+            if (ReadFile(dir_ / "held.txt").find(ready) != std::string::npos) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
         FAIL() << "the held session did not start:\n" << ReadFile(dir_ / "held.txt");
+    }
+    // SIGINT and SIGTERM to the held session at once (SIGINT first, the lower number, when it
+    // goes on); it ends with the code of the second one handled, whichever the system delivered
+    // first. Its console.
+    std::string TwoSignals() {
+        ::kill(held_, SIGSTOP);
+        ::kill(held_, SIGINT);
+        ::kill(held_, SIGTERM);
+        ::kill(held_, SIGCONT);
+        int status = 0;
+        ::waitpid(held_, &status, 0);
+        held_ = 0;
+        ::close(write_end_);
+        const std::string held = ReadFile(dir_ / "held.txt");
+        EXPECT_TRUE(WIFEXITED(status)) << held;
+        EXPECT_TRUE(WEXITSTATUS(status) == 128 + SIGTERM || WEXITSTATUS(status) == 128 + SIGINT)
+            << WEXITSTATUS(status);
+        return held;
     }
     void Kill() {
         ::kill(held_, SIGKILL);
@@ -279,19 +302,7 @@ TEST_F(Sessions, AFirstSessionEndedByASignalLeavesAModelThatReopens) {
 TEST_F(Sessions, ASecondSignalEndsAtOnceAndTheLastSaveHolds) {
     Hold("New");
     AwaitCommandDone(dir_ / "held.txt", write_end_);
-    // Both arrive together when the process goes on: SIGINT first (the lower number).
-    ::kill(held_, SIGSTOP);
-    ::kill(held_, SIGINT);
-    ::kill(held_, SIGTERM);
-    ::kill(held_, SIGCONT);
-    int status = 0;
-    ::waitpid(held_, &status, 0);
-    held_ = 0;
-    ::close(write_end_);
-    const std::string held = ReadFile(dir_ / "held.txt");
-    ASSERT_TRUE(WIFEXITED(status)) << held;
-    // The code of the second signal handled, whichever of the two the system delivered first.
-    EXPECT_TRUE(WEXITSTATUS(status) == 128 + SIGTERM || WEXITSTATUS(status) == 128 + SIGINT) << WEXITSTATUS(status);
+    const std::string held = TwoSignals();
     EXPECT_NE(held.find("Interrupted again: the program ends at once. The model file keeps its last save."),
               std::string::npos) << held;
     EXPECT_EQ(Run("Old", "after.txt"), 0) << Console("after.txt");
@@ -459,6 +470,16 @@ TEST_F(Sessions, KillsAtRandomMomentsKeepEveryCompletedCommand) {
     EXPECT_GE(inside, 10);
 }
 
+// Two signals while the start-up waits for its values: the program ends at once and does not
+// claim a save this session never made.
+TEST_F(Sessions, ASecondSignalDuringTheStartClaimsNoSave) {
+    Hold("", "Database File Prefix?");
+    const std::string held = TwoSignals();
+    EXPECT_NE(held.find("Interrupted again during the start: the program ends at once. This session saved nothing."),
+              std::string::npos) << held;
+    EXPECT_EQ(held.find("keeps its last save"), std::string::npos) << held;
+}
+
 // A disk that fills during the first session (the file size limit of the process stands in for
 // it: writes fail the same way, with EFBIG for ENOSPC): the import that could not be written is
 // not reported completed, the run does not end with 0, and the model file still opens with its
@@ -482,29 +503,6 @@ TEST_F(Sessions, AFullDiskFailsTheCommandAndTheExitAndKeepsTheLastSave) {
     EXPECT_EQ(Run("Old", "after.txt"), 0) << Console("after.txt");
     EXPECT_NE(Console("after.txt").find("Your Current Body/Data Set is COMMON"), std::string::npos)
         << Console("after.txt");
-}
-
-// Runs the script with sh in a mount namespace of its own in which folder is a small tmpfs of
-// the given size; false when no such namespace or mount can be made here (not root and no user
-// namespaces, or no unshare). Its wait status in status.
-bool RunOnSmallDisk(const fs::path& folder, int kilobytes, const std::string& script, int& status) {
-    static const char* const kWays[] = {"unshare -rm", "unshare -m"};
-    static int way = -1;
-    const std::string mount = "mount -t tmpfs -o size=" + std::to_string(kilobytes) + "k tmpfs '" +
-                              folder.string() + "'";
-    if (way < 0) {
-        for (int w = 0; w < 2 && way < 0; ++w) {
-            const std::string probe = std::string(kWays[w]) + " sh -c \"" + mount + "\" >/dev/null 2>&1";
-            if (std::system(probe.c_str()) == 0) way = w;
-        }
-        if (way < 0) way = 2;
-    }
-    if (way > 1) return false;
-    const fs::path file = folder.parent_path() / "disk.sh";
-    std::ofstream(file) << "set -u\n" << mount << " || exit 125\ncd '" << folder.string() << "' || exit 125\n"
-                        << script << "\n";
-    status = std::system((std::string(kWays[way]) + " sh '" + file.string() + "'").c_str());
-    return true;
 }
 
 // The demo's first session on a disk of 800 KB to 1800 KB that fills on the way: the run does not
@@ -554,6 +552,26 @@ TEST_F(Sessions, TheDemoOnASmallDiskFailsAndKeepsAModelThatOpens) {
     }
 }
 
+// A scratch folder (TMPDIR) whose disk is full: the run fails, and the report names the folder.
+TEST_F(Sessions, AFullScratchFolderIsNamed) {
+    const fs::path tmp = dir_ / "tmp";
+    fs::create_directories(tmp);
+    const fs::path cylinder = fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder/";
+    std::ofstream(dir_ / "import.cmd") << "FILE READ WAMIT-RESULTS " << cylinder.string() << " cylinder\nFILE EXIT\n";
+    int status = 0;
+    const bool ran = RunOnSmallDisk(tmp, 16,
+        "dd if=/dev/zero of=fill bs=4k count=4 2>/dev/null\ncd ..\nTMPDIR='" + tmp.string() +
+        "' TZ=UTC QUILLANE_TEST_NOW=1700000000 '" + std::string(QUILLANE_EXE) +
+        "' -L /PREFIX=t_ /NAME=model /STATUS=New /COMMAND-FILE=import.cmd </dev/null >tmp.txt 2>&1", status);
+    if (!ran) GTEST_SKIP() << "no small file system can be mounted here (unshare -rm or -m and a tmpfs)";
+    const std::string text = ReadFile(dir_ / "tmp.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    ASSERT_NE(WEXITSTATUS(status), 125) << "the small disk was not mounted";
+    EXPECT_NE(WEXITSTATUS(status), 0) << text;
+    EXPECT_NE(text.find("The file is a scratch file in " + tmp.string() + " (TMPDIR, else /tmp): that disk is full."),
+              std::string::npos) << text;
+}
+
 // A working folder the program cannot write: the run ends with 1 and says why.
 TEST_F(Sessions, AMessageLogThatCannotBeMadeIsReported) {
     const fs::path ro = dir_ / "ro";
@@ -572,8 +590,12 @@ TEST_F(Sessions, AMessageLogThatCannotBeMadeIsReported) {
     if (mounted) (void)std::system(("umount '" + ro.string() + "'").c_str());
     else fs::permissions(ro, fs::perms::owner_all);
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
-    EXPECT_NE(ReadFile(dir_ / "ro.txt").find("The message log QUILLANE.MLG cannot be created"), std::string::npos)
-        << ReadFile(dir_ / "ro.txt");
+    const std::string said = ReadFile(dir_ / "ro.txt");
+    EXPECT_NE(said.find("The message log QUILLANE.MLG cannot be created in the folder " + ro.string()), std::string::npos)
+        << said;
+    // The cause is the folder that takes no file, not a file that is not there.
+    EXPECT_NE(said.find("ACCESS NOT ALLOWED"), std::string::npos) << said;
+    EXPECT_EQ(said.find("FILE NOT FOUND"), std::string::npos) << said;
 }
 
 }  // namespace

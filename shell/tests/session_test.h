@@ -70,4 +70,27 @@ private:
     std::string stem_;
 };
 
+// Runs the script with sh in a mount namespace of its own in which folder is a small tmpfs of
+// the given size; false when no such namespace or mount can be made here (not root and no user
+// namespaces, or no unshare). Its wait status in status.
+inline bool RunOnSmallDisk(const fs::path& folder, int kilobytes, const std::string& script, int& status) {
+    static const char* const kWays[] = {"unshare -rm", "unshare -m"};
+    static int way = -1;
+    const std::string mount = "mount -t tmpfs -o size=" + std::to_string(kilobytes) + "k tmpfs '" +
+                              folder.string() + "'";
+    if (way < 0) {
+        for (int w = 0; w < 2 && way < 0; ++w) {
+            const std::string probe = std::string(kWays[w]) + " sh -c \"" + mount + "\" >/dev/null 2>&1";
+            if (std::system(probe.c_str()) == 0) way = w;
+        }
+        if (way < 0) way = 2;
+    }
+    if (way > 1) return false;
+    const fs::path file = folder.parent_path() / "disk.sh";
+    std::ofstream(file) << "set -u\n" << mount << " || exit 125\ncd '" << folder.string() << "' || exit 125\n"
+                        << script << "\n";
+    status = std::system((std::string(kWays[way]) + " sh '" + file.string() + "'").c_str());
+    return true;
+}
+
 }  // namespace shelltest

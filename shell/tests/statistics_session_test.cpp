@@ -3,6 +3,7 @@
 // did not store) is read back through the result access routines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -198,6 +199,57 @@ TEST_F(StatisticsSession, RefusedCommandsEndTheCommandFile) {
         EXPECT_EQ(Setting("LOWER FREQ", 2) < Setting("UPPER FREQ", 2), true);
         CloseModel();
     }
+}
+
+// Every command its callback refuses ends the command file, whatever the command: CREATE, CHANGE,
+// ASSIGN, DEFINE, DELETE, PRINT, DISPLAY, PLOT, RUN and FILE READ. The commands before it have
+// run; the refused one names its line; the one after it does not run.
+TEST_F(StatisticsSession, EveryRefusedCommandEndsTheCommandFile) {
+    struct Case {
+        const char* before;   // commands that run first (lines 2 on), each ending in a newline
+        const char* command;  // the refused command
+        const char* said;
+    };
+    const char* const jonswap = " 'x' JONSWAP SINGLE HS-TZ 4 8 3.3 0.07 0.09";
+    const std::string dup = std::string("CREATE WAVE-SPECTRUM NORTHSEA1") + jonswap + "\n";
+    const std::string taken = std::string("CREATE WAVE-SPECTRUM SEA2") + jonswap + "\n";
+    const std::string second = std::string("CREATE WAVE-SPECTRUM NORTHSEA2") + jonswap;
+    const Case cases[] = {
+        {dup.c_str(), second.c_str(), "The name has already been used."},
+        {taken.c_str(), "CREATE WAVE-SPECTRUM SEA 'x' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2",
+         "Cannot create wave spectrum SEA2"},
+        {"CREATE SPECIFIC-POINT BOW 'a' 1 2 3\n", "CREATE SPECIFIC-POINT BOW 'b' 1 2 3", "Specific point BOW"},
+        {"SELECT DATA-SET BODY1\nCREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE ) ( ONLY 0 90 )\n",
+         "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE ) ( ONLY 0 90 )",
+         "Long term response already exist for HEAVE"},
+        {"", "CHANGE SPECIFIC-POINT NOSUCH 'x' 1 2 3", "The CHANGE command is terminated"},
+        {"", "ASSIGN WAVE-DIRECTION-PROBABILITY 0 2.5", "Probability: 2.5 is too large"},
+        {"", "DEFINE FREQUENCY-RANGE 2 1", "Lower frequency 2.0 is not below upper frequency 1.0"},
+        {"", "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( NOSUCH )", "No wave spectra selected"},
+        {"SELECT DATA-SET BODY1\n", "PRINT LONG-TERM-FATIGUE RAYLEIGH ( ONLY HEAVE ) SUMMARY ( ONLY 3600 )",
+         "Long term fatigue named HEAVE    does not exist"},
+        {"", "DISPLAY WAVE-STATISTICS ( ZEV-NA )", "display of wave statistics not programmed: nothing is drawn"},
+        {"", "PLOT", "No display has been performed"},
+        {"", "FILE READ WAMIT-RESULTS nowhere/ nothing", "Transfer of data requires that FORCES or MOTIONS exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::string before = c.before;
+        const int line = 2 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+        ASSERT_EQ(Session(before + c.command + "\nCREATE WAVE-SPECTRUM AFTER" + jonswap + "\nFILE EXIT\n"), 1)
+            << console_;
+        EXPECT_TRUE(Said(c.said)) << console_;
+        EXPECT_TRUE(Said("File s.cmd, line " + std::to_string(line) + ": " + c.command)) << console_;
+        EXPECT_TRUE(Said("INPUT FILE ERROR -- FORCED EXIT OF PROGRAM")) << console_;
+        EXPECT_FALSE(Said("Created Jonswap spectrum AFTER")) << console_;
+    }
+    // A family with one name taken stores none of its members.
+    ASSERT_EQ(Session(taken + "CREATE WAVE-SPECTRUM SEA 'x' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2\nFILE EXIT\n"), 1);
+    OpenModel();
+    EXPECT_EQ(Parameters("SEA1"), std::vector<float>{});
+    EXPECT_EQ(Parameters("SEA3"), std::vector<float>{});
+    EXPECT_NE(Parameters("SEA2"), std::vector<float>{});
+    CloseModel();
 }
 
 // A user-specified spectrum keeps its entered pairs, sorted, with Hs and Tz of the table.

@@ -128,6 +128,8 @@ void CRELTR(std::string_view action, std::int32_t& status) {
         const char* key = fit ? "ResNam" : "ResNamNW";
         std::int32_t count = 0;
         if (!lt::CountNames(key, count, status)) return;
+        // A name that cannot be created (or changed) refuses the command before any is.
+        std::vector<std::string> chosen;
         for (std::int32_t i = 1; i <= count; ++i) {
             std::string name(8, ' ');
             XSGTV1(key, i, name, st);
@@ -135,15 +137,16 @@ void CRELTR(std::string_view action, std::int32_t& status) {
             const bool exists = EFEXIS("LTC.NAM", " ", Trim(name));
             if (create && exists) {
                 Say("Long term response already exist for $$$$$$$$ ", name, "It can be modified by use of the CHANGE command");
-                continue;
+                return void(status = 1);
             }
-            if (!create) {
-                if (!exists) {
-                    Say("Long term response does not exist for $$$$$$$$ ", name, "It can be created by use of the CREATE command");
-                    continue;
-                }
-                RSDELF(name, "RESPONSE", st);
+            if (!create && !exists) {
+                Say("Long term response does not exist for $$$$$$$$ ", name, "It can be created by use of the CREATE command");
+                return void(status = 1);
             }
+            chosen.push_back(name);
+        }
+        for (const std::string& name : chosen) {
+            if (!create) RSDELF(name, "RESPONSE", st);
             MSGPUT("Creating long term response for variable $$$$$$$$ ");
             MSGFTX(Trim(name));
             MSGUSE(0);

@@ -349,6 +349,16 @@ void Create(Kind kind, std::int32_t mode, std::int32_t form, std::int32_t& statu
     const std::int32_t n = static_cast<std::int32_t>(values.size());
     if (mode != 3 && !Numberable(n, prefix.size())) return void(status = 1);
 
+    // A name in use refuses the command before anything is stored: a family is made whole or
+    // not at all.
+    for (std::int32_t k = 1; k <= n; ++k) {
+        const std::string sname = mode == 3 ? name : MemberName(prefix, k);
+        if (EFEXIS("FUN.NAM", " ", sname)) {
+            spc::NameUsed(sname);
+            return void(status = 1);
+        }
+    }
+
     // Announce a family.
     const std::string open = omega ? "(OmegaP =" : "(" + std::string(mb.symbol) + " =";
     if (mode != 3) {
@@ -381,10 +391,6 @@ void Create(Kind kind, std::int32_t mode, std::int32_t form, std::int32_t& statu
         const float v = values[static_cast<std::size_t>(k - 1)];
         std::string sname = mode == 3 ? name : MemberName(prefix, k);
         text[0] = mode == 3 ? descr : FamilyLine(descr, mb.symbol, omega, v);
-        if (EFEXIS("FUN.NAM", " ", sname)) {
-            spc::NameUsed(sname);
-            continue;
-        }
         if (!Evaluate(kind, m, v, par)) {
             spc::NotStored(sname, "its ordinates could not be evaluated");
             return void(status = 1);

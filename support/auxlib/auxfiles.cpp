@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -249,9 +250,12 @@ void MLGOPN(std::string_view program_name, std::int32_t unit) {
     IOSTXT(iostat, reason);
     BoxUnlessBatch(reason, batch);
     // A batch run shows no boxes: the reason the run ends goes to standard error.
-    if (batch)
-        std::fprintf(stderr, "The message log %s cannot be created (status %s)\n", file.c_str(),
-                     std::string(Trim(reason)).c_str());
+    if (batch) {
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::absolute(file, ec).parent_path();
+        std::fprintf(stderr, "The message log %s cannot be created in the folder %s (status %s)\n", file.c_str(),
+                     folder.c_str(), std::string(Trim(reason)).c_str());
+    }
     PRSTOP(1);
 }
 

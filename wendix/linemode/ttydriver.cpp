@@ -149,12 +149,17 @@ void forced_exit(const char* banner, int code) {
 // commands (before the next line is read, or at once while waiting for one). A second one ends
 // the process at once: nothing is saved, the model file keeps its last save.
 volatile std::sig_atomic_t pending_signal = 0;
+// Set once the start is done (the model file opened and, when new, saved a first time): before,
+// an interrupted session has saved nothing.
+volatile std::sig_atomic_t session_started = 0;
 
 void on_end_signal(int sig) {
     if (pending_signal != 0) {
         static const char text[] =
             "\n *** Interrupted again: the program ends at once. The model file keeps its last save.\n";
-        ssize_t ignored = ::write(2, text, sizeof text - 1);
+        static const char early[] =
+            "\n *** Interrupted again during the start: the program ends at once. This session saved nothing.\n";
+        ssize_t ignored = session_started ? ::write(2, text, sizeof text - 1) : ::write(2, early, sizeof early - 1);
         (void)ignored;
         ::_exit(128 + sig);
     }
@@ -1294,6 +1299,7 @@ void WdTtyStart() {
     }
     int started = WdStartApplication();
     if (started != 0) SYEXIT(1);
+    session_started = 1;
     PrTlkSet("Parent");
     if (PrTlkIsOpen() && drv.last_status == 0) {
         // The parent learns that the program is ready for its first command.

@@ -46,6 +46,7 @@ struct ServiceState {
     std::map<int, std::string> temporary_files;   // descriptor -> name removed at close
     std::set<int> failed_writes;                   // descriptors a SYWRBY write failed on
     std::set<int> lost_writes;                     // the same, kept until SYCLOS or SYOPNW
+    SyLostWrites lost_log;                         // failed writes and closes of files
 };
 ServiceState state;
 
@@ -354,8 +355,22 @@ std::int32_t SYWRBY(std::int32_t fd, const std::int32_t* text, std::int32_t coun
     return count;
 }
 
+namespace {
+
+// A failed write or close of a file (not standard output or error) goes into the log.
+void LogLost(int fd, int error) {
+    if (fd == 1 || fd == 2) return;
+    ++state.lost_log.count;
+    state.lost_log.error = error;
+}
+
+}  // namespace
+
+SyLostWrites SyLostWriteLog() { return state.lost_log; }
+
 void SyNoteWriteLost(std::int32_t fd) {
     const int out = fd == 0 ? 1 : fd;
+    LogLost(out, errno);
     state.failed_writes.insert(out);
     state.lost_writes.insert(out);
 }
@@ -389,7 +404,9 @@ std::int32_t SYRDLN(std::int32_t fd, std::int32_t* text, std::int32_t capacity) 
 std::int32_t SYCLOS(std::int32_t fd) {
     state.failed_writes.erase(fd);
     state.lost_writes.erase(fd);
-    return ::close(fd) == 0 ? 0 : -1;
+    if (::close(fd) == 0) return 0;
+    LogLost(fd, errno);
+    return -1;
 }
 
 // ---------------------------------------------------------------- memory blocks

@@ -84,6 +84,14 @@ bool SyWriteFailed(std::int32_t fd);
 // writer of its own (both marks above).
 bool SyWriteLost(std::int32_t fd);
 void SyNoteWriteLost(std::int32_t fd);
+// The failed writes (SYWRBY, SyNoteWriteLost) and closes (SYCLOS) of descriptors other than
+// standard output and error since the start, and the system's error number of the last one: the
+// owner of a file that a driver opens and closes itself compares the count before and after.
+struct SyLostWrites {
+    std::uint64_t count = 0;
+    int error = 0;
+};
+SyLostWrites SyLostWriteLog();
 std::int32_t SYRDLN(std::int32_t fd, std::int32_t* text, std::int32_t capacity);
 std::int32_t SYCLOS(std::int32_t fd);
 

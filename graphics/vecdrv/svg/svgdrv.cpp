@@ -63,10 +63,11 @@ void OpenNamed() {
     if (s.no_output && s.pending == 0) s.pending = kFailed;
 }
 
+// A close that fails (the last of the data did not reach the disk) is a failed write too.
 void CloseNamed() {
     State& s = S();
     WriteOut();
-    if (s.by_name && !s.no_output) SYCLOS(s.fd);
+    if (s.by_name && !s.no_output && SYCLOS(s.fd) != 0 && s.pending == 0) s.pending = kFailed;
 }
 
 void Open() {

@@ -51,6 +51,20 @@ TEST_F(Rv1, AmplitudeCurvesOfEveryVariableAndDirectionFound) {
     End();
 }
 
+// Amplitudes whose squares leave the float range (above about 1.8e19) are drawn whole.
+TEST_F(Rv1, LargeAmplitudesAreDrawnWhole) {
+    Store("HEAVE", 0.0f, kW, {1e25f, 3e19f, 0}, {0, 4e19f, 2e20f});
+    EXPECT_EQ(Draw({"HEAVE"}, {0.0f}), 0);
+    const std::vector<Drawn> c = Curves("QUILLANE GRAPH");
+    ASSERT_EQ(c.size(), 1u);
+    ASSERT_EQ(c[0].y.size(), 3u);
+    EXPECT_FLOAT_EQ(c[0].y[0], 1e25f);
+    EXPECT_FLOAT_EQ(c[0].y[1], 5e19f);
+    EXPECT_FLOAT_EQ(c[0].y[2], 2e20f);
+    EXPECT_EQ(Told(), Lines{});
+    End();
+}
+
 TEST_F(Rv1, LabelsNameBodyDirectionAndFroudeNumber) {
     struct Case {
         Lines bodies;

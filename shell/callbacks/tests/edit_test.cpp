@@ -97,10 +97,12 @@ TEST_F(Edit, DeleteRefusals) {
         XSPIVC("Numb", c.chosen.data(), static_cast<std::int32_t>(c.chosen.size()), out, st);
         PCDELF("Del+RSp+Acc", status);
         const std::string told = Told();
-        EXPECT_EQ(status, c.refused ? 1 : 0) << told;
+        // A closed run is tried, but none of these spectra is stored: each that cannot be
+        // deleted is said, and fails the command too.
+        EXPECT_EQ(status, 1) << told;
         EXPECT_EQ(told.find("Cannot perform this delete operation.") != std::string::npos, c.refused) << told;
         if (!c.refused) {
-            EXPECT_NE(told.find("Cannot delete Response Spectrum:        4"), std::string::npos) << told;
+            EXPECT_NE(told.find("** Cannot delete Response Spectrum:        4"), std::string::npos) << told;
         }
     }
 }

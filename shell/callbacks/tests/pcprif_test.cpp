@@ -176,19 +176,19 @@ TEST_F(Print, AcceptCodes) {
         std::int32_t status;
     } cases[] = {
         // The long-term fatigue and workability tables are real (their own tests follow the
-        // names and durations through): unknown names print nothing and the command succeeds.
+        // names and durations through): unknown fatigue names are reported and fail the command.
         {"Pri+LTF+Acc", [] { PutText("LTFTyp", "Rayleigh"); Names("ResNam", {"F1", "F2"}); Reals("DuratR", {3, 5}); PutText("Format", "Full"); },
-         0},
+         1},
         {"Pri+LTF+Acc", [] { PutText("LTFTyp", "Weibull"); Names("LrsNam", {"L1"}); PutText("SncD", "ZEVC-I"); Reals("Durat", {1}); },
-         0},
+         1},
         // So is the long-term response table: unknown names print nothing, and that is no failure.
         {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Slamming"); PutText("PoiNam", "P7"); }, 0},
         {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Response Variable"); Names("ResNam", {"A", "B"}); }, 0},
         // The matrix and response-spectrum tables are real (their own tests follow the
-        // arguments through): a matrix or spectrum not stored is reported, the command succeeds.
-        {"Pri+Mat+Vis+Acc", [] {}, 0},
+        // arguments through): a matrix not stored is reported and fails the command.
+        {"Pri+Mat+Vis+Acc", [] {}, 1},
         {"Pri+Mat+Tot+Acc", [] { PutText("PreMod", "Single Element"); Int("Elem", 33); PutText("Body", "IGNORED"); },
-         0},
+         1},
         {"Pri+RSp+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5, 6}); }, 0},
         {"Pri+RCS+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5}); }, 0},
         // The short-term table kinds are real (no stand-in log): a missing record is reported by
@@ -203,7 +203,7 @@ TEST_F(Print, AcceptCodes) {
               PutText("WavSpc", "JS1"); PutText("WavSpr", "NONE"); PutReal("Dir", 30.0f); Reals("Prob", {0.01f});
               Int("Durat", 10800); },
          1},
-        {"Pri+STF+Acc", [] { Reals("Durat", {3600}); Ints("RefD", {1, 2}); PutText("SncD", "SN1"); }, 0},
+        {"Pri+STF+Acc", [] { Reals("Durat", {3600}); Ints("RefD", {1, 2}); PutText("SncD", "SN1"); }, 1},
         // Input kind 4: the durations in the work list, the probabilities as levels.
         {"Pri+STS+Acc",
          [] { PutText("Dist", "Rice"); PutText("Input", "Sea State Duration and Probability of Exceedance");
@@ -380,6 +380,7 @@ TEST_F(Print, FirstOrderDirectionsNotStored) {
 
 // The element list offers only the matrix's elements; a code outside it that reaches the
 // table anyway (an older journal, a programmed value) is refused by name at level 1.
+// An element outside the matrix is refused: nothing printed, the command fails.
 TEST_F(Print, MatrixElementOutsideTheMatrix) {
     DACHTC("BODY NAME", "BODY1");
     StoreMatrix("BODY1", "ADDMASS", 6, {0.5f, 1.0f});
@@ -387,7 +388,7 @@ TEST_F(Print, MatrixElementOutsideTheMatrix) {
         AICLBF();
         PutText("PreMod", "Single Element");
         Int("Elem", element);
-        EXPECT_EQ(Call("Pri+Mat+AdM+Acc"), 0) << element;
+        EXPECT_EQ(Call("Pri+Mat+AdM+Acc"), element == 70 ? 1 : 0) << element;   // refused: not printed
         const Lines told = Told();
         const Lines refused = {"* Element code 70 names no element of a matrix of 6 modes:", "it is not printed"};
         EXPECT_EQ(told, element == 70 ? refused : Lines{}) << element;

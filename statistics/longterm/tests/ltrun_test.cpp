@@ -184,17 +184,20 @@ TEST_F(LtRun, CreateWithTheWeibullFit) {
     EXPECT_EQ(all.par[2], 0.0f);
     EXPECT_GT(all.xdm[4], 0.0f);
     EXPECT_FALSE(AnyGenerated());
-    // CREATE again: the warning, nothing else; CHANGE with one direction deletes the other.
+    // CREATE again: refused, nothing else; CHANGE with one direction deletes the other.
     Told();
-    EXPECT_EQ(Back("Cre+LTR+Acc", "Response Variable", {0, 90}, {"HEAVE"}), 0);
+    EXPECT_EQ(Back("Cre+LTR+Acc", "Response Variable", {0, 90}, {"HEAVE"}), 1);
     EXPECT_TRUE(ToldAny(Told(), "Long term response already exist for HEAVE"));
     Direction(0, 1.0f, "SC1");
     EXPECT_EQ(Back("Cha+LTR+Acc", "Response Variable", {0}, {"HEAVE"}), 0);
     EXPECT_EQ(Record("HEAVE", 0, 0).status, 0);
     EXPECT_NE(Record("HEAVE", 90, 0).status, 0);
     EXPECT_EQ(Record("HEAVE", 361, 0).status, 0);
-    EXPECT_EQ(Back("Cha+LTR+Acc", "Response Variable", {0}, {"PITCH"}), 0);
+    EXPECT_EQ(Back("Cha+LTR+Acc", "Response Variable", {0}, {"PITCH"}), 1);
     EXPECT_TRUE(ToldAny(Told(), "Long term response does not exist for PITCH"));
+    // A list with one name that cannot be changed changes none of them.
+    EXPECT_EQ(Back("Cha+LTR+Acc", "Response Variable", {0, 90}, {"HEAVE", "PITCH"}), 1);
+    EXPECT_NE(Record("HEAVE", 90, 0).status, 0);
 }
 
 // The sea states of one pair spectrum share their statistics only under the same spreading

@@ -60,24 +60,29 @@ TEST_F(Create, FullRangeValues) {
 }
 
 TEST_F(Create, JonswapFamilyNamesLinesAndMessages) {
-    AddFunction("NORT3", "WAV-SPR-COS2");   // the third name is taken
+    AddFunction("NORT3", "WAV-SPR-COS2");   // the third name is taken: the family is refused whole
     Named("NORTHSEA", "Winter storms of the northern North Sea");
     Reals({{"JTzMin", 4}, {"JTzMax", 10}, {"JTInc", 2.5f}, {"JFHGam", 3.3f}, {"JFHSiA", 0.07f}, {"JFHSiB", 0.09f}});
     std::int32_t status = -9;
     CREJON(1, 1, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(Told(), (Lines{"** Cannot create wave spectrum NORT3", "The name has already been used."}));
+    EXPECT_TRUE(Stored("NORT1").type.empty());
+    EXPECT_TRUE(Stored("NORT4").type.empty());
+    EXPECT_EQ(Stored("NORT3").type, "WAV-SPR-COS2");
+    Named("SOUTHSEA", "Winter storms of the northern North Sea");
+    CREJON(1, 1, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(Told(), (Lines{"Creating full range of Jonswap spectra named from",
-                               "NORT1 (Tz = 4.0) to NORT4 (Tz = 10.0)",
-                               "** Cannot create wave spectrum NORT3",
-                               "The name has already been used."}));
-    const Record first = Stored("NORT1");
+                               "SOUT1 (Tz = 4.0) to SOUT4 (Tz = 10.0)"}));
+    const Record first = Stored("SOUT1");
     EXPECT_EQ(first.type, "WAV-SPC-JONSWAP");
     EXPECT_EQ(first.line1, "Winter storms of the nort: Tz = 4.0");
     ASSERT_EQ(first.par.size(), 9U);
     EXPECT_EQ(first.par[1], 1.0f);
     EXPECT_EQ(first.par[8], 1.0f);
-    EXPECT_EQ(Stored("NORT3").type, "WAV-SPR-COS2");
-    EXPECT_EQ(Stored("NORT4").par[2], 10.0f);
+    EXPECT_EQ(Stored("SOUT3").type, "WAV-SPC-JONSWAP");
+    EXPECT_EQ(Stored("SOUT4").par[2], 10.0f);
     // A blank description, the Alpha-OmegaP form: alpha 1 in every member.
     Named("AB");
     Reals({{"JOmPMin", 0.5f}, {"JOmPMax", 0.6f}, {"JAInc", 0.1f}, {"JFAGam", 3.3f}, {"JFASiA", 0.07f}, {"JFASiB", 0.09f}});
