@@ -174,11 +174,16 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
                 break;
             }
             }
-            const bool at_corner = placement != Placement::kAcross &&
-                                   ((cur.corner == 1 && i == 1) || (cur.corner == 2 && i == cur.tick_count));
+            // The first number of a graph's y axis at the axis's start (where the x axis's
+            // numbers hang below it) is set above the start, as at a box axis's corner.
+            const bool graph_corner = cur.origin && cur.axis == 2 && i == 1 &&
+                                      std::fabs(cur.first_tick_offset) <= 1.0e-3f * std::fabs(cur.length);
+            const bool at_corner =
+                graph_corner || (placement != Placement::kAcross &&
+                                 ((cur.corner == 1 && i == 1) || (cur.corner == 2 && i == cur.tick_count)));
             if (at_corner) {
                 // Set away from the corner, half a character clear of it.
-                const float away = (cur.corner == 1) == (cur.length >= 0.0f) ? 1.0f : -1.0f;
+                const float away = (graph_corner || cur.corner == 1) == (cur.length >= 0.0f) ? 1.0f : -1.0f;
                 if (placement == Placement::kAlong) {
                     CJUST(away * cosine > 0.0f ? 0.0f : 1.0f, f / 2.0f);
                     LINE3(t + away * 0.5f * text[0], across, 0.0f, 0);

@@ -226,6 +226,32 @@ TEST_F(NumbersTest, NumbersAcrossTheYAxisStartAtTheOffsetAndRunOutward) {
     EXPECT_EQ(Justification(), (std::array<float, 2>{0.3f, 0.6f}));
 }
 
+// The first number of a graph's y axis, at the corner where the x axis's numbers hang below,
+// is set wholly above the corner (half a character clear); the others stay on their ticks, as
+// evenly spaced as before. Numbers across the axis (page-horizontal) and along it (turned up).
+TEST_F(NumbersTest, TheFirstYNumberAcrossTheAxisStaysAboveTheCorner) {
+    OpenAxes();
+    AXIS(1, 2);
+    CROTAD(-90);
+    Since();
+    AXLAB(2, 4, 2);
+    const auto texts = Texts();
+    ASSERT_EQ(Strings(texts), (Strings_{"0.00", "0.25", "0.50", "0.75", "1.00"}));
+    EXPECT_GT(texts[0].y, 0.15f + 0.005f) << "the baseline of the first number";
+    EXPECT_NEAR(texts[2].y - texts[1].y, texts[3].y - texts[2].y, 1e-4f);
+}
+
+TEST_F(NumbersTest, TheFirstYNumberAlongTheAxisStaysAboveTheCorner) {
+    OpenAxes();
+    AXIS(1, 2);
+    Since();
+    AXLAB(2, 4, 2);
+    const auto texts = Texts();
+    ASSERT_EQ(Strings(texts), (Strings_{"0.00", "0.25", "0.50", "0.75", "1.00"}));
+    EXPECT_GT(texts[0].y, 0.15f + 0.005f) << "the start of the first number";
+    EXPECT_NEAR(texts[2].y - texts[1].y, texts[3].y - texts[2].y, 1e-4f);
+}
+
 TEST_F(NumbersTest, NumbersTooLongForTheTickSpacingAreTurned) {
     struct Case {
         std::int32_t k;
