@@ -99,6 +99,27 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
     std::int32_t first = 1;
     float length = 0.0f;
 
+    // Ticks whose numbers would print the same (a narrow range far from zero in too few digits)
+    // get the decimals that tell them apart: an integer form becomes a fixed-point one.
+    if (!decades && cur.tick_count > 1) {
+        const auto alike = [&] {
+            std::string before;
+            float u = first_value;
+            for (std::int32_t i = 1; i <= cur.tick_count; ++i, u += cur.step) {
+                AXNUMT(u, type, width, decimals, first, number, length);
+                std::string shown = number.substr(static_cast<std::size_t>(std::max(first, 1) - 1));
+                if (i > 1 && shown == before) return true;
+                before = std::move(shown);
+            }
+            return false;
+        };
+        for (int added = 0; added < 8 && alike(); ++added) {
+            if (type == 1) type = 2;
+            ++decimals;
+            ++width;
+        }
+    }
+
     // Numbers running along the axis that would not fit between the ticks are turned.
     bool turned = false;
     if (std::fabs(text[4]) < 0.05f) {

@@ -252,6 +252,38 @@ TEST_F(NumbersTest, TheFirstYNumberAlongTheAxisStaysAboveTheCorner) {
     EXPECT_NEAR(texts[2].y - texts[1].y, texts[3].y - texts[2].y, 1e-4f);
 }
 
+// Ticks of a narrow range far from zero: the numbers tell every tick apart, in their own format
+// (type 0 here: AXALAB) and in a format given with too few digits, which gets the decimals it
+// needs (an integer form becomes fixed-point).
+TEST_F(NumbersTest, NumbersTellTheTicksApart) {
+    const struct Case {
+        float a, b, step;
+        std::int32_t type, width, decimals;
+    } cases[] = {
+        {15.94445f, 15.94465f, 0.00005f, 0, 0, 0}, {15.9444f, 15.9446f, 0.00004f, 0, 0, 0},
+        {-15.94465f, -15.94445f, 0.00005f, 0, 0, 0}, {0.0f, 10.0f, 2.0f, 0, 0, 0},
+        {15.94445f, 15.94465f, 0.00005f, 2, 8, 3},   // 15.944, 15.944, 15.945 ... before
+        {15.94445f, 15.94465f, 0.00005f, 3, 8, 1},   // 1.6E+01 at every tick before
+        {2.0f, 4.0f, 0.5f, 1, 8, 0},                 // 2, 3, 3, 4, 4 before
+    };
+    OpenAxes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + " .. " + std::to_string(c.b) + " by " + std::to_string(c.step) +
+                     " type " + std::to_string(c.type));
+        DEFAX(c.a, c.b, c.step, 1);
+        AXIS(1, 1);
+        Since();
+        if (c.type == 0) AXALAB();
+        else AXLAB(c.type, c.width, c.decimals);
+        const auto texts = Texts();
+        ASSERT_GE(texts.size(), 3u);
+        for (std::size_t i = 1; i < texts.size(); ++i) EXPECT_NE(texts[i].text, texts[i - 1].text) << i;
+        // And each reads back as its tick's value, to the tick step.
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            EXPECT_NEAR(std::stod(texts[i].text), c.a + static_cast<double>(i) * c.step, 0.26 * c.step) << texts[i].text;
+    }
+}
+
 TEST_F(NumbersTest, NumbersTooLongForTheTickSpacingAreTurned) {
     struct Case {
         std::int32_t k;
