@@ -102,6 +102,15 @@ protected:
         }
         return rows;
     }
+    // The table's rows: the cut's frequencies and amplitudes.
+    static void ExpectPrinted(const std::vector<float>& x, const std::vector<float>& y, const std::string& what) {
+        const auto rows = Printed();
+        ASSERT_EQ(rows.size(), x.size()) << what;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_NEAR(rows[i].first, x[i], 1e-3) << what;
+            EXPECT_NEAR(rows[i].second, y[i], 1e-3) << what;
+        }
+    }
     static void ExpectCurve(const Drawn& c, const std::vector<float>& x, const std::vector<float>& y,
                             const std::string& what) {
         ASSERT_EQ(c.x.size(), x.size()) << what;
@@ -193,12 +202,7 @@ TEST_F(Rv2, FixedKindsAndTheirAbscissae) {
         EXPECT_EQ(Title(5), "Amplitude of Second order Response Variable");
         EXPECT_EQ(Title(6), k.line6) << what;
         End();
-        const auto rows = Printed();
-        ASSERT_EQ(rows.size(), k.x.size()) << what;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            EXPECT_NEAR(rows[i].first, k.x[i], 1e-3) << what;
-            EXPECT_NEAR(rows[i].second, k.y[i], 1e-3) << what;
-        }
+        ExpectPrinted(k.x, k.y, what);
     }
 }
 
@@ -272,12 +276,7 @@ TEST_F(Rv2, PointsOutsideTheGridAreLeftOut) {
             ExpectCurve(c[0], k.x, k.y, what);
         }
         End();
-        const auto rows = Printed();
-        ASSERT_EQ(rows.size(), k.x.size()) << what;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            EXPECT_NEAR(rows[i].first, k.x[i], 1e-3) << what;
-            EXPECT_NEAR(rows[i].second, k.y[i], 1e-3) << what;
-        }
+        ExpectPrinted(k.x, k.y, what);
     }
 }
 

@@ -16,7 +16,22 @@ using Strings_ = std::vector<std::string>;
 
 constexpr float kTurn = 0.5340708f;
 
-class NumbersTest : public AnnotationTest {};
+class NumbersTest : public AnnotationTest {
+protected:
+    // A y axis numbered across it (page-horizontal numbers) or along it: the first number lies
+    // above the corner at 0.15, the others as evenly spaced as before.
+    static void FirstYNumberAboveTheCorner(bool across) {
+        OpenAxes();
+        AXIS(1, 2);
+        if (across) CROTAD(-90);
+        Since();
+        AXLAB(2, 4, 2);
+        const auto texts = Texts();
+        ASSERT_EQ(Strings(texts), (Strings_{"0.00", "0.25", "0.50", "0.75", "1.00"}));
+        EXPECT_GT(texts[0].y, 0.15f + 0.005f) << "the baseline or start of the first number";
+        EXPECT_NEAR(texts[2].y - texts[1].y, texts[3].y - texts[2].y, 1e-4f);
+    }
+};
 
 // ---------------------------------------------------------------- formats
 
@@ -229,28 +244,9 @@ TEST_F(NumbersTest, NumbersAcrossTheYAxisStartAtTheOffsetAndRunOutward) {
 // The first number of a graph's y axis, at the corner where the x axis's numbers hang below,
 // is set wholly above the corner (half a character clear); the others stay on their ticks, as
 // evenly spaced as before. Numbers across the axis (page-horizontal) and along it (turned up).
-TEST_F(NumbersTest, TheFirstYNumberAcrossTheAxisStaysAboveTheCorner) {
-    OpenAxes();
-    AXIS(1, 2);
-    CROTAD(-90);
-    Since();
-    AXLAB(2, 4, 2);
-    const auto texts = Texts();
-    ASSERT_EQ(Strings(texts), (Strings_{"0.00", "0.25", "0.50", "0.75", "1.00"}));
-    EXPECT_GT(texts[0].y, 0.15f + 0.005f) << "the baseline of the first number";
-    EXPECT_NEAR(texts[2].y - texts[1].y, texts[3].y - texts[2].y, 1e-4f);
-}
+TEST_F(NumbersTest, TheFirstYNumberAcrossTheAxisStaysAboveTheCorner) { FirstYNumberAboveTheCorner(true); }
 
-TEST_F(NumbersTest, TheFirstYNumberAlongTheAxisStaysAboveTheCorner) {
-    OpenAxes();
-    AXIS(1, 2);
-    Since();
-    AXLAB(2, 4, 2);
-    const auto texts = Texts();
-    ASSERT_EQ(Strings(texts), (Strings_{"0.00", "0.25", "0.50", "0.75", "1.00"}));
-    EXPECT_GT(texts[0].y, 0.15f + 0.005f) << "the start of the first number";
-    EXPECT_NEAR(texts[2].y - texts[1].y, texts[3].y - texts[2].y, 1e-4f);
-}
+TEST_F(NumbersTest, TheFirstYNumberAlongTheAxisStaysAboveTheCorner) { FirstYNumberAboveTheCorner(false); }
 
 // Ticks of a narrow range far from zero: the numbers tell every tick apart, in their own format
 // (type 0 here: AXALAB) and in a format given with too few digits, which gets the decimals it

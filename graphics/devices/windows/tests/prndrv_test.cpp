@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +38,16 @@ bool Collect(int kind, std::intptr_t, const std::string& text) {
 }
 
 bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+// The box around the pixels that are not white: left, top, right, bottom (right -1 when none).
+std::array<int, 4> InkBox(const std::vector<std::uint32_t>& pixels, int w, int h) {
+    std::array<int, 4> box{w, h, -1, -1};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((pixels[static_cast<std::size_t>(y) * w + x] & 0xffffff) != 0xffffff)
+                box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+    return box;
+}
 
 class PrnDrvTest : public ::testing::Test {
 protected:
@@ -304,15 +315,7 @@ TEST_F(PrnDrvTest, TwoPagesThroughTheCoreInEachForm) {
             EXPECT_EQ(differ, 0) << file;
             // The drawing (the frame's box of 0.9 of the window, in the upper left of the page
             // as drawn) lies in the middle of the sheet.
-            int x0 = w, y0 = hgt, x1 = -1, y1 = -1;
-            for (int y = 0; y < hgt; ++y)
-                for (int x = 0; x < w; ++x)
-                    if ((read[static_cast<std::size_t>(y) * w + x] & 0xffffff) != 0xffffff) {
-                        x0 = std::min(x0, x);
-                        x1 = std::max(x1, x);
-                        y0 = std::min(y0, y);
-                        y1 = std::max(y1, y);
-                    }
+            const auto [x0, y0, x1, y1] = InkBox(read, w, hgt);
             EXPECT_LE(std::abs(x0 - (w - 1 - x1)), 2) << file << " left " << x0 << " right " << w - 1 - x1;
             EXPECT_LE(std::abs(y0 - (hgt - 1 - y1)), 2) << file << " top " << y0 << " bottom " << hgt - 1 - y1;
         }
@@ -373,14 +376,7 @@ TEST_F(PrnDrvTest, TurnedPagesSayHowToShowThemUpright) {
         const std::vector<std::uint32_t> read = ReadPngPixels(png + ".png", w, hgt);
         ASSERT_FALSE(read.empty());
         EXPECT_EQ(w > hgt, c.turned) << w << " x " << hgt;
-        int x0 = w, x1 = -1, y0 = hgt;
-        for (int yy = 0; yy < hgt; ++yy)
-            for (int xx = 0; xx < w; ++xx)
-                if ((read[static_cast<std::size_t>(yy) * w + xx] & 0xffffff) != 0xffffff) {
-                    x0 = std::min(x0, xx);
-                    x1 = std::max(x1, xx);
-                    y0 = std::min(y0, yy);
-                }
+        const auto [x0, y0, x1, y1] = InkBox(read, w, hgt);
         ASSERT_GE(x1, 0);
         EXPECT_GT(x1 - x0, w / 2) << "the line runs across the page";
         EXPECT_LE(std::abs(x0 - (w - 1 - x1)), 2) << "centred across";
