@@ -5,6 +5,7 @@
 #include <array>
 #include <iterator>
 #include <cmath>
+#include <sstream>
 #include <vector>
 
 #include "graphics/charts/chart2d/chart2d.h"
@@ -517,6 +518,47 @@ TEST_F(GraphDrawTest, ACurveNotInTheGraphIsStatusTwo) {
     EXPECT_EQ(status, 2);
     DWEDIS(status);
     DWEDRW(status);
+}
+
+}  // namespace
+}  // namespace quillane::ktest
+
+namespace quillane::ktest {
+namespace {
+
+// The texts of the capture log (the lines after "text ").
+std::vector<std::string> CapturedTexts() {
+    std::vector<std::string> texts;
+    std::istringstream log(capture::Text());
+    for (std::string line; std::getline(log, line);) {
+        const auto at = line.find("execute 7/1/");
+        if (at == std::string::npos) continue;
+        std::istringstream words(line.substr(at + 12));
+        int n = 0;
+        char colon = 0;
+        words >> n >> colon;
+        std::string text;
+        for (long w = 0; static_cast<int>(text.size()) < n && (words >> w);) {
+            text += static_cast<char>((w >> 8) & 0x7f);
+            if (static_cast<int>(text.size()) < n) text += static_cast<char>(w & 0x7f);
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// Nearly constant data (a long-term level against direction, 15.94445 to 15.94465): the y axis's
+// numbers tell its ticks apart, whatever the number format setting.
+TEST_F(GraphDrawTest, NearlyConstantDataGetsNumbersThatTellTheTicksApart) {
+    Add({0, 30, 60, 90}, {15.94465f, 15.94460f, 15.94450f, 15.94445f}, "HEAVE");
+    EXPECT_EQ(Draw(), 0);
+    std::vector<std::string> numbers;
+    for (const std::string& t : CapturedTexts())
+        if (t.find("15.9") != std::string::npos || t.find("E+01") != std::string::npos) numbers.push_back(t);
+    ASSERT_GE(numbers.size(), 3u) << testing::PrintToString(CapturedTexts());
+    std::vector<std::string> sorted = numbers;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end()) << testing::PrintToString(numbers);
 }
 
 }  // namespace

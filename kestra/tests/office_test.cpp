@@ -86,15 +86,23 @@ struct Raster {
     }
 };
 
-// NDC (the drawing's height is 1) to pixels of a raster that shows the drawing's whole width
-// from its top.
+// NDC (the drawing's height is 1) to pixels of a raster that shows a picture of the drawing's
+// height and the width given, the drawing in its middle.
 struct Pixels {
-    float scale;
-    Pixels(int raster_width, float page_width) : scale(static_cast<float>(raster_width) / page_width) {}
+    float scale, left;
+    Pixels(int raster_width, float picture_width, float page_width)
+        : scale(static_cast<float>(raster_width) / picture_width), left((picture_width - page_width) / 2.0f) {}
     std::pair<int, int> operator()(float x, float y) const {
-        return {static_cast<int>(std::lround(x * scale)), static_cast<int>(std::lround((1.0f - y) * scale))};
+        return {static_cast<int>(std::lround((x + left) * scale)), static_cast<int>(std::lround((1.0f - y) * scale))};
     }
 };
+
+std::string Slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 bool ReadPpm(const fs::path& file, Raster& r) {
     std::ifstream in(file, std::ios::binary);
@@ -189,8 +197,9 @@ protected:
 
 // The four graphs, each in a display of its own; the plot file of each is named after it.
 TEST_F(OfficeTest, EveryGraphKindShowsItsLinesAndTexts) {
-    if (std::system("{ command -v soffice && command -v rsvg-convert && command -v pngtopnm; } >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "soffice, rsvg-convert or pngtopnm is not installed";
+    if (std::system("{ command -v soffice && command -v rsvg-convert && command -v pngtopnm && "
+                    "command -v pdftoppm && command -v pdftotext && command -v pdfinfo; } >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "soffice, rsvg-convert, pngtopnm or poppler's pdftoppm/pdftotext/pdfinfo is not installed";
     struct Kind {
         std::string name, title;   // titles are the display manager's: each is set before its graph
         bool y_title;
@@ -214,6 +223,9 @@ TEST_F(OfficeTest, EveryGraphKindShowsItsLinesAndTexts) {
         y.push_back(1.0f + std::sin(3.0f * x.back()));
     }
     Add(x, y, "HEAVE", "Lines");
+    std::vector<float> y2;   // a second curve, so that the graph has a legend
+    for (float v : x) y2.push_back(0.5f + 0.2f * v);
+    Add(x, y2, "PITCH", "Lines");
     kinds.push_back({"XY", "RESPONSE OF THE BUOY", true, [&](Layout& l) {
         for (std::size_t i = 0; i < x.size(); ++i) {
             float px = 0, py = 0;
@@ -281,11 +293,11 @@ TEST_F(OfficeTest, EveryGraphKindShowsItsLinesAndTexts) {
         }
     }});
 
-    // Each graph as binary CGM and as SVG: the office suite converts the metafiles in one run,
-    // rsvg-convert each SVG.
+    // Each graph as binary CGM and as SVG: the office suite converts the metafiles into PDF in
+    // one run (pdftoppm rasterises each), rsvg-convert each SVG.
     struct Drawn {
         std::string name, raster;
-        bool whole;   // the raster shows the whole drawing
+        bool svg;
         float page_width;
         Layout layout;
     };
@@ -301,23 +313,46 @@ TEST_F(OfficeTest, EveryGraphKindShowsItsLinesAndTexts) {
         }
     }
     const std::string convert = "cd '" + dir_.string() + "' && soffice --headless -env:UserInstallation=file://" +
-                                (dir_ / "profile").string() + " --convert-to png" + files + " >soffice.log 2>&1";
+                                (dir_ / "profile").string() + " --convert-to pdf" + files + " >soffice.log 2>&1";
     ASSERT_EQ(std::system(convert.c_str()), 0);
     for (const Drawn& d : drawn) {
         SCOPED_TRACE(d.raster);
         std::string command = "cd '" + dir_.string() + "' && ";
-        if (d.whole) command += "rsvg-convert -b white -o " + d.raster + ".png " + d.name + ".svg && ";
-        command += "pngtopnm " + d.raster + ".png > " + d.raster + ".ppm";
+        if (d.svg) {
+            command += "rsvg-convert -b white -o " + d.raster + ".png " + d.name + ".svg && pngtopnm " + d.raster +
+                       ".png > " + d.raster + ".ppm";
+        } else {
+            command += "pdftoppm -r 100 -singlefile " + d.name + ".pdf " + d.raster + " && pdfinfo " + d.name + ".pdf > " + d.name + ".info && pdftotext -layout " + d.name +
+                       ".pdf " + d.name + ".txt";
+        }
         ASSERT_EQ(std::system(command.c_str()), 0);
         Raster r;
         ASSERT_TRUE(ReadPpm(dir_ / (d.raster + ".ppm"), r));
         const std::string& name = d.name;
         const Layout& layout = d.layout;
-        // The drawing, at its own size, fills the raster's width from the top. The office
-        // suite's slide is shorter than the metafile's drawing: only the part above the
-        // slide's lower edge shows there.
-        const Pixels px(r.width, d.page_width);
-        const int bottom = r.height - 3;
+        // The SVG's drawing fills its raster. The office suite shows the metafile on a 16:9
+        // slide whose width it fits to the picture's: the picture is 16:9, the drawing of its
+        // height in its middle.
+        const Pixels px(r.width, d.svg ? d.page_width : std::max(d.page_width, 16.0f / 9.0f), d.page_width);
+        const int bottom = r.height - 1;
+        if (!d.svg) {
+            float width = 0, height = 0;
+            const std::string info = Slurp(dir_ / (name + ".info"));
+            const auto at = info.find("Page size:");
+            ASSERT_NE(at, std::string::npos) << info;
+            ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %f x %f", &width, &height), 2) << info;
+            EXPECT_NEAR(width / height, 16.0f / 9.0f, 0.01f) << info;
+            EXPECT_NEAR(static_cast<float>(r.width) / static_cast<float>(r.height), width / height, 0.01f);
+            // The texts the office suite keeps as text: the title, and for the x-y graph its x
+            // title and legend (the turned y title goes out as strokes), the pie's labels.
+            const std::string text = Slurp(dir_ / (name + ".txt"));
+            const Kind& kind = kinds[static_cast<std::size_t>(&d - drawn.data())];
+            EXPECT_NE(text.find(kind.title), std::string::npos) << text;
+            for (const char* must : name == "XY"    ? std::vector<const char*>{"Wave frequency (rad/s)", "HEAVE"}
+                                    : name == "PIE" ? std::vector<const char*>{"WIND SEA", "STORM"}
+                                                    : std::vector<const char*>{})
+                EXPECT_NE(text.find(must), std::string::npos) << must << " in " << text;
+        }
 
         // The y axis along the plot area's left edge.
         const auto [left, top] = px(layout.low[0], layout.high[1]);
@@ -337,16 +372,12 @@ TEST_F(OfficeTest, EveryGraphKindShowsItsLinesAndTexts) {
             ++shown;
             EXPECT_TRUE(r.DarkNear(x, y, 2)) << "no line near " << x << " " << y;
         }
-        EXPECT_GT(shown, static_cast<int>(layout.ink.size()) / 2);
-        EXPECT_TRUE(!d.whole || shown == static_cast<int>(layout.ink.size())) << shown << " points shown";
+        EXPECT_EQ(shown, static_cast<int>(layout.ink.size())) << shown << " points shown";
         // Texts: dark pixels in each box, laid along the text's direction.
         for (const TextBox& t : layout.texts) {
             const auto [x0, y0] = px(t.low[0], t.high[1]);
             const auto [x1, y1] = px(t.high[0], t.low[1]);
-            if (y0 > bottom) {
-                EXPECT_FALSE(d.whole) << t.what << " below the drawing";
-                continue;
-            }
+            EXPECT_LE(y1, bottom) << t.what << " below the picture";
             const Box found = r.DarkBox(x0, y0, x1, std::min(y1, bottom));
             ASSERT_TRUE(found.any) << t.what << " in " << x0 << " " << y0 << " " << x1 << " " << y1;
             const int w = found.x1 - found.x0 + 1, h = found.y1 - found.y0 + 1;

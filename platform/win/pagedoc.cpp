@@ -107,7 +107,7 @@ std::string PrintLiteral(std::string_view text) {
 
 namespace {
 
-std::string Pdf(const Raster& raster, int dpi, std::string_view title) {
+std::string Pdf(const Raster& raster, int dpi, std::string_view title, int turn) {
     const std::string w = Points(raster.width, dpi), h = Points(raster.height, dpi);
     const std::string image = DeflateRows(raster, -1);
     const std::string content = "q " + w + " 0 0 " + h + " 0 0 cm /Im0 Do Q\n";
@@ -119,8 +119,8 @@ std::string Pdf(const Raster& raster, int dpi, std::string_view title) {
     };
     object("<< /Type /Catalog /Pages 2 0 R >>");
     object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + w + " " + h +
-           "] /Resources << /XObject << /Im0 4 0 R >> >> /Contents 5 0 R >>");
+    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + w + " " + h + "]" +
+           (turn != 0 ? " /Rotate " + std::to_string(turn) : std::string()) + " /Resources << /XObject << /Im0 4 0 R >> >> /Contents 5 0 R >>");
     object("<< /Type /XObject /Subtype /Image /Width " + std::to_string(raster.width) + " /Height " +
            std::to_string(raster.height) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode /Length " +
            std::to_string(image.size()) + " >>\nstream\n" + image + "\nendstream");
@@ -168,7 +168,9 @@ void Ascii85(std::string& out, const std::string& bytes) {
     out += "~>\n";
 }
 
-std::string PostScript(const Raster& raster, int dpi, std::string_view title) {
+std::string PostScript(const Raster& raster, int dpi, std::string_view title, int turn) {
+    const std::string orientation = turn == 0 ? "Portrait" : "Landscape";
+    const std::string page_orientation = turn == 0 ? "Portrait" : turn == 90 ? "Landscape" : "Seascape";
     const std::string w = Points(raster.width, dpi), h = Points(raster.height, dpi);
     const std::string W = std::to_string(raster.width), H = std::to_string(raster.height);
     const std::string image = DeflateRows(raster, -1);
@@ -176,8 +178,9 @@ std::string PostScript(const Raster& raster, int dpi, std::string_view title) {
                      "\n%%LanguageLevel: 3\n%%Pages: 1\n%%BoundingBox: 0 0 " +
                      std::to_string(dpi > 0 ? (raster.width * 72 + dpi - 1) / dpi : 0) + " " +
                      std::to_string(dpi > 0 ? (raster.height * 72 + dpi - 1) / dpi : 0) +
-                     "\n%%EndComments\n%%BeginSetup\n<< /PageSize [" + w + " " + h +
-                     "] >> setpagedevice\n%%EndSetup\n%%Page: 1 1\nsave\n" + w + " " + h +
+                     "\n%%Orientation: " + orientation + "\n%%EndComments\n%%BeginSetup\n<< /PageSize [" + w +
+                     " " + h + "] >> setpagedevice\n%%EndSetup\n%%Page: 1 1\n%%PageOrientation: " +
+                     page_orientation + "\nsave\n" + w + " " + h +
                      " scale\n/DeviceRGB setcolorspace\n<< /ImageType 1 /Width " + W + " /Height " + H +
                      " /BitsPerComponent 8 /Decode [0 1 0 1 0 1] /ImageMatrix [" + W + " 0 0 -" + H + " 0 " + H +
                      "]\n   /DataSource currentfile /ASCII85Decode filter /FlateDecode filter >> image\n";
@@ -209,11 +212,36 @@ const char* PageFormExtension(PageForm form) {
     }
 }
 
-std::string EncodePage(const Raster& raster, int dpi, PageForm form, std::string_view title) {
+std::string EncodePage(const Raster& raster, int dpi, PageForm form, std::string_view title, int turn) {
     switch (form) {
-    case PageForm::kPdf: return Pdf(raster, dpi, title);
+    case PageForm::kPdf: return Pdf(raster, dpi, title, turn);
     case PageForm::kPng: return Png(raster, dpi);
-    default: return PostScript(raster, dpi, title);
+    default: return PostScript(raster, dpi, title, turn);
+    }
+}
+
+void CentreDrawing(Raster& raster) {
+    const int w = raster.width, h = raster.height;
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((raster.At(x, y) & 0xffffff) != 0xffffff) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return;
+    const int dx = (w - 1 - x1 - x0) / 2, dy = (h - 1 - y1 - y0) / 2;
+    if (dx == 0 && dy == 0) return;
+    // Row by row in place, in the order that reads each row before it is written over.
+    std::vector<std::uint32_t> span(static_cast<std::size_t>(x1 - x0 + 1));
+    for (int k = 0; k <= y1 - y0; ++k) {
+        const int y = dy > 0 ? y1 - k : y0 + k;
+        const auto from = raster.pixels.begin() + static_cast<std::ptrdiff_t>(y) * w + x0;
+        std::copy(from, from + static_cast<std::ptrdiff_t>(span.size()), span.begin());
+        std::fill(from, from + static_cast<std::ptrdiff_t>(span.size()), 0xffffffu);
+        std::copy(span.begin(), span.end(), raster.pixels.begin() + static_cast<std::ptrdiff_t>(y + dy) * w + x0 + dx);
     }
 }
 

@@ -109,8 +109,14 @@ bool ReadPrinterSetting(PrinterSetting& setting, std::string& reason);
 enum class PageForm { kPostScript, kPdf, kPng };
 PageForm PageFormOf(std::string_view driver);
 const char* PageFormExtension(PageForm form);   // "ps", "pdf", "png"
+// TURN is the quarter turn clockwise (0, 90 or 270) that shows the page's drawing upright: the
+// PDF page carries it as /Rotate, the PostScript declares the page Landscape (90) or Seascape
+// (270) in %%Orientation and %%PageOrientation.
 struct Raster;
-std::string EncodePage(const Raster& raster, int dpi, PageForm form, std::string_view title);
+std::string EncodePage(const Raster& raster, int dpi, PageForm form, std::string_view title, int turn = 0);
+// Moves the drawing (every pixel that is not white) so that the box around it is centred on the
+// raster; the pixels it leaves become white.
+void CentreDrawing(Raster& raster);
 // TEXT as a literal string of both PostScript and PDF: "(", the bytes with "(", ")" and "\\"
 // escaped and those outside 32-126 as octal escapes, ")".
 std::string PrintLiteral(std::string_view text);

@@ -103,12 +103,18 @@ bool MakeGrid(const Pairs& p, float tolerance, Grid& g) {
 struct Cut {
     std::vector<float> x, y;
     std::string_view suffix;
+    std::size_t outside = 0;    // points whose frequency lies outside the stored grid
     std::size_t left_out = 0;   // points where the interpolation had nothing to go on
 };
 
-// One point of a cut at abscissa x: the amplitude interpolated at `at` in the table (xs, ys),
-// the end values held outside it; left out (and counted) when the table cannot be interpolated.
-void Point(std::size_t n, const float* xs, const float* ys, float at, float x, Cut& c) {
+// One point of a cut at abscissa x: the amplitude interpolated at `at` in the table (xs, ys).
+// A frequency beyond the table's ends (by more than the grid tolerance) has no stored value:
+// the point is left out and counted, as is one the table cannot be interpolated in.
+void Point(std::size_t n, const float* xs, const float* ys, float at, float x, float tolerance, Cut& c) {
+    if (n > 0 && (at < std::min(xs[0], xs[n - 1]) - tolerance || at > std::max(xs[0], xs[n - 1]) + tolerance)) {
+        ++c.outside;
+        return;
+    }
     float y = 0.0f;
     int st = 0;
     INTLIN("CONST", "CONST", static_cast<std::int32_t>(n), xs, ys, at, y, st);
@@ -122,17 +128,17 @@ void Point(std::size_t n, const float* xs, const float* ys, float at, float x, C
 
 // The cut of the fixing option and abscissa option at the fixed value; false for a combination
 // that has no meaning.
-bool MakeCut(const Grid& g, std::int32_t fixing, std::int32_t abscissa, float fixed, Cut& c) {
+bool MakeCut(const Grid& g, std::int32_t fixing, std::int32_t abscissa, float fixed, float tolerance, Cut& c) {
     const std::size_t l = g.L(), m = g.M();
     // Row i: A(i, 1..M) over the second frequencies; column j: A(1..L, j) over the first.
     std::vector<float> row(m), column(l);
     auto in_row = [&](std::size_t i, float w2, float x) {
         for (std::size_t j = 0; j < m; ++j) row[j] = g.amplitude[j * l + i];
-        Point(m, g.second.data(), row.data(), w2, x, c);
+        Point(m, g.second.data(), row.data(), w2, x, tolerance, c);
     };
     auto in_column = [&](std::size_t j, float w1, float x) {
         std::copy_n(g.amplitude.begin() + static_cast<std::ptrdiff_t>(j * l), l, column.begin());
-        Point(l, g.first.data(), column.data(), w1, x, c);
+        Point(l, g.first.data(), column.data(), w1, x, tolerance, c);
     };
     if (fixing < 1 || fixing > 4 || ((fixing == 3 || fixing == 4) && (abscissa < 1 || abscissa > 4))) return false;
     const int kind = fixing * 10 + (fixing == 1 || fixing == 2 ? 0 : abscissa);
@@ -338,7 +344,7 @@ void DISRV2(std::int32_t nb, const std::string* bodies, std::int32_t nr, const s
                         continue;
                     }
                     Cut cut;
-                    if (!MakeCut(grid, fixing, abscissa, fixed_value, cut)) {
+                    if (!MakeCut(grid, fixing, abscissa, fixed_value, tolerance, cut)) {
                         MSGPUT("DISRV2 called with illegal value of IFIX:");
                         MSGAIN(1, fixing);
                         MSGATX(1, "and/or IABSC:");
@@ -347,6 +353,12 @@ void DISRV2(std::int32_t nb, const std::string* bodies, std::int32_t nr, const s
                         illegal = true;
                         return false;
                     }
+                    if (cut.outside > 0)
+                        AtDirections(name, "cut outside the stored frequencies", d1, d2,
+                                     ": " + std::to_string(cut.outside) + " of " +
+                                         std::to_string(cut.outside + cut.left_out + cut.x.size()) +
+                                         " points left out" +
+                                         (cut.x.empty() && cut.left_out == 0 ? "; nothing drawn." : "."));
                     if (cut.left_out > 0)
                         AtDirections(name, "cannot be interpolated", d1, d2,
                                      ": " + std::to_string(cut.left_out) +

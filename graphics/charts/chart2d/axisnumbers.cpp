@@ -99,6 +99,27 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
     std::int32_t first = 1;
     float length = 0.0f;
 
+    // Ticks whose numbers would print the same (a narrow range far from zero in too few digits)
+    // get the decimals that tell them apart: an integer form becomes a fixed-point one.
+    if (!decades && cur.tick_count > 1) {
+        const auto alike = [&] {
+            std::string before;
+            float u = first_value;
+            for (std::int32_t i = 1; i <= cur.tick_count; ++i, u += cur.step) {
+                AXNUMT(u, type, width, decimals, first, number, length);
+                std::string shown = number.substr(static_cast<std::size_t>(std::max(first, 1) - 1));
+                if (i > 1 && shown == before) return true;
+                before = std::move(shown);
+            }
+            return false;
+        };
+        for (int added = 0; added < 8 && alike(); ++added) {
+            if (type == 1) type = 2;
+            ++decimals;
+            ++width;
+        }
+    }
+
     // Numbers running along the axis that would not fit between the ticks are turned.
     bool turned = false;
     if (std::fabs(text[4]) < 0.05f) {
@@ -174,11 +195,16 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
                 break;
             }
             }
-            const bool at_corner = placement != Placement::kAcross &&
-                                   ((cur.corner == 1 && i == 1) || (cur.corner == 2 && i == cur.tick_count));
+            // The first number of a graph's y axis at the axis's start (where the x axis's
+            // numbers hang below it) is set above the start, as at a box axis's corner.
+            const bool graph_corner = cur.origin && cur.axis == 2 && i == 1 &&
+                                      std::fabs(cur.first_tick_offset) <= 1.0e-3f * std::fabs(cur.length);
+            const bool at_corner =
+                graph_corner || (placement != Placement::kAcross &&
+                                 ((cur.corner == 1 && i == 1) || (cur.corner == 2 && i == cur.tick_count)));
             if (at_corner) {
                 // Set away from the corner, half a character clear of it.
-                const float away = (cur.corner == 1) == (cur.length >= 0.0f) ? 1.0f : -1.0f;
+                const float away = (graph_corner || cur.corner == 1) == (cur.length >= 0.0f) ? 1.0f : -1.0f;
                 if (placement == Placement::kAlong) {
                     CJUST(away * cosine > 0.0f ? 0.0f : 1.0f, f / 2.0f);
                     LINE3(t + away * 0.5f * text[0], across, 0.0f, 0);

@@ -92,12 +92,16 @@ void DropRaster(bool keep) {
 void EndPage(bool next) {
     if (!page.active) return;
     page.active = false;
-    const win::Raster* raster = page.dc ? win::DcRaster(page.dc) : nullptr;
+    win::Raster* raster = page.dc ? win::DcRaster(page.dc) : nullptr;
     if (!raster) return;
+    // The drawing in the middle of the sheet; a page turned for the drawing says how to turn it
+    // back (orientation 1 turned it a quarter counter-clockwise, -1 clockwise).
+    win::CentreDrawing(*raster);
+    const int turn = page.facts.orientation == 1 ? 90 : page.facts.orientation == -1 ? 270 : 0;
     const win::PageForm form = win::PageFormOf(page.setting.driver);
     std::string file, error;
     if (win::DeliverDocument(page.setting.name, page.setting.port, kPrnDocumentName, win::PageFormExtension(form),
-                             win::EncodePage(*raster, page.paper.dpi, form, kPrnDocumentName), file, error)) {
+                             win::EncodePage(*raster, page.paper.dpi, form, kPrnDocumentName, turn), file, error)) {
         ++page.facts.documents;
     } else {
         Warn(std::string("Printing \"") + kPrnDocumentName + "\" on " + page.setting.name + " failed: " + error);

@@ -27,6 +27,7 @@ struct AttributeCache {
     std::int32_t fill_colour = 1;
     std::int32_t hatch = 1;
     std::int32_t pattern = 1;
+    bool text_aligned = false;   // TEXT ALIGNMENT centre and cap line written in this picture
 };
 
 struct State {
@@ -57,6 +58,7 @@ struct State {
     std::int32_t initial_charset = 2;
     std::int32_t metric = 0;
     float page_w = 0, page_h = 0;
+    float margin_x = 0;   // VDC left of the page: the picture is at least 16:9 wide (cgmdrv.cpp)
     bool vdc_extent = true;
     float drawing = 1.0f;
     std::int32_t res_x = 512, res_y = 512;

@@ -119,7 +119,7 @@ void CGMBEG(std::int32_t white_background) {
     if (s.vdc_extent) {
         CGMELM(2, 6);
         Point(0.0f, 0.0f);
-        Point(s.page_w, s.page_h);
+        Point(s.page_w + 2.0f * s.margin_x, s.page_h);
         CGMEND();
     }
     CGMELM(5, 11); Enumerated(2, "STROKE"); CGMEND();
@@ -207,6 +207,11 @@ void Open() {
         s.page_h = option(7) > 0 ? static_cast<float>(option(7)) / 100.0f : 1.0f;
     }
     s.drawing = std::min(s.page_w, s.page_h);
+    // The picture is at least 16:9 wide, a narrower page lying in its middle (the transformation
+    // shifts every point by the margin): an office suite's import fits the extent's width to its
+    // 16:9 slide and cuts off what lies below it. Its import also loses a picture whose extent
+    // starts left of 0, so the margin is not given as a negative origin.
+    s.margin_x = s.vdc_extent ? std::max(0.0f, s.page_h * 16.0f / 9.0f - s.page_w) / 2.0f : 0.0f;
     s.target = {1.0f, 0.5f, 1.0f, 0.5f};
     s.source = {1.0f, 0.5f, 1.0f, 0.5f};
     if (option(4) == 0) {

@@ -77,7 +77,8 @@ void ComputeTransformation() {
     for (int axis = 0; axis < 2; ++axis) {
         const float scale = s.target[2 * axis] / s.source[2 * axis] * s.drawing;
         s.transformation[axis] = scale;
-        s.transformation[2 + axis] = s.target[2 * axis + 1] * s.drawing - s.source[2 * axis + 1] * scale;
+        s.transformation[2 + axis] = s.target[2 * axis + 1] * s.drawing - s.source[2 * axis + 1] * scale +
+                                     (axis == 0 ? s.margin_x : 0.0f);
     }
     s.transformation_valid = true;
 }

@@ -1,5 +1,6 @@
 // graphics/vecdrv/cgm/cgmtext.cpp: the CGM driver's text: the character attributes that fit
 // the string into its baseline and up vector, and the TEXT element.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ void StrokeText(const std::string& text, float ux, float uy, float wx, float wy)
     };
     for (const char ch : text) {
         const GlyphProgram glyph = FontZeroGlyph(STRGLF(static_cast<unsigned char>(ch), kFontLanguage));
+        // The pen starts at the character's origin: a first draw starts there.
+        xs.push_back(x0);
+        ys.push_back(y0);
         for (const GlyphPoint& g : glyph.points) {
             const float a = static_cast<float>(g.x) * gx + shear * static_cast<float>(g.y) * gy;
             const float b = static_cast<float>(g.y) * gy;
@@ -104,12 +108,34 @@ void CGMTXT(const std::int32_t* characters, std::int32_t& n) {
                 c.base_x = bx;
                 c.base_y = by;
             }
+            // The text is anchored at the middle of its printing characters on their cap line,
+            // and says so: a reader that sets it in a font of other widths or metrics still
+            // centres it where the program centred its box (office suites centre every text on
+            // its point, whatever the alignment).
+            if (!c.text_aligned) {
+                CGMELM(5, 18);
+                Enumerated(2, "CTR");
+                Enumerated(2, "CAP");
+                CGMPAR(0.0f);
+                CGMPAR(0.0f);
+                CGMEND();
+                c.text_aligned = true;
+            }
+            const std::size_t first = text.find_first_not_of(' ');
+            if (first == std::string::npos) text.clear();
+            else text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+            const float gap = advance * (1.0f - std::min(body, 1.0f));
+            const float middle =
+                advance * static_cast<float>(first == std::string::npos ? 0 : first) +
+                (advance * static_cast<float>(text.size()) - gap) / 2.0f;
+            const float anchor_x = s.pen_x + middle * bx + height * vx;
+            const float anchor_y = s.pen_y + middle * by + height * vy;
             CGMATT("ITXCOL", s.colour);
             CGMATT("ILANGC", s.text_charset_set ? s.text_charset : s.initial_charset);
             CGMATT("IFONTC", s.text_font);
             if (s.encoding != 4 && static_cast<std::int32_t>(s.buffer.size()) - s.fill < n + 12) WriteOut();
             CGMELM(4, 4);
-            Point(s.pen_x, s.pen_y);
+            Point(anchor_x, anchor_y);
             Enumerated(1, "FINAL");
             CharString(text);
             CGMEND();

@@ -33,14 +33,6 @@ constexpr std::int32_t kDefaultColours[16][3] = {
 constexpr std::int32_t kDescription[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0,
                                            33, 20, 1, 4, 0, 255, 1, 2, 0, 0, 0, 0};
 
-// STAND-IN for the graphics text's TXTLEN until it lands in graphics/core: the length of a
-// text without its trailing blanks.
-std::int32_t TxtLen(std::string_view text) {
-    std::size_t n = text.size();
-    while (n > 0 && text[n - 1] == ' ') --n;
-    return static_cast<std::int32_t>(n);
-}
-
 float Real(const std::int32_t* b, int word) { return VxWordReal(b[word]); }
 bool Has(const std::int32_t* b, std::int32_t operands) { return b[0] >= 1 + operands; }
 
@@ -165,7 +157,7 @@ void TextWidth() {
 // conditional line end.
 void Title() {
     State& s = S();
-    const std::int32_t n = TxtLen(s.title);
+    const std::int32_t n = TXTLEN(s.title);
     for (std::int32_t i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(s.title[static_cast<std::size_t>(i)]);
         if (c == '^')
@@ -586,7 +578,7 @@ void SvgClearPendingForTests() {
 
 std::string SvgNextFileName(std::string_view name) {
     std::string next(name);
-    const std::int32_t n = TxtLen(next);
+    const std::int32_t n = TXTLEN(next);
     if (n < 5) return next + "1";
     const std::size_t at = static_cast<std::size_t>(n - 5);
     const char c = next[at];

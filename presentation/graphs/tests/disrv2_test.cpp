@@ -2,6 +2,7 @@
 // detection, fixed kinds and abscissae, the table printed beside each curve), surfaces and
 // contours, drawn on the real display manager and read back with its own readers.
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -101,6 +102,15 @@ protected:
         }
         return rows;
     }
+    // The table's rows: the cut's frequencies and amplitudes.
+    static void ExpectPrinted(const std::vector<float>& x, const std::vector<float>& y, const std::string& what) {
+        const auto rows = Printed();
+        ASSERT_EQ(rows.size(), x.size()) << what;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_NEAR(rows[i].first, x[i], 1e-3) << what;
+            EXPECT_NEAR(rows[i].second, y[i], 1e-3) << what;
+        }
+    }
     static void ExpectCurve(const Drawn& c, const std::vector<float>& x, const std::vector<float>& y,
                             const std::string& what) {
         ASSERT_EQ(c.x.size(), x.size()) << what;
@@ -164,7 +174,6 @@ TEST_F(Rv2, GridsAreDetectedAndCheckedBeforeACutIsDrawn) {
 // axis title with its suffix.
 TEST_F(Rv2, FixedKindsAndTheirAbscissae) {
     Store2("QTF", 0.0f, 90.0f, FullGrid(kFirst, kSecond));
-    auto end = [](float w) { return std::clamp(w, 0.2f, 0.6f); };   // a first frequency held at the ends
     const struct Case {
         std::int32_t fixing, abscissa;
         float fixed;
@@ -174,17 +183,12 @@ TEST_F(Rv2, FixedKindsAndTheirAbscissae) {
     } cases[] = {
         {1, 2, 0.3f, kSecond, {3.2f, 3.4f, 3.6f, 3.8f}, " for second direction", "Fixed frequency: 0.3 (First direction)"},
         {2, 1, 0.5f, kFirst, {2.5f, 4.5f, 6.5f}, " for first direction", "Fixed frequency: 0.5 (Second direction)"},
-        // outside the range: the end amplitude of each row
-        {2, 1, 5.0f, kFirst, {2.8f, 4.8f, 6.8f}, " for first direction", "Fixed frequency: 5.0 (Second direction)"},
         {3, 1, 0.0f, kFirst, {2.2f, 4.4f, 6.6f}, " for first direction", "Fixed frequency: 0.0 (Difference)"},
-        {3, 2, 0.2f, kSecond,
-         {10 * end(0.4f) + 0.2f, 10 * end(0.6f) + 0.4f, 10 * end(0.8f) + 0.6f, 10 * end(1.0f) + 0.8f},
-         " for second direction", "Fixed frequency: 0.2 (Difference)"},
+        // first frequencies 0.8 and 1.0 lie beyond the grid: those points are left out
+        {3, 2, 0.2f, {0.2f, 0.4f}, {4.2f, 6.4f}, " for second direction", "Fixed frequency: 0.2 (Difference)"},
         {3, 4, 0.0f, {0.4f, 0.8f, 1.2f}, {2.2f, 4.4f, 6.6f}, " for sum", "Fixed frequency: 0.0 (Difference)"},
         {4, 1, 1.0f, kFirst, {2.8f, 4.6f, 6.4f}, " for first direction", "Fixed frequency: 1.0 (Sum)"},
-        {4, 2, 1.0f, kSecond,
-         {10 * end(0.8f) + 0.2f, 10 * end(0.6f) + 0.4f, 10 * end(0.4f) + 0.6f, 10 * end(0.2f) + 0.8f},
-         " for second direction", "Fixed frequency: 1.0 (Sum)"},
+        {4, 2, 1.0f, {0.4f, 0.6f, 0.8f}, {6.4f, 4.6f, 2.8f}, " for second direction", "Fixed frequency: 1.0 (Sum)"},
         {4, 3, 1.0f, {-0.6f, -0.2f, 0.2f}, {2.8f, 4.6f, 6.4f}, " for difference", "Fixed frequency: 1.0 (Sum)"},
     };
     for (const Case& k : cases) {
@@ -198,12 +202,7 @@ TEST_F(Rv2, FixedKindsAndTheirAbscissae) {
         EXPECT_EQ(Title(5), "Amplitude of Second order Response Variable");
         EXPECT_EQ(Title(6), k.line6) << what;
         End();
-        const auto rows = Printed();
-        ASSERT_EQ(rows.size(), k.x.size()) << what;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            EXPECT_NEAR(rows[i].first, k.x[i], 1e-3) << what;
-            EXPECT_NEAR(rows[i].second, k.y[i], 1e-3) << what;
-        }
+        ExpectPrinted(k.x, k.y, what);
     }
 }
 
@@ -237,6 +236,48 @@ TEST_F(Rv2, EveryPointOfALongCutIsPrinted) {
     ASSERT_EQ(rows.size(), 250u);
     EXPECT_NEAR(rows.back().first, 2.5f, 1e-3);
     EXPECT_NEAR(rows.back().second, Linear(2.5f, 0.3f), 1e-3);
+}
+
+// A cut reaching beyond the stored grid has no values there: those points are neither drawn nor
+// printed (no end value stands in for them), the message counts them, and a cut with no point
+// inside draws nothing. A frequency beyond an end by less than the grid tolerance is inside.
+TEST_F(Rv2, PointsOutsideTheGridAreLeftOut) {
+    Store2("QTF", 0.0f, 90.0f, FullGrid(kFirst, kSecond));
+    const struct Case {
+        std::int32_t fixing, abscissa;
+        float fixed;
+        std::vector<float> x, y;
+        Lines told;
+    } cases[] = {
+        {3, 1, 0.1f, {0.4f, 0.6f}, {4.3f, 6.5f},
+         {"* QTF cut outside the stored frequencies  at Dir1 =0.0   and Dir2 =90.0: 1",
+          "of 3 points left out."}},
+        {4, 1, 1.1f, {0.4f, 0.6f}, {4.7f, 6.5f},
+         {"* QTF cut outside the stored frequencies  at Dir1 =0.0   and Dir2 =90.0: 1",
+          "of 3 points left out."}},
+        {2, 1, 0.8005f, kFirst, {2.8f, 4.8f, 6.8f}, {}},
+        {2, 1, 5.0f, {}, {},
+         {"* QTF cut outside the stored frequencies  at Dir1 =0.0   and Dir2 =90.0: 3",
+          "of 3 points left out; nothing drawn.", "** No Second order response variable is displayed"}},
+        {1, 2, 0.1f, {}, {},
+         {"* QTF cut outside the stored frequencies  at Dir1 =0.0   and Dir2 =90.0: 4",
+          "of 4 points left out; nothing drawn.", "** No Second order response variable is displayed"}},
+    };
+    for (const Case& k : cases) {
+        const std::string what = std::to_string(k.fixing) + "/" + std::to_string(k.fixed);
+        std::remove("cut.csv");   // a cut that prints nothing leaves no table
+        EXPECT_EQ(Cut({"QTF"}, k.fixing, k.fixed, k.abscissa), k.x.empty() ? -1 : 0) << what;
+        EXPECT_EQ(Told(), k.told) << what;
+        const std::vector<Drawn> c = Curves("QUILLANE GRAPH");
+        if (k.x.empty()) {
+            EXPECT_TRUE(c.empty()) << what;
+        } else {
+            ASSERT_EQ(c.size(), 1u) << what;
+            ExpectCurve(c[0], k.x, k.y, what);
+        }
+        End();
+        ExpectPrinted(k.x, k.y, what);
+    }
 }
 
 // A single first frequency cannot be interpolated in: the points are left out with a note.

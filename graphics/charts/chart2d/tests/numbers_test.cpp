@@ -16,7 +16,22 @@ using Strings_ = std::vector<std::string>;
 
 constexpr float kTurn = 0.5340708f;
 
-class NumbersTest : public AnnotationTest {};
+class NumbersTest : public AnnotationTest {
+protected:
+    // A y axis numbered across it (page-horizontal numbers) or along it: the first number lies
+    // above the corner at 0.15, the others as evenly spaced as before.
+    static void FirstYNumberAboveTheCorner(bool across) {
+        OpenAxes();
+        AXIS(1, 2);
+        if (across) CROTAD(-90);
+        Since();
+        AXLAB(2, 4, 2);
+        const auto texts = Texts();
+        ASSERT_EQ(Strings(texts), (Strings_{"0.00", "0.25", "0.50", "0.75", "1.00"}));
+        EXPECT_GT(texts[0].y, 0.15f + 0.005f) << "the baseline or start of the first number";
+        EXPECT_NEAR(texts[2].y - texts[1].y, texts[3].y - texts[2].y, 1e-4f);
+    }
+};
 
 // ---------------------------------------------------------------- formats
 
@@ -224,6 +239,45 @@ TEST_F(NumbersTest, NumbersAcrossTheYAxisStartAtTheOffsetAndRunOutward) {
     }
     EXPECT_NEAR(Chart().current.running_offset, 0.02f + 0.01f + 0.02f + Length(4), 1e-6f);
     EXPECT_EQ(Justification(), (std::array<float, 2>{0.3f, 0.6f}));
+}
+
+// The first number of a graph's y axis, at the corner where the x axis's numbers hang below,
+// is set wholly above the corner (half a character clear); the others stay on their ticks, as
+// evenly spaced as before. Numbers across the axis (page-horizontal) and along it (turned up).
+TEST_F(NumbersTest, TheFirstYNumberAcrossTheAxisStaysAboveTheCorner) { FirstYNumberAboveTheCorner(true); }
+
+TEST_F(NumbersTest, TheFirstYNumberAlongTheAxisStaysAboveTheCorner) { FirstYNumberAboveTheCorner(false); }
+
+// Ticks of a narrow range far from zero: the numbers tell every tick apart, in their own format
+// (type 0 here: AXALAB) and in a format given with too few digits, which gets the decimals it
+// needs (an integer form becomes fixed-point).
+TEST_F(NumbersTest, NumbersTellTheTicksApart) {
+    const struct Case {
+        float a, b, step;
+        std::int32_t type, width, decimals;
+    } cases[] = {
+        {15.94445f, 15.94465f, 0.00005f, 0, 0, 0}, {15.9444f, 15.9446f, 0.00004f, 0, 0, 0},
+        {-15.94465f, -15.94445f, 0.00005f, 0, 0, 0}, {0.0f, 10.0f, 2.0f, 0, 0, 0},
+        {15.94445f, 15.94465f, 0.00005f, 2, 8, 3},   // 15.944, 15.944, 15.945 ... before
+        {15.94445f, 15.94465f, 0.00005f, 3, 8, 1},   // 1.6E+01 at every tick before
+        {2.0f, 4.0f, 0.5f, 1, 8, 0},                 // 2, 3, 3, 4, 4 before
+    };
+    OpenAxes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + " .. " + std::to_string(c.b) + " by " + std::to_string(c.step) +
+                     " type " + std::to_string(c.type));
+        DEFAX(c.a, c.b, c.step, 1);
+        AXIS(1, 1);
+        Since();
+        if (c.type == 0) AXALAB();
+        else AXLAB(c.type, c.width, c.decimals);
+        const auto texts = Texts();
+        ASSERT_GE(texts.size(), 3u);
+        for (std::size_t i = 1; i < texts.size(); ++i) EXPECT_NE(texts[i].text, texts[i - 1].text) << i;
+        // And each reads back as its tick's value, to the tick step.
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            EXPECT_NEAR(std::stod(texts[i].text), c.a + static_cast<double>(i) * c.step, 0.26 * c.step) << texts[i].text;
+    }
 }
 
 TEST_F(NumbersTest, NumbersTooLongForTheTickSpacingAreTurned) {

@@ -6,10 +6,12 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,16 @@ bool Collect(int kind, std::intptr_t, const std::string& text) {
 }
 
 bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+// The box around the pixels that are not white: left, top, right, bottom (right -1 when none).
+std::array<int, 4> InkBox(const std::vector<std::uint32_t>& pixels, int w, int h) {
+    std::array<int, 4> box{w, h, -1, -1};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((pixels[static_cast<std::size_t>(y) * w + x] & 0xffffff) != 0xffffff)
+                box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+    return box;
+}
 
 class PrnDrvTest : public ::testing::Test {
 protected:
@@ -267,6 +279,7 @@ TEST_F(PrnDrvTest, TwoPagesThroughTheCoreInEachForm) {
             CLRDEV(kPrnDeviceCode, 0);
             Graph(0.2f * static_cast<float>(page));
             pages.push_back(*WpPageRaster());
+            win::CentreDrawing(pages.back());   // as the page goes out
         }
         RLSDEV(kPrnDeviceCode);
         const std::string ext = std::string(".") + win::PageFormExtension(win::PageFormOf(form));
@@ -300,7 +313,74 @@ TEST_F(PrnDrvTest, TwoPagesThroughTheCoreInEachForm) {
                 for (int x = 0; x < std::min(w, drawn.width) - 1; ++x)
                     differ += read[static_cast<std::size_t>(y) * w + x] != drawn.At(x, y);
             EXPECT_EQ(differ, 0) << file;
+            // The drawing (the frame's box of 0.9 of the window, in the upper left of the page
+            // as drawn) lies in the middle of the sheet.
+            const auto [x0, y0, x1, y1] = InkBox(read, w, hgt);
+            EXPECT_LE(std::abs(x0 - (w - 1 - x1)), 2) << file << " left " << x0 << " right " << w - 1 - x1;
+            EXPECT_LE(std::abs(y0 - (hgt - 1 - y1)), 2) << file << " top " << y0 << " bottom " << hgt - 1 - y1;
         }
+    }
+    EXPECT_TRUE(warnings.empty());
+}
+
+// A landscape graph on portrait paper is drawn turned on the sheet; its documents say how to
+// turn it back: the PDF page by /Rotate (a viewer's rendering comes out landscape and upright),
+// the PostScript by its orientation comments.
+TEST_F(PrnDrvTest, TurnedPagesSayHowToShowThemUpright) {
+    if (!Have("pdftoppm") || !Have("pdfinfo")) GTEST_SKIP() << "poppler's pdftoppm and pdfinfo are not installed";
+    win::SetPrinterPage({400, 560, 50});
+    const struct Case {
+        const char* form;
+        std::int32_t wish;
+        bool turned;
+    } cases[] = {{"PDF", 2, true}, {"PostScript", 2, true}, {"PDF", 1, false}, {"PostScript", 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " wish " + std::to_string(c.wish));
+        fs::remove_all(dir / "out");
+        fs::create_directories(dir / "out");
+        SetDevice(std::string("office,") + c.form + "," + Folder());
+        std::int32_t description[5] = {}, failure = 0;
+        WPOPEN(0, c.wish, description, failure);
+        ASSERT_EQ(failure, 0);
+        // A line along the drawing's bottom, from its left corner two thirds across.
+        const std::int32_t x[2] = {0, description[0] * 2 / 3}, y[2] = {0, 0}, attr[3] = {1, 3, 0};
+        WPPLIN(x, y, 2, attr);
+        WPENDD();
+        const std::vector<std::string> documents = Documents();
+        ASSERT_EQ(documents.size(), 1u);
+        const std::string file = (dir / "out" / documents[0]).string();
+        const std::string text = [&] {
+            std::ifstream in(file, std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            return ss.str();
+        }();
+        if (std::string(c.form) == "PostScript") {
+            EXPECT_NE(text.find(c.turned ? "%%Orientation: Landscape\n" : "%%Orientation: Portrait\n"), std::string::npos);
+            EXPECT_NE(text.find(c.turned ? "%%PageOrientation: Seascape\n" : "%%PageOrientation: Portrait\n"),
+                      std::string::npos);
+            continue;
+        }
+        const std::string info = (dir / "info.txt").string();
+        ASSERT_EQ(std::system(("pdfinfo '" + file + "' > '" + info + "'").c_str()), 0);
+        std::ifstream in(info);
+        std::string line, rot;
+        while (std::getline(in, line))
+            if (line.rfind("Page rot:", 0) == 0) rot = line.substr(line.find_last_of(' ') + 1);
+        EXPECT_EQ(rot, c.turned ? "270" : "0");
+        // The viewer's rendering: landscape for the turned page, the line along its bottom
+        // running from the left.
+        const std::string png = (dir / "view").string();
+        ASSERT_EQ(std::system(("pdftoppm -r 50 -png -singlefile '" + file + "' '" + png + "'").c_str()), 0);
+        int w = 0, hgt = 0;
+        const std::vector<std::uint32_t> read = ReadPngPixels(png + ".png", w, hgt);
+        ASSERT_FALSE(read.empty());
+        EXPECT_EQ(w > hgt, c.turned) << w << " x " << hgt;
+        const auto [x0, y0, x1, y1] = InkBox(read, w, hgt);
+        ASSERT_GE(x1, 0);
+        EXPECT_GT(x1 - x0, w / 2) << "the line runs across the page";
+        EXPECT_LE(std::abs(x0 - (w - 1 - x1)), 2) << "centred across";
+        EXPECT_LE(std::abs(y0 - hgt / 2), 3) << "centred down";
     }
     EXPECT_TRUE(warnings.empty());
 }

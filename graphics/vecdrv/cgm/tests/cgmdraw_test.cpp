@@ -32,7 +32,7 @@ using Id = std::pair<int, int>;
 
 constexpr Id kLine{4, 1}, kText{4, 4}, kPolygon{4, 7}, kCell{4, 9}, kCircle{4, 12}, kArc{4, 15};
 constexpr Id kLineType{5, 2}, kLineWidth{5, 3}, kLineColour{5, 4}, kMarkerType{5, 6};
-constexpr Id kCharExpan{5, 12}, kCharSpace{5, 13}, kCharHeight{5, 15}, kCharOri{5, 16};
+constexpr Id kCharExpan{5, 12}, kCharSpace{5, 13}, kCharHeight{5, 15}, kCharOri{5, 16}, kTextAlign{5, 18};
 constexpr Id kStyle{5, 22}, kFillColour{5, 23}, kHatch{5, 24}, kPatIndex{5, 25};
 constexpr Id kPatTable{5, 32}, kPatSize{5, 33}, kColrTable{5, 34};
 
@@ -77,7 +77,8 @@ protected:
             channel = fd;
         }
         h.Prepare();
-        h.Open({channel, 0, encoding, 20, 0, 100, 100, 1, 0, 0});
+        // A page 2 x 1 (drawing size 1), wider than 16:9: no margin is added left of it.
+        h.Open({channel, 0, encoding, 20, 0, 200, 100, 1, 0, 0});
         h.Command(10, 1, 0);
         script(h);
         h.Command(10, 0, 0);
@@ -511,11 +512,14 @@ TEST_F(CgmDraw, TextAttributes) {
         h.Text(1, 1, 1, 1.5f, 4, 1, "ABCDE");
         h.Text(1, 1, 1, 1.5f, 4, 1, "ABCDE");
     });
-    ASSERT_EQ(Ids(body), (std::vector<Id>{kCharHeight, kCharExpan, kText, kText}));
+    // Centred on the cap line (once a picture), anchored at the middle of the box: 5 advances
+    // of 0.6 from x 1, the cap line 0.5 above the baseline.
+    ASSERT_EQ(Ids(body), (std::vector<Id>{kCharHeight, kCharExpan, kTextAlign, kText, kText}));
     ExpectValues(body[0].v, {0.5}, 2e-5, "height");
     ExpectValues(body[1].v, {1.2}, 2e-5, "expansion");
-    ExpectValues(body[2].v, {1, 1, 1}, 2e-5, "position and final flag");
-    EXPECT_EQ(body[2].text, "ABCDE");
+    ExpectValues(body[2].v, {2, 2, 0, 0}, 2e-5, "centre, cap line");
+    ExpectValues(body[3].v, {2.5, 1.5, 1}, 2e-5, "position and final flag");
+    EXPECT_EQ(body[3].text, "ABCDE");
     body = Body(3, [](Harness& h) {
         h.Command(4, 7, 0, {0.7f, 1.0f});
         h.Text(1, 1, 0.5f, 1, 1, 4, "AB");
@@ -535,6 +539,11 @@ TEST_F(CgmDraw, TextAttributes) {
         }
     }
     EXPECT_GE(strokes, 4) << "the strokes of A and B";
+    // A's first stroke draws up from its origin, the start of the baseline.
+    bool from_origin = false;
+    for (const Item& i : body)
+        if (i.id == kLine && std::fabs(i.v[0] - 1.0) < 1e-4 && std::fabs(i.v[1] - 1.0) < 1e-4) from_origin = true;
+    EXPECT_TRUE(from_origin) << "no stroke starts at the origin of A";
     const Item* space = Find(body, kCharSpace);
     ASSERT_NE(space, nullptr);
     ExpectValues(space->v, {0.5 * (3.0 / 301) / 0.5}, 2e-5, "spacing from all 301 codes");
@@ -573,8 +582,14 @@ TEST_F(CgmDraw, ClearTextTextLines) {
     const std::string file = File(4, [](Harness& h) {
         h.Command(4, 7, 0, {0.7f, 1.0f});
         h.Text(0.25f, 0.5f, 0.25f, 0.6f, 0.5f, 0.5f, "Hs");
+        h.Text(0.25f, 0.3f, 0.25f, 0.4f, 0.5f, 0.3f, "  Hs");
     });
-    EXPECT_NE(file.find(" Text\n    (    0.25000,    0.50000)\n    FINAL\n    \"Hs\"\n ;\n"),
+    EXPECT_NE(file.find(" TextAlign\n    CTR\n    CAP\n"), std::string::npos);
+    // At the middle of the printing characters on the cap line; blanks around them are not
+    // written (a reader's blank need not be as wide as the program's).
+    EXPECT_NE(file.find(" Text\n    (    0.37500,    0.60000)\n    FINAL\n    \"Hs\"\n ;\n"),
+              std::string::npos);
+    EXPECT_NE(file.find(" Text\n    (    0.43750,    0.40000)\n    FINAL\n    \"Hs\"\n ;\n"),
               std::string::npos);
 }
 

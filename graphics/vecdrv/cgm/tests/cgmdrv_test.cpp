@@ -246,7 +246,9 @@ TEST_F(CgmTest, BinaryOpenAndReleaseStructure) {
     EXPECT_EQ(Ids(defaults), (std::vector<std::pair<int, int>>{
                                  {3, 2}, {2, 4}, {2, 6}, {5, 11}, {5, 19}, {5, 34}}));
     ASSERT_EQ(defaults.size(), 6u);
-    EXPECT_DOUBLE_EQ(cgmtest::BinReal(defaults[2].params, 8), 27.0);
+    // The 27 x 19 page in the middle of a 16:9 picture (19 x 16 / 9 wide).
+    EXPECT_DOUBLE_EQ(cgmtest::BinReal(defaults[2].params, 0), 0.0);
+    EXPECT_NEAR(cgmtest::BinReal(defaults[2].params, 8), 19.0 * 16 / 9, 2e-5);
     EXPECT_DOUBLE_EQ(cgmtest::BinReal(defaults[2].params, 12), 19.0);
     EXPECT_EQ(cgmtest::BinInt(defaults[4].params, 0), 2);
     EXPECT_EQ(defaults[5].params.size(), 26u);
@@ -262,6 +264,40 @@ TEST_F(CgmTest, NegativeSizeDropsVdcExtentAndBlackBackground) {
     ASSERT_GT(elements.size(), 15u);
     for (const auto& e : elements[13].nested) EXPECT_FALSE(e.cls == 2 && e.id == 6);
     EXPECT_EQ(elements[15].params, Bytes({0, 0, 0}));
+}
+
+// A page narrower than 16:9 lies in the middle of a 16:9 picture: every point moves right by
+// the margin. A wider page, or one without a VDC EXTENT, keeps its points where they were.
+TEST_F(CgmTest, NarrowPageLiesInTheMiddleOfASixteenByNinePicture) {
+    const struct Case {
+        std::int32_t w, h;
+        bool extent;
+        double width, margin;
+    } cases[] = {{27, 19, true, 19.0 * 16 / 9, (19.0 * 16 / 9 - 27) / 2}, {40, 19, true, 40, 0}, {27, -19, false, 0, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.w) + " x " + std::to_string(k.h));
+        OpenAs(3, {fd_, 1, 3, 0, 0, k.w, k.h, 1, 0, 0});
+        h_.Command(10, 1, 0);
+        h_.Move(0.5f, 0.5f);   // the middle of the drawing square (19 x 19)
+        h_.Draw(1.0f, 0.5f);
+        h_.Command(10, 0, 0);
+        h_.Move(0.0f, 0.0f);   // the pen back where a fresh state has it (no margin in the last case)
+        const auto elements = Read(Close(), 3);
+        const Element* extent = nullptr;
+        for (const auto& e : elements[13].nested)
+            if (e.cls == 2 && e.id == 6) extent = &e;
+        ASSERT_EQ(extent != nullptr, k.extent);
+        if (k.extent) EXPECT_NEAR(cgmtest::BinReal(extent->params, 8), k.width, 2e-5);
+        const Element* line = nullptr;
+        for (const auto& e : elements)
+            if (e.cls == 4 && e.id == 1) line = &e;
+        ASSERT_NE(line, nullptr);
+        EXPECT_NEAR(cgmtest::BinReal(line->params, 0), 9.5 + k.margin, 2e-4);
+        EXPECT_NEAR(cgmtest::BinReal(line->params, 4), 9.5, 2e-4);
+        EXPECT_NEAR(cgmtest::BinReal(line->params, 8), 19.0 + k.margin, 2e-4);
+        ASSERT_EQ(::ftruncate(fd_, 0), 0);
+        ASSERT_EQ(::lseek(fd_, 0, SEEK_SET), 0);
+    }
 }
 
 TEST_F(CgmTest, ThreePicturesAndNothingAfterTheEnd) {
@@ -443,9 +479,15 @@ TEST_F(CgmTest, PictureNamesPastNineHundredNinetyNine) {
 }
 
 // Smoke check by an office suite's metafile import, when one is installed.
+// The office suite's import shows the whole picture on its 16:9 slide: a text at the lower edge
+// of the 27 x 19 page is in the PDF.
 TEST_F(CgmTest, OfficeImportConvertsTheBinaryFile) {
-    if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "no soffice";
+    if (std::system("command -v soffice && command -v pdftotext && command -v pdfinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no soffice or poppler's pdftotext/pdfinfo";
     OpenAs(3);
+    h_.Command(10, 1, 0);
+    h_.Command(4, 7, 0, {0.7f, 1.0f});
+    h_.Text(0.6f, 0.06f, 0.6f, 0.09f, 0.9f, 0.06f, "LOWER EDGE");   // below 15.75 of the 19 cm
     Close();
     const fs::path dir = path_.string() + ".d";
     fs::create_directories(dir / "profile");
@@ -455,7 +497,16 @@ TEST_F(CgmTest, OfficeImportConvertsTheBinaryFile) {
                                 (dir / "profile").string() + " --convert-to pdf '" + input.string() +
                                 "' >/dev/null 2>&1";
     std::system(command.c_str());
-    EXPECT_TRUE(fs::exists(dir / "empty.pdf"));
+    ASSERT_TRUE(fs::exists(dir / "empty.pdf"));
+    const std::string read = "cd '" + dir.string() + "' && pdfinfo empty.pdf > info.txt && pdftotext empty.pdf text.txt";
+    ASSERT_EQ(std::system(read.c_str()), 0);
+    const std::string info = Slurp(dir / "info.txt");
+    float width = 0, height = 0;
+    const auto at = info.find("Page size:");
+    ASSERT_NE(at, std::string::npos) << info;
+    ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %f x %f", &width, &height), 2) << info;
+    EXPECT_NEAR(width / height, 16.0f / 9.0f, 0.01f) << info;
+    EXPECT_NE(Slurp(dir / "text.txt").find("LOWER EDGE"), std::string::npos) << Slurp(dir / "text.txt");
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

@@ -196,6 +196,7 @@ std::string Layout(int cls, int id, int encoding) {
     if (cls == 5) {
         switch (id) {
             case 3: case 7: case 12: case 13: case 15: case 16: case 33: return "r*";
+            case 18: return "eerr";
             case 22: return "e";
             case 32: return encoding == 2 ? "iiixxi*" : "iiixi*";
             case 34: return encoding == 2 ? "ixc*" : "ic*";
@@ -214,7 +215,7 @@ const std::map<std::string, std::pair<int, int>>& ClearNames() {
         {"LineType", {5, 2}}, {"LineWidth", {5, 3}}, {"LineColr", {5, 4}}, {"MarkerType", {5, 6}},
         {"MarkerSize", {5, 7}}, {"MarkerColr", {5, 8}}, {"TextFontIndex", {5, 10}},
         {"CharExpan", {5, 12}}, {"CharSpace", {5, 13}}, {"TextColr", {5, 14}},
-        {"CharHeight", {5, 15}}, {"CharOri", {5, 16}}, {"CharSetIndex", {5, 19}},
+        {"CharHeight", {5, 15}}, {"CharOri", {5, 16}}, {"TextAlign", {5, 18}}, {"CharSetIndex", {5, 19}},
         {"IntStyle", {5, 22}}, {"FillColr", {5, 23}}, {"HatchIndex", {5, 24}},
         {"PatIndex", {5, 25}}, {"PatTable", {5, 32}}, {"PatSize", {5, 33}}, {"ColrTable", {5, 34}},
     };
@@ -295,6 +296,7 @@ Decoded Decode(const Element& e, int encoding) {
             }
             const std::string word = line.substr(line.find_first_not_of(' '));
             if (word == "FINAL") tokens.push_back(1);
+            if (word == "CTR" || word == "CAP") tokens.push_back(2);   // text alignment
             for (int k = 0; k < 5; ++k)
                 if (word == kStyles[k]) tokens.push_back(k);
             for (char& c : line)
