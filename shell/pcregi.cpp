@@ -25,6 +25,23 @@
 #include "wendix/model/bridge.h"
 
 namespace quillane {
+namespace {
+
+// The display manager's device lists, with the screen driver installed before their first
+// answer where it can show something (a display, or the snapshot folder). The window front end
+// opens its display after this registration, so the question waits for the first device list:
+// the start-up's, after the display was opened.
+void DeviceLists(std::string_view action, std::string* names, std::int32_t* codes, std::int32_t room,
+                 std::int32_t& count, std::int32_t& status) {
+    static bool decided = false;
+    if (!decided) {
+        decided = true;
+        if (WsScreenDriverWanted()) WsInstallScreenDriver();
+    }
+    GRDVCE(action, names, codes, room, count, status);
+}
+
+}  // namespace
 
 void PCREGI() {
     std::int32_t stars = 5;
@@ -70,15 +87,14 @@ void PCREGI() {
     VdInstallSvg();
     VdInstallCgm();
     HpInstallDrivers();
-    // The screen driver only where it can show something (a display, or the snapshot folder);
+    // The screen driver only where it can show something (decided at the first device list);
     // elsewhere device code 72 stays a placeholder and the display list offers "DUMMY".
-    if (WsScreenDriverWanted()) WsInstallScreenDriver();
     // The printer always: without a printer set up it opens with a warning and reads the profile
     // again at each page, so one set up later needs no restart.
     WpInstallPrinterDriver();
     // The settings store's defaults and the start-up ask the display manager which devices the
     // drivers installed above serve.
-    DaSetDeviceService(&GRDVCE);
+    DaSetDeviceService(&DeviceLists);
 }
 
 }  // namespace quillane

@@ -207,7 +207,12 @@ void DefineWork(std::string_view action, std::int32_t& status) {
     } else if (PcCodeIs(action, "Def+ReP+Upd")) {
         step(ShowLeading<float>("RETURN PERIOD", "Period", &DAGERA, &XSPRVC));
     } else if (PcCodeIs(action, "Def+SpR+Upd")) {
-        // The dialog keeps its last values.
+        std::array<std::int32_t, 1> on{};
+        std::int32_t n = 0;
+        DAGEIA("SPEED_REDUCT", 1, 1, n, on.data(), st);
+        if (!step(st)) return;
+        XSPLOG("SpRed", on[0] != 0 ? 1 : 0, st);
+        step(st);
     } else if (PcCodeIs(action, "Def+SOr+Upd")) {
         step(ShowReal("StrOri", "STRUCT ORIENT"));
     } else if (PcCodeIs(action, "Def+Con+Acc")) {

@@ -495,7 +495,8 @@ void store_menu_path(WdMenuItem* item, int write) {
     }
 }
 
-void store_dialog_items(WdMenuItem* dialog, WdMenuItem* end, int write) {
+// WITHIN (when given): the walk stays in that item's subtree.
+void store_dialog_items(WdMenuItem* dialog, WdMenuItem* end, int write, WdMenuItem* within = nullptr) {
     std::vector<WdMenuItem*> seen;
     WdMenuItem* p = dialog;
     for (int guard = 0; p && guard < 10000; ++guard) {
@@ -542,6 +543,7 @@ void store_dialog_items(WdMenuItem* dialog, WdMenuItem* end, int write) {
         WdMenuItem* chosen = p->type == WD_IT_OPTIONMENU || p->type == WD_IT_RADIOBOX ? WdItemGetSelected(p) : nullptr;
         WdMenuItem* next = chosen && chosen->parent == p ? chosen : WdTtyNextItem(p);
         if (!next) break;
+        if (within && !WdItemIsBelow(next, within)) break;
         if (next->type == WD_IT_DIALOGBOX) {
             WdJnlAdd(WD_JK_DEFAULTS, ";", p);
             break;
@@ -563,8 +565,21 @@ void WdJnlLogCommand(WdMenuItem* item, int write) {
     }
     if (dialog->no_log) return;
     WdMenuItem* parent = dialog->parent;
-    if (parent && WdItemDialogOrAtt(parent)) WdJnlLogCommand(parent, 0);
-    else if (parent) store_menu_path(parent, 0);
+    auto prefix = [&] {
+        if (parent && WdItemDialogOrAtt(parent)) WdJnlLogCommand(parent, 0);
+        else if (parent) store_menu_path(parent, 0);
+    };
+    if (dialog->select && (item == dialog || !WdTtyPromptable(item))) {
+        // A dialog whose line-mode command takes one of its items: OK or Apply writes one command
+        // a promptable item, each with its values, so that a replay sets every value it used.
+        for (WdMenuItem* c = dialog->child; c; c = c->next) {
+            if (c->type == WD_IT_FINALBUTTONS || !WdTtyPromptable(c)) continue;
+            prefix();
+            store_dialog_items(c, nullptr, 1, c);
+        }
+        return;
+    }
+    prefix();
     store_dialog_items(dialog, item, write);
 }
 

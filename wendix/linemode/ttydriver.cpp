@@ -1363,7 +1363,15 @@ namespace {
 std::string keyword_form(std::string_view text) { return WdTtyKeywordForm(true, text); }
 bool promptable(WdMenuItem* item) { return WdTtyPromptable(item); }
 bool on_stack(WdMenuItem* dialog) { return WdTtyOnStack(dialog) == 1; }
-bool reaches(WdMenuItem* item) { return WdTtyPromptable(item); }
+// Whether line mode reaches the item by itself, so that the window need not journal it. A menu
+// entry outside dialogs that is a whole command (nothing is prompted after it, as the bar's Plot)
+// is reached only through the journal; an entry that ends the program writes its own lines.
+bool reaches(WdMenuItem* item) {
+    if (!WdTtyPromptable(item)) return false;
+    if (item->type == WD_IT_MENUBUTTON && !WdItemDialogOrAtt(item) && WdItemGetExit(item) == 0)
+        return WdTtyNextItem(item) != nullptr;
+    return true;
+}
 void type_in(const std::string& text) { WdTtyQueueLine(text); }
 WdTextList alternatives(WdMenuItem*, const WdText& text, int count, const std::string* values) {
     std::vector<std::string> all(values, values + (values && count > 0 ? count : 0));

@@ -423,6 +423,16 @@ int WdItemActivate(int line_mode, WdMenuItem* item) {
         period(true, item->cbk_acc ? WdText() : item->interrupt);
         in_period = true;
         if (item->cbk_upd) status = WdCbkUpd(line_mode, item);
+    } else if (line_mode == 1 && item->cbk_upd && item->init != 1 && !is_dialog(item)) {
+        // A value given in line mode runs the item's own update, as a change of it does in a
+        // window: what the update loads (the record to change, the page it needs) is in place
+        // before the next item is prompted.
+        status = WdCbkUpd(line_mode, item);
+        if (status == -1) end_program();
+        if (status == 1) {
+            busy(false);
+            return 1;
+        }
     }
     if (is_dialog(item) || item->init == 1) {
         st.buffer_filled = false;

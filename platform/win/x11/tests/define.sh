@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The Define dialogs show the current settings when they open: a new model is made from the
+# start-up dialog (its constants, frequency range, probability levels, return periods and
+# structure orientation are the defaults of a new model file), then each dialog is opened from
+# the menu bar with the mouse; the record of the renderer must show the setting in the field
+# beside each label, and the dialog is cancelled.
+# Usage: define.sh <quillane>. Skips (exit 0 with a note) without xvfb-run or xdotool.
+# DEFINE_KEEP=1 keeps the work folder.
+set -u
+program=$(readlink -f "$1")
+helpers=$(dirname "$(readlink -f "$0")")/xdo.sh
+source "$helpers"
+need_tools "define test" xvfb-run xdotool
+work=$(mktemp -d)
+[ -n "${DEFINE_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/snap" "$work/home"
+export DEFINE_HELPERS=$helpers DEFINE_WORK=$work DEFINE_PROGRAM=$program
+cat > "$work/inner.sh" <<'INNER'
+set -u
+w=$DEFINE_WORK
+rec=$w/snap/windows.txt
+source "$DEFINE_HELPERS"
+shown() { xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1; }
+# chooses MENU > ENTRY with the mouse
+choose() {
+  local mx my ix iy
+  read -r mx my <<< "$(centre menu "$1")"
+  [ -n "${mx:-}" ] || return 1
+  click "$mx" "$my"
+  await "awk -F'\t' -v e='$2' '\$1 == \"item\" && (\$NF == e || \$NF == e \"...\")' \"\$rec\" | grep -q ." || return 1
+  read -r ix iy <<< "$(awk -F'\t' -v e="$2" '$1 == "item" && ($NF == e || $NF == e "...") { print int($4 + $6 / 2), int($5 + $7 / 2); exit }' "$rec")"
+  [ -n "${ix:-}" ] || return 1
+  click "$ix" "$iy"
+}
+# the text of the edit right of the label TEXT in the newest window that has the label
+value_of() {
+  awk -F'\t' -v text="$1" '
+    { t = $NF; gsub(/^ +| +$/, "", t) }
+    $1 == "control" && t == text && $4 == "static" { row = $8 + $10 / 2; left = $7; top = $3; next }
+    row != "" && $1 == "control" && $3 == top && $4 == "edit" && $7 > left && ($8 + $10 / 2 - row) ^ 2 < 64 {
+      v = $NF; gsub(/^ +| +$/, "", v); at = v; row = ""
+    }
+    END { print at }
+  ' "$rec"
+}
+cd "$w/home"
+start_program "$DEFINE_PROGRAM" || exit 0
+sleep 0.5
+start_new_model def_
+await 'ls "$w/home" | grep -qi "^def_QUILLANE.jnl$"' && sleep 1
+# dialog title, then the labels whose values are noted
+for entry in "Constants:Gravity:Water Density:Hs Tolerance" "Frequency Range:Lower Frequency:Upper Frequency" \
+             "Structure Orientation:Orientation"; do
+  IFS=: read -r -a parts <<< "$entry"
+  title=${parts[0]}
+  if ! choose Define "$title" || ! await "shown '$title'"; then
+    say "no dialog $title"
+    continue
+  fi
+  sleep 0.5
+  xwd -root -silent > "$w/${title// /_}.xwd" 2>/dev/null   # kept with DEFINE_KEEP
+  for label in "${parts[@]:1}"; do say "$title/$label=$(value_of "$label")"; done
+  xdotool key Escape
+  await "! shown '$title'"
+done
+choose File Exit
+await_end "File > Exit"
+INNER
+timeout 200 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
+result=$(cat "$work/inner.result" 2>/dev/null)
+passed=0
+failed=0
+check() {
+  if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi
+}
+# a number: the field shows the setting, whatever its format
+number() { grep -qE "^$1=-?[0-9.]+(E[-+]?[0-9]+)?\$" <<< "$result"; }
+for key in Constants/Gravity "Constants/Water Density" "Constants/Hs Tolerance" "Frequency Range/Lower Frequency" \
+           "Frequency Range/Upper Frequency" "Structure Orientation/Orientation"; do
+  check "$key shows the current setting" "number '$key'"
+done
+check "the gravity is the default 9.81" 'grep -qE "^Constants/Gravity=9\.81" <<< "$result"'
+check "File > Exit ended the program with exit code 0" 'grep -q "^exit=0$" <<< "$result"'
+[ "$failed" -gt 0 ] && echo "$result"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# A window session's journal replays in line mode. On a virtual X server a new model is made from
+# the start-up dialog; the command file of the command line imports the bundled cylinder, creates
+# wave spectra, prints and displays the heave; then, with the mouse, Set > Print and Set > Plot are
+# accepted with OK, and the bar's Plot and File > Plot draw the display into the plot file. The
+# journal must hold every value the Set dialogs used, one command a line that line mode takes, and
+# the two plots; replayed with "-L /COMMAND-FILE" on a new model file it must end with exit code 0
+# without an input error and make the same print and plot files.
+# Usage: journal.sh <quillane> <source dir>. Skips (exit 0 with a note) without xvfb-run or xdotool.
+# JOURNAL_KEEP=1 keeps the work folder.
+set -u
+program=$(readlink -f "$1")
+source_dir=$(readlink -f "$2")
+helpers=$(dirname "$(readlink -f "$0")")/xdo.sh
+source "$helpers"
+need_tools "journal test" xvfb-run xdotool
+work=$(mktemp -d)
+[ -n "${JOURNAL_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/snap" "$work/home" "$work/replay"
+cat > "$work/home/run.cmd" <<EOF
+FILE READ WAMIT-RESULTS $source_dir/examples/data/wamit/cylinder/ cylinder
+CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2
+SET PRINT DESTINATION FILE
+SELECT DATA-SET BODY1
+PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )
+DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )
+EOF
+export JOURNAL_HELPERS=$helpers JOURNAL_WORK=$work JOURNAL_PROGRAM=$program
+cat > "$work/inner.sh" <<'INNER'
+set -u
+w=$JOURNAL_WORK
+rec=$w/snap/windows.txt
+source "$JOURNAL_HELPERS"
+shown() { xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1; }
+# chooses MENU (a bar entry) or MENU > ENTRY with the mouse
+choose() {
+  local mx my ix iy
+  read -r mx my <<< "$(centre menu "$1")"
+  [ -n "${mx:-}" ] || return 1
+  click "$mx" "$my"
+  [ -z "${2:-}" ] && return 0
+  await "awk -F'\t' -v e='$2' '\$1 == \"item\" && (\$NF == e || \$NF == e \"...\")' \"\$rec\" | grep -q ." || return 1
+  read -r ix iy <<< "$(awk -F'\t' -v e="$2" '$1 == "item" && ($NF == e || $NF == e "...") { print int($4 + $6 / 2), int($5 + $7 / 2); exit }' "$rec")"
+  [ -n "${ix:-}" ] || return 1
+  click "$ix" "$iy"
+}
+# OK of the newest dialog
+ok() {
+  local ox oy
+  read -r ox oy <<< "$(awk -F'\t' '{ t = $NF; gsub(/^ +| +$/, "", t) } $1 == "control" && t == "OK" { at = int($7 + $9 / 2) " " int($8 + $10 / 2) } END { print at }' "$rec")"
+  click "$ox" "$oy"
+}
+pane() { awk -F'\t' '$1 == "control" && $4 == "edit" && int($6 / 2^20) % 2 == 1 { print $NF }' "$rec"; }
+cd "$w/home"
+HOME="$w/home" QUILLANE_X11_SNAPSHOT="$w/snap" "$JOURNAL_PROGRAM" /COMMAND-FILE=run.cmd \
+  > "$w/program.out" 2> "$w/program.err" < /dev/null &
+pid=$!
+if ! await '[ -f "$rec" ] && grep -q "Prefix" "$rec" && [ "$(grep -c "^window" "$rec")" -ge 2 ]'; then
+  say "no start-up dialog"
+  kill "$pid"
+  exit 0
+fi
+sleep 0.5
+start_new_model jnl_
+await 'pane | grep -q "Closing input file: run.cmd"' && sleep 1 && say "command file done"
+for entry in Print Plot; do
+  if choose Set "$entry" && await "shown '$entry Options'"; then
+    sleep 0.5
+    ok
+    await "! shown '$entry Options'" && say "set $entry"
+  fi
+done
+choose Plot && sleep 1 && say "plot"
+choose File Plot && sleep 1 && say "file plot"
+choose File Exit
+await_end "File > Exit"
+INNER
+timeout 200 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
+result=$(cat "$work/inner.result" 2>/dev/null)
+jnl=$(ls "$work/home"/* 2>/dev/null | grep -i "/jnl_QUILLANE.jnl$")
+[ -n "$jnl" ] || jnl=$work/home/none
+commands=$(grep -v "^%%" "$jnl" 2>/dev/null)
+passed=0
+failed=0
+check() {
+  if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi
+}
+check "the session ran to File > Exit" 'grep -q "^set Plot$" <<< "$result" && grep -q "^exit=0$" <<< "$result"'
+check "no Set dialog is journaled without its values" '! grep -qE "^SET (PRINT|PLOT) *;?$" <<< "$commands"'
+for line in "SET PRINT DESTINATION FILE" "SET PRINT PAGE-HEIGHT 60" "SET PRINT FILE jnl_ QUILLANE" \
+            "SET PLOT FILE jnl_ QUILLANE" "SET PLOT PAGE-SIZE A4" "PLOT" "FILE PLOT"; do
+  check "the journal has \"$line\"" 'grep -qxF "$line" <<< "$commands"'
+done
+# the same file: byte for byte, or equal but for the lines that hold the clock or the date
+same() {
+  cmp -s "$1" "$2" && return 0
+  local stamp="[0-9][0-9]:[0-9][0-9]|-20[0-9][0-9]|20[0-9][0-9]-"
+  cmp -s <(grep -avE "$stamp" "$1") <(grep -avE "$stamp" "$2") &&
+    [ "$(grep -acE "$stamp" "$1")" -eq "$(grep -acE "$stamp" "$2")" ]
+}
+# the replay: the journal as a command file of a line-mode run on a new model file
+cp "$jnl" "$work/replay/session.jnl"
+(cd "$work/replay" && timeout 120 "$program" -L /PREFIX=jnl_ /NAME=QUILLANE /STATUS=New /COMMAND-FILE=session.jnl \
+   < /dev/null > replay.out 2>&1)
+code=$?
+check "the replay ends with exit code 0" '[ "$code" -eq 0 ]'
+check "the replay meets no input error" '! grep -q "Input file error\|does not match" "$work/replay/replay.out"'
+for kind in PLO LIS; do
+  first=$(ls "$work/home" | grep -i "^jnl_QUILLANE\.$kind\$")
+  again=$(ls "$work/replay" | grep -i "^jnl_QUILLANE\.$kind\$")
+  check "the window session made its $kind file" '[ -n "$first" ] && [ -s "$work/home/$first" ]'
+  check "the replay made the same $kind file" '[ -n "$again" ] && same "$work/home/$first" "$work/replay/$again"'
+done
+if [ "$failed" -gt 0 ]; then
+  echo "$result"
+  echo "--- journal"
+  echo "$commands"
+  tail -20 "$work/replay/replay.out"
+fi
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Graphs on the screen: the program started with a display (a virtual X server, no snapshot
+# folder for the screen driver) must take the screen window as its graphics device. A new model
+# is made from the start-up dialog; the command file of the command line imports the bundled
+# cylinder and displays the heave transfer function. The start-up reports the screen device in
+# the output pane, and a screenshot of the main window, where the graph is drawn, shows the curve
+# (yellow pixels spread over the graph's width, not an empty window).
+# Usage: screen.sh <quillane> <source dir>. Skips (exit 0 with a note) without xvfb-run, xdotool,
+# xwd or convert. SCREEN_KEEP=1 keeps the work folder.
+set -u
+program=$(readlink -f "$1")
+source_dir=$(readlink -f "$2")
+helpers=$(dirname "$(readlink -f "$0")")/xdo.sh
+source "$helpers"
+need_tools "screen test" xvfb-run xdotool xwd convert
+work=$(mktemp -d)
+[ -n "${SCREEN_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/snap" "$work/home"
+cat > "$work/home/run.cmd" <<EOF
+FILE READ WAMIT-RESULTS $source_dir/examples/data/wamit/cylinder/ cylinder
+SELECT DATA-SET BODY1
+DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )
+EOF
+export SCREEN_HELPERS=$helpers SCREEN_WORK=$work SCREEN_PROGRAM=$program
+cat > "$work/inner.sh" <<'INNER'
+set -u
+w=$SCREEN_WORK
+rec=$w/snap/windows.txt
+source "$SCREEN_HELPERS"
+cd "$w/home"
+env -u QUILLANE_SCREEN_PNG_DIR HOME="$w/home" QUILLANE_X11_SNAPSHOT="$w/snap" "$SCREEN_PROGRAM" \
+  /COMMAND-FILE=run.cmd > "$w/program.out" 2> "$w/program.err" < /dev/null &
+pid=$!
+if ! await '[ -f "$rec" ] && grep -q "Prefix" "$rec" && [ "$(grep -c "^window" "$rec")" -ge 2 ]'; then
+  say "no start-up dialog"
+  kill "$pid"
+  exit 0
+fi
+sleep 0.5
+start_new_model scr_
+pane() { awk -F'\t' '$1 == "control" && $4 == "edit" && int($6 / 2^20) % 2 == 1 { print $NF }' "$rec"; }
+# the command file ends after the display; then the last repaint reaches the screen
+await 'pane | grep -q "Closing input file: run.cmd"' && sleep 2
+pane > "$w/pane.txt"
+xwd -root -silent > "$w/root.xwd" && convert "$w/root.xwd" "$w/root.png"
+# the main window's client area as the record has it
+awk -F'\t' '$1 == "window" && $NF ~ /^QUILLANE/ { r = $4 " " $5 " " $6 " " $7 } END { print r }' "$rec" > "$w/main.txt"
+kill "$pid"
+wait "$pid" 2>/dev/null
+say "done"
+INNER
+timeout 200 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
+passed=0
+failed=0
+check() {
+  if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi
+}
+check "the start-up dialog came" 'grep -q "^done$" "$work/inner.result"'
+check "the start-up reports the screen window as the graphics device" \
+  'grep -q "Current Graphics Device : WINDOWS" "$work/pane.txt"'
+check "no DUMMY device" '! grep -q "Current Graphics Device : DUMMY" "$work/pane.txt"'
+# the curve: the yellow pixels of the main window (the graph's first line colour on black), how
+# many and how wide they spread; nothing drawn gives "0 0 0"
+curve=""
+if [ -f "$work/root.png" ] && read -r x y ww hh < "$work/main.txt"; then
+  curve=$(convert "$work/root.png" -crop "${ww}x${hh}+${x}+${y}" +repage -fx "(r>0.8&&g>0.8&&b<0.3)?1:0" \
+            -format "%[fx:round(mean*w*h)] " -write info: -trim -format "%w\n" info: 2>/dev/null)
+fi
+read -r yellow spread <<< "${curve:-0 0}"
+echo "curve: $yellow pixels over $spread columns"
+check "the heave curve is drawn in the main window" '[ "$yellow" -ge 500 ] && [ "$spread" -ge 400 ]'
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
