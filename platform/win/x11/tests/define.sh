@@ -20,18 +20,6 @@ set -u
 w=$DEFINE_WORK
 rec=$w/snap/windows.txt
 source "$DEFINE_HELPERS"
-shown() { xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1; }
-# chooses MENU > ENTRY with the mouse
-choose() {
-  local mx my ix iy
-  read -r mx my <<< "$(centre menu "$1")"
-  [ -n "${mx:-}" ] || return 1
-  click "$mx" "$my"
-  await "awk -F'\t' -v e='$2' '\$1 == \"item\" && (\$NF == e || \$NF == e \"...\")' \"\$rec\" | grep -q ." || return 1
-  read -r ix iy <<< "$(awk -F'\t' -v e="$2" '$1 == "item" && ($NF == e || $NF == e "...") { print int($4 + $6 / 2), int($5 + $7 / 2); exit }' "$rec")"
-  [ -n "${ix:-}" ] || return 1
-  click "$ix" "$iy"
-}
 # the text of the edit right of the label TEXT in the newest window that has the label
 value_of() {
   awk -F'\t' -v text="$1" '

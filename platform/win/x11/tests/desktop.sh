@@ -31,8 +31,6 @@ source "$DESKTOP_HELPERS"
 windows() { grep -c "^window" "$rec"; }
 # the X window of the top-level window titled TITLE (the newest one of that title)
 xwindow_of() { awk -F'\t' -v title="$1" '$1 == "window" && $NF == title { x = $3 } END { print x }' "$rec"; }
-# whether a window titled TITLE is on the screen (mapped)
-shown() { xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1; }
 # the centre of the control with TEXT in the newest top-level window titled TITLE
 centre_in() {
   awk -F'\t' -v title="$1" -v text="$2" '
@@ -41,17 +39,6 @@ centre_in() {
     $1 == "control" && $3 == top && t == text { at = int($7 + $9 / 2) " " int($8 + $10 / 2) }
     END { print at }
   ' "$rec"
-}
-# chooses MENU > ENTRY with the mouse
-choose() {
-  local mx my ix iy
-  read -r mx my <<< "$(centre menu "$1")"
-  [ -n "${mx:-}" ] || return 1
-  click "$mx" "$my"
-  await "awk -F'\t' -v e='$2' '\$1 == \"item\" && (\$NF == e || \$NF == e \"...\")' \"\$rec\" | grep -q ." || return 1
-  read -r ix iy <<< "$(awk -F'\t' -v e="$2" '$1 == "item" && ($NF == e || $NF == e "...") { print int($4 + $6 / 2), int($5 + $7 / 2); exit }' "$rec")"
-  [ -n "${ix:-}" ] || return 1
-  click "$ix" "$iy"
 }
 # opens MENU > ENTRY, waits for the dialog TITLE and captures it as shot-NAME.png
 open_dialog() {

@@ -31,26 +31,12 @@ set -u
 w=$JOURNAL_WORK
 rec=$w/snap/windows.txt
 source "$JOURNAL_HELPERS"
-shown() { xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1; }
-# chooses MENU (a bar entry) or MENU > ENTRY with the mouse
-choose() {
-  local mx my ix iy
-  read -r mx my <<< "$(centre menu "$1")"
-  [ -n "${mx:-}" ] || return 1
-  click "$mx" "$my"
-  [ -z "${2:-}" ] && return 0
-  await "awk -F'\t' -v e='$2' '\$1 == \"item\" && (\$NF == e || \$NF == e \"...\")' \"\$rec\" | grep -q ." || return 1
-  read -r ix iy <<< "$(awk -F'\t' -v e="$2" '$1 == "item" && ($NF == e || $NF == e "...") { print int($4 + $6 / 2), int($5 + $7 / 2); exit }' "$rec")"
-  [ -n "${ix:-}" ] || return 1
-  click "$ix" "$iy"
-}
 # OK of the newest dialog
 ok() {
   local ox oy
   read -r ox oy <<< "$(awk -F'\t' '{ t = $NF; gsub(/^ +| +$/, "", t) } $1 == "control" && t == "OK" { at = int($7 + $9 / 2) " " int($8 + $10 / 2) } END { print at }' "$rec")"
   click "$ox" "$oy"
 }
-pane() { awk -F'\t' '$1 == "control" && $4 == "edit" && int($6 / 2^20) % 2 == 1 { print $NF }' "$rec"; }
 cd "$w/home"
 HOME="$w/home" QUILLANE_X11_SNAPSHOT="$w/snap" "$JOURNAL_PROGRAM" /COMMAND-FILE=run.cmd \
   > "$w/program.out" 2> "$w/program.err" < /dev/null &

@@ -38,7 +38,6 @@ if ! await '[ -f "$rec" ] && grep -q "Prefix" "$rec" && [ "$(grep -c "^window" "
 fi
 sleep 0.5
 start_new_model scr_
-pane() { awk -F'\t' '$1 == "control" && $4 == "edit" && int($6 / 2^20) % 2 == 1 { print $NF }' "$rec"; }
 # the command file ends after the display; then the last repaint reaches the screen
 await 'pane | grep -q "Closing input file: run.cmd"' && sleep 2
 pane > "$w/pane.txt"

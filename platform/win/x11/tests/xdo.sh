@@ -57,6 +57,26 @@ right_of() {
     END { print at }
   ' "$rec"
 }
+# shown TITLE: whether a top-level window titled TITLE is on the screen (mapped)
+shown() { xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1; }
+
+# choose MENU [ENTRY]: the menu-bar entry MENU clicked with the mouse, then (when given) the entry
+# ENTRY (or "ENTRY...") of the pull-down it opens. False when one of them is not found.
+choose() {
+  local mx my ix iy
+  read -r mx my <<< "$(centre menu "$1")"
+  [ -n "${mx:-}" ] || return 1
+  click "$mx" "$my"
+  [ -z "${2:-}" ] && return 0
+  await "awk -F'\t' -v e='$2' '\$1 == \"item\" && (\$NF == e || \$NF == e \"...\")' \"\$rec\" | grep -q ." || return 1
+  read -r ix iy <<< "$(awk -F'\t' -v e="$2" '$1 == "item" && ($NF == e || $NF == e "...") { print int($4 + $6 / 2), int($5 + $7 / 2); exit }' "$rec")"
+  [ -n "${ix:-}" ] || return 1
+  click "$ix" "$iy"
+}
+
+# pane: the text of the main window's output pane as the record has it
+pane() { awk -F'\t' '$1 == "control" && $4 == "edit" && int($6 / 2^20) % 2 == 1 { print $NF }' "$rec"; }
+
 # click X Y: a left click at a screen point, and time for the program to take it.
 click() { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.3; }
 
