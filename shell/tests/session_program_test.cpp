@@ -88,8 +88,9 @@ protected:
     // A session that reads its commands from a pipe nobody writes to: it holds the model file
     // open until it is killed. Returns once the session has started and given its first prompt
     // (its start is saved by then).
-    // state empty: no start-up values on the command line, so the start-up dialog waits for them.
-    void Hold(const std::string& state, const char* ready = "Current Graphics Device") {
+    // state empty: no start-up values on the command line, so the start-up dialog waits for them;
+    // ready: a text at which to return instead (such as the start-up dialog's first question).
+    void Hold(const std::string& state, const char* ready = nullptr) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         held_ = ::fork();
@@ -117,7 +118,8 @@ protected:
             const std::string held = ReadFile(dir_ / "held.txt");
             const std::size_t started = held.find("Current Graphics Device");
             if (started != std::string::npos && held.find("\n# ", started) != std::string::npos) return;
-            if (ReadFile(dir_ / "held.txt").find(ready) != std::string::npos) return;
+            // Or, where the caller names a text, as soon as that shows.
+            if (ready != nullptr && held.find(ready) != std::string::npos) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
         FAIL() << "the held session did not start:\n" << ReadFile(dir_ / "held.txt");

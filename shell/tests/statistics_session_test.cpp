@@ -226,7 +226,7 @@ TEST_F(StatisticsSession, EveryRefusedCommandEndsTheCommandFile) {
         {"", "CHANGE SPECIFIC-POINT NOSUCH 'x' 1 2 3", "The CHANGE command is terminated"},
         {"", "ASSIGN WAVE-DIRECTION-PROBABILITY 0 2.5", "Probability: 2.5 is too large"},
         {"", "DEFINE FREQUENCY-RANGE 2 1", "Lower frequency 2.0 is not below upper frequency 1.0"},
-        {"", "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( NOSUCH )", "No wave spectra selected"},
+        {"", "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( NOSUCH )", "Cannot match: NOSUCH"},
         {"SELECT DATA-SET BODY1\n", "PRINT LONG-TERM-FATIGUE RAYLEIGH ( ONLY HEAVE ) SUMMARY ( ONLY 3600 )",
          "Long term fatigue named HEAVE    does not exist"},
         {"", "DISPLAY WAVE-STATISTICS ( ZEV-NA )", "display of wave statistics not programmed: nothing is drawn"},

@@ -187,6 +187,8 @@ public:
     // The number of the grid of n frequencies w and ordinates s among those seen (equal grids,
     // equal numbers).
     std::int32_t GridId(std::int32_t n, const float* w, const float* s);
+    // The first and last frequency of the grid of that number (0 and 0 for an empty one).
+    void GridEnds(std::int32_t id, float& first, float& last) const;
     // The moments kept for the key, by direction (empty at first; it stays where it is while
     // this object lives).
     Directions& Kept(const Key& key) { return entries_[key]; }

@@ -255,8 +255,12 @@ bool ReadFunction(std::string_view name, FunctionRecord& rec) { return ReadContr
 bool ReadDirectional(std::string_view name, FunctionRecord& rec) { return ReadControl(true, name, rec); }
 
 void WarnRangeMismatch(std::string_view spectrum, const Grid& g, const Transfer& t) {
-    if (t.n <= 0 || g.n <= 0) return;
-    if (std::fabs(g.w[0] - t.w[0]) <= 0.01f && std::fabs(g.w[g.n - 1] - t.w[t.n - 1]) <= 0.01f) return;
+    if (g.n > 0) WarnRangeMismatch(spectrum, g.w[0], g.w[g.n - 1], t);
+}
+
+void WarnRangeMismatch(std::string_view spectrum, float first, float last, const Transfer& t) {
+    if (t.n <= 0) return;
+    if (std::fabs(first - t.w[0]) <= 0.01f && std::fabs(last - t.w[t.n - 1]) <= 0.01f) return;
     MSGPUT("Frequency range of wavespectrum:");
     MSGATX(1, spectrum);
     MSGATX(1, " is not consistent with frequency range");

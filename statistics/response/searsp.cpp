@@ -170,15 +170,23 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
             }
             if (!fetch(theta)) return void(status = -1);
             fetched = true;
-            // A short-term response warns once per spectrum of its command, as a response spectrum does.
-            if (first && range_checked && kind != kGammaKind &&
-                std::find(range_checked->begin(), range_checked->end(), spectrum) == range_checked->end()) {
-                range_checked->emplace_back(spectrum);
-                WarnRangeMismatch(spectrum, w.grid, w.t);
-            }
             if (moments) {
                 grid = moments->GridId(w.grid.n, w.grid.w.data(), w.grid.s.data());
                 if (first && rec.Type() != "WAV-SPC-US2D") moments->Know(spectrum, {rec.type, rec.npar, rec.par, grid});
+            }
+        }
+        // A short-term response warns once per spectrum of its command, as a response spectrum
+        // does: its grid is the one just fetched, or the one known from earlier in the run.
+        if (range_checked && kind != kGammaKind &&
+            std::find(range_checked->begin(), range_checked->end(), spectrum) == range_checked->end() &&
+            (transfer || TransferAt(moments, name, theta, froude, w.t))) {
+            transfer = true;
+            range_checked->emplace_back(spectrum);
+            if (loaded) WarnRangeMismatch(spectrum, w.grid, w.t);
+            else if (moments && grid >= 0) {
+                float low = 0.0f, high = 0.0f;
+                moments->GridEnds(grid, low, high);
+                WarnRangeMismatch(spectrum, low, high, w.t);
             }
         }
         Moments one;
@@ -264,6 +272,15 @@ std::int32_t SeaMoments::GridId(std::int32_t n, const float* w, const float* s) 
     const std::int32_t id = static_cast<std::int32_t>(grids_.size()) - 1;
     grid_ids_.emplace(hash, id);
     return id;
+}
+
+void SeaMoments::GridEnds(std::int32_t id, float& first, float& last) const {
+    first = last = 0.0f;
+    if (id < 0 || static_cast<std::size_t>(id) >= grids_.size()) return;
+    const std::vector<float>& g = grids_[static_cast<std::size_t>(id)];
+    if (g.empty()) return;
+    first = g.front();
+    last = g[g.size() / 2 - 1];
 }
 
 SeaMoments::Key SeaMoments::KeyOf(std::string_view name, float froude, std::int32_t drift, std::int32_t kind,
