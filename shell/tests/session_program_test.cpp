@@ -85,12 +85,10 @@ protected:
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    // A session that reads its commands from a pipe nobody writes to: it holds the model file
-    // open until it is killed. Returns once the session has started and given its first prompt
-    // (its start is saved by then).
-    // state empty: no start-up values on the command line, so the start-up dialog waits for them;
-    // ready: a text at which to return instead (such as the start-up dialog's first question).
-    void Hold(const std::string& state, const char* ready = nullptr) {
+    // A line-mode session started with those arguments after "-L" in the test's folder, reading
+    // its commands from a pipe (write_end_) and writing its console to held.txt; held_ is its
+    // process. fixed_now: the run facts fixed, as for the golden consoles.
+    void Start(const std::vector<std::string>& args, bool fixed_now) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         held_ = ::fork();
@@ -103,17 +101,26 @@ protected:
             ::dup2(out, 1);
             ::dup2(out, 2);
             ::setenv("TZ", "UTC", 1);
-            ::setenv("QUILLANE_TEST_NOW", "1700000000", 1);
-            const std::string status = "/STATUS=" + state;
-            if (state.empty())
-                ::execl(QUILLANE_EXE, QUILLANE_EXE, "-L", static_cast<char*>(nullptr));
-            else
-                ::execl(QUILLANE_EXE, QUILLANE_EXE, "-L", "/PREFIX=t_", "/NAME=model", status.c_str(),
-                        static_cast<char*>(nullptr));
+            if (fixed_now) ::setenv("QUILLANE_TEST_NOW", "1700000000", 1);
+            std::vector<char*> argv{const_cast<char*>(QUILLANE_EXE), const_cast<char*>("-L")};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(QUILLANE_EXE, argv.data());
             ::_exit(127);
         }
         ::close(fds[0]);
         write_end_ = fds[1];
+    }
+    // A session that reads its commands from a pipe nobody writes to: it holds the model file
+    // open until it is killed. Returns once the session has started and given its first prompt
+    // (its start is saved by then).
+    // state empty: no start-up values on the command line, so the start-up dialog waits for them;
+    // ready: a text at which to return instead (such as the start-up dialog's first question).
+    void Hold(const std::string& state, const char* ready = nullptr) {
+        if (state.empty())
+            Start({}, true);
+        else
+            Start({"/PREFIX=t_", "/NAME=model", "/STATUS=" + state}, true);
         for (int i = 0; i < 400; ++i) {
             const std::string held = ReadFile(dir_ / "held.txt");
             const std::size_t started = held.find("Current Graphics Device");
@@ -398,24 +405,7 @@ TEST_F(Sessions, KillsAtRandomMomentsKeepEveryCompletedCommand) {
         fs::remove(dir_ / "t_model.MOD-journal");
         fs::copy_file(dir_ / "base.MOD", dir_ / "t_model.MOD", fs::copy_options::overwrite_existing);
         fs::remove(dir_ / "held.txt");
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        held_ = ::fork();
-        ASSERT_GE(held_, 0);
-        if (held_ == 0) {
-            ::dup2(fds[0], 0);
-            ::close(fds[1]);
-            if (::chdir(dir_.c_str()) != 0) ::_exit(127);
-            const int out = ::open("held.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(out, 1);
-            ::dup2(out, 2);
-            ::setenv("TZ", "UTC", 1);
-            ::execl(QUILLANE_EXE, QUILLANE_EXE, "-L", "/PREFIX=t_", "/NAME=model", "/STATUS=Old",
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[0]);
-        write_end_ = fds[1];
+        Start({"/PREFIX=t_", "/NAME=model", "/STATUS=Old"}, false);
         // Round 0 runs to the end and measures the start and the commands; every fourth round
         // is killed within the start, the others within the commands.
         const auto start = std::chrono::steady_clock::now();
