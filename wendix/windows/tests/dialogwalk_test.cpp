@@ -1,6 +1,7 @@
 // Every dialog of the program's built-in menu description (all fragments), opened as a window:
 // no two shown controls overlap (a group's frame holds its controls), every shown control lies in
-// the dialog's client area, every label and button is wide enough for its text. Headless with the
+// the dialog's client area, the dialog lies on the screen (768 pixels tall headless, 1024 under
+// xvfb-run), every label and button is wide enough for its text. Headless with the
 // fixed metrics; under an X server (xvfb-run) with the renderer's fonts as well.
 #include <gtest/gtest.h>
 
@@ -75,6 +76,8 @@ std::vector<std::string> offences(Handle dialog) {
     }
     for (Handle f : frames)
         if (!inside(Placement(f), client)) out.push_back("outside: " + describe(f));
+    // never past the screen, so that its buttons can always be reached
+    if (!inside(WindowRect(dialog), DesktopRect())) out.push_back("off the screen: " + describe(dialog));
     return out;
 }
 
