@@ -64,6 +64,7 @@ private:
     void Line(int x0, int y0, int x1, int y1, std::uint32_t rgb);
     void Frame3d(int x, int y, int w, int h, bool raised, bool deep);
     void Text(XftFont* font, int x, int baseline, const std::string& utf8, std::uint32_t rgb);
+    void BoxIcon(const std::string& name, int x, int y, int size);
     void TextIn(const quillane::win::detail::WindowRec& w, int x, int y, int width, int height,
                 std::string_view text, std::uint32_t rgb, int align);   // align: 0 left, 1 centre
     void ScrollBar(int x, int y, int w, int h, bool vertical, int pos, int range, int page);

@@ -154,7 +154,7 @@ TEST_F(MainWin, SecondRegistrationShowsTheBoxAndGoesOn) {
     EXPECT_NE(WiStart("QUILLANE", std::string("Q")), 0u);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "WiStart:Could not register main window!");
-    EXPECT_EQ(Boxes()[0].caption, "");
+    EXPECT_EQ(Boxes()[0].caption, "Q");
 }
 
 // The layout as the window tree shows it: tool bar row, graphics window, output pane.
@@ -404,7 +404,7 @@ TEST_F(MainWin, MessageBoxesByKindAndOwner) {
         {kWdMsgInfo, 1, true, kBoxIconInformation, 0},
         {kWdMsgWarning, 1, true, kBoxIconWarning | kBoxTaskModal, 0},
         {kWdMsgError, 1, true, kBoxIconError | kBoxTaskModal, 0},
-        {kWdMsgHelp, 1, true, kBoxIconQuestion, 0},
+        {kWdMsgHelp, 1, true, kBoxIconQuestion | kBoxFixedFont, 0},
         {kWdMsgInfo, static_cast<std::intptr_t>(dialog), true, kBoxIconInformation, dialog},
         {kWdMsgWarning, static_cast<std::intptr_t>(dialog), true, kBoxIconWarning, dialog},
         {kWdMsgError, static_cast<std::intptr_t>(dialog), true, kBoxIconError, dialog},
@@ -422,7 +422,7 @@ TEST_F(MainWin, MessageBoxesByKindAndOwner) {
         if (!c.shown) continue;
         EXPECT_EQ(Boxes()[0].kind, c.box_kind) << name;
         EXPECT_EQ(Boxes()[0].owner, c.box_owner) << name;
-        EXPECT_EQ(Boxes()[0].caption, "") << name;
+        EXPECT_EQ(Boxes()[0].caption, "QUILLANE  7.3-03") << name;   // the program's title, never a blank one
         EXPECT_EQ(Boxes()[0].text, "Text " + name) << name;
     }
 }
