@@ -535,7 +535,14 @@ void WiLayout() {
         place(state.graphics, at.x, at.y, gw, gh);
         y += gh + v;
     }
+    // a pane that showed its last line still does; a taller pane shows earlier lines rather than
+    // blank ones below the last
+    const int count = win::EditLineCount(state.pane);
+    const bool at_end = win::EditFirstVisibleLine(state.pane) + win::EditVisibleLines(state.pane) >= count;
     place(state.pane, mh, y, out_w, out_h);
+    const int first = win::EditFirstVisibleLine(state.pane), rows = win::EditVisibleLines(state.pane);
+    const int wanted = at_end ? std::max(0, count - rows) : std::min(first, std::max(0, count - rows));
+    if (wanted != first) win::EditScrollLines(state.pane, wanted - first);
     y += out_h + v;
     const WiPanelControls& c = WiPanelWindows();
     const bool file_open = WdTtyInputFileOpen() == 1;

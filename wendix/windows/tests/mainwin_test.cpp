@@ -193,6 +193,28 @@ TEST_F(MainWin, LayoutGoldenDumps) {
     }
 }
 
+// An enlarged main window fills its taller output pane with earlier lines instead of leaving its
+// lower part blank; a pane whose lines all fit keeps the first on top.
+TEST_F(MainWin, AnEnlargedWindowShowsEarlierLinesInThePane) {
+    Handle main = Start();
+    SetClient(main, 500, 200);
+    for (int i = 1; i <= 100; ++i) WiOutputAppend("line " + std::to_string(i));
+    const Handle pane = WiOutputPane();
+    const int count = EditLineCount(pane);
+    const int small = EditVisibleLines(pane);
+    ASSERT_GT(EditFirstVisibleLine(pane) + small, 100) << "the last line is shown";
+    SetClient(main, 500, 700);
+    const int tall = EditVisibleLines(pane);
+    ASSERT_GT(tall, small);
+    EXPECT_EQ(EditFirstVisibleLine(pane), std::max(0, count - tall));
+    // the window made small again keeps the last lines in view
+    SetClient(main, 500, 200);
+    EXPECT_EQ(EditFirstVisibleLine(pane), std::max(0, count - EditVisibleLines(pane)));
+    SetText(pane, "one\r\ntwo\r\n");
+    SetClient(main, 500, 720);
+    EXPECT_EQ(EditFirstVisibleLine(pane), 0);
+}
+
 TEST_F(MainWin, ToolBarStatesComeBackWhenCleared) {
     Handle main = Start();
     std::string states[] = {"NoClipboardToolbar", "NoLinemodeToolbar"};
