@@ -314,7 +314,9 @@ void Painter::MenuBar(const WindowRec& w, int x, int y, int width) {
         std::string text = DisplayText(WithoutMnemonic(MenuEntryText(bar, i)));
         const int tw = fonts_.Utf8Width(font, text);
         const int base = y + (kMenuBarHeight - (font->ascent + font->descent)) / 2 + font->ascent;
-        Text(font, at + 6, base, text, (flags & kMenuGrayed) ? kGreyText : kDark);
+        const bool open = OpenBarPosition(w.handle) == i;   // its pull-down open: marked
+        if (open) Fill(at, y + 1, tw + 12, kMenuBarHeight - 2, kSelection);
+        Text(font, at + 6, base, text, open ? kWhite : (flags & kMenuGrayed) ? kGreyText : kDark);
         at += tw + 12;
     }
 }

@@ -129,6 +129,11 @@ extern const char* const kDropListClass;    // the layer class of a combo box's 
 bool PopupOpen();
 bool PopupPointer(x11input::PointerKind kind, unsigned button, Point screen);
 bool PopupKey(bool press, std::uint32_t keysym, unsigned mods);
+// F10 opens the first entry of TOP's menu bar, Alt+letter the entry with that mnemonic (else
+// that first letter); false when the key does neither.
+bool BarKey(Handle top, bool press, std::uint32_t keysym, unsigned mods);
+bool PopupKeyOpens(std::uint32_t keysym, unsigned mods);
+int OpenBarPosition(Handle top);   // the bar entry of TOP whose pull-down is open; -1 none
 void PopupOpened();
 void PopupClosed();
 // The bar entries of a top-level window (window coordinates) and an open pop-up's entry rows
