@@ -52,6 +52,9 @@ int needed_width(Handle w) {
     return WiTextWidth(w, Text(w)) + 4;
 }
 
+// Room in a caption beside its title: its buttons and the window manager's margins.
+constexpr int kTitleReserve = 4 * kCaptionHeight;
+
 // The offences of one open dialog window, one line each.
 std::vector<std::string> offences(Handle dialog) {
     std::vector<std::string> out;
@@ -76,6 +79,9 @@ std::vector<std::string> offences(Handle dialog) {
     }
     for (Handle f : frames)
         if (!inside(Placement(f), client)) out.push_back("outside: " + describe(f));
+    // wide enough for its whole title beside the caption's buttons
+    if (WindowRect(dialog).Width() < WiTextWidth(dialog, Text(dialog)) + kTitleReserve)
+        out.push_back("title cut: " + describe(dialog));
     // never past the screen, so that its buttons can always be reached
     if (!inside(WindowRect(dialog), DesktopRect())) out.push_back("off the screen: " + describe(dialog));
     return out;
