@@ -601,11 +601,14 @@ std::string WrapText(FontProvider& fp, const FontSpec& font, const std::string& 
 // button. Answers the button, or -1 when the loop ended without one.
 int RunBoxDialog(const BoxRecord& rec, const std::vector<int>& buttons, int def) {
     FontProvider& fp = CurrentFontProvider();
-    FontSpec font = FontSpecOf(0);
+    const FontId text_font = (rec.kind & kBoxFixedFont) ? kAnsiFixedFont : 0;
+    FontSpec font = FontSpecOf(text_font);
     int line = fp.Metrics(font).height;
     Rect d = DesktopRect();
     int text_w = 0, lines = 0;
-    const std::string wrapped = WrapText(fp, font, rec.text, std::max(160, d.Width() / 2 - 110), lines, text_w);
+    // lines in columns (the fixed-width font) may take the whole desktop's width
+    const int wrap_w = text_font ? d.Width() - 110 : d.Width() / 2 - 110;
+    const std::string wrapped = WrapText(fp, font, rec.text, std::max(160, wrap_w), lines, text_w);
     const int bw = 75, bh = line + 10, gap = 8;
     int row_w = static_cast<int>(buttons.size()) * (bw + gap) - gap;
     int cw = std::max(text_w + 70, row_w + 24), ch = lines * line + bh + 40;
@@ -631,8 +634,9 @@ int RunBoxDialog(const BoxRecord& rec, const std::vector<int>& buttons, int def)
                 ci.id = id;
                 return Create(ci);
             };
-            child("static", 20, {12, 12, 44, 44}, 0, IconName(rec.kind));
-            child("static", 21, {56, 16, cw - 12, 16 + lines * line}, 0, wrapped);
+            child("static", 20, {12, 12, 44, 44}, kIcon, IconName(rec.kind));
+            const Handle text = child("static", 21, {56, 16, cw - 12, 16 + lines * line}, 0, wrapped);
+            if (text_font) SetFont(text, text_font);
             int x = (cw - row_w) / 2, y = ch - bh - 12;
             for (std::size_t i = 0; i < buttons.size(); ++i, x += bw + gap)
                 child("button", buttons[i], {x, y, x + bw, y + bh}, kTabStop | (i == 0 ? std::uint32_t{kGroup} : 0u),

@@ -53,6 +53,7 @@ enum BoxKind : unsigned {
     kBoxIconMask = 0xf0,
     kBoxDefault2 = 0x100, kBoxDefault3 = 0x200,
     kBoxTaskModal = 0x2000,
+    kBoxFixedFont = 0x4000,   // the text in the fixed-width font (help laid out in columns)
 };
 struct BoxRecord {
     unsigned kind = 0;

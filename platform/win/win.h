@@ -70,6 +70,8 @@ enum Style : std::uint32_t {
     kCheckBox = 1u << 8,         // automatic check box: a click turns the check mark over
     kRadioButton = 1u << 9,      // automatic radio button: a click checks it and clears its group
     kGroupBox = 1u << 10,        // a frame with a title: drawn only, never the target of the pointer
+    // static
+    kIcon = 1u << 11,            // its text names the icon drawn in its place: error, warning, information, question
     // list box
     kExtendedSel = 1u << 13,
     // combo box

@@ -85,7 +85,7 @@ unsigned icon_of(int kind) {
     case kWdMsgInfo: return win::kBoxIconInformation;
     case kWdMsgWarning: return win::kBoxIconWarning;
     case kWdMsgError: return win::kBoxIconError;
-    case kWdMsgHelp: return win::kBoxIconQuestion;
+    case kWdMsgHelp: return win::kBoxIconQuestion | win::kBoxFixedFont;   // help is laid out in columns
     default: return 0;
     }
 }
@@ -378,7 +378,7 @@ WiWindow WiStart(std::string_view program_name, const WdText& title) {
     info.icon = WdTextEqualNoCase(program_name, "MANAGER") ? std::string("AAAMANAGER") : std::string(program_name);
     info.cursor = win::kCursorArrow;
     info.background = kLightGrey;
-    if (!win::RegisterClass(info)) win::MessageBox(0, "WiStart:Could not register main window!", "", win::kBoxOk);
+    if (!win::RegisterClass(info)) win::MessageBox(0, "WiStart:Could not register main window!", program_title(), win::kBoxOk);
 
     const win::Rect desk = WiDesktopRect();
     int x = 204, width = 600, height = 350;
@@ -535,7 +535,14 @@ void WiLayout() {
         place(state.graphics, at.x, at.y, gw, gh);
         y += gh + v;
     }
+    // a pane that showed its last line still does; a taller pane shows earlier lines rather than
+    // blank ones below the last
+    const int count = win::EditLineCount(state.pane);
+    const bool at_end = win::EditFirstVisibleLine(state.pane) + win::EditVisibleLines(state.pane) >= count;
     place(state.pane, mh, y, out_w, out_h);
+    const int first = win::EditFirstVisibleLine(state.pane), rows = win::EditVisibleLines(state.pane);
+    const int wanted = at_end ? std::max(0, count - rows) : std::min(first, std::max(0, count - rows));
+    if (wanted != first) win::EditScrollLines(state.pane, wanted - first);
     y += out_h + v;
     const WiPanelControls& c = WiPanelWindows();
     const bool file_open = WdTtyInputFileOpen() == 1;
@@ -718,7 +725,7 @@ bool WiMessageBox(int kind, std::intptr_t owner, const std::string& text) {
         if (kind == kWdMsgError && state.main && win::IsWindow(state.main))
             win::SetShowState(state.main, win::kShowNormal);
     }
-    win::MessageBox(owner_window, text, "", win::kBoxOk | icon);
+    win::MessageBox(owner_window, text, program_title(), win::kBoxOk | icon);
     return true;
 }
 
@@ -734,7 +741,7 @@ void WiShowBox(int kind, const char* caption, const std::string& text, bool beep
     if (beep) win::Beep(440, 100);
     const unsigned icon = icon_of(kind);
     WiWindow owner = state.main && win::IsWindow(state.main) ? state.main : 0;
-    win::MessageBox(owner, text, caption ? caption : "", win::kBoxOk | icon);
+    win::MessageBox(owner, text, caption && *caption ? std::string(caption) : program_title(), win::kBoxOk | icon);
 }
 
 void WiBusyCursor(bool on) {

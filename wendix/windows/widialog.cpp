@@ -134,6 +134,15 @@ win::Rect on_desktop(win::Rect r) {
     return r;
 }
 
+// Widens the dialog, where needed, for its whole title beside the caption's buttons.
+void widen_for_title(WiWindow w) {
+    win::Rect r = win::WindowRect(w);
+    const int wanted = WiTextWidth(w, win::Text(w)) + 4 * win::kCaptionHeight;
+    if (r.Width() >= wanted) return;
+    r.right = r.left + wanted;
+    win::Move(w, on_desktop(r));
+}
+
 void remove_open(WdMenuItem* dialog) {
     state.open.erase(std::remove(state.open.begin(), state.open.end(), dialog), state.open.end());
 }
@@ -175,6 +184,7 @@ int dialog_create(WdMenuItem* item) {
     add_open(item);
     WdText title = d && d->top_label ? d->top_label : item->Label();
     if (title) win::SetText(w, *title);
+    widen_for_title(w);
     // 4. the children; those without a position are laid out once they are made
     std::vector<WdMenuItem*> unplaced;
     for (WdMenuItem* c = item->child; c; c = c->next)
@@ -203,6 +213,7 @@ int dialog_refresh(WdMenuItem* item) {
     r.right = std::max(r.left + 1, state.extent.right + m.dialog_right_reserve + m.margin);
     r.bottom = std::max(r.top + 1, state.extent.bottom + m.dialog_bottom_reserve + m.margin);
     win::Move(w, on_desktop(r));
+    widen_for_title(w);
     win::SetShowState(w, win::kShowNormal);
     win::Enable(w, true);
     win::Invalidate(w);

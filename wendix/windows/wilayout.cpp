@@ -19,6 +19,7 @@
 // Items with positions keep them; unpositioned items of a dialog that has positioned ones start
 // below the lowest of those.
 #include <algorithm>
+#include <climits>
 #include <unordered_map>
 #include <vector>
 
@@ -138,22 +139,37 @@ class Layout {
 public:
     Layout(WiWindow dialog) : dialog_(dialog), m_(WiScreenMetrics()) {}
 
-    // Lays out the items as a column from (x, y); answers the bottom; widens right_.
-    int Column(const std::vector<WdMenuItem*>& items, int x, int y) {
+    // Lays out the items as a column from (x, y); answers the bottom; widens right_. An item that
+    // would reach below LIMIT starts a new column right of all laid out so far, at the same top
+    // (the items under a choice or in a group wrap the same way); the bottom answered is that of
+    // the longest column.
+    int Column(const std::vector<WdMenuItem*>& items, int x, int y, int limit = INT_MAX) {
         int label_w = 0;
         for (WdMenuItem* i : items)
             if (win::Handle l = row_label(i)) label_w = std::max(label_w, win::Placement(l).Width());
-        const int control_x = x + (label_w > 0 ? label_w + m_.char_width : 0);
-        bool any = false;
+        const int top = y;
+        int lowest = y;
+        bool any = false, in_column = false;
         for (WdMenuItem* i : items) {
             if (i->type == WD_IT_FINALBUTTONS) continue;
-            const int bottom = Item(i, x, control_x, label_w, y);
+            const int control_x = x + (label_w > 0 ? label_w + m_.char_width : 0);
+            const int right_before = right_;
+            const std::size_t frames_before = frames_.size();
+            int bottom = Item(i, x, control_x, label_w, y, limit);
+            if (bottom > limit && in_column) {
+                right_ = right_before;
+                frames_.resize(frames_before);
+                x = right_ + 2 * m_.char_width;
+                y = top;
+                bottom = Item(i, x, x + (label_w > 0 ? label_w + m_.char_width : 0), label_w, y, limit);
+            }
             if (bottom > y) {
                 y = bottom + kRowGap;
-                any = true;
+                lowest = std::max(lowest, bottom);
+                any = in_column = true;
             }
         }
-        return any ? y - kRowGap : y;
+        return any ? lowest : y;
     }
 
     // The final buttons in one row at y.
@@ -175,10 +191,10 @@ private:
     void Widen(int r) { right_ = std::max(right_, r); }
 
     // One item at y; answers its bottom (y when it has no window).
-    int Item(WdMenuItem* item, int x, int control_x, int label_w, int y) {
+    int Item(WdMenuItem* item, int x, int control_x, int label_w, int y, int limit) {
         std::vector<win::Handle> ws = part_windows(dialog_, item);
         if (ws.empty()) return y;
-        if (is_group(item)) return Group(item, ws, x, y);
+        if (is_group(item)) return Group(item, ws, x, y, limit);
         if (win::Handle label = row_label(item)) {
             ws.erase(std::remove(ws.begin(), ws.end(), label), ws.end());
             int bottom = y;
@@ -198,7 +214,7 @@ private:
                 move_to(label, x + label_w - win::Placement(label).Width(), y);
                 bottom = y + win::Placement(label).Height();
             }
-            return Alternatives(item, x + 2 * m_.char_width, bottom);
+            return Alternatives(item, x + 2 * m_.char_width, bottom, limit);
         }
         if (is_list(item)) return List(item, ws, x, y);
         const bool in_control_column =
@@ -256,19 +272,19 @@ public:
 
 private:
     // The items under the buttons of a choice: each button's from the same place; the lowest bottom.
-    int Alternatives(WdMenuItem* choice, int x, int y) {
+    int Alternatives(WdMenuItem* choice, int x, int y, int limit) {
         int bottom = y;
         for (WdMenuItem* b = choice->child; b; b = b->next) {
             if (!is_choice_button(b) || !b->child) continue;
             std::vector<WdMenuItem*> under;
             for (WdMenuItem* c = b->child; c; c = c->next) under.push_back(c);
-            bottom = std::max(bottom, Column(under, x, y + kRowGap));
+            bottom = std::max(bottom, Column(under, x, y + kRowGap, limit));
         }
         return bottom;
     }
 
     // A radio box or a label with items: its title, then its buttons or items inside a frame.
-    int Group(WdMenuItem* item, std::vector<win::Handle> ws, int x, int y) {
+    int Group(WdMenuItem* item, std::vector<win::Handle> ws, int x, int y, int limit) {
         const win::Handle title = window_of(item);
         const win::Rect t = win::Placement(title);
         move_to(title, x + kGroupPad, y);
@@ -283,11 +299,11 @@ private:
                 Widen(r.right);
                 at = r.bottom;
             }
-            bottom = Alternatives(item, inner_x + 2 * m_.char_width, at);
+            bottom = Alternatives(item, inner_x + 2 * m_.char_width, at, limit);
         } else {
             std::vector<WdMenuItem*> under;
             for (WdMenuItem* c = item->child; c; c = c->next) under.push_back(c);
-            bottom = Column(under, inner_x, bottom);
+            bottom = Column(under, inner_x, bottom, limit);
         }
         (void)ws;
         Widen(x + kGroupPad + t.Width());
@@ -364,7 +380,17 @@ void layout_dialog(WdMenuItem* dialog, const std::vector<WdMenuItem*>& unplaced)
     if (!placed.empty()) top = bounds(placed).bottom + m.line_height / 2;
     Layout layout(w);
     const int x = m.char_width;
-    int bottom = layout.Column(unplaced, x, top);
+    // the items in columns that leave room on the screen for the frame, the final buttons and the
+    // margins below them
+    const int frame_h = win::WindowRect(w).Height() - win::ClientRect(w).Height();
+    int buttons_h = 0;
+    for (WdMenuItem* c : unplaced)
+        if (c->type == WD_IT_FINALBUTTONS)
+            for (WdMenuItem* b = c->child; b; b = b->next)
+                if (has_window(b)) buttons_h = std::max(buttons_h, win::Placement(window_of(b)).Height());
+    const int limit =
+        WiDesktopRect().Height() - frame_h - m.line_height / 2 - buttons_h - m.dialog_bottom_reserve - m.margin;
+    int bottom = layout.Column(unplaced, x, top, limit);
     for (WdMenuItem* c : unplaced) {
         if (c->type != WD_IT_FINALBUTTONS) continue;
         bottom = layout.Buttons(c, x, bottom + m.line_height / 2);

@@ -152,7 +152,7 @@ int WiStartupButton(WdMenuItem* button) {
     WdProtocol().start_retry = false;
     if (status != 0) {
         if (retry && status > 0 && !failure_text.empty())
-            win::MessageBox(sw.window, failure_text, "", win::kBoxOk | win::kBoxIconError);
+            win::MessageBox(sw.window, failure_text, sw.title, win::kBoxOk | win::kBoxIconError);
         return status;
     }
     if (WdJnlOpen(nullptr) == 0) {

@@ -211,6 +211,7 @@ private:
                 mix(std::hash<std::string>{}(MenuEntryText(bar, i)));
                 mix(MenuEntryFlags(bar, i));
             }
+            mix(static_cast<std::size_t>(detail::OpenBarPosition(w.handle) + 1));   // the marked entry
         }
         for (const auto& t : w.tools) mix(std::hash<std::string>{}(t.text));
         if (w.raster_changed) raster_changed = true;

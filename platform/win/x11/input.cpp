@@ -265,6 +265,9 @@ void Key(XKeyEvent& e) {
     KeySym sym = NoSymbol;
     const std::string text = KeyText(e, sym);
     if (PopupKey(e.type == KeyPress, static_cast<std::uint32_t>(sym), x11input::ModifiersOf(e.state))) return;
+    if (ChainEnabled(top) &&
+        BarKey(top, e.type == KeyPress, static_cast<std::uint32_t>(sym), x11input::ModifiersOf(e.state)))
+        return;
     if (!ChainEnabled(top)) {
         if (e.type == KeyPress) Beep(0, 0);
         return;

@@ -156,6 +156,47 @@ void Painter::Frame3d(int x, int y, int w, int h, bool raised, bool deep) {
     }
 }
 
+// A message box's icon in a square of SIZE at (x, y): a red disc with a white cross for an error, a
+// yellow triangle with a black "!" for a warning, a blue disc with a white "i" or "?".
+void Painter::BoxIcon(const std::string& name, int x, int y, int size) {
+    if (size < 8) return;
+    const unsigned d = static_cast<unsigned>(size - 1);
+    XSetLineAttributes(display_, gc_, std::max(2, size / 10), LineSolid, CapRound, JoinRound);
+    if (name == "warning") {
+        XPoint tri[3] = {{static_cast<short>(x + size / 2), static_cast<short>(y)},
+                         {static_cast<short>(x + size - 1), static_cast<short>(y + size - 1)},
+                         {static_cast<short>(x), static_cast<short>(y + size - 1)}};
+        XSetForeground(display_, gc_, PixelOf(0xffd800));
+        XFillPolygon(display_, target_, gc_, tri, 3, Convex, CoordModeOrigin);
+        XSetForeground(display_, gc_, PixelOf(kDark));
+        XDrawLines(display_, target_, gc_, tri, 3, CoordModeOrigin);
+        XDrawLine(display_, target_, gc_, tri[2].x, tri[2].y, tri[0].x, tri[0].y);
+        const int cx = x + size / 2;
+        XDrawLine(display_, target_, gc_, cx, y + size * 3 / 8, cx, y + size * 11 / 16);
+        XFillRectangle(display_, target_, gc_, cx - 1, y + size * 13 / 16, 3, 3);
+    } else if (name == "error" || name == "information" || name == "question") {
+        XSetForeground(display_, gc_, PixelOf(name == "error" ? 0xd01010 : 0x1050c0));
+        XFillArc(display_, target_, gc_, x, y, d, d, 0, 360 * 64);
+        XSetForeground(display_, gc_, PixelOf(kWhite));
+        const int a = size * 5 / 16, b = size - 1 - a;
+        if (name == "error") {
+            XDrawLine(display_, target_, gc_, x + a, y + a, x + b, y + b);
+            XDrawLine(display_, target_, gc_, x + b, y + a, x + a, y + b);
+        } else if (name == "information") {
+            const int cx = x + size / 2;
+            XFillRectangle(display_, target_, gc_, cx - 1, y + size / 4 - 1, 3, 3);
+            XDrawLine(display_, target_, gc_, cx, y + size * 7 / 16, cx, y + size * 3 / 4);
+        } else {
+            const int cx = x + size / 2;
+            XDrawArc(display_, target_, gc_, cx - size / 8, y + size / 5, static_cast<unsigned>(size / 4),
+                     static_cast<unsigned>(size / 4), 180 * 64, -270 * 64);
+            XDrawLine(display_, target_, gc_, cx, y + size / 5 + size / 4, cx, y + size * 5 / 8);
+            XFillRectangle(display_, target_, gc_, cx - 1, y + size * 3 / 4, 3, 3);
+        }
+    }
+    XSetLineAttributes(display_, gc_, 0, LineSolid, CapButt, JoinMiter);
+}
+
 void Painter::Text(XftFont* font, int x, int baseline, const std::string& utf8, std::uint32_t rgb) {
     if (!font || utf8.empty()) return;
     XRenderColor rc{static_cast<unsigned short>(((rgb >> 16) & 0xff) * 257),
@@ -273,7 +314,9 @@ void Painter::MenuBar(const WindowRec& w, int x, int y, int width) {
         std::string text = DisplayText(WithoutMnemonic(MenuEntryText(bar, i)));
         const int tw = fonts_.Utf8Width(font, text);
         const int base = y + (kMenuBarHeight - (font->ascent + font->descent)) / 2 + font->ascent;
-        Text(font, at + 6, base, text, (flags & kMenuGrayed) ? kGreyText : kDark);
+        const bool open = OpenBarPosition(w.handle) == i;   // its pull-down open: marked
+        if (open) Fill(at, y + 1, tw + 12, kMenuBarHeight - 2, kSelection);
+        Text(font, at + 6, base, text, open ? kWhite : (flags & kMenuGrayed) ? kGreyText : kDark);
         at += tw + 12;
     }
 }
@@ -416,6 +459,10 @@ void Painter::PaintControl(const WindowRec& w, int x, int y, int cw, int ch) {
         const int shift = w.pressed ? 1 : 0;
         TextIn(w, fx + shift, fy + shift, fw, fh, WithoutMnemonic(w.text), text_rgb, 1);
         if (focused) Focus(fx + 3, fy + 3, fw - 6, fh - 6);
+        return;
+    }
+    if (key == "static" && (w.style & kIcon)) {
+        BoxIcon(w.text, x, y, std::min(cw, ch));
         return;
     }
     if (key == "static") {

@@ -15,6 +15,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 
 #include "platform/win/controls.h"
@@ -91,6 +92,7 @@ void CloseFrom(std::size_t level) {
         if (IsWindow(w)) Destroy(w);
     }
     if (s.levels.empty()) {
+        if (IsWindow(s.owner)) Invalidate(s.owner);   // its bar entry no longer marked
         s.owner = 0;
         s.bar_pos = -1;
     }
@@ -160,6 +162,7 @@ void OpenBarEntry(Handle top, int pos) {
     for (const MenuBox& b : MenuBarLayout(top))
         if (b.position == pos) left = r.left + b.rect.left;
     if (!OpenLevel(SubMenu(bar, pos), pos, {left, r.top + kMenuBarHeight})) CloseAll();
+    else Invalidate(top);   // the open entry marked on the bar
 }
 
 int Hot(std::size_t level) {
@@ -408,6 +411,50 @@ bool PopupPointer(x11input::PointerKind kind, unsigned button, Point screen) {
         return true;
     }
     return true;
+}
+
+// The bar entry of TOP whose mnemonic (the letter after '&', else the first letter) is LETTER; -1 none.
+int BarEntryOfLetter(Handle top, char letter) {
+    const MenuId bar = MenuOf(top);
+    const int n = MenuEntryCount(bar);
+    const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    for (int i = 0; i < n; ++i) {
+        const std::string text = MenuEntryText(bar, i);
+        const std::size_t amp = text.find('&');
+        const std::string plain = Plain(text);
+        const char m = amp != std::string::npos && amp + 1 < text.size() ? text[amp + 1] : plain.empty() ? 0 : plain[0];
+        if (m && lower(m) == lower(letter) && Choosable(MenuEntryFlags(bar, i))) return i;
+    }
+    return -1;
+}
+
+bool BarKey(Handle top, bool press, std::uint32_t keysym, unsigned mods) {
+    const auto* w = Find(top);
+    if (!press || !w || !w->menu_bar || !PopupKeyOpens(keysym, mods)) return false;
+    const MenuId bar = MenuOf(top);
+    int pos = -1;
+    if (keysym == XK_F10) {
+        for (int i = 0; i < MenuEntryCount(bar) && pos < 0; ++i)
+            if (Choosable(MenuEntryFlags(bar, i)) && !(MenuEntryFlags(bar, i) & kMenuSeparator)) pos = i;
+    } else {
+        pos = BarEntryOfLetter(top, static_cast<char>(keysym));
+    }
+    if (pos < 0) return false;
+    OpenBarEntry(top, pos);
+    PopupState& s = P();
+    if (!s.levels.empty()) SetHot(0, NextRow(s.levels[0].menu, -1, 1));
+    return true;
+}
+
+bool PopupKeyOpens(std::uint32_t keysym, unsigned mods) {
+    if (keysym == XK_F10) return (mods & (kModShift | kModControl | kModAlt)) == 0;
+    const bool letter = (keysym >= XK_a && keysym <= XK_z) || (keysym >= XK_A && keysym <= XK_Z);
+    return letter && (mods & kModAlt) && !(mods & kModControl);
+}
+
+int OpenBarPosition(Handle top) {
+    const PopupState& s = P();
+    return !s.levels.empty() && s.owner == top ? s.bar_pos : -1;
 }
 
 bool PopupKey(bool press, std::uint32_t keysym, unsigned mods) {

@@ -64,6 +64,7 @@ private:
     void Line(int x0, int y0, int x1, int y1, std::uint32_t rgb);
     void Frame3d(int x, int y, int w, int h, bool raised, bool deep);
     void Text(XftFont* font, int x, int baseline, const std::string& utf8, std::uint32_t rgb);
+    void BoxIcon(const std::string& name, int x, int y, int size);
     void TextIn(const quillane::win::detail::WindowRec& w, int x, int y, int width, int height,
                 std::string_view text, std::uint32_t rgb, int align);   // align: 0 left, 1 centre
     void ScrollBar(int x, int y, int w, int h, bool vertical, int pos, int range, int page);
@@ -128,6 +129,11 @@ extern const char* const kDropListClass;    // the layer class of a combo box's 
 bool PopupOpen();
 bool PopupPointer(x11input::PointerKind kind, unsigned button, Point screen);
 bool PopupKey(bool press, std::uint32_t keysym, unsigned mods);
+// F10 opens the first entry of TOP's menu bar, Alt+letter the entry with that mnemonic (else
+// that first letter); false when the key does neither.
+bool BarKey(Handle top, bool press, std::uint32_t keysym, unsigned mods);
+bool PopupKeyOpens(std::uint32_t keysym, unsigned mods);
+int OpenBarPosition(Handle top);   // the bar entry of TOP whose pull-down is open; -1 none
 void PopupOpened();
 void PopupClosed();
 // The bar entries of a top-level window (window coordinates) and an open pop-up's entry rows

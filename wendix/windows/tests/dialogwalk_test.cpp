@@ -1,6 +1,7 @@
 // Every dialog of the program's built-in menu description (all fragments), opened as a window:
 // no two shown controls overlap (a group's frame holds its controls), every shown control lies in
-// the dialog's client area, every label and button is wide enough for its text. Headless with the
+// the dialog's client area, the dialog lies on the screen (768 pixels tall headless, 1024 under
+// xvfb-run), every label and button is wide enough for its text. Headless with the
 // fixed metrics; under an X server (xvfb-run) with the renderer's fonts as well.
 #include <gtest/gtest.h>
 
@@ -51,6 +52,9 @@ int needed_width(Handle w) {
     return WiTextWidth(w, Text(w)) + 4;
 }
 
+// Room in a caption beside its title: its buttons and the window manager's margins.
+constexpr int kTitleReserve = 4 * kCaptionHeight;
+
 // The offences of one open dialog window, one line each.
 std::vector<std::string> offences(Handle dialog) {
     std::vector<std::string> out;
@@ -75,6 +79,11 @@ std::vector<std::string> offences(Handle dialog) {
     }
     for (Handle f : frames)
         if (!inside(Placement(f), client)) out.push_back("outside: " + describe(f));
+    // wide enough for its whole title beside the caption's buttons
+    if (WindowRect(dialog).Width() < WiTextWidth(dialog, Text(dialog)) + kTitleReserve)
+        out.push_back("title cut: " + describe(dialog));
+    // never past the screen, so that its buttons can always be reached
+    if (!inside(WindowRect(dialog), DesktopRect())) out.push_back("off the screen: " + describe(dialog));
     return out;
 }
 

@@ -154,7 +154,7 @@ TEST_F(MainWin, SecondRegistrationShowsTheBoxAndGoesOn) {
     EXPECT_NE(WiStart("QUILLANE", std::string("Q")), 0u);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "WiStart:Could not register main window!");
-    EXPECT_EQ(Boxes()[0].caption, "");
+    EXPECT_EQ(Boxes()[0].caption, "Q");
 }
 
 // The layout as the window tree shows it: tool bar row, graphics window, output pane.
@@ -191,6 +191,28 @@ TEST_F(MainWin, LayoutGoldenDumps) {
         ExpectGolden(DumpTree(main), c.golden);
         TearDown();
     }
+}
+
+// An enlarged main window fills its taller output pane with earlier lines instead of leaving its
+// lower part blank; a pane whose lines all fit keeps the first on top.
+TEST_F(MainWin, AnEnlargedWindowShowsEarlierLinesInThePane) {
+    Handle main = Start();
+    SetClient(main, 500, 200);
+    for (int i = 1; i <= 100; ++i) WiOutputAppend("line " + std::to_string(i));
+    const Handle pane = WiOutputPane();
+    const int count = EditLineCount(pane);
+    const int small = EditVisibleLines(pane);
+    ASSERT_GT(EditFirstVisibleLine(pane) + small, 100) << "the last line is shown";
+    SetClient(main, 500, 700);
+    const int tall = EditVisibleLines(pane);
+    ASSERT_GT(tall, small);
+    EXPECT_EQ(EditFirstVisibleLine(pane), std::max(0, count - tall));
+    // the window made small again keeps the last lines in view
+    SetClient(main, 500, 200);
+    EXPECT_EQ(EditFirstVisibleLine(pane), std::max(0, count - EditVisibleLines(pane)));
+    SetText(pane, "one\r\ntwo\r\n");
+    SetClient(main, 500, 720);
+    EXPECT_EQ(EditFirstVisibleLine(pane), 0);
 }
 
 TEST_F(MainWin, ToolBarStatesComeBackWhenCleared) {
@@ -404,7 +426,7 @@ TEST_F(MainWin, MessageBoxesByKindAndOwner) {
         {kWdMsgInfo, 1, true, kBoxIconInformation, 0},
         {kWdMsgWarning, 1, true, kBoxIconWarning | kBoxTaskModal, 0},
         {kWdMsgError, 1, true, kBoxIconError | kBoxTaskModal, 0},
-        {kWdMsgHelp, 1, true, kBoxIconQuestion, 0},
+        {kWdMsgHelp, 1, true, kBoxIconQuestion | kBoxFixedFont, 0},
         {kWdMsgInfo, static_cast<std::intptr_t>(dialog), true, kBoxIconInformation, dialog},
         {kWdMsgWarning, static_cast<std::intptr_t>(dialog), true, kBoxIconWarning, dialog},
         {kWdMsgError, static_cast<std::intptr_t>(dialog), true, kBoxIconError, dialog},
@@ -422,7 +444,7 @@ TEST_F(MainWin, MessageBoxesByKindAndOwner) {
         if (!c.shown) continue;
         EXPECT_EQ(Boxes()[0].kind, c.box_kind) << name;
         EXPECT_EQ(Boxes()[0].owner, c.box_owner) << name;
-        EXPECT_EQ(Boxes()[0].caption, "") << name;
+        EXPECT_EQ(Boxes()[0].caption, "QUILLANE  7.3-03") << name;   // the program's title, never a blank one
         EXPECT_EQ(Boxes()[0].text, "Text " + name) << name;
     }
 }

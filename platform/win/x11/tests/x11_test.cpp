@@ -178,6 +178,38 @@ TEST_F(OnServer, ADialogOfEachControlKindIsPaintedAtItsRectangles) {
     }
 }
 
+// A message box's icon is drawn, never its name as text: the colour of its disc or triangle at
+// the middle of its upper part, the sign's colour at the centre of a disc.
+TEST_F(OnServer, AMessageBoxIconIsDrawnInItsColours) {
+    DialogInfo info;
+    info.title = "Icons";
+    info.rect = {40, 40, 240, 100};
+    Handle dlg = CreateDialog(0, info, [](Handle, int, std::uintptr_t, std::intptr_t) -> std::intptr_t { return 0; });
+    ASSERT_NE(dlg, 0u);
+    struct Case {
+        const char* name;
+        std::uint32_t face, sign;   // at the quarter height left of the sign, at the centre
+    } cases[] = {{"error", 0xd01010, 0xffffff},
+                 {"information", 0x1050c0, 0xffffff},
+                 {"warning", 0xffd800, 0x000000}};
+    std::vector<Handle> icons;
+    int x = 4;
+    for (const Case& c : cases) {
+        icons.push_back(Control(dlg, "static", c.name, kIcon, {x, 4, x + 32, 36}, 20));
+        x += 40;
+    }
+    Show(dlg, true);
+    Raster img;
+    ASSERT_TRUE(PaintWindowImage(dlg, img));
+    const Rect wr = WindowRect(dlg);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        const Rect r = WindowRect(icons[i]);
+        const int l = r.left - wr.left, t = r.top - wr.top;
+        Expect(img, l + 16, t + 16, cases[i].sign, cases[i].name);
+        Expect(img, l + 10, t + 24, cases[i].face, cases[i].name);
+    }
+}
+
 TEST_F(OnServer, MeasuresComeFromXft) {
     FontSpec spec{"MS Sans Serif", -11};
     Display* d = Connection();
