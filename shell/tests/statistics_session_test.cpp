@@ -176,7 +176,8 @@ TEST_F(StatisticsSession, RefusedCommandsEndTheCommandFile) {
     };
     const Case cases[] = {
         {"CREATE SHORT-TERM-RESPONSE ( ONLY HEAVE ) ( ONLY 0 ) NOSUCH 1 3 NONE", "Cannot find wavespectrum"},
-        {"CREATE RESPONSE-VARIABLE ?", "No specific points exist"},
+        // No specific point: a combined motion has none to select (the other kinds need none).
+        {"CREATE RESPONSE-VARIABLE CM 'x' COMBINED-MOTION P1", "There is nothing to select"},
         {"DEFINE FREQUENCY-RANGE 1 1", "Lower frequency 1.0 is not below upper frequency 1.0"},
         {"DEFINE FREQUENCY-RANGE 2 1", "Lower frequency 2.0 is not below upper frequency 1.0"},
         {"CREATE WAVE-SPECTRUM UD 'x' USER-SPECIFIED ( 1.0 2.0 1.0 3.0 1.2 2.0 )",
