@@ -387,7 +387,12 @@ void DSICAD(std::int32_t idtab, std::int32_t iarec, std::int32_t& status) {
     }
     std::int32_t index = 0;
     status = Probe(iarec, index);
-    if (status != 0) DsErr(status, "DSICAD", {idtab, iarec});
+    if (status == 0) return;
+    // The word at the address is the file's own: the file is damaged.
+    if (index > 0 && DsAsOnFile(index))
+        DsDamaged("DSICAD", iarec, "RECORD " + std::to_string(iarec) +
+                                       (status == -74 ? " is a deleted RECORD" : " is no RECORD"));
+    DsErr(status, "DSICAD", {idtab, iarec});
 }
 
 bool DSADCK(std::int32_t iarec, std::int32_t idtab) {
