@@ -115,11 +115,18 @@ TEST(DsDamagedModelFile, PrintStopsSayingWhereTheFileIsDamaged) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 8) % n;
     };
-    int stopped = 0, worked = 0;
+    struct Damage {
+        std::int32_t record, offset, value;
+    };
+    // The chain links (words 1 and 2) of the first RECORD, out of the directory; then drawn cases.
+    std::vector<Damage> cases = {{records[0], 2, 0}, {records[0], 2, 123456789}, {records[0], 1, 2147483647}};
     for (int c = 0; c < 60; ++c) {
         const std::int32_t record = records[next(static_cast<std::uint32_t>(records.size()))];
         const std::int32_t offset = offsets[next(sizeof offsets / sizeof offsets[0])];
-        const std::int32_t value = values[next(sizeof values / sizeof values[0])];
+        cases.push_back({record, offset, values[next(sizeof values / sizeof values[0])]});
+    }
+    int stopped = 0, worked = 0;
+    for (const auto& [record, offset, value] : cases) {
         const std::int64_t word = (std::int64_t(record) - 1) * JLNFRC + offset;
         SCOPED_TRACE("record " + std::to_string(record) + " word " + std::to_string(offset) + " := " +
                      std::to_string(value));
