@@ -315,6 +315,20 @@ bool DsAsOnFile(std::int32_t index) {
     return false;
 }
 
+std::int32_t DsStoredAddress(std::string_view routine, std::int32_t holder, std::int32_t index, bool end) {
+    DsState& S = DsMem();
+    const std::int32_t address = S.w(index);
+    if (end && address == -1) return address;
+    const std::int32_t slot = S.CCDIR(), page = address / 32768;
+    if (address > 0 && page < DsPages(S.MSDIR(slot)) &&
+        (S.MMAP(page) != DS_ABSENT || (S.UNDIR(slot) > 0 && S.FMAP(page) != DS_ABSENT)))
+        return address;
+    if (DsAsOnFile(index))
+        DsDamaged(routine, holder, "The block at " + std::to_string(holder) + " names RECORD " +
+                                       std::to_string(address) + ", which is none");
+    return address;
+}
+
 void DsDamaged(std::string_view routine, std::int32_t address, const std::string& what) {
     DsState& S = DsMem();
     const std::int32_t slot = S.CCDIR();

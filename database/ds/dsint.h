@@ -493,6 +493,11 @@ bool DsAsOnFile(std::int32_t index);
 // is then closed without a save (each keeps its last save, and this session's open is taken
 // back off its header), with no dump and no walkback; exit code 1.
 [[noreturn]] void DsDamaged(std::string_view routine, std::int32_t address, const std::string& what);
+// The RECORD address at memory index `index`, read from the block at address holder (a chain
+// link, an index entry): one on a page of the directory that holds blocks (or -1, the chain's
+// end, when end is true) is returned; one that is not, as the file holds it, is a damaged file
+// (DsDamaged). Whether a RECORD begins at the address is DSICAD's check.
+std::int32_t DsStoredAddress(std::string_view routine, std::int32_t holder, std::int32_t index, bool end);
 // Closes every DATABASE file the engine holds without saving (DsDamaged's close).
 void DsCloseUnsaved();
 

@@ -313,34 +313,13 @@ void DSNREC(std::int32_t idtab, std::int32_t& n) {
     n = S.RCA(idtab, NOREC);
 }
 
-namespace {
-// The chain link in word `word` of the RECORD at iarec: the end of the chain (-1) or an address
-// on a page of the directory that holds blocks. A link that is neither, as the file holds it,
-// is a damaged file (a RECORD address the link names wrongly inside such a page is caught by
-// DSICAD).
-std::int32_t Link(std::int32_t iarec, std::int32_t word) {
-    DsState& S = DsMem();
-    const std::int32_t m = DsLocate(iarec);
-    const std::int32_t next = S.w(m + word);
-    if (next == -1) return next;
-    const std::int32_t slot = S.CCDIR(), page = next / 32768;
-    if (next > 0 && page < DsPages(S.MSDIR(slot)) &&
-        (S.MMAP(page) != DS_ABSENT || (S.UNDIR(slot) > 0 && S.FMAP(page) != DS_ABSENT)))
-        return next;
-    if (DsAsOnFile(m + word))
-        DsDamaged("DSADAD", iarec, "RECORD " + std::to_string(iarec) + " links to " + std::to_string(next) +
-                                       ", which is no RECORD");
-    return next;
-}
-}  // namespace
-
 void DSADAD(std::int32_t idtab, std::int32_t jdirct, std::int32_t& iarec) {
     DsState& S = DsMem();
     CheckRecord("DSADAD", idtab, iarec, iarec != -1);
     if (jdirct == JALLNX) {
-        iarec = iarec == -1 ? S.RCA(idtab, IAFST) : Link(iarec, 2);
+        iarec = iarec == -1 ? S.RCA(idtab, IAFST) : DsStoredAddress("DSADAD", iarec, DsLocate(iarec) + 2, true);
     } else if (jdirct == JALLPV) {
-        iarec = iarec == -1 ? S.RCA(idtab, IALST) : Link(iarec, 1);
+        iarec = iarec == -1 ? S.RCA(idtab, IALST) : DsStoredAddress("DSADAD", iarec, DsLocate(iarec) + 1, true);
     } else {
         DsErr(-89, "DSADAD", {jdirct});
     }

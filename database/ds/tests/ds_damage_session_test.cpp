@@ -118,8 +118,11 @@ TEST(DsDamagedModelFile, PrintStopsSayingWhereTheFileIsDamaged) {
     struct Damage {
         std::int32_t record, offset, value;
     };
-    // The chain links (words 1 and 2) of the first RECORD, out of the directory; then drawn cases.
-    std::vector<Damage> cases = {{records[0], 2, 0}, {records[0], 2, 123456789}, {records[0], 1, 2147483647}};
+    // The chain links (words 1 and 2) of the first RECORD, out of the directory; entries of the
+    // key index on the tenth data page (as this model is laid out); then drawn cases.
+    std::vector<Damage> cases = {{records[0], 2, 0},         {records[0], 2, 123456789},
+                                 {records[0], 1, 2147483647}, {records[9], 5, 0},
+                                 {records[9], 6, 123456789}};
     for (int c = 0; c < 60; ++c) {
         const std::int32_t record = records[next(static_cast<std::uint32_t>(records.size()))];
         const std::int32_t offset = offsets[next(sizeof offsets / sizeof offsets[0])];
