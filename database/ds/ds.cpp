@@ -40,7 +40,8 @@
 //     only after a close in which every save of the file's directories succeeded and which was
 //     not the fatal path's (that close saves but is not counted clean).
 //  7. DSIADR never returns an index that is not a word of the block: a page it cannot bring in
-//     ends the program through the fatal path.
+//     ends the program through the fatal path, or through the damaged-file stop (DsDamaged)
+//     when its words were read but fail the checks.
 //  8. While a DATABASE file is open on a unit, the engine holds an exclusive advisory lock on
 //     it; a second open of the same file, by this process or another, is refused. The lock
 //     covers the journal: only its holder creates, applies or deletes "<file>-journal".
@@ -88,6 +89,9 @@
 //
 //   Any fatal report (DSERRO class 4 or 5): dump, DSDBFS(0,0) saving and committing every
 //   directory without counting the close, walkback, PRSTOP(1).
+//   Words of a file that fail their checks when first used (DsDamaged): the file named as
+//   damaged with the page or RECORD, every file closed unsaved (journal rolled back, this
+//   session's open taken off the header: the file as its last save left it), PRSTOP(1).
 // ---------------------------------------------------------------------------------------------
 
 #include <sys/mman.h>
@@ -513,6 +517,9 @@ std::int32_t DSIADR(std::int32_t& address, std::int32_t hint, std::int32_t /*unu
         if (!sound) {
             DSIFRE(n, slot, frame);
             S.MMAP(b) = DS_ABSENT;
+            // The words were just read from the file: the file is damaged, not the program.
+            if (S.UNDIR(slot) > 0)
+                DsDamaged("DSIADR", address, "The block has length " + std::to_string(length));
             DsErr(-3, "DSIADR", {address, 605});
             return DS_ABSENT;
         }

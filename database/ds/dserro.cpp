@@ -3,6 +3,7 @@
 // walkback, stop).
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,68 @@ void DSERRO(std::int32_t iercod, std::string_view subnam, std::int32_t nval, std
     DSDBFS(0, 0, status);
     WALK();
     PRSTOP(1);
+}
+
+bool DsAsOnFile(std::int32_t index) {
+    DsState& S = DsMem();
+    const std::int32_t slot = S.CCDIR();
+    if (slot <= 0 || S.UNDIR(slot) <= 0 || index < 1 || index > S.MXPAG() * JLNPAG) return false;
+    const std::int32_t j = (index - 1) / JLNPAG;
+    std::int32_t first = j;   // the frame that begins the block
+    while (first > 0 && S.TMPAG(first) < 0) --first;
+    if (S.ALPAG(first) != slot || S.TMPAG(first) <= 0) return false;
+    // The page the block begins on, from the memory page map, and the file record of the word.
+    for (std::int32_t b = 0; b < DsPages(S.MSDIR(slot)); ++b) {
+        if (S.MMAP(b) != JLNPAG * first + 1) continue;
+        if (S.FMAP(b) == DS_ABSENT) return false;
+        std::vector<std::int32_t> record(static_cast<std::size_t>(JLNPAG));
+        if (DsReadRecords(S.UNDIR(slot), S.FMAP(b) + (j - first), 1, record.data()) != 0) return false;
+        return record[static_cast<std::size_t>((index - 1) % JLNPAG)] == S.w(index);
+    }
+    return false;
+}
+
+std::int32_t DsStoredAddress(std::string_view routine, std::int32_t holder, std::int32_t index, bool end) {
+    DsState& S = DsMem();
+    const std::int32_t address = S.w(index);
+    if (end && address == -1) return address;
+    const std::int32_t slot = S.CCDIR(), page = address / 32768;
+    if (address > 0 && page < DsPages(S.MSDIR(slot)) &&
+        (S.MMAP(page) != DS_ABSENT || (S.UNDIR(slot) > 0 && S.FMAP(page) != DS_ABSENT)))
+        return address;
+    if (DsAsOnFile(index))
+        DsDamaged(routine, holder, "The block at " + std::to_string(holder) + " names RECORD " +
+                                       std::to_string(address) + ", which is none");
+    return address;
+}
+
+void DsDamaged(std::string_view routine, std::int32_t address, const std::string& what) {
+    DsState& S = DsMem();
+    const std::int32_t slot = S.CCDIR();
+    const std::string path = slot > 0 ? DsUnitPath(S.UNDIR(slot)) : std::string(" ");
+    const std::string indent(18, ' ');
+    S.lines[0] = "%DS--------FATAL: DAMAGED FILE detected in " + std::string(routine.substr(0, 6));
+    const std::int32_t b = address / 32768;
+    std::string where = "At page " + std::to_string(b);
+    if (slot > 0 && b >= 0 && b < DsPages(S.MSDIR(slot)) && S.FMAP(b) != DS_ABSENT)
+        where += " (file record " + std::to_string(S.FMAP(b)) + ")";
+    where += " of directory " + std::to_string(slot > 0 ? S.IDDIR(slot) : 0) + ":";
+    S.lines[1] = indent + "The model file is damaged: " + path;
+    S.lines[2] = indent + where;
+    S.lines[3] = indent + what;
+    S.lines[4] = indent + "The file is left as its last save wrote it: nothing was saved";
+    S.nlines = 5;
+    if (S.recursion) {
+        MSGPUT("%DS--------FATAL: Recursive CALL DSERRO");
+        MSGUSE(5);
+        IssueLines(S);
+        PRSTOP(1);
+    }
+    S.recursion = true;
+    IssueLines(S);
+    DsCloseUnsaved();
+    PRSTOP(1);
+    std::abort();   // PRSTOP does not come back
 }
 
 void DsErr(std::int32_t code, std::string_view routine, std::vector<std::int32_t> values,

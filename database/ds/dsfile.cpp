@@ -582,6 +582,11 @@ void DSDBFO(std::int32_t dbuni, std::int32_t mode, std::string_view file_name, s
         return refuse(-13);
     }
 
+    if (dbuni < static_cast<std::int32_t>(DsMem().units.size())) {
+        std::int32_t* counts = DsMem().units[dbuni].counts_at_open;
+        counts[0] = header[4];
+        counts[1] = header[5];
+    }
     if (header[4] != header[5]) {
         DsErr(-19, "DSDBFO", {header[4], header[5]}, file_name);
         // Records appended after the last save are still on the file: count them.
@@ -773,6 +778,26 @@ void DSDBFS(std::int32_t dbuni, std::int32_t close_status, std::int32_t& status)
             if (S.IDDIR(i) == 0 && S.UNDIR(i) > 0 &&
                 S.UNDIR(i) < static_cast<std::int32_t>(S.units.size()) && !S.units[S.UNDIR(i)].open)
                 S.UNDIR(i) = 0;
+    }
+}
+
+void DsCloseUnsaved() {
+    DsState& S = DsMem();
+    for (std::int32_t u = 1; u < static_cast<std::int32_t>(S.units.size()); ++u) {
+        if (!S.units[u].open) continue;
+        // What no save committed goes back first; then the open of this session comes off the
+        // header, so the file is as its last save left it.
+        DsJournalRollback(u, 0, true);
+        std::int32_t header[WDBCT], st = 0;
+        if (!S.units[u].scratch) ReadHeader(u, header, st);
+        if (!S.units[u].scratch && st == 0 && header[4] == S.units[u].counts_at_open[0] + 1) {
+            header[4] = S.units[u].counts_at_open[0];
+            header[5] = S.units[u].counts_at_open[1];
+            S.journal_owner = 0;
+            WriteHeader(u, header, st);
+            if (st == 0) DsJournalCommit(u, {0});
+        }
+        DSIFCL(u, kRec, 0, "keep", st);
     }
 }
 

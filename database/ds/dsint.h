@@ -60,6 +60,9 @@ struct DsState {
         // pwrite: no stream buffer, no seek); -1 for a scratch file, whose records go
         // through the unit.
         int io_fd = -1;
+        // Header words 5 and 6 (opens, clean closes) as found by the open, before it counted
+        // itself: a close without a save puts them back.
+        std::int32_t counts_at_open[2] = {0, 0};
     };
     std::array<Unit, 100> units;
 
@@ -481,6 +484,22 @@ void DsErr(std::int32_t code, std::string_view routine, std::vector<std::int32_t
            std::string_view text = " ");
 // The lines of the last report (for tests).
 std::vector<std::string> DsLastReport();
+// A damaged model file, not a fault of the program: the word at the memory index (in a block of
+// the current directory) is the word its DATABASE file holds there. Reads the file: for the
+// error paths only.
+bool DsAsOnFile(std::int32_t index);
+// The end for words of a DATABASE file that fail their checks when first used: the report
+// names the file as damaged, the page of the address with its file record, and what is wrong; every file the engine holds
+// is then closed without a save (each keeps its last save, and this session's open is taken
+// back off its header), with no dump and no walkback; exit code 1.
+[[noreturn]] void DsDamaged(std::string_view routine, std::int32_t address, const std::string& what);
+// The RECORD address at memory index `index`, read from the block at address holder (a chain
+// link, an index entry): one on a page of the directory that holds blocks (or -1, the chain's
+// end, when end is true) is returned; one that is not, as the file holds it, is a damaged file
+// (DsDamaged). Whether a RECORD begins at the address is DSICAD's check.
+std::int32_t DsStoredAddress(std::string_view routine, std::int32_t holder, std::int32_t index, bool end);
+// Closes every DATABASE file the engine holds without saving (DsDamaged's close).
+void DsCloseUnsaved();
 
 // The engine's view of the catalogue and the VAR TABLE in the current directory: refreshes
 // the ids looked up by name when the directory number changed.

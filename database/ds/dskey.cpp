@@ -813,7 +813,7 @@ void DSADIX(std::int32_t idtab, std::int32_t idfld, std::int32_t jksign, std::in
         return DsErr(-91, "DSADIX", {ixkey, S.RCA(idtab, NOREC), idtab});
     std::int32_t first = 0, last = 0, base = 0, leaf = -1;
     DSIKYL(idfld, jksign, ixkey, first, last, base, leaf);
-    iarec = S.w(base + ixkey);
+    iarec = DsStoredAddress("DSADIX", leaf, base + ixkey, false);
     DSPAGE(JPT, leaf);
 }
 

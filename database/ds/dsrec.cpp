@@ -317,9 +317,9 @@ void DSADAD(std::int32_t idtab, std::int32_t jdirct, std::int32_t& iarec) {
     DsState& S = DsMem();
     CheckRecord("DSADAD", idtab, iarec, iarec != -1);
     if (jdirct == JALLNX) {
-        iarec = iarec == -1 ? S.RCA(idtab, IAFST) : S.w(DsLocate(iarec) + 2);
+        iarec = iarec == -1 ? S.RCA(idtab, IAFST) : DsStoredAddress("DSADAD", iarec, DsLocate(iarec) + 2, true);
     } else if (jdirct == JALLPV) {
-        iarec = iarec == -1 ? S.RCA(idtab, IALST) : S.w(DsLocate(iarec) + 1);
+        iarec = iarec == -1 ? S.RCA(idtab, IALST) : DsStoredAddress("DSADAD", iarec, DsLocate(iarec) + 1, true);
     } else {
         DsErr(-89, "DSADAD", {jdirct});
     }
@@ -387,7 +387,12 @@ void DSICAD(std::int32_t idtab, std::int32_t iarec, std::int32_t& status) {
     }
     std::int32_t index = 0;
     status = Probe(iarec, index);
-    if (status != 0) DsErr(status, "DSICAD", {idtab, iarec});
+    if (status == 0) return;
+    // The word at the address is the file's own: the file is damaged.
+    if (index > 0 && DsAsOnFile(index))
+        DsDamaged("DSICAD", iarec, "RECORD " + std::to_string(iarec) +
+                                       (status == -74 ? " is a deleted RECORD" : " is no RECORD"));
+    DsErr(status, "DSICAD", {idtab, iarec});
 }
 
 bool DSADCK(std::int32_t iarec, std::int32_t idtab) {

@@ -97,6 +97,18 @@ void CheckData(std::int32_t iarec, std::int32_t m, std::int64_t data, std::int64
         DsErr(-3, kName, {iarec, static_cast<std::int32_t>(std::clamp<std::int64_t>(data - m, -JMXINT, JMXINT))});
 }
 
+// The RECORD at memory index m must be of TABLE idtab. A table word that names no TABLE of the
+// directory, as the file holds it, is a damaged file; any other mismatch is an
+// address of the wrong TABLE handed in (-76, fatal).
+void CheckTable(std::int32_t idtab, std::int32_t iarec, std::int32_t m) {
+    DsState& S = DsMem();
+    const std::int32_t found = S.w(m + 3);
+    if (found == idtab) return;
+    if ((found < 1 || found > S.DCT(MXTAB)) && DsAsOnFile(m + 3))
+        DsDamaged(kName, iarec, "RECORD " + std::to_string(iarec) + " has TABLE " + std::to_string(found));
+    DsErr(-76, kName, {idtab, iarec, found});
+}
+
 void WriteUsed(std::int32_t kind, std::int32_t slot, std::int32_t used) {
     DsState& S = DsMem();
     if (kind == JRARV) {
@@ -310,7 +322,7 @@ void DSXXXX(std::int32_t e, std::int32_t jxxx, std::int32_t idtab, std::int32_t 
     if (level >= 2) DSICAD(idtab, iarec, st);
     std::int32_t m = DsLocate(iarec);
     // A RECORD of another TABLE would be read or overwritten through this TABLE's FIELDs.
-    if (level >= 2 && S.w(m + 3) != idtab) DsErr(-76, kName, {idtab, iarec, S.w(m + 3)});
+    if (level >= 2) CheckTable(idtab, iarec, m);
     const bool put = jxxx == JPUT;
     DSPAGE(put ? JPDT : JPT, iarec);
     for (std::int32_t i = 0; i < n; ++i) {
@@ -346,7 +358,7 @@ DsChunk DsChunkAccess(bool put, bool reals, std::int32_t vtab, std::int32_t rec,
     if (level >= 4 && vtab >= 1 && vtab <= S.DCT(MXTAB)) ++S.RCA(vtab, NAREC);
     if (level >= 2) DSICAD(vtab, rec, st);
     const std::int32_t m = DsLocate(rec);
-    if (level >= 2 && S.w(m + 3) != vtab) DsErr(-76, kName, {vtab, rec, S.w(m + 3)});
+    if (level >= 2) CheckTable(vtab, rec, m);
 
     DsChunk c;
     c.next = S.w(m + S.FLD(point, IOFLD));

@@ -311,8 +311,18 @@ TEST_F(MemoryTest, UnreadablePageIsFatalNotAnIndex) {
         std::int32_t address = PageAddress(1);
         EXPECT_EQ(StopCode([&] { DSIADR(address, 1, 0); }), 1);
         auto lines = DsLastReport();
-        EXPECT_EQ(lines[0].substr(0, 54), "%DS--------FATAL: INTERNAL DS ERROR detected in DSIADR");
-        EXPECT_NE(lines[1].find("Addressing error"), std::string::npos);
+        if (c.record != 0) {
+            // A read that fails is not a word of the file.
+            EXPECT_EQ(lines[0].substr(0, 54), "%DS--------FATAL: INTERNAL DS ERROR detected in DSIADR");
+            EXPECT_NE(lines[1].find("Addressing error"), std::string::npos);
+        } else {
+            // A length read from the file that does not fit: the file is damaged, and said so.
+            ASSERT_EQ(lines.size(), 5u);
+            EXPECT_EQ(lines[0], "%DS--------FATAL: DAMAGED FILE detected in DSIADR");
+            EXPECT_NE(lines[1].find("The model file is damaged: " + File("m.MOD")), std::string::npos);
+            EXPECT_NE(lines[2].find("At page 1 (file record "), std::string::npos);
+            EXPECT_NE(lines[3].find("The block has length " + std::to_string(c.length)), std::string::npos);
+        }
         // Put the engine back together for the next case.
         DsResetForTests();
         Start(16);

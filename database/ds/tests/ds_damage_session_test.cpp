@@ -1,0 +1,162 @@
+// database/ds/tests/ds_damage_session_test.cpp: damaged copies of a small model file, each
+// opened by a fresh process of the program that PRINTs from it. Words of the data pages are
+// overwritten; each run either works or stops (exit code not 0) saying that the model file is
+// damaged and naming the page or RECORD, leaves the copy byte for byte as it was, and never
+// calls the damage a fault of the program.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "database/ds/ds.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quillane::DS_ABSENT;
+using quillane::JLNFRC;
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::int32_t> ReadWords(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int32_t> words(bytes.size() / 4);
+    std::memcpy(words.data(), bytes.data(), words.size() * 4);
+    return words;
+}
+
+void WriteWords(const fs::path& p, const std::vector<std::int32_t>& words) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
+}
+
+// Runs the program in line mode on DIR's model file (t_model.MOD) with the command file TEXT.
+int RunProgram(const fs::path& dir, const std::string& status, const std::string& text, std::string& console) {
+    std::ofstream(dir / "run.cmd") << text;
+    const std::string command = "cd '" + dir.string() + "' && TZ=UTC QUILLANE_TEST_NOW=1700000000 '" +
+                                QUILLANE_EXE + "' -L /PREFIX=t_ /NAME=model /STATUS=" + status +
+                                " /COMMAND-FILE=run.cmd </dev/null >console.txt 2>&1";
+    const int code = std::system(command.c_str());
+    console = ReadText(dir / "console.txt");
+    return WIFEXITED(code) ? WEXITSTATUS(code) : -1;
+}
+
+// The file records that hold data pages, read from the directory entries and the page maps
+// (header word 3: first entry word, word 4: words an entry, word 27: entries; entry: first
+// record of the control area, its length in words, the directory's size in words).
+std::vector<std::int32_t> DataRecords(const std::vector<std::int32_t>& file) {
+    std::vector<std::int32_t> records;
+    const std::int32_t nd = file[26];
+    for (std::int32_t d = 1; d <= nd; ++d) {
+        const std::int64_t e = std::int64_t(file[2]) + std::int64_t(file[3]) * (d - 1);
+        const std::int32_t dbdir = file[e], szddt = file[e + 1], msdir = file[e + 2];
+        if (dbdir <= 0) continue;
+        const std::int64_t map = (std::int64_t(dbdir) - 1) * JLNFRC + szddt;
+        for (std::int32_t b = 0; b < (msdir - 1) / JLNFRC + 1; ++b) {
+            const std::int32_t r = file[map + b];
+            if (r != DS_ABSENT) records.push_back(r);
+        }
+    }
+    return records;
+}
+
+TEST(DsDamagedModelFile, PrintStopsSayingWhereTheFileIsDamaged) {
+    const fs::path dir = fs::temp_directory_path() / ("ds_damage_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string wamit = std::string(QUILLANE_SOURCE_DIR) + "/examples/data/wamit/cylinder/";
+    std::string console;
+    ASSERT_EQ(RunProgram(dir, "New",
+                  "FILE READ WAMIT-RESULTS " + wamit + " cylinder\n"
+                  "SELECT DATA-SET COMMON\n"
+                  "CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2\n"
+                  "FILE EXIT\n",
+                  console),
+              0)
+        << console;
+    const fs::path model = dir / "t_model.MOD";
+    const std::vector<std::int32_t> sound = ReadWords(model);
+    ASSERT_GT(sound.size(), std::size_t(JLNFRC));
+    const std::vector<std::int32_t> records = DataRecords(sound);
+    ASSERT_GE(records.size(), 3u);
+    const fs::path original = dir / "sound.MOD";
+    fs::copy_file(model, original);
+
+    const std::string print =
+        "SELECT DATA-SET BODY1\n"
+        "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 90 )\n"
+        "SELECT DATA-SET COMMON\n"
+        "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( SEA1 SEA2 SEA3 )\n"
+        "FILE EXIT\n";
+    // The sound copy prints.
+    ASSERT_EQ(RunProgram(dir, "Old", print, console), 0) << console;
+
+    // Words of the block headers and the RECORDs behind them, of each data page in turn, with
+    // values a damaged disc or a stray write leaves.
+    const std::int32_t values[] = {0, -1, 7, 123456789, 2147483647, -2147483647, 40000, 32768 * 3 + 8};
+    const std::int32_t offsets[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 20, 33, 64, 200};
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    struct Damage {
+        std::int32_t record, offset, value;
+    };
+    // The chain links (words 1 and 2) of the first RECORD, out of the directory; entries of the
+    // key index on the tenth data page (as this model is laid out); then drawn cases.
+    std::vector<Damage> cases = {{records[0], 2, 0},         {records[0], 2, 123456789},
+                                 {records[0], 1, 2147483647}, {records[9], 5, 0},
+                                 {records[9], 6, 123456789}};
+    for (int c = 0; c < 60; ++c) {
+        const std::int32_t record = records[next(static_cast<std::uint32_t>(records.size()))];
+        const std::int32_t offset = offsets[next(sizeof offsets / sizeof offsets[0])];
+        cases.push_back({record, offset, values[next(sizeof values / sizeof values[0])]});
+    }
+    int stopped = 0, worked = 0;
+    for (const auto& [record, offset, value] : cases) {
+        const std::int64_t word = (std::int64_t(record) - 1) * JLNFRC + offset;
+        SCOPED_TRACE("record " + std::to_string(record) + " word " + std::to_string(offset) + " := " +
+                     std::to_string(value));
+        std::vector<std::int32_t> damaged = sound;
+        if (damaged[word] == value) continue;
+        damaged[word] = value;
+        fs::remove(model);
+        WriteWords(model, damaged);
+        const int code = RunProgram(dir, "Old", print, console);
+        EXPECT_EQ(console.find("PROGRAMMING ERROR"), std::string::npos) << console;
+        EXPECT_EQ(console.find("INTERNAL DS ERROR"), std::string::npos) << console;
+        if (code == 0) {
+            ++worked;
+            continue;
+        }
+        ++stopped;
+        EXPECT_NE(console.find("The model file is damaged: "), std::string::npos) << console;
+        EXPECT_NE(console.find("t_model.MOD"), std::string::npos) << console;
+        EXPECT_NE(console.find("At page "), std::string::npos) << console;
+        EXPECT_NE(console.find("(file record "), std::string::npos) << console;
+        EXPECT_NE(console.find("nothing was saved"), std::string::npos) << console;
+        EXPECT_TRUE(ReadWords(model) == damaged) << "the damaged copy was written to";
+        EXPECT_FALSE(fs::exists(dir / "t_model.MOD-journal"));
+    }
+    EXPECT_GT(stopped, 0);
+    EXPECT_GT(worked, 0);
+    fs::remove_all(dir);
+}
+
+}  // namespace
