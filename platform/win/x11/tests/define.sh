@@ -4,7 +4,7 @@
 # structure orientation are the defaults of a new model file), then each dialog is opened from
 # the menu bar with the mouse; the record of the renderer must show the setting in the field
 # beside each label, and the dialog is cancelled.
-# Usage: define.sh <quillane>. Skips (exit 0 with a note) without xvfb-run or xdotool.
+# Usage: define.sh <quillane>. Skips (exit code 77, a skip to CTest) without xvfb-run or xdotool.
 # DEFINE_KEEP=1 keeps the work folder.
 set -u
 program=$(readlink -f "$1")
@@ -56,11 +56,6 @@ await_end "File > Exit"
 INNER
 timeout 200 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
 result=$(cat "$work/inner.result" 2>/dev/null)
-passed=0
-failed=0
-check() {
-  if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi
-}
 # a number: the field shows the setting, whatever its format
 number() { grep -qE "^$1=-?[0-9.]+(E[-+]?[0-9]+)?\$" <<< "$result"; }
 for key in Constants/Gravity "Constants/Water Density" "Constants/Hs Tolerance" "Frequency Range/Lower Frequency" \
@@ -70,5 +65,4 @@ done
 check "the gravity is the default 9.81" 'grep -qE "^Constants/Gravity=9\.81" <<< "$result"'
 check "File > Exit ended the program with exit code 0" 'grep -q "^exit=0$" <<< "$result"'
 [ "$failed" -gt 0 ] && echo "$result"
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report

@@ -111,11 +111,6 @@ await_end "File > Exit"
 [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
 INNER
 
-passed=0
-failed=0
-check() {
-  if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED ($variant): $1"; fi
-}
 # the screenshot of dialog NAME against its golden image: the count of pixels that differ by more
 # than the fuzz
 same_as_golden() {
@@ -165,5 +160,4 @@ for variant in "${variants[@]}"; do
     head -20 "$run/program.err" 2>/dev/null
   fi
 done
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report

@@ -106,11 +106,6 @@ INNER
 timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
 result=$(cat "$work/inner.result" 2>/dev/null)
 journal=$(ls "$work/home" 2>/dev/null | grep -i '^xdo_QUILLANE.jnl$' | head -1)
-passed=0
-failed=0
-check() {
-  if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi
-}
 check "the journal named by the typed prefix appeared" '[ -n "$journal" ] && grep -q "^journal=" <<< "$result"'
 check "the journal starts with its header" '[ -n "$journal" ] && head -2 "$work/home/$journal" | grep -q "^%% Opened"'
 check "a click on the menu bar opened the pull-down" 'grep -q "pull-down=open" <<< "$result"'
@@ -125,5 +120,4 @@ if [ "$failed" -gt 0 ]; then
   echo "$result"
   head -20 "$work/program.err" 2>/dev/null
 fi
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report

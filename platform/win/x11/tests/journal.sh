@@ -6,7 +6,7 @@
 # journal must hold every value the Set dialogs used, one command a line that line mode takes, and
 # the two plots; replayed with "-L /COMMAND-FILE" on a new model file it must end with exit code 0
 # without an input error and make the same print and plot files.
-# Usage: journal.sh <quillane> <source dir>. Skips (exit 0 with a note) without xvfb-run or xdotool.
+# Usage: journal.sh <quillane> <source dir>. Skips (exit code 77, a skip to CTest) without xvfb-run or xdotool.
 # JOURNAL_KEEP=1 keeps the work folder.
 set -u
 program=$(readlink -f "$1")
@@ -66,11 +66,6 @@ result=$(cat "$work/inner.result" 2>/dev/null)
 jnl=$(ls "$work/home"/* 2>/dev/null | grep -i "/jnl_QUILLANE.jnl$")
 [ -n "$jnl" ] || jnl=$work/home/none
 commands=$(grep -v "^%%" "$jnl" 2>/dev/null)
-passed=0
-failed=0
-check() {
-  if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi
-}
 check "the session ran to File > Exit" 'grep -q "^set Plot$" <<< "$result" && grep -q "^exit=0$" <<< "$result"'
 check "no Set dialog is journaled without its values" '! grep -qE "^SET (PRINT|PLOT) *;?$" <<< "$commands"'
 for line in "SET PRINT DESTINATION FILE" "SET PRINT PAGE-HEIGHT 60" "SET PRINT FILE jnl_ QUILLANE" \
@@ -103,5 +98,4 @@ if [ "$failed" -gt 0 ]; then
   echo "$commands"
   tail -20 "$work/replay/replay.out"
 fi
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report

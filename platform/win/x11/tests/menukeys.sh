@@ -2,7 +2,7 @@
 # The menu bar by keyboard: F10 opens the first entry's pull-down and marks the entry on the bar,
 # the Right arrow moves to the next entry, Escape closes it and unmarks the entry, Alt+D opens
 # Define and marks it.
-# Usage: menukeys.sh <quillane>. Skips (exit 77) without xvfb-run or xdotool.
+# Usage: menukeys.sh <quillane>. Skips (exit code 77, a skip to CTest) without xvfb-run or xdotool.
 # MENUKEYS_KEEP=1 keeps the work folder (with the screenshots).
 set -u
 program=$(readlink -f "$1")
@@ -55,11 +55,6 @@ await_end "File > Exit"
 INNER
 timeout 200 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
 result=$(cat "$work/inner.result" 2>/dev/null)
-passed=0
-failed=0
-check() {
-  if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi
-}
 has() { grep -qx "$1" <<< "$result"; }
 check "the bar shows no entry marked at first" '! has "File marked before"'
 check "F10 opens the first pull-down" 'has "F10 opened File"'
@@ -71,5 +66,4 @@ check "Alt+D opens Define" 'has "Alt+D opened Define"'
 check "Define is marked" 'has "Define marked"'
 check "File > Exit ended the program with exit code 0" 'has "exit=0"'
 [ "$failed" -gt 0 ] && echo "$result"
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report

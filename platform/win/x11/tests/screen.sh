@@ -5,7 +5,7 @@
 # cylinder and displays the heave transfer function. The start-up reports the screen device in
 # the output pane, and a screenshot of the main window, where the graph is drawn, shows the curve
 # (yellow pixels spread over the graph's width, not an empty window).
-# Usage: screen.sh <quillane> <source dir>. Skips (exit 0 with a note) without xvfb-run, xdotool,
+# Usage: screen.sh <quillane> <source dir>. Skips (exit code 77, a skip to CTest) without xvfb-run, xdotool,
 # xwd or convert. SCREEN_KEEP=1 keeps the work folder.
 set -u
 program=$(readlink -f "$1")
@@ -49,11 +49,6 @@ wait "$pid" 2>/dev/null
 say "done"
 INNER
 timeout 200 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
-passed=0
-failed=0
-check() {
-  if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi
-}
 check "the start-up dialog came" 'grep -q "^done$" "$work/inner.result"'
 check "the start-up reports the screen window as the graphics device" \
   'grep -q "Current Graphics Device : WINDOWS" "$work/pane.txt"'
@@ -68,5 +63,4 @@ fi
 read -r yellow spread <<< "${curve:-0 0}"
 echo "curve: $yellow pixels over $spread columns"
 check "the heave curve is drawn in the main window" '[ "$yellow" -ge 500 ] && [ "$spread" -ge 400 ]'
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report

@@ -19,6 +19,19 @@ need_tools() {
   done
 }
 
+# The outer part's checks: check NAME TEST counts TEST (evaluated) as passed or failed and names
+# a failed one (with $variant when the script sets it); report prints the counts and is false when
+# a check failed.
+passed=0
+failed=0
+check() {
+  if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED${variant:+ ($variant)}: $1"; fi
+}
+report() {
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+}
+
 # say TEXT: a line of the inner part's result ($w/inner.result), which the outer part checks.
 say() { echo "$*" >> "$w/inner.result"; }
 
