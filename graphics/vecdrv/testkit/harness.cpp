@@ -38,6 +38,8 @@ ScratchFile::~ScratchFile() {
     if (fd_ >= 0) ::close(fd_);
     std::error_code ec;
     std::filesystem::remove(path_, ec);
+    // A driver opening the file by name keeps the empty one it found as <name>.bak.
+    std::filesystem::remove(std::filesystem::path(path_.string() + ".bak"), ec);
 }
 
 void ScratchFile::Empty() {

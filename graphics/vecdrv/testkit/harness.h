@@ -38,7 +38,8 @@ std::vector<std::int32_t> PackText(std::string_view text);
 std::string Slurp(const std::filesystem::path& path);
 
 // A driver's output file for a test: created empty in the temporary folder under the stem, the
-// process id and a serial number, open for writing; closed and removed with the object.
+// process id and a serial number, open for writing; closed and removed with the object (and the
+// copy a driver keeps of it when it opens the name).
 class ScratchFile {
 public:
     explicit ScratchFile(std::string_view stem);
