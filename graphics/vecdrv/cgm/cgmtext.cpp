@@ -17,9 +17,10 @@ namespace {
 
 constexpr std::int32_t kMaxText = 254;
 
-// The top line of a level text over its baseline: 1.55 character heights (the top of the line
-// a frame-setting reader gives the text in its sans-serif font, which is about 1.2 times as
-// tall in the capitals) and the frame's inner margin, 1/274 of the picture's width.
+// The top line of an upright text over its baseline: 1.55 character heights, the top of the
+// line an office suite's import gives the text in its own sans-serif face (capitals 1.2 heights
+// tall), and above that the inner margin of the frame it hangs from the point, 1/274 of the
+// picture's width (it fits the picture's width to its page).
 constexpr float kTopLine = 1.55f;
 constexpr float kFrameMargin = 1.0f / 274.0f;
 
