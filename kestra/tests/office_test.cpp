@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ struct Layout {
     Point low{}, high{};                  // plot area
     std::vector<Point> ink;               // points on drawn lines (curves, mesh, segments)
     std::vector<TextBox> texts;           // boxes that must hold text
+    float ch = 0;                         // the graph's character height
 };
 
 struct Box {
@@ -102,6 +104,27 @@ std::string Slurp(const fs::path& file) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// A word of pdftotext -bbox: its box in points from the page's top left.
+struct Word {
+    std::string text;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+std::vector<Word> ReadWords(const std::string& html) {
+    std::vector<Word> words;
+    for (std::size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+        Word w;
+        int end = 0;
+        if (std::sscanf(html.c_str() + at, "<word xMin=\"%f\" yMin=\"%f\" xMax=\"%f\" yMax=\"%f\">%n", &w.x0, &w.y0,
+                        &w.x1, &w.y1, &end) != 4 || end == 0)
+            continue;
+        const std::size_t from = at + static_cast<std::size_t>(end);
+        w.text = html.substr(from, html.find('<', from) - from);
+        words.push_back(w);
+    }
+    return words;
 }
 
 bool ReadPpm(const fs::path& file, Raster& r) {
@@ -163,6 +186,7 @@ protected:
         layout.high = Ndc(a[1], a[3]);
         // The graph's title above the plot area; the turned y title left of the axis numbers.
         const float ch = Ndc(0.0f, Kes().character_height)[1] - Ndc(0.0f, 0.0f)[1];
+        layout.ch = ch;
         const Point& lo = layout.low;
         const Point& hi = layout.high;
         layout.texts.push_back({"title", {lo[0] + 3 * ch, hi[1] + 0.3f * ch}, {hi[0] - 3 * ch, hi[1] + 3 * ch}, false});
@@ -205,6 +229,12 @@ TEST_F(OfficeTest, EveryGraphKindShowsItsLinesAndTexts) {
         bool y_title;
         std::function<void(Layout&)> look;
     };
+    // Every drawing has a title block: the program, its version, the date and the company
+    // above a rule.
+    Kes().title_options = Fixed("TARVO PROG VERS DATE", kestra_detail::kTitleLength);
+    Kes().program_name = Fixed("Quillane", 50);
+    Kes().program_version = Fixed("4.2", 50);
+    Kes().company_name = Fixed("North Sea Yards", kestra_detail::kTitleLength);
     std::vector<Kind> kinds;
     const auto select = [](const std::string& name) {
         ASSERT_EQ(Create("GRAPH", name), 0);
@@ -315,6 +345,7 @@ TEST_F(OfficeTest, EveryGraphKindShowsItsLinesAndTexts) {
     const std::string convert = "cd '" + dir_.string() + "' && soffice --headless -env:UserInstallation=file://" +
                                 (dir_ / "profile").string() + " --convert-to pdf" + files + " >soffice.log 2>&1";
     ASSERT_EQ(std::system(convert.c_str()), 0);
+    std::map<std::string, std::array<float, 3>> x_title;   // the x title's ink: top, middle; the height
     for (const Drawn& d : drawn) {
         SCOPED_TRACE(d.raster);
         std::string command = "cd '" + dir_.string() + "' && ";
@@ -323,7 +354,7 @@ TEST_F(OfficeTest, EveryGraphKindShowsItsLinesAndTexts) {
                        ".png > " + d.raster + ".ppm";
         } else {
             command += "pdftoppm -r 100 -singlefile " + d.name + ".pdf " + d.raster + " && pdfinfo " + d.name + ".pdf > " + d.name + ".info && pdftotext -layout " + d.name +
-                       ".pdf " + d.name + ".txt";
+                       ".pdf " + d.name + ".txt && pdftotext -bbox " + d.name + ".pdf " + d.name + ".html";
         }
         ASSERT_EQ(std::system(command.c_str()), 0);
         Raster r;
@@ -383,8 +414,53 @@ TEST_F(OfficeTest, EveryGraphKindShowsItsLinesAndTexts) {
             const int w = found.x1 - found.x0 + 1, h = found.y1 - found.y0 + 1;
             if (t.vertical) EXPECT_GT(h, 6 * w) << t.what;
             else EXPECT_GT(w, 6 * h) << t.what;
+            // How far below the axis the x title's ink starts and has its middle, in character
+            // heights of the drawing.
+            const auto below = [&](float y) { return (layout.low[1] - (1.0f - y / px.scale)) / layout.ch; };
+            if (t.what == "x title")
+                x_title[d.raster] = {below(static_cast<float>(found.y0)),
+                                     below(static_cast<float>(found.y0 + found.y1) / 2.0f), layout.ch};
         }
+        if (d.svg) continue;
+        // The title block's rule: the second row near the top (after the frame's) dark across
+        // at least half the drawing.
+        const int from = px(0.0f, 1.0f).first, to = px(d.page_width, 1.0f).first;
+        const int line_height = static_cast<int>(std::lround(layout.ch * px.scale));
+        std::vector<int> lines;   // the first row of each
+        int rule = -2;
+        for (int y = 0; y < r.height / 5; ++y) {
+            int n = 0;
+            for (int x = from; x <= to; ++x) n += r.Dark(x, y) ? 1 : 0;
+            if (n < (to - from) / 2) continue;
+            if (y != rule + 1) lines.push_back(y);
+            rule = y;
+        }
+        ASSERT_GE(lines.size(), 2u) << "the frame's top and the rule";
+        const int rule_top = lines[1];
+        for (rule = rule_top; r.DarkNear((from + to) / 2, rule + 1, 0); ++rule) {
+        }
+        // Each header text above it, clear of it: ink in the text's columns up to two rows
+        // above the rule and none below it.
+        int headers = 0;
+        const float k = 100.0f / 72.0f;   // pdftotext's points to pixels
+        for (const Word& w : ReadWords(Slurp(dir_ / (name + ".html")))) {
+            if (w.y0 * k >= static_cast<float>(rule_top)) continue;
+            ++headers;
+            const int c0 = static_cast<int>(w.x0 * k), c1 = static_cast<int>(w.x1 * k);
+            const Box above = r.DarkBox(c0, rule_top - 2 * line_height, c1, rule_top - 1);
+            ASSERT_TRUE(above.any) << w.text << " has no ink above the rule";
+            EXPECT_LT(above.y1, rule_top - 1) << w.text << " touches the rule at " << rule_top;
+            EXPECT_FALSE(r.DarkBox(c0, rule + 1, c1, rule + line_height / 2).any) << w.text << " below the rule";
+        }
+        EXPECT_GE(headers, 2) << "the title block's texts";
     }
+    // The x title lies below its axis as far as the SVG shows it: its ink's top and middle
+    // within 2 points of the office suite's page (the drawing is 446 points high there).
+    const auto& cgm = x_title.at("XY");
+    const auto& svg = x_title.at("XY_svg");
+    const float tolerance = 2.0f / (446.0f * cgm[2]);
+    EXPECT_NEAR(cgm[0], svg[0], tolerance) << "the x title's top, in character heights below the axis";
+    EXPECT_NEAR(cgm[1], svg[1], tolerance) << "the x title's middle, in character heights below the axis";
 }
 
 }  // namespace

@@ -22,12 +22,11 @@ struct AttributeCache {
     float char_height = -1.0f;
     float char_spacing = 0.0f;
     float char_expansion = 1.0f;
-    float up_x = 0.0f, up_y = 1.0f, base_x = 1.0f, base_y = 0.0f;
     std::int32_t interior = 1;
     std::int32_t fill_colour = 1;
     std::int32_t hatch = 1;
     std::int32_t pattern = 1;
-    bool text_aligned = false;   // TEXT ALIGNMENT centre and cap line written in this picture
+    bool text_aligned = false;   // TEXT ALIGNMENT centre and top line written in this picture
 };
 
 struct State {

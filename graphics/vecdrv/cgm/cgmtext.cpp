@@ -17,6 +17,19 @@ namespace {
 
 constexpr std::int32_t kMaxText = 254;
 
+// The top line of an upright text over its baseline: 1.55 character heights, the top of the
+// line an office suite's import gives the text in its own sans-serif face (capitals 1.2 heights
+// tall), and above that the inner margin of the frame it hangs from the point, 1/274 of the
+// picture's width (it fits the picture's width to its page).
+constexpr float kTopLine = 1.55f;
+constexpr float kFrameMargin = 1.0f / 274.0f;
+
+float TopLine(float height) {
+    const State& s = S();
+    const float width = s.vdc_extent ? s.page_w + 2.0f * s.margin_x : 1.0f;
+    return kTopLine * height + kFrameMargin * width;
+}
+
 void Changed(std::int32_t id, float& cached, float value, float tolerance) {
     if (std::fabs(cached - value) <= tolerance) return;
     CGMELM(5, id);
@@ -91,31 +104,20 @@ void CGMTXT(const std::int32_t* characters, std::int32_t& n) {
             const std::int32_t code = (i % 2 == 0 ? word >> 8 : word) & 127;
             if (code >= 32) text.push_back(static_cast<char>(code));
         }
-        // Only level text, upright or upside down, goes out as TEXT.
-        if (std::fabs(by) > 0.0001f || std::fabs(vx) > 0.0001f) {
+        // Only upright level text goes out as TEXT: an office suite's import sets any other
+        // TEXT upright whatever CHARACTER ORIENTATION says, or drops it.
+        if (std::fabs(by) > 0.0001f || std::fabs(vx) > 0.0001f || bx < 0.0f || vy < 0.0f) {
             StrokeText(text, ux, uy, wx, wy);
         } else {
-            if (std::fabs(c.up_x - vx) > 0.0001f || std::fabs(c.up_y - vy) > 0.0001f ||
-                std::fabs(c.base_x - bx) > 0.0001f || std::fabs(c.base_y - by) > 0.0001f) {
-                CGMELM(5, 16);
-                CGMPAR(vx);
-                CGMPAR(vy);
-                CGMPAR(bx);
-                CGMPAR(by);
-                CGMEND();
-                c.up_x = vx;
-                c.up_y = vy;
-                c.base_x = bx;
-                c.base_y = by;
-            }
-            // The text is anchored at the middle of its printing characters on their cap line,
-            // and says so: a reader that sets it in a font of other widths or metrics still
-            // centres it where the program centred its box (office suites centre every text on
-            // its point, whatever the alignment).
+            // The text is anchored at the middle of its printing characters on its top line,
+            // and says so: a reader that sets it in a font of other widths still centres it
+            // where the program centred its box, and one that hangs every text's frame from its
+            // point (an office suite's import, whatever the alignment) sets its baseline where
+            // the program set it.
             if (!c.text_aligned) {
                 CGMELM(5, 18);
                 Enumerated(2, "CTR");
-                Enumerated(2, "CAP");
+                Enumerated(1, "TOP");
                 CGMPAR(0.0f);
                 CGMPAR(0.0f);
                 CGMEND();
@@ -128,8 +130,8 @@ void CGMTXT(const std::int32_t* characters, std::int32_t& n) {
             const float middle =
                 advance * static_cast<float>(first == std::string::npos ? 0 : first) +
                 (advance * static_cast<float>(text.size()) - gap) / 2.0f;
-            const float anchor_x = s.pen_x + middle * bx + height * vx;
-            const float anchor_y = s.pen_y + middle * by + height * vy;
+            const float anchor_x = s.pen_x + middle;
+            const float anchor_y = s.pen_y + TopLine(height);
             CGMATT("ITXCOL", s.colour);
             CGMATT("ILANGC", s.text_charset_set ? s.text_charset : s.initial_charset);
             CGMATT("IFONTC", s.text_font);

@@ -512,14 +512,35 @@ TEST_F(CgmDraw, TextAttributes) {
         h.Text(1, 1, 1, 1.5f, 4, 1, "ABCDE");
         h.Text(1, 1, 1, 1.5f, 4, 1, "ABCDE");
     });
-    // Centred on the cap line (once a picture), anchored at the middle of the box: 5 advances
-    // of 0.6 from x 1, the cap line 0.5 above the baseline.
+    // Centred on the top line (once a picture), anchored at the middle of the box: 5 advances
+    // of 0.6 from x 1; the top line 1.55 heights of 0.5 above the baseline and the frame's
+    // margin, 1/274 of the picture's width of 2, above that.
     ASSERT_EQ(Ids(body), (std::vector<Id>{kCharHeight, kCharExpan, kTextAlign, kText, kText}));
     ExpectValues(body[0].v, {0.5}, 2e-5, "height");
     ExpectValues(body[1].v, {1.2}, 2e-5, "expansion");
-    ExpectValues(body[2].v, {2, 2, 0, 0}, 2e-5, "centre, cap line");
-    ExpectValues(body[3].v, {2.5, 1.5, 1}, 2e-5, "position and final flag");
+    ExpectValues(body[2].v, {2, 1, 0, 0}, 2e-5, "centre, top line");
+    ExpectValues(body[3].v, {2.5, 1 + 1.55 * 0.5 + 2.0 / 274, 1}, 2e-5, "position and final flag");
     EXPECT_EQ(body[3].text, "ABCDE");
+    // Upside down, mirrored or turned, a text goes out as strokes within its box.
+    struct Turned {
+        const char* what;
+        float x, y, up_x, up_y, end_x, end_y;
+    };
+    for (const Turned& t : {Turned{"upside down", 4, 1, 4, 0.5f, 1, 1}, Turned{"mirrored", 4, 1, 4, 1.5f, 1, 1},
+                            Turned{"upright, hanging", 1, 1, 1, 0.5f, 4, 1}}) {
+        body = Body(3, [&t](Harness& h) {
+            h.Command(4, 7, 0, {0.7f, 1.0f});
+            h.Text(t.x, t.y, t.up_x, t.up_y, t.end_x, t.end_y, "AB");
+        });
+        EXPECT_EQ(Find(body, kText), nullptr) << t.what;
+        const Item* stroke = Find(body, kLine);
+        ASSERT_NE(stroke, nullptr) << t.what;
+        for (std::size_t k = 0; k + 1 < stroke->v.size(); k += 2) {
+            EXPECT_TRUE(stroke->v[k] >= 1 - 1e-4 && stroke->v[k] <= 4 + 1e-4) << t.what << " x " << stroke->v[k];
+            EXPECT_TRUE(stroke->v[k + 1] >= std::min(t.y, t.up_y) - 1e-4 && stroke->v[k + 1] <= std::max(t.y, t.up_y) + 1e-4)
+                << t.what << " y " << stroke->v[k + 1];
+        }
+    }
     body = Body(3, [](Harness& h) {
         h.Command(4, 7, 0, {0.7f, 1.0f});
         h.Text(1, 1, 0.5f, 1, 1, 4, "AB");
@@ -584,12 +605,13 @@ TEST_F(CgmDraw, ClearTextTextLines) {
         h.Text(0.25f, 0.5f, 0.25f, 0.6f, 0.5f, 0.5f, "Hs");
         h.Text(0.25f, 0.3f, 0.25f, 0.4f, 0.5f, 0.3f, "  Hs");
     });
-    EXPECT_NE(file.find(" TextAlign\n    CTR\n    CAP\n"), std::string::npos);
-    // At the middle of the printing characters on the cap line; blanks around them are not
-    // written (a reader's blank need not be as wide as the program's).
-    EXPECT_NE(file.find(" Text\n    (    0.37500,    0.60000)\n    FINAL\n    \"Hs\"\n ;\n"),
+    EXPECT_NE(file.find(" TextAlign\n    CTR\n    TOP\n"), std::string::npos);
+    // At the middle of the printing characters on the top line (1.55 heights of 0.1 and 2 / 274
+    // above the baseline); blanks around them are not written (a reader's blank need not be as
+    // wide as the program's).
+    EXPECT_NE(file.find(" Text\n    (    0.37500,    0.66230)\n    FINAL\n    \"Hs\"\n ;\n"),
               std::string::npos);
-    EXPECT_NE(file.find(" Text\n    (    0.43750,    0.40000)\n    FINAL\n    \"Hs\"\n ;\n"),
+    EXPECT_NE(file.find(" Text\n    (    0.43750,    0.46230)\n    FINAL\n    \"Hs\"\n ;\n"),
               std::string::npos);
 }
 

@@ -267,19 +267,23 @@ TEST_F(CgmTest, NegativeSizeDropsVdcExtentAndBlackBackground) {
 }
 
 // A page narrower than 16:9 lies in the middle of a 16:9 picture: every point moves right by
-// the margin. A wider page, or one without a VDC EXTENT, keeps its points where they were.
+// the margin. A wider page, or one without a VDC EXTENT, keeps its points where they were. A
+// text's top line lies 1/274 of the picture's width (the default extent's 1 without one) above
+// 1.55 character heights.
 TEST_F(CgmTest, NarrowPageLiesInTheMiddleOfASixteenByNinePicture) {
     const struct Case {
         std::int32_t w, h;
         bool extent;
         double width, margin;
-    } cases[] = {{27, 19, true, 19.0 * 16 / 9, (19.0 * 16 / 9 - 27) / 2}, {40, 19, true, 40, 0}, {27, -19, false, 0, 0}};
+    } cases[] = {{27, 19, true, 19.0 * 16 / 9, (19.0 * 16 / 9 - 27) / 2}, {40, 19, true, 40, 0}, {27, -19, false, 1, 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.w) + " x " + std::to_string(k.h));
         OpenAs(3, {fd_, 1, 3, 0, 0, k.w, k.h, 1, 0, 0});
         h_.Command(10, 1, 0);
         h_.Move(0.5f, 0.5f);   // the middle of the drawing square (19 x 19)
         h_.Draw(1.0f, 0.5f);
+        h_.Command(4, 7, 0, {0.7f, 1.0f});
+        h_.Text(0.5f, 0.25f, 0.5f, 0.35f, 1.0f, 0.25f, "AB");   // 1.9 high, 4.75 an advance
         h_.Command(10, 0, 0);
         h_.Move(0.0f, 0.0f);   // the pen back where a fresh state has it (no margin in the last case)
         const auto elements = Read(Close(), 3);
@@ -295,6 +299,12 @@ TEST_F(CgmTest, NarrowPageLiesInTheMiddleOfASixteenByNinePicture) {
         EXPECT_NEAR(cgmtest::BinReal(line->params, 0), 9.5 + k.margin, 2e-4);
         EXPECT_NEAR(cgmtest::BinReal(line->params, 4), 9.5, 2e-4);
         EXPECT_NEAR(cgmtest::BinReal(line->params, 8), 19.0 + k.margin, 2e-4);
+        const Element* text = nullptr;
+        for (const auto& e : elements)
+            if (e.cls == 4 && e.id == 4) text = &e;
+        ASSERT_NE(text, nullptr);
+        EXPECT_NEAR(cgmtest::BinReal(text->params, 0), 14.25 + k.margin, 2e-4);
+        EXPECT_NEAR(cgmtest::BinReal(text->params, 4), 4.75 + 1.55 * 1.9 + k.width / 274, 2e-4);
         ASSERT_EQ(::ftruncate(fd_, 0), 0);
         ASSERT_EQ(::lseek(fd_, 0, SEEK_SET), 0);
     }

@@ -296,7 +296,11 @@ Decoded Decode(const Element& e, int encoding) {
             }
             const std::string word = line.substr(line.find_first_not_of(' '));
             if (word == "FINAL") tokens.push_back(1);
-            if (word == "CTR" || word == "CAP") tokens.push_back(2);   // text alignment
+            // text alignment
+            static const char* const kAlignments[][2] = {{"NORMHORIZ", "NORMVERT"}, {"LEFT", "TOP"}, {"CTR", "CAP"},
+                                                         {"RIGHT", "HALF"}, {"CONTHORIZ", "BASE"}};
+            for (int k = 0; k < 5; ++k)
+                if (word == kAlignments[k][0] || word == kAlignments[k][1]) tokens.push_back(k);
             for (int k = 0; k < 5; ++k)
                 if (word == kStyles[k]) tokens.push_back(k);
             for (char& c : line)
