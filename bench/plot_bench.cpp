@@ -1,8 +1,10 @@
 // bench/plot_bench.cpp: PLOT of a small graph (the heave of the cylinder in examples/data at 0
-// degrees, one curve over its periods) into SVG files, run by the program in line mode: 100 PLOTs
-// after one DISPLAY, less the same run without them, per PLOT. Beside a plain writer of the same
-// points: fopen, an SVG polyline with its axes and title by fprintf, fclose, per file. The
-// program's runs in CPU time (the disk's flush times vary widely here), the writer's alike.
+// degrees, one curve over its periods) into SVG files, run by the program in line mode: 1,000 PLOTs
+// (each with the SET PLOT FILE that names its file) after one DISPLAY, less the same run without
+// them, per PLOT. Beside a plain writer of the same picture: fopen, the same SVG elements (head,
+// axes with ticks and numbers, grids, titles, the curve with its markers, legend, frame and title
+// block) by fprintf, fclose, per file. The program's runs in CPU time (the disk's flush times
+// vary widely here), the writer's alike.
 #include <unistd.h>
 
 #include <cmath>
@@ -20,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPlots = 100;
+constexpr int kPlots = 1000;   // enough that the PLOTs outweigh the spread of the start-up
 const fs::path kCylinder = fs::path(QUILLANE_SOURCE_DIR) / "examples" / "data" / "wamit" / "cylinder";
 
 fs::path Root() { return fs::temp_directory_path() / ("plot_bench_" + std::to_string(getpid())); }
@@ -68,6 +70,72 @@ std::vector<double> Frequencies() {
     return w;
 }
 
+// One text as the program's SVG holds it: a group placing it, the text element with its font.
+void Text(std::FILE* fp, int x, int y, int size, const char* anchor, const char* text) {
+    std::fprintf(fp,
+                 "<g transform=\"translate(%d,%d)\" >\n<text x=\"0\" y=\"0\" font-family=\"Courier New, Courier\"\n"
+                 "font-size=\"%d\"%s\nfill=\"#000000\" >\n%s\n</text>\n</g>\n",
+                 x, y, size, anchor, text);
+}
+
+// The picture the program draws, element by element: the document head with its background,
+// the x title and axis (a line, 6 ticks, 6 numbers), the vertical grid, the y axis (7 ticks and
+// numbers) and title, the horizontal grid, the curve through the points with a marker every
+// eighth point, the legend with its text and box, the frame, the title block (two texts, a
+// line). Paths in relative moves and integer device units, as the program writes them.
+void WritePicture(std::FILE* fp, const std::vector<double>& w) {
+    std::fprintf(fp, "<?xml version=\"1.0\" standalone=\"no\"?>\n<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\"\n"
+                     "  \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
+                     "<svg width=\"282mm\" height=\"195mm\" version=\"1.1\"\n"
+                     "     viewBox=\"0 0 11845 8191\" preserveAspectRatio=\"none\"\n"
+                     "     xmlns=\"http://www.w3.org/2000/svg\">\n<title>QUILLANE 7.3-03</title>\n"
+                     "<rect x=\"0\" y=\"0\" width=\"11845\" height=\"8191\" fill=\"#ffffff\" />\n"
+                     "<g id=\"g1\" stroke-width=\"8.4\">\n</g>\n<g id=\"g2\" stroke-width=\"8.4\">\n");
+    Text(fp, 4525, 1162, 153, "", "Amplitude of Response Variable");
+    std::fprintf(fp, "<path fill=\"none\" stroke=\"#000000\" d=\"M9277 7051h-6485m0 0v74");
+    for (int a = 1; a <= 5; ++a) std::fprintf(fp, "m1297 -74v74");
+    std::fprintf(fp, "\" />\n");
+    char number[16];
+    for (int a = 0; a <= 5; ++a) {
+        std::snprintf(number, sizeof number, "%d", a);
+        Text(fp, 2792 + 1297 * a, 7238, 122, " text-anchor=\"middle\"", number);
+    }
+    std::fprintf(fp, "<path fill=\"none\" stroke=\"#000000\" stroke-dasharray=\"8,76\" d=\"M2792 1479v5572");
+    for (int a = 1; a <= 5; ++a) std::fprintf(fp, "m1297 -5572v5572");
+    std::fprintf(fp, "\" />\n");
+    Text(fp, 6034, 7500, 153, " text-anchor=\"middle\"", "Angular Frequency (rad/s)");
+    std::fprintf(fp, "<path fill=\"none\" stroke=\"#000000\" d=\"M2792 1479v5572m0 0h-74");
+    for (int a = 1; a <= 6; ++a) std::fprintf(fp, "m74 -929h-74");
+    std::fprintf(fp, "\" />\n");
+    for (int a = 0; a <= 6; ++a) {
+        std::snprintf(number, sizeof number, "%d", a);
+        Text(fp, 2700, 7051 - 929 * a, 122, " text-anchor=\"end\"", number);
+    }
+    std::fprintf(fp, "<path fill=\"none\" stroke=\"#000000\" stroke-dasharray=\"8,76\" d=\"M9277 7051h-6485");
+    for (int a = 1; a <= 6; ++a) std::fprintf(fp, "m6485 -929h-6485");
+    std::fprintf(fp, "\" />\n");
+    Text(fp, 2300, 4265, 153, " text-anchor=\"middle\"", "Amplitude");
+    std::fprintf(fp, "<path fill=\"none\" stroke=\"#000000\" d=\"");
+    int x0 = 0, y0 = 0;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        const int x = 2792 + static_cast<int>(1297.0 * w[i]);
+        const int y = 7051 - static_cast<int>(5572.0 / (1.0 + 10.0 * (w[i] - 1.0) * (w[i] - 1.0)));
+        if (i == 0) std::fprintf(fp, "M%d %d", x, 8191 - y);
+        else std::fprintf(fp, "l%d %d", x - x0, y0 - y);
+        if (i % 8 == 0) std::fprintf(fp, "m-36 0h72l-36 -63l-36 63m36 0");
+        x0 = x;
+        y0 = y;
+    }
+    std::fprintf(fp, "\" />\n");
+    Text(fp, 3900, 7800, 122, "", "HEAVE  Dir=0.0");
+    std::fprintf(fp, "<path fill=\"none\" stroke=\"#000000\" d=\"M3090 7800h746v-227h-1491v227\nh745\" />\n</g>\n");
+    std::fprintf(fp, "<g id=\"g3\" stroke-width=\"8.4\">\n<path fill=\"none\" stroke=\"#000000\" "
+                     "d=\"M2196 7945h7454v-7454h-7454\nv7454\" />\n");
+    Text(fp, 2300, 650, 122, "", "TARVO QUILLANE 7.3-03");
+    Text(fp, 9550, 650, 122, " text-anchor=\"end\"", "18 DEC 2026");
+    std::fprintf(fp, "<path fill=\"none\" stroke=\"#000000\" d=\"M2196 715h7454\" />\n</g>\n</svg>\n");
+}
+
 void PlainWriter(benchmark::State& state) {
     const std::vector<double> w = Frequencies();
     bool ok = !w.empty();
@@ -82,16 +150,7 @@ void PlainWriter(benchmark::State& state) {
                 ok = false;
                 break;
             }
-            std::fprintf(fp, "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"297mm\" "
-                             "height=\"210mm\" viewBox=\"0 0 29700 21000\">\n");
-            std::fprintf(fp, "<text x=\"14850\" y=\"800\">HEAVE  Dir=0.0</text>\n");
-            for (int a = 0; a <= 10; ++a)
-                std::fprintf(fp, "<line x1=\"%d\" y1=\"19000\" x2=\"%d\" y2=\"18800\"/><text x=\"%d\" y=\"19600\">%.2f</text>\n",
-                             2000 + 2500 * a, 2000 + 2500 * a, 2000 + 2500 * a, 0.2 * a);
-            std::fprintf(fp, "<polyline fill=\"none\" stroke=\"black\" points=\"");
-            for (std::size_t i = 0; i < w.size(); ++i)
-                std::fprintf(fp, "%.1f,%.1f ", 2000.0 + 10000.0 * w[i], 19000.0 - 15000.0 / (1.0 + w[i] * w[i]));
-            std::fprintf(fp, "\"/>\n</svg>\n");
+            WritePicture(fp, w);
             ok = std::fclose(fp) == 0;
         }
         state.SetIterationTime(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);

@@ -104,8 +104,10 @@ std::int32_t CurveSlotOf(std::int32_t curve_id) {
 // "DEFAULT"; false when it is neither.
 bool ColourIndex(std::string_view name, std::int32_t& index) {
     const KestraState& s = Kes();
-    std::vector<std::string> names;
-    for (std::int32_t k = 1; k <= s.colour_count; ++k) names.push_back(s.colours[k].name);
+    // The table's names, copied into places kept from call to call.
+    static std::vector<std::string> names;
+    names.resize(static_cast<std::size_t>(std::max(s.colour_count, 0)));
+    for (std::size_t k = 0; k < names.size(); ++k) names[k].assign(s.colours[k + 1].name);
     const std::int32_t k = TXTMCH(name, names.data(), static_cast<std::int32_t>(names.size()));
     if (k > 0) {
         index = k - 1;

@@ -1,16 +1,19 @@
 // presentation/tables/maxima.cpp: the maximum lists of the short-term tables (MAXRDW, MAXINI,
 // MAXPRT) and the design wave (FINDDW).
 //
-// Each list is searched through a keyed index (spectrum label; wave direction in buckets of
-// the direction tolerance), so an offer costs the same however long the lists are; the entries
-// stay in the order first seen, which is the order they print in. The pairs of a record share
-// its text: the text is read and its direction's entries searched once per record, and the
-// spectrum labels of a range are built once for the run and remember their list positions.
+// Each list is searched through a keyed index (wave direction in buckets of the direction
+// tolerance; each spectrum label, kept once for the run, knows its own list position), so an
+// offer costs the same however long the lists are; the entries stay in the order first seen,
+// which is the order they print in. The pairs of a record share its text: the text is read and
+// its direction's entries searched once per record, an offer of the same text compares it in
+// place, and the spectrum labels of a range are built once for the run.
 #include "presentation/tables/maxima.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <unordered_map>
 
 #include "database/dalib/dalib.h"
@@ -52,10 +55,22 @@ std::string Field(std::int32_t value) {
     return Padded(record, 8);
 }
 
+// A spectrum label, kept once for the run (its text in the lists' store): the entries name it
+// by that text, and it remembers where it stands in the per-spectrum list (under the lists'
+// generation then). Slots lie side by side, one per label, so that an offer finds its entry
+// by index.
+struct LabelSlot {
+    std::string_view text;   // 24 characters, blank-padded
+    std::uint64_t seen = 0;
+    std::size_t at = 0;
+};
+
 struct Lists {
     std::string name = std::string(kName, ' ');
     std::vector<MaxEntry> spectra, directions;
-    std::unordered_map<std::string, std::size_t> by_label;
+    std::deque<std::string> texts;   // the labels' texts: they stay where they are as it grows
+    std::unordered_map<std::string_view, std::uint32_t> ids;
+    std::vector<LabelSlot> slots;    // [id]
     std::unordered_multimap<std::int64_t, std::size_t> by_bucket;
     std::int32_t handle = 0;
     float top_level = 0.0f, top_direction = 0.0f;   // the overall maximum
@@ -69,11 +84,20 @@ struct Lists {
         ++generation;
         spectra.clear();
         directions.clear();
-        by_label.clear();
         by_bucket.clear();
     }
-    void AddSpectrum(const MaxEntry& e) {
-        by_label.emplace(e.label, spectra.size());
+    // The id of a label (24 characters, blank-padded).
+    std::uint32_t Intern(const std::string& text) {
+        if (const auto it = ids.find(text); it != ids.end()) return it->second;
+        const auto id = static_cast<std::uint32_t>(slots.size());
+        const std::string_view kept = texts.emplace_back(text);
+        ids.emplace(kept, id);
+        slots.push_back({kept});
+        return id;
+    }
+    void AddSpectrum(LabelSlot& label, const MaxEntry& e) {
+        label.at = spectra.size();
+        label.seen = generation;
         spectra.push_back(e);
     }
     void AddDirection(const MaxEntry& e) {
@@ -102,20 +126,16 @@ struct Lists {
             }
         }
     }
-    // The entry at the position takes a greater level.
-    void MergeSpectrum(const MaxEntry& e, std::size_t at) {
-        MaxEntry& s = spectra[at];
+    // The entry of the label takes a greater level; a label not in the list is appended.
+    void OfferSpectrum(LabelSlot& label, const MaxEntry& e) {
+        if (label.seen != generation) return AddSpectrum(label, e);
+        MaxEntry& s = spectra[label.at];
         if (e.level > s.level) {
             s.level = e.level;
             s.direction = e.direction;
             s.number = e.number;
         }
     }
-    std::size_t SpectrumAt(const std::string& label) const {
-        const auto it = by_label.find(label);
-        return it == by_label.end() ? kNone : it->second;
-    }
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 };
 Lists lists;
 
@@ -255,26 +275,29 @@ void MAXINI(std::string_view name, float direction, std::string_view label, floa
             std::int32_t number) {
     lists.name = Padded(name, kName);
     lists.Clear();
-    const MaxEntry e{Padded(label, kLabel), direction, level, number};
-    lists.AddSpectrum(e);
+    LabelSlot& kept = lists.slots[lists.Intern(Padded(label, kLabel))];
+    const MaxEntry e{kept.text, direction, level, number};
+    lists.AddSpectrum(kept, e);
     lists.AddDirection(e);
 }
 
 namespace {
 
-// The spectrum labels of the pairs of one range label, each built once for the run, and where
-// each stood in the per-spectrum list when last offered (under the lists' generation then).
+// The spectrum labels of the pairs of one range label, each built once for the run.
 struct RangeLabels {
-    std::vector<std::string> labels;   // [pair - 1]
-    std::vector<std::size_t> at;
-    std::vector<std::uint64_t> seen;
+    std::vector<std::uint32_t> ids;   // [pair - 1]
 };
-std::unordered_map<std::string, RangeLabels> range_labels;
+// By the range label's id (high half) and the pair count (low half).
+std::unordered_map<std::uint64_t, RangeLabels> range_labels;
 
 // What MAXRDW read from the last text: every pair of a record comes with the same text, so the
 // text is read, its range labels found and its direction's entries searched once per record.
+// An offer with the same text as the last compares it in place and copies nothing.
 struct ReadText {
-    std::string line, name, label;
+    bool read = false;
+    std::string given;                   // the text as given, at most 72 characters
+    std::string name;
+    std::uint32_t label = 0;
     float direction = 0.0f;
     RangeLabels* range = nullptr;
     std::int32_t pairs = 0;              // the pair count the range labels were built for
@@ -284,26 +307,67 @@ struct ReadText {
 };
 ReadText last_read;
 
-// The label of the pair (1-based) of the last text's range, and where it stood in the
-// per-spectrum list (Lists::kNone: not seen in this generation of the lists).
-const std::string& PairLabel(std::int32_t pair, std::int32_t pairs, std::size_t*& at) {
+// The label of the pair (1-based) of the last text's range, built when first asked for.
+[[gnu::noinline]] std::uint32_t NewPairLabel(std::int32_t pair, std::int32_t pairs) {
+    const auto k = static_cast<std::size_t>(pair - 1);
+    const std::string range(lists.slots[last_read.label].text);
     if (last_read.range == nullptr || last_read.pairs != pairs) {
-        last_read.range = &range_labels[last_read.label + std::to_string(pairs)];
+        last_read.range = &range_labels[static_cast<std::uint64_t>(last_read.label) << 32 |
+                                        static_cast<std::uint32_t>(pairs)];
         last_read.pairs = pairs;
     }
-    RangeLabels& r = *last_read.range;
+    std::vector<std::uint32_t>& ids = last_read.range->ids;
+    while (ids.size() <= k)
+        ids.push_back(lists.Intern(RangeLabel(range, static_cast<std::int32_t>(ids.size()) + 1, pairs)));
+    return ids[k];
+}
+inline std::uint32_t PairLabel(std::int32_t pair, std::int32_t pairs) {
     const auto k = static_cast<std::size_t>(pair - 1);
-    while (r.labels.size() <= k) {
-        r.labels.push_back(RangeLabel(last_read.label, static_cast<std::int32_t>(r.labels.size()) + 1, pairs));
-        r.at.push_back(Lists::kNone);
-        r.seen.push_back(0);
+    const RangeLabels* r = last_read.range;
+    if (r != nullptr && last_read.pairs == pairs && k < r->ids.size()) return r->ids[k];
+    return NewPairLabel(pair, pairs);
+}
+
+// Reads the text into last_read; false (reported) when the lists cannot read it.
+[[gnu::noinline]] bool Read(std::int32_t number, std::string_view given) {
+    if (last_read.read && Trimmed(given) == Trimmed(last_read.given)) {
+        last_read.given.assign(given);
+        return true;
     }
-    if (r.seen[k] != lists.generation) {
-        r.at[k] = lists.SpectrumAt(r.labels[k]);
-        r.seen[k] = lists.generation;
-    }
-    at = &r.at[k];
-    return r.labels[k];
+    const std::string line = Padded(given, kText);
+    const std::size_t k = line.find("Dir=");
+    if (k == std::string::npos) return Unreadable(number, line, "has no \"Dir=\" field:"), false;
+    const std::string_view work = Trimmed(std::string_view(line).substr(k));
+    const std::size_t b = work.find(' ');
+    if (b == std::string_view::npos || b + 2 >= work.size())
+        return Unreadable(number, line, "has no wave spectrum after the direction:"), false;
+    int st = 0;
+    const double value = TXTTOD(work.substr(4, b - 4), st);
+    if (st != 0 || b == 4 || !std::isfinite(value))
+        return Unreadable(number, line, "has no number as its wave direction:"), false;
+    last_read.range = nullptr;
+    last_read.near_generation = 0;
+    last_read.given.assign(given);
+    last_read.name = Padded(Trimmed(std::string_view(line).substr(0, k)), kName);
+    last_read.label = lists.Intern(Padded(Trimmed(work.substr(b + 2)), kLabel));
+    last_read.read = true;
+    last_read.direction = static_cast<float>(value);
+    return true;
+}
+
+// The first offer of the lists, or the first of another response variable (the lists of the
+// one before are printed first).
+[[gnu::noinline]] void Restart(const MaxEntry& e, bool print, float probability) {
+    if (print) MAXPRT(lists.handle, probability);
+    MAXINI(last_read.name, e.direction, e.label, e.level, e.number);
+}
+
+// The per-direction entries near the last text's direction, searched again after the lists
+// changed.
+[[gnu::noinline]] void SearchNear() {
+    lists.Near(last_read.direction, last_read.near);
+    last_read.near_generation = lists.generation;
+    last_read.near_count = lists.directions.size();
 }
 
 }  // namespace
@@ -311,51 +375,15 @@ const std::string& PairLabel(std::int32_t pair, std::int32_t pairs, std::size_t*
 void MAXRDW(std::int32_t number, std::string_view text, float level, std::int32_t pair,
             float probability, std::int32_t pairs) {
     const std::string_view given = text.substr(0, std::min(text.size(), kText));
-    if (last_read.line.empty() || Trimmed(given) != Trimmed(last_read.line)) {
-        const std::string line = Padded(text, kText);
-        const std::size_t k = line.find("Dir=");
-        if (k == std::string::npos) return Unreadable(number, line, "has no \"Dir=\" field:");
-        const std::string_view work = Trimmed(std::string_view(line).substr(k));
-        const std::size_t b = work.find(' ');
-        if (b == std::string_view::npos || b + 2 >= work.size())
-            return Unreadable(number, line, "has no wave spectrum after the direction:");
-        int st = 0;
-        const double value = TXTTOD(work.substr(4, b - 4), st);
-        if (st != 0 || b == 4 || !std::isfinite(value))
-            return Unreadable(number, line, "has no number as its wave direction:");
-        last_read.range = nullptr;
-        last_read.near_generation = 0;
-        last_read.line = line;
-        last_read.name = Padded(Trimmed(std::string_view(line).substr(0, k)), kName);
-        last_read.label = Padded(Trimmed(work.substr(b + 2)), kLabel);
-        last_read.direction = static_cast<float>(value);
-    }
-    const std::string& name = last_read.name;
-    const float direction = last_read.direction;
-    std::size_t own_at = Lists::kNone;
-    std::size_t* at = &own_at;
-    const std::string* label = &last_read.label;
-    if (pair > 0) label = &PairLabel(pair, pairs, at);
-
-    if (lists.spectra.empty() && lists.directions.empty())
-        return MAXINI(name, direction, *label, level, number);
-    if (name != lists.name) {
-        MAXPRT(lists.handle, probability);
-        return MAXINI(name, direction, *label, level, number);
-    }
-    const MaxEntry e{*label, direction, level, number};
-    if (pair <= 0) own_at = lists.SpectrumAt(*label);
-    if (*at == Lists::kNone) {
-        *at = lists.spectra.size();
-        lists.AddSpectrum(e);
-    } else {
-        lists.MergeSpectrum(e, *at);
-    }
-    if (last_read.near_generation != lists.generation || last_read.near_count != lists.directions.size()) {
-        lists.Near(direction, last_read.near);
-        last_read.near_generation = lists.generation;
-        last_read.near_count = lists.directions.size();
-    }
+    if ((!last_read.read || given != last_read.given) && !Read(number, given)) return;
+    LabelSlot& label = lists.slots[pair > 0 ? PairLabel(pair, pairs) : last_read.label];
+    const MaxEntry e{label.text, last_read.direction, level, number};
+    if (lists.spectra.empty() && lists.directions.empty()) return Restart(e, false, probability);
+    if (std::memcmp(last_read.name.data(), lists.name.data(), kName) != 0)   // both kName characters
+        return Restart(e, true, probability);
+    lists.OfferSpectrum(label, e);
+    if (last_read.near_generation != lists.generation || last_read.near_count != lists.directions.size())
+        SearchNear();
     if (last_read.near.empty()) lists.AddDirection(e);
     else lists.MergeDirection(e, last_read.near);
 }

@@ -16,9 +16,10 @@
 
 namespace quillane {
 
-// One entry of the per-spectrum list (label, direction) or of the per-direction list.
+// One entry of the per-spectrum list (label, direction) or of the per-direction list. The label
+// is kept once for the run in the lists' own store; entries name it without copying it.
 struct MaxEntry {
-    std::string label;       // 24 characters, blank-padded
+    std::string_view label;  // 24 characters, blank-padded; valid for the run
     float direction = 0.0f;  // degrees
     float level = 0.0f;
     std::int32_t number = 0; // the record's number

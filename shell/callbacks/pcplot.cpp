@@ -20,7 +20,7 @@ namespace quillane {
 namespace {
 
 // Elements read at first from an array setting: a display remembers a few names or numbers.
-constexpr std::int32_t kFirstRead = 64;
+constexpr std::int32_t kFirstRead = 8;
 constexpr std::size_t kName = 72;
 
 std::string_view Trimmed(std::string_view text) {

@@ -131,13 +131,14 @@ void clear_values(BfEntry& e) {
 std::string key_or_null(std::string_view key) { return key.empty() ? "NULL" : std::string(key); }
 
 // The entry for a scalar put: found with the right type, or appended. nullptr after a failure.
-BfEntry* scalar_target(std::string_view op, std::string_view key, std::uint32_t type,
-                       const std::string& trace) {
+// trace: makes the trace line, which only a failure needs.
+template <class Trace>
+BfEntry* scalar_target(std::string_view op, std::string_view key, std::uint32_t type, const Trace& trace) {
     BfEntry* e = find(key);
     if (!e) {
         e = BfAppendEntry(key, type);
         if (!e) {
-            STATRC(kModule, op, trace);
+            STATRC(kModule, op, trace());
             return nullptr;
         }
     }
@@ -484,8 +485,9 @@ bool BfNextEntry(std::string& key, std::uint32_t& type) {
 
 void BfPutInt(std::string_view key, std::int32_t value) {
     ensure_default();
-    BfEntry* e = scalar_target("BfPutInt", key, BF_INT,
-                               printf_text("key = %s, ival = %d", key_or_null(key).c_str(), value));
+    BfEntry* e = scalar_target("BfPutInt", key, BF_INT, [&] {
+        return printf_text("key = %s, ival = %d", key_or_null(key).c_str(), value);
+    });
     if (!e) return;
     e->nval = 1;
     e->ival = value;
@@ -493,8 +495,9 @@ void BfPutInt(std::string_view key, std::int32_t value) {
 
 void BfPutRea(std::string_view key, double value) {
     ensure_default();
-    BfEntry* e = scalar_target("BfPutRea", key, BF_REA,
-                               printf_text("key = %s, rval = %g", key_or_null(key).c_str(), value));
+    BfEntry* e = scalar_target("BfPutRea", key, BF_REA, [&] {
+        return printf_text("key = %s, rval = %g", key_or_null(key).c_str(), value);
+    });
     if (!e) return;
     e->nval = 1;
     e->rval = static_cast<float>(value);
@@ -502,8 +505,9 @@ void BfPutRea(std::string_view key, double value) {
 
 void BfPutDbl(std::string_view key, double value) {
     ensure_default();
-    BfEntry* e = scalar_target("BfPutDbl", key, BF_DBL,
-                               printf_text("key = %s, dval = %g", key_or_null(key).c_str(), value));
+    BfEntry* e = scalar_target("BfPutDbl", key, BF_DBL, [&] {
+        return printf_text("key = %s, dval = %g", key_or_null(key).c_str(), value);
+    });
     if (!e) return;
     e->nval = 1;
     e->dval = value;
@@ -511,9 +515,9 @@ void BfPutDbl(std::string_view key, double value) {
 
 void BfPutTxt(std::string_view key, const WdText& text) {
     ensure_default();
-    BfEntry* e = scalar_target("BfPutTxt", key, BF_TXT,
-                               printf_text("key = %s, tval = %s", key_or_null(key).c_str(),
-                                           text ? text->c_str() : "NULL"));
+    BfEntry* e = scalar_target("BfPutTxt", key, BF_TXT, [&] {
+        return printf_text("key = %s, tval = %s", key_or_null(key).c_str(), text ? text->c_str() : "NULL");
+    });
     if (!e) return;
     e->txt = text;
     e->nval = 1;

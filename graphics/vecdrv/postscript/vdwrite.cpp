@@ -50,4 +50,13 @@ bool VdWriteWords(std::int32_t fd, const std::int32_t* words, std::int32_t count
     return written;
 }
 
+bool VdWriteBytes(std::int32_t fd, const char* bytes, std::size_t count) {
+    if (count == 0) return true;
+    const int out = fd == 0 ? 1 : fd;
+    if (out == 1) std::fflush(stdout);
+    const bool written = WriteAll(out, bytes, count);
+    if (!written) SyNoteWriteLost(fd);
+    return written;
+}
+
 }  // namespace quillane

@@ -17,7 +17,7 @@ struct State {
     bool no_output = false;          // the file could not be opened or written
     std::int32_t pending = 0;        // status reported by control code 3
     std::string name, title;         // kept across opens
-    std::vector<std::int32_t> out;   // one character per word, at most 280
+    std::string out;                 // written out when flushed, at a document's end, or when full
     std::int32_t line = 0;           // characters since the last line end
     bool in_document = false;        // a document head has been written and not yet ended
     bool group_open = false;
@@ -64,10 +64,32 @@ struct State {
     std::set<std::int32_t> defined;
 };
 
-State& S();
+// The one state record.
+inline State& S() {
+    static State state;
+    return state;
+}
 
-void Put(char c);
-void WriteOut();
+// Bytes held before they are written: a plot file is written in few large writes. Output to
+// standard output goes out at every write-out point, in step with the console's own lines.
+constexpr std::size_t kHeldBytes = 1 << 16;
+
+// Writes out what the buffer holds.
+void Flush();
+
+inline void Put(char c) {
+    State& s = S();
+    if (!s.in_document) return;   // nothing is written outside a document
+    s.out.push_back(c);
+    s.line = c == '\n' ? 0 : s.line + 1;
+    if (s.out.size() >= kHeldBytes) Flush();
+}
+
+// A write-out point of the document (a picture's or the head's end): the buffer goes out now
+// only to standard output.
+inline void WriteOut() {
+    if (S().fd == 1) Flush();
+}
 void EndElement();
 std::int32_t DotLength();
 

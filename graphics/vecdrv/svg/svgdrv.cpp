@@ -16,11 +16,6 @@ namespace quillane {
 
 namespace svg_detail {
 
-State& S() {
-    static State state;
-    return state;
-}
-
 namespace {
 
 constexpr std::int32_t kFailed = 232;   // error 23, severity 2: a warning
@@ -58,7 +53,7 @@ void OpenNamed() {
 // A close that fails (the last of the data did not reach the disk) is a failed write too.
 void CloseNamed() {
     State& s = S();
-    WriteOut();
+    Flush();
     if (s.by_name && !s.no_output && SYCLOS(s.fd) != 0 && s.pending == 0) s.pending = kFailed;
 }
 
@@ -220,7 +215,7 @@ void DocumentEnd() {
     if (s.group_open) SvgLit("</g>^");
     s.group_open = false;
     SvgLit("</svg>^");
-    WriteOut();
+    Flush();
     s.in_document = false;
 }
 
@@ -469,18 +464,10 @@ void Command() {
 
 }  // namespace
 
-void Put(char c) {
-    State& s = S();
-    if (!s.in_document) return;   // nothing is written outside a document
-    s.out.push_back(static_cast<unsigned char>(c));
-    s.line = c == '\n' ? 0 : s.line + 1;
-    if (s.out.size() >= 280) WriteOut();
-}
-
-void WriteOut() {
+void Flush() {
     State& s = S();
     if (s.out.empty()) return;
-    if (!s.no_output && !VdWriteWords(s.fd, s.out.data(), static_cast<std::int32_t>(s.out.size()))) {
+    if (!s.no_output && !VdWriteBytes(s.fd, s.out.data(), s.out.size())) {
         s.no_output = true;
         if (s.pending == 0) s.pending = kFailed;
     }
@@ -570,7 +557,7 @@ void SvgColour(std::int32_t index) {
     Put('"');
 }
 
-std::string SvgPendingForTests() { return std::string(S().out.begin(), S().out.end()); }
+std::string SvgPendingForTests() { return S().out; }
 void SvgClearPendingForTests() {
     S().out.clear();
     S().line = 0;
@@ -610,7 +597,7 @@ void SVGDRV(std::int32_t& operation) {
         case 7:
             EndElement();
             S().pen = 2;
-            WriteOut();
+            Flush();
             return;
         case 9: Escape(); return;
         case 10: TextWidth(); return;

@@ -317,6 +317,33 @@ TEST_F(ShortTerm, ListMerging) {
     EXPECT_TRUE(Messages().empty());
 }
 
+// One text buffer rewritten between records, as a table reuses it: each record is read anew;
+// and the labels the entries name stay intact while thousands more are kept.
+TEST_F(ShortTerm, ListsFollowARewrittenTextAndKeepTheirLabels) {
+    MaxListsStart(0);
+    std::string text = "A  Dir=10.0  S1-S3";
+    for (std::int32_t t = 1; t <= 3; ++t) MAXRDW(1, text, static_cast<float>(t), t, -1.0f, 3);
+    text = "A  Dir=20.0  S1-S3";   // the same length, another direction
+    MAXRDW(2, text, 9.0f, 2, -1.0f, 3);
+    text = "A  Dir=20.0  T1-T3";
+    MAXRDW(3, text, 0.5f, 1, -1.0f, 3);
+    for (int k = 0; k < 3000; ++k) MAXRDW(4, "A  Dir=30.0  X" + std::to_string(k), 0.1f, 0, -1.0f);
+    const auto& s = MaxPerSpectrum();
+    ASSERT_EQ(s.size(), 3u + 1u + 3000u);
+    EXPECT_EQ(s[0].label, Padded("S1", 24));
+    EXPECT_EQ(s[1].label, Padded("S2", 24));
+    EXPECT_FLOAT_EQ(s[1].level, 9.0f);
+    EXPECT_FLOAT_EQ(s[1].direction, 20.0f);
+    EXPECT_EQ(s[3].label, Padded("T1", 24));
+    EXPECT_EQ(s[4].label, Padded("X0", 24));
+    EXPECT_EQ(s.back().label, Padded("X2999", 24));
+    const auto& d = MaxPerDirection();
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0].label, Padded("S3", 24));
+    EXPECT_EQ(d[1].label, Padded("S2", 24));
+    EXPECT_EQ(d[2].label, Padded("X0", 24));
+}
+
 TEST_F(ShortTerm, TextsTheListsCannotReadAreReported) {
     MaxListsStart(0);
     for (const char* text : {"HEAVE  SEA1", "HEAVE  Dir=north  SEA1", "HEAVE  Dir=45.0", "HEAVE  Dir=  SEA1"}) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "graphics/core/voxa.h"
+#include "graphics/vecdrv/svg/svg_state.h"
 #include "graphics/vecdrv/svg/svgdrv.h"
 #include "graphics/vecdrv/testkit/harness.h"
 
@@ -59,16 +60,26 @@ TEST_F(SvgTest, NumberAndColourFormats) {
     SvgClearPendingForTests();
 }
 
-TEST_F(SvgTest, BufferIsWrittenOutAt280Characters) {
+// A plot file is written in large pieces: nothing reaches it before the buffer is full or
+// flushed, a picture's end included; then every byte, in order.
+TEST_F(SvgTest, BufferIsWrittenOutWhenFullOrFlushed) {
     Start();
     h_.Flush();
     const auto before = fs::file_size(path_);
     SvgClearPendingForTests();
-    for (int i = 0; i < 279; ++i) SvgLit("x");
+    const std::size_t held = svg_detail::kHeldBytes;
+    for (std::size_t i = 0; i + 1 < held; ++i) SvgLit("x");
     EXPECT_EQ(fs::file_size(path_), before);
-    SvgLit("x");
-    EXPECT_EQ(fs::file_size(path_), before + 280);
+    SvgLit("y");
+    EXPECT_EQ(fs::file_size(path_), before + held);
     EXPECT_EQ(SvgPendingForTests(), "");
+    SvgLit("z^");
+    PictureEnd();   // a write-out point: still held
+    EXPECT_EQ(fs::file_size(path_), before + held);
+    h_.Flush();
+    const std::string text = Slurp(path_);
+    ASSERT_EQ(text.size(), before + held + 7);
+    EXPECT_EQ(text.substr(before + held - 2), "xyz\n</g>\n");
 }
 
 // ------------------------------------------------------------------ open and documents
