@@ -690,13 +690,7 @@ TEST_F(KeyFileTest, KeysLeftAfterDeletionsReadInFreshProcess) {
     std::ofstream list(File("left.txt"));
     for (int k : left) list << k << '\n';
     list.close();
-    const std::string command = "DS_KEYS_FILE='" + path + "' '" + std::filesystem::read_symlink("/proc/self/exe").string() +
-                                "' --gtest_filter=KeyFileTest.ReadKeysLeft > '" + File("child.log") + "' 2>&1";
-    const int code = std::system(command.c_str());
-    std::stringstream log;
-    log << std::ifstream(File("child.log")).rdbuf();
-    EXPECT_EQ(code, 0) << log.str();
-    EXPECT_NE(log.str().find("[       OK ] KeyFileTest.ReadKeysLeft"), std::string::npos) << log.str();
+    EXPECT_TRUE(PassesInFreshProcess("DS_KEYS_FILE", path, "KeyFileTest.ReadKeysLeft"));
 }
 
 // The fresh process's half of the test above (skipped when run on its own).
@@ -747,14 +741,7 @@ TEST_F(KeyFileTest, KeysInsertedInAnyOrderReadInFreshProcess) {
     for (int k : odd) AddName(model, k);
     for (int k = 99; k >= 0; --k) PutKey(model.pairs, New(model.pairs), model.pair, {k / 10, k % 10});
     Close();
-    const std::string command = "DS_KEYS_ORDER_FILE='" + path + "' '" +
-                                std::filesystem::read_symlink("/proc/self/exe").string() +
-                                "' --gtest_filter=KeyFileTest.ReadKeysInOrder > '" + File("child.log") + "' 2>&1";
-    const int code = std::system(command.c_str());
-    std::stringstream log;
-    log << std::ifstream(File("child.log")).rdbuf();
-    EXPECT_EQ(code, 0) << log.str();
-    EXPECT_NE(log.str().find("[       OK ] KeyFileTest.ReadKeysInOrder"), std::string::npos) << log.str();
+    EXPECT_TRUE(PassesInFreshProcess("DS_KEYS_ORDER_FILE", path, "KeyFileTest.ReadKeysInOrder"));
 }
 
 // The fresh process's half of the test above (skipped when run on its own).
