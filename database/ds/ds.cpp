@@ -630,7 +630,7 @@ void DsResetForTests() {
     ++S.changes;
     S.known_names = {};
     S.known_next = 0;
-    S.first_fields = {};
+    S.first_fields.clear();
     for (auto& line : S.lines) line.clear();
     S.nlines = 0;
     S.recursion = false;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "database/ds/dsint.h"
 #include "support/auxlib/auxlib.h"
@@ -56,6 +57,27 @@ void Write(std::int32_t vtab, std::int32_t rec, std::int32_t fld, T* v, std::int
     std::int32_t used = n;
     if constexpr (std::is_same_v<T, float>) DSXRA1(JPUT, vtab, rec, fld, v, n, used);
     else DSXIA1(JPUT, vtab, rec, fld, v, n, used);
+}
+
+// Fills the room left in the last chunk of the chain (its declared length above its used one)
+// with up to n of the values; returns how many went there.
+template <typename T>
+std::int32_t FillLast(std::int32_t* d, T* values, std::int32_t n) {
+    const std::int32_t vtab = d[2], vfld = d[3], rec = d[5];
+    if (rec == -1 || n < 1) return 0;
+    std::int32_t declared = 0, used = 0, chars = 0, used_chars = 0;
+    DSFLDL(vtab, rec, vfld, declared, used, chars, used_chars);
+    const std::int32_t k = std::min(n, declared - used);
+    if (used < 0 || k < 1) return 0;
+    std::vector<T> all(static_cast<std::size_t>(used + k));
+    std::int32_t got = 0;
+    if constexpr (std::is_same_v<T, float>) DSXRA1(JGET, vtab, rec, vfld, all.data(), used, got);
+    else DSXIA1(JGET, vtab, rec, vfld, all.data(), used, got);
+    if (got != used) return 0;
+    std::copy(values, values + k, all.begin() + used);
+    Write(vtab, rec, vfld, all.data(), used + k);
+    d[4] += k;
+    return k;
 }
 
 // A new chunk of the chain with declared lengths sizes (VAR.INT, VAR.REA, VAR.DBL, VAR.CHR),
@@ -157,13 +179,18 @@ void Access(std::int32_t want, std::string_view wrong, std::int32_t jxxx, std::i
     }
 
     if (jxxx == JAPP) {
-        for (std::int32_t done = 0; done < n;) {
+        std::int32_t done = FillLast(d, values, n);
+        if (done > 0) PutDesc(idtab, iarec, idfld, d);
+        while (done < n) {
             const std::int32_t c = std::min(n - done, kChunk);
+            // A chain that grows a few values at a time gets room for as many values as it
+            // holds, so that it keeps few chunks; the room is cleared with the RECORD.
+            const std::int32_t room = std::min(kChunk, std::max(c, d[4]));
             std::int32_t sizes[4] = {0, 0, 0, 0};
             const std::int32_t field = want == JIARD ? 0 : 1;
-            sizes[field] = c;
+            sizes[field] = room;
             std::int32_t rec = -1;
-            if (!NewChunk(d, sizes, c, field, rec)) return;
+            if (!NewChunk(d, sizes, c, room == c ? field : -1, rec)) return;
             PutDesc(idtab, iarec, idfld, d);
             SetNext(vtab, rec, -1);
             Write(vtab, rec, vfld, values + done, c);

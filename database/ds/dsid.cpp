@@ -38,6 +38,15 @@ void GetTbl(std::int32_t rec, std::int32_t* tbl) {
     DSXIA1(JGET, N.id_tab, rec, N.id_tbl, tbl, 3, used);
 }
 
+// The first-field table and the lists of the current directory: one set a directory slot, so
+// that work that goes from directory to directory does not walk each catalogue again.
+DsState::FirstFields& Lists() {
+    DsState& S = DsMem();
+    const std::size_t slot = static_cast<std::size_t>(std::max(0, S.CCDIR()));
+    if (S.first_fields.size() <= slot) S.first_fields.resize(slot + 1);
+    return S.first_fields[slot];
+}
+
 // Calls act(idfld, kind) for each dynamic-array FIELD of the TABLE, from its catalogue entries;
 // those of TABLEs up to 256 are read once while DEDIFT's table stands.
 template <typename Act>
@@ -46,7 +55,7 @@ void EachDynamic(std::int32_t idtab, Act act) {
     const DsState::Names& N = S.names;
     std::int32_t rec = -1;
     DEDIFT(idtab, rec);
-    DsState::FirstFields& F = S.first_fields;
+    DsState::FirstFields& F = Lists();
     const bool kept = idtab >= 1 && idtab <= 256;
     // The catalogue as it stands: a RECORD added or deleted since the list was made changes it.
     const std::array<std::int32_t, 3> catalogue = {1, S.RCA(N.id_tab, NOREC), S.RCA(N.id_tab, IALST)};
@@ -197,13 +206,19 @@ void DSFLID(std::string_view name, std::int32_t& idtab, std::int32_t& idfld, std
 
 void DEDIFT(std::int32_t idtab, std::int32_t& iarec) {
     DsState& S = DsMem();
-    DsState::FirstFields& F = S.first_fields;
     DsRefreshNames();
+    DsState::FirstFields& F = Lists();
     const DsState::Names& N = S.names;
     std::int32_t unit = 0, iddir = 0;
     DSDIRQ(unit, iddir);
-    if (iddir != F.iddir) {
+    // The catalogue as it stands: a directory opened anew in the slot, or a RECORD added to or
+    // deleted from its catalogue, makes the table again.
+    const std::array<std::int32_t, 3> catalogue = {S.RCA(N.id_tab, IAFST), S.RCA(N.id_tab, NOREC),
+                                                   S.RCA(N.id_tab, IALST)};
+    if (iddir != F.iddir || unit != F.unit || catalogue != F.catalogue) {
         F.iddir = iddir;
+        F.unit = unit;
+        F.catalogue = catalogue;
         F.first.fill(-1);
         F.listed.fill({});
         F.largest = 0;

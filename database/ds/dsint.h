@@ -110,13 +110,14 @@ struct DsState {
     // With them, once looked up, the dynamic-array FIELDs of each such TABLE (id, kind), valid
     // while the catalogue holds the same RECORDs (count and last address as when listed).
     struct FirstFields {
-        std::int32_t iddir = -1;
+        std::int32_t iddir = -1, unit = -1;
+        std::array<std::int32_t, 3> catalogue{};  // the catalogue the table was made from
         std::int32_t largest = 0;
         std::array<std::int32_t, 257> first{};
         std::array<std::array<std::int32_t, 3>, 257> listed{};
         std::array<std::vector<std::array<std::int32_t, 2>>, 257> dynamic;
     };
-    FirstFields first_fields;
+    std::vector<FirstFields> first_fields;  // one a directory slot (dsid.cpp)
 
     // The frame search's index over the frame columns (ds.cpp), so that a page miss takes a
     // frame without walking them: the frames that begin a block of a directory (owner > 0,

@@ -4,14 +4,17 @@
 // child addresses. The blocks are RECORDs of the field's key sub-table; its record access words
 // NLEVL, IATBL and IATB2 hold the height and the roots.
 //
-// A removal from the middle would move every later entry of a dense index, so the first such
-// removal turns the index into a counted tree (Convert): the leaves stay as they are but may be
-// part full (entries packed from slot 1), and the inner blocks are larger and carry, beside each
-// child, the number of entries below it, a mark and their height. Positions are then reached by
-// the counts; a removal touches one leaf and the blocks above it, frees a leaf or inner block
-// that empties and merges one with a neighbour when both fit in one block. Dense indexes (every
-// model file written before) are read as they are; NLEVL keeps the value the dense rules give,
-// so a counted tree's own height is the one in its root.
+// A removal from the middle, or a key change that carries an entry into another leaf, would
+// move every entry in between in a dense index, so the first of them turns the index into a
+// counted tree (Convert): the leaves stay as they are but may be part full (entries packed from
+// slot 1), and the inner blocks are larger and carry, beside each child, the number of entries
+// below it, a mark and their height. Positions are then reached by the counts; a removal touches
+// one leaf and the blocks above it, frees a leaf or inner block that empties (but the last leaf
+// while entries remain) and merges one with a neighbour when both fit in one block; a key change
+// takes the entry out where it is and puts it in where it goes, cutting a full leaf, and the
+// full blocks above it, in two. Dense indexes (every model file written before) are read as they
+// are; NLEVL keeps the value the dense rules give, so a counted tree's own height is the one in
+// its root.
 //
 // Here: appending a new RECORD (DSIKYA), locating a leaf (DSIKYL), the search (DSIFND) and the
 // finds built on it (DSFNDC, DSFNDI, DSKIA1, DSADIX), moving an entry when a key changes
@@ -21,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -217,7 +221,16 @@ bool Descend(std::int32_t b, std::int32_t root, std::int32_t p, Path& path, std:
         const std::int32_t* entries = child + b;
         if (child[0] == -1) return false;
         std::int32_t j = 0;
-        bool last_child = b == 1 || child[1] == -1;
+        // Eight children at a time while the position lies past them all (children are packed,
+        // so the eighth after them being there means they all are).
+        while (j + 8 < b && child[j + 8] != -1) {
+            std::int64_t sum = 0;
+            for (std::int32_t k = 0; k < 8; ++k) sum += entries[j + k];
+            if (q <= sum) break;
+            q -= static_cast<std::int32_t>(sum);
+            j += 8;
+        }
+        bool last_child = j + 1 == b || child[j + 1] == -1;
         while (!last_child && q > entries[j]) {
             q -= entries[j];
             ++j;
@@ -291,11 +304,22 @@ bool RemoveCounted(std::int32_t u, std::int32_t b, int root_word, std::int32_t p
         Count(m, b, path.step[k].j) -= 1;
         DsMark(m);
     }
-    // From the leaf up: a block left empty goes, one that fits with a neighbour joins it.
+    // Entries left in the tree, counted when the leaf has emptied (-1: some).
+    std::int32_t left = -1;
+    if (count == 1) {
+        left = 0;
+        const std::int32_t m = DsLocate(path.step[0].block);
+        for (std::int32_t j = 0; j < b && Child(m, j) != -1; ++j) left += Count(m, b, j);
+    }
+    // From the leaf up: a block left empty goes, one that fits with a neighbour joins it; above
+    // a block that neither went nor joined another, nothing changed. The last leaf stays when
+    // it empties while entries remain, so that the next new RECORD's entry (which a key change
+    // takes out of it again at once) finds it there.
     for (std::int32_t k = path.depth - 1; k >= 0; --k) {
         const std::int32_t parent = path.step[k].block, j = path.step[k].j;
         const bool leaves = k == path.depth - 1;
         const std::int32_t size = Size(parent, b, j, leaves);
+        if (leaves && size == 0 && rightmost && left != 0) break;
         const std::int32_t n = Children(DsLocate(parent), b);
         if (size == 0) {
             FreeBlock(u, Child(DsLocate(parent), j));
@@ -304,6 +328,8 @@ bool RemoveCounted(std::int32_t u, std::int32_t b, int root_word, std::int32_t p
             Merge(u, b, parent, j, leaves);
         } else if (j > 0 && Size(parent, b, j - 1, leaves) + size <= b) {
             Merge(u, b, parent, j - 1, leaves);
+        } else {
+            break;
         }
     }
     // A root with one child gives way to it; an empty one leaves no tree.
@@ -315,6 +341,11 @@ bool RemoveCounted(std::int32_t u, std::int32_t b, int root_word, std::int32_t p
         FreeBlock(u, root);
         S.RCA(u, root_word) = n == 0 ? -1 : only;
         if (n == 0 || h == 2) break;
+    }
+    // A tree emptied down to its last leaf leaves no tree either.
+    if (left == 0 && S.RCA(u, root_word) != -1) {
+        FreeBlock(u, S.RCA(u, root_word));
+        S.RCA(u, root_word) = -1;
     }
     return true;
 }
@@ -384,6 +415,145 @@ bool Convert(std::int32_t u, std::int32_t b, int root_word, std::int32_t levels,
     return true;
 }
 
+// How many of b + 1 items a full block keeps when a new item goes in at place i (0-based) and
+// the rest move to a new neighbour on its right. An item at either end leaves the other part
+// full, so that keys arriving in ascending or descending order pack their blocks.
+std::int32_t KeptOnCut(std::int32_t b, std::int32_t i) {
+    if (i >= b) return b;
+    if (i <= 1) return i + 1;
+    return (b + 1) / 2;
+}
+
+// Writes n children with their counts into the inner block at address a, the places after
+// them empty.
+void PutChildren(std::int32_t a, std::int32_t b, const std::int32_t* kids, const std::int32_t* counts,
+                 std::int32_t n) {
+    const std::int32_t m = DsLocate(a);
+    for (std::int32_t j = 0; j < b; ++j) {
+        Child(m, j) = j < n ? kids[j] : -1;
+        Count(m, b, j) = j < n ? counts[j] : 0;
+    }
+    DsMark(m);
+}
+
+// Writes n entries into the leaf at address a, the slots after them empty.
+void PutEntries(std::int32_t a, std::int32_t b, const std::int32_t* entries, std::int32_t n) {
+    DsState& S = DsMem();
+    const std::int32_t m = DsLocate(a);
+    std::copy(entries, entries + n, &S.w(m + 5));
+    std::fill(&S.w(m + 5) + n, &S.w(m + 5) + b, -1);
+    DsMark(m);
+}
+
+// Inserts address at position p (1 .. entries + 1) of a counted tree, in the leaf of the entry
+// before it (the first leaf for p = 1). A full leaf is cut in two, then each full block above
+// it, and a new root holds the two halves of a cut root. The blocks the cuts need are taken
+// before anything changes: false, with the tree untouched, when the directory lacks the room.
+bool InsertCounted(std::int32_t u, std::int32_t b, int root_word, std::int32_t p, std::int32_t address) {
+    DsState& S = DsMem();
+    Path path;
+    std::int32_t leaf = -1, q = 0, count = 0;
+    bool rightmost = false;
+    if (p < 1 || !Descend(b, S.RCA(u, root_word), std::max(p - 1, 1), path, leaf, q, count, rightmost) ||
+        count < 1 || q > count)
+        return false;
+    const std::int32_t s = p == 1 ? 0 : q;  // the new entry's place in the leaf, 0-based
+    std::int32_t cuts = 0;
+    if (count == b) {
+        cuts = 1;
+        while (cuts <= path.depth && Children(DsLocate(path.step[path.depth - cuts].block), b) == b) ++cuts;
+    }
+    const bool new_root = cuts == path.depth + 1;
+    const std::int32_t blocks = cuts + (new_root ? 1 : 0);
+    if (new_root && path.depth + 2 > kMaxHeight) return false;
+    // Fresh space for the blocks, as for a conversion, so that no allocation is refused.
+    const std::int64_t need = std::int64_t(blocks) * (InnerWords(b) + 2) + JLNPAG;
+    if (std::int64_t(S.MSDIR(S.CCDIR())) - S.DCT(SZDIR) < need) return false;
+    std::vector<std::int32_t> spare;
+    for (std::int32_t i = 0; i < blocks; ++i) {
+        std::int32_t a = -1, m = 0, status = 0;
+        if (i == 0)
+            NewBlock(u, b, a, m, status);
+        else
+            NewInner(u, b, i + 1, a, status);
+        if (status != 0) {
+            for (std::int32_t x : spare) FreeBlock(u, x);
+            return false;
+        }
+        spare.push_back(a);
+    }
+
+    std::vector<std::int32_t> items(static_cast<std::size_t>(count) + 1);
+    const std::int32_t* slots = &S.w(DsLocate(leaf) + 5);
+    std::copy(slots, slots + s, items.begin());
+    items[s] = address;
+    std::copy(slots + s, slots + count, items.begin() + s + 1);
+    std::int32_t right = -1, kept = count + 1, moved = 0;
+    if (count < b) {
+        PutEntries(leaf, b, items.data(), kept);
+    } else {
+        kept = KeptOnCut(b, s);
+        moved = b + 1 - kept;
+        right = spare[0];
+        PutEntries(leaf, b, items.data(), kept);
+        PutEntries(right, b, items.data() + kept, moved);
+    }
+    // Up the path: each block counts one entry more below the child taken, or takes the new
+    // right neighbour of that child beside it, itself cut in two when it is full.
+    std::size_t next = 1;
+    std::vector<std::int32_t> kids, counts;
+    for (std::int32_t k = path.depth - 1; k >= 0; --k) {
+        const std::int32_t block = path.step[k].block, j = path.step[k].j;
+        const std::int32_t m = DsLocate(block);
+        if (right == -1) {
+            Count(m, b, j) += 1;
+            DsMark(m);
+            continue;
+        }
+        const std::int32_t n = Children(m, b);
+        kids.assign(&Child(m, 0), &Child(m, 0) + n);
+        counts.assign(&Count(m, b, 0), &Count(m, b, 0) + n);
+        counts[static_cast<std::size_t>(j)] = kept;
+        kids.insert(kids.begin() + j + 1, right);
+        counts.insert(counts.begin() + j + 1, moved);
+        if (n < b) {
+            PutChildren(block, b, kids.data(), counts.data(), n + 1);
+            right = -1;
+            continue;
+        }
+        const std::int32_t keep = KeptOnCut(b, j + 1);
+        right = spare[next++];
+        PutChildren(block, b, kids.data(), counts.data(), keep);
+        PutChildren(right, b, kids.data() + keep, counts.data() + keep, b + 1 - keep);
+        kept = std::accumulate(counts.begin(), counts.begin() + keep, 0);
+        moved = std::accumulate(counts.begin() + keep, counts.end(), 0);
+    }
+    if (right != -1) {
+        const std::int32_t root = spare[next];
+        const std::int32_t two[2] = {S.RCA(u, root_word), right}, below[2] = {kept, moved};
+        PutChildren(root, b, two, below, 2);
+        S.RCA(u, root_word) = root;
+    }
+    return true;
+}
+
+// Moves the entry of the RECORD address from position from to position to of the index (the
+// entries between move one place towards from) by taking it out where it is and putting it in
+// where it goes, so that the cost does not grow with the distance. A dense index is counted
+// first. False, with the index untouched, when it is not counted and cannot be, or when it
+// cannot take the entry in; the caller then rotates.
+bool MoveFar(std::int32_t u, std::int32_t b, int root_word, std::int32_t n, std::int32_t address,
+             std::int32_t from, std::int32_t to) {
+    DsState& S = DsMem();
+    const std::int32_t levels = S.RCA(u, NLEVL);
+    if (!CountedRoot(b, S.RCA(u, root_word)) && (levels < 2 || !Convert(u, b, root_word, levels, n)))
+        return false;
+    // Put in first: a failure then leaves the index as it was.
+    if (!InsertCounted(u, b, root_word, to < from ? to : to + 1, address)) return false;
+    if (!RemoveCounted(u, b, root_word, to < from ? from + 1 : from)) DsErr(-2, "DSIKYX", {});
+    return true;
+}
+
 // What an append changed, so that a failed append can be taken back exactly.
 struct Change {
     enum Kind { kSlot, kRoot, kBlock, kLevel } kind;
@@ -427,6 +597,13 @@ std::int32_t AppendCounted(std::int32_t u, std::int32_t b, int root_word, std::i
     Path path;
     std::int32_t leaf = -1, q = 0, count = 0;
     bool rightmost = false;
+    // Room in the last leaf (which may have been left empty).
+    if (n >= 2 && Descend(b, S.RCA(u, root_word), n, path, leaf, q, count, rightmost) && rightmost &&
+        q == count + 1) {
+        set(leaf, q, address);
+        for (std::int32_t k = 0; k < path.depth; ++k) raise(path.step[k]);
+        return 0;
+    }
     if (n < 2 || !Descend(b, S.RCA(u, root_word), n - 1, path, leaf, q, count, rightmost) || !rightmost ||
         q != count) {
         DsErr(-2, "DSIKYA", {});
@@ -883,7 +1060,13 @@ void DSIKYX(std::int32_t idtab, std::int32_t address, std::int32_t key_index, st
         DSIFND(2, idtab, idfld, sign, p == n ? n - 1 : n, l, new_key, equal, q);
         if (equal != -1) ++q;
         if (q > p) --q;
-        if (q != p) DSIKYM(idfld, sign, p, q);
+        if (q == p) continue;
+        // Within a leaf of a dense index by a shift; otherwise out and in again.
+        const std::int32_t u = S.FLD(idfld, IKTAB), b = Slots(idfld);
+        const bool counted = CountedRoot(b, S.RCA(u, RootWord(sign)));
+        const bool one_leaf = S.RCA(u, NLEVL) <= 1 || (p - 1) / b == (q - 1) / b;
+        if ((counted || !one_leaf) && MoveFar(u, b, RootWord(sign), n, address, p, q)) continue;
+        DSIKYM(idfld, sign, p, q);
     }
     DsRelease(m, true);
 }

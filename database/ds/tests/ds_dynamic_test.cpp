@@ -3,8 +3,10 @@
 // real and text arrays, lengths, and the messages of refused calls.
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/ds/dsint.h"
@@ -110,15 +112,24 @@ TEST_F(DynamicTest, TwelveThousandValuesInThreeChunks) {
     EXPECT_EQ(Descriptor(ints)[4], 10);
 }
 
-// A list appended one value at a time is a chain of one-value chunks: reads and writes that
-// start anywhere in it and end anywhere after.
+// A list appended one value at a time is a chain whose chunks get room for as many values as
+// the chain holds (1, 1, 2, 4, 8, then 16 with 4 used): reads and writes that start anywhere in
+// it and end anywhere after.
 TEST_F(DynamicTest, AChainOfOneValueChunks) {
     for (int k = 1; k <= 20; ++k) {
         float v = static_cast<float>(k);
         std::int32_t one = 1;
         DEDYAR(JAPP, t, rec, reals, 1, one, &v);
     }
-    EXPECT_EQ(Chunks(), 20);
+    EXPECT_EQ(Chunks(), 6);
+    std::vector<std::pair<std::int32_t, std::int32_t>> rooms;
+    for (std::int32_t c = Descriptor(reals)[1]; c != -1;) {
+        std::int32_t declared = 0, used = 0, chars = 0, used_chars = 0;
+        DSFLDL(var, c, DsMem().names.var_rea, declared, used, chars, used_chars);
+        rooms.push_back({used, declared});
+        DSXI1(JGET, var, c, DsMem().names.var_point, c);
+    }
+    EXPECT_EQ(rooms, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 1}, {1, 1}, {2, 2}, {4, 4}, {8, 8}, {4, 16}}));
     for (std::int32_t ipos : {1, 2, 7, 19, 20}) {
         for (std::int32_t want : {1, 3, 20 - ipos + 1}) {
             std::vector<float> out(25, -1.0f);
@@ -299,6 +310,81 @@ TEST_F(DynamicTest, TextArrays) {
     n = 4;
     DEDYAC(JGET, t, rec, texts, 5, n, wide);
     EXPECT_EQ(n, 0);
+}
+
+// Lists appended one value at a time into a model file; a fresh process of this test program
+// reads them, appends more (into the room the last chunk has, as the file holds it) and reads
+// them again.
+class DynamicFileTest : public DsTest {
+protected:
+    std::int32_t t = 0, ints = 0, reals = 0;
+    void Declare() {
+        std::int32_t st = 0;
+        DEDIDT(st);
+        DEDYDF(st);
+        DSTAB(t, "OWNER", JINIT, "");
+        DEDYFD(ints, "OWNER.INTS", JIARD, "");
+        DEDYFD(reals, "OWNER.REALS", JRARD, "");
+        DSDIRU(9, 1, 0, " ", st);
+        ASSERT_EQ(st, 0);
+        DEDCID(st);
+    }
+    void Append(std::int32_t rec, int from, int to) {
+        for (int k = from; k <= to; ++k) {
+            std::int32_t one = 1, i = k;
+            float r = 0.5f * static_cast<float>(k);
+            DEDYIA(JAPP, t, rec, ints, 1, one, &i);
+            one = 1;
+            DEDYAR(JAPP, t, rec, reals, 1, one, &r);
+        }
+    }
+    void Expect(std::int32_t rec, int count) {
+        std::vector<std::int32_t> i(static_cast<std::size_t>(count) + 5, -7);
+        std::vector<float> r(static_cast<std::size_t>(count) + 5, -7.0f);
+        std::int32_t n = 0;
+        DEDYIA(JGET, t, rec, ints, 0, n, i.data());
+        ASSERT_EQ(n, count);
+        n = 0;
+        DEDYAR(JGET, t, rec, reals, 0, n, r.data());
+        ASSERT_EQ(n, count);
+        for (int k = 1; k <= count; ++k) {
+            ASSERT_EQ(i[static_cast<std::size_t>(k - 1)], k);
+            ASSERT_EQ(r[static_cast<std::size_t>(k - 1)], 0.5f * static_cast<float>(k));
+        }
+        EXPECT_EQ(i[static_cast<std::size_t>(count)], -7);
+    }
+};
+
+TEST_F(DynamicFileTest, AppendedListsReadAndGrowInFreshProcess) {
+    const std::string path = File("lists.MOD");
+    Start();
+    NewModel(9, path, 64 * JLNPAG, 12, 24);
+    Declare();
+    std::int32_t rec = -1, st = 0;
+    DSNEWF(t, rec, st);
+    ASSERT_EQ(st, 0);
+    Append(rec, 1, 37);
+    Expect(rec, 37);
+    DSDBFS(0, 0, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_TRUE(PassesInFreshProcess("DS_LISTS_FILE", path, "DynamicFileTest.GrowLists"));
+}
+
+// The fresh process's half of the test above (skipped when run on its own).
+TEST_F(DynamicFileTest, GrowLists) {
+    const char* path = std::getenv("DS_LISTS_FILE");
+    if (path == nullptr) GTEST_SKIP() << "run by AppendedListsReadAndGrowInFreshProcess";
+    ASSERT_NO_FATAL_FAILURE(OpenModel(9, path));
+    Declare();
+    std::int32_t rec = -1;
+    DSADAD(t, JALLNX, rec);
+    ASSERT_NE(rec, -1);
+    Expect(rec, 37);
+    Append(rec, 38, 70);
+    Expect(rec, 70);
+    std::int32_t st = 0;
+    DSDBFS(0, 0, st);
+    EXPECT_EQ(st, 0);
 }
 
 }  // namespace

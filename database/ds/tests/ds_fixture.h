@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,22 @@ protected:
     }
 
     std::string File(const std::string& name) const { return (dir_ / name).string(); }
+
+    // Runs the test named test of this test program in a fresh process with the environment
+    // variable set to value: success when it passed, else its exit code and output.
+    ::testing::AssertionResult PassesInFreshProcess(const std::string& variable, const std::string& value,
+                                                    const std::string& test) const {
+        const std::string log = File("child.log");
+        const std::string command = variable + "='" + value + "' '" +
+                                    std::filesystem::read_symlink("/proc/self/exe").string() +
+                                    "' --gtest_filter=" + test + " > '" + log + "' 2>&1";
+        const int code = std::system(command.c_str());
+        std::stringstream text;
+        text << std::ifstream(log).rdbuf();
+        if (code == 0 && text.str().find("[       OK ] " + test) != std::string::npos)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "exit code " << code << "\n" << text.str();
+    }
 
     // Starts the engine with frames of memory (0: the full block).
     static void Start(std::int32_t frames = 0) { DSINIT(51, 4, 4, 8, 5, 6, 6, frames * JLNPAG); }

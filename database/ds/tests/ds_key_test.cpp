@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -688,13 +690,7 @@ TEST_F(KeyFileTest, KeysLeftAfterDeletionsReadInFreshProcess) {
     std::ofstream list(File("left.txt"));
     for (int k : left) list << k << '\n';
     list.close();
-    const std::string command = "DS_KEYS_FILE='" + path + "' '" + std::filesystem::read_symlink("/proc/self/exe").string() +
-                                "' --gtest_filter=KeyFileTest.ReadKeysLeft > '" + File("child.log") + "' 2>&1";
-    const int code = std::system(command.c_str());
-    std::stringstream log;
-    log << std::ifstream(File("child.log")).rdbuf();
-    EXPECT_EQ(code, 0) << log.str();
-    EXPECT_NE(log.str().find("[       OK ] KeyFileTest.ReadKeysLeft"), std::string::npos) << log.str();
+    EXPECT_TRUE(PassesInFreshProcess("DS_KEYS_FILE", path, "KeyFileTest.ReadKeysLeft"));
 }
 
 // The fresh process's half of the test above (skipped when run on its own).
@@ -716,6 +712,57 @@ TEST_F(KeyFileTest, ReadKeysLeft) {
     std::int32_t n = -1;
     DSNREC(model.empty, n);
     EXPECT_EQ(n, 0);
+    Close();
+}
+
+// Names that arrive in descending order, then the ones between them in random order, and pairs
+// in descending order in both indexes: each name goes into the leaf where it belongs (after the
+// descending ones every leaf is full), and a fresh process of this test program reads every key
+// at its position from the saved model file.
+TEST_F(KeyFileTest, KeysInsertedInAnyOrderReadInFreshProcess) {
+    const std::string path = File("order.MOD");
+    Start();
+    NewModel(9, path, 64 * JLNPAG, 8, 8);
+    KeyModel model;
+    model.Declare();
+    std::int32_t status = 0;
+    DSDIRU(9, 1, 0, " ", status);
+    for (int k = 598; k >= 0; k -= 2) AddName(model, k);
+    std::set<std::int32_t> leaves;
+    for (std::int32_t p = 1; p <= 300; ++p) {
+        std::int32_t first = 0, last = 0, base = 0, leaf = -1;
+        DSIKYL(model.key, JNONE, p, first, last, base, leaf);
+        leaves.insert(leaf);
+    }
+    EXPECT_EQ(leaves.size(), 100u);  // 300 names in leaves of 3
+    std::vector<int> odd;
+    for (int k = 1; k < 600; k += 2) odd.push_back(k);
+    std::shuffle(odd.begin(), odd.end(), std::mt19937(31));
+    for (int k : odd) AddName(model, k);
+    for (int k = 99; k >= 0; --k) PutKey(model.pairs, New(model.pairs), model.pair, {k / 10, k % 10});
+    Close();
+    EXPECT_TRUE(PassesInFreshProcess("DS_KEYS_ORDER_FILE", path, "KeyFileTest.ReadKeysInOrder"));
+}
+
+// The fresh process's half of the test above (skipped when run on its own).
+TEST_F(KeyFileTest, ReadKeysInOrder) {
+    const char* path = std::getenv("DS_KEYS_ORDER_FILE");
+    if (path == nullptr) GTEST_SKIP() << "run by KeysInsertedInAnyOrderReadInFreshProcess";
+    KeyModel model;
+    ASSERT_NO_FATAL_FAILURE(Open(path, model));
+    std::vector<int> all(600);
+    std::iota(all.begin(), all.end(), 0);
+    ExpectNames(model, all);
+    const std::vector<std::int32_t> forward = IndexOrder(model.pairs, model.pair, JFORWD);
+    const std::vector<std::int32_t> reverse = IndexOrder(model.pairs, model.pair, JREVER);
+    ASSERT_EQ(forward.size(), 100u);
+    ASSERT_EQ(reverse.size(), 100u);
+    for (int p = 0; p < 100; ++p) {
+        EXPECT_EQ(FieldWord(forward[p], model.pair, 0), p / 10) << p;
+        EXPECT_EQ(FieldWord(forward[p], model.pair, 1), p % 10) << p;
+        EXPECT_EQ(FieldWord(reverse[p], model.pair, 0), p % 10) << p;
+        EXPECT_EQ(FieldWord(reverse[p], model.pair, 1), p / 10) << p;
+    }
     Close();
 }
 
