@@ -82,12 +82,6 @@ bool ReadText(std::string_view key, std::size_t length, std::string& text) {
 // means it cannot be read.
 bool Accepted(std::int32_t st) { return st == 0 || st == 1 || st == -3; }
 
-bool Cleared(std::string_view key) {
-    std::string type(8, ' ');
-    WdFixGetTypeName(key, type);
-    return Trimmed(type) == "UND";
-}
-
 std::int32_t Room(std::string_view key, std::int32_t capacity) {
     std::int32_t size = 0, length = 0, st = 0;
     XSGSIZ(key, size, length, st);
@@ -96,7 +90,7 @@ std::int32_t Room(std::string_view key, std::int32_t capacity) {
 
 bool ReadNames(std::string_view key, std::vector<std::string>& names) {
     names.clear();
-    if (Cleared(key)) return true;
+    if (PcCleared(key)) return true;
     const std::int32_t room = Room(key, kCapacity);
     std::string texts(static_cast<std::size_t>(room) * kSlot, ' ');
     std::int32_t count = 0, st = 0;
@@ -109,7 +103,7 @@ bool ReadNames(std::string_view key, std::vector<std::string>& names) {
 // capacity: the room left in the real list.
 bool ReadReals(std::string_view key, std::vector<float>& values, std::int32_t capacity = kCapacity) {
     values.clear();
-    if (Cleared(key)) return true;
+    if (PcCleared(key)) return true;
     const std::int32_t room = capacity > 0 ? Room(key, capacity) : 0;
     values.assign(static_cast<std::size_t>(std::max(room, 1)), 0.0f);
     std::int32_t count = 0, st = 0;
@@ -120,7 +114,7 @@ bool ReadReals(std::string_view key, std::vector<float>& values, std::int32_t ca
 
 bool ReadIntegers(std::string_view key, std::vector<std::int32_t>& values) {
     values.clear();
-    if (Cleared(key)) return true;
+    if (PcCleared(key)) return true;
     values.assign(static_cast<std::size_t>(Room(key, kCapacity)), 0);
     std::int32_t count = 0, st = 0;
     XSGIVC(key, values.data(), static_cast<std::int32_t>(values.size()), count, st);

@@ -232,6 +232,21 @@ TEST_F(StatisticsSession, EveryRefusedCommandEndsTheCommandFile) {
         {"", "DISPLAY WAVE-STATISTICS ( ZEV-NA )", "display of wave statistics not programmed: nothing is drawn"},
         {"", "PLOT", "No display has been performed"},
         {"", "FILE READ WAMIT-RESULTS nowhere/ nothing", "Transfer of data requires that FORCES or MOTIONS exist"},
+        {"", "DELETE SPECIFIC-POINT ( ONLY NOSUCH )", "No Specific Point exist, thus none can be deleted."},
+        {"CREATE SPECIFIC-POINT BOW 'a' 1 2 3\n", "DELETE SPECIFIC-POINT ( NOSUCH )", "Cannot match: NOSUCH"},
+        {"CREATE SPECIFIC-POINT BOW 'a' 1 2 3\n", "DELETE SPECIFIC-POINT ( EXCLUDE BOW )",
+         "No Specific Point has been selected"},
+        {"", "DELETE SPEED-REDUCTION-DATA", "The delete action: Del+SPD+Nam+Fil is not implemented."},
+        {"CREATE WAVE-SPECTRUM SEA 'x' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2\nSELECT DATA-SET BODY1\n"
+         "CREATE RESPONSE-SPECTRUM ( ONLY HEAVE ) ( ONLY 0 90 ) ( ONLY SEA1 ) NONE\n",
+         "DELETE RESPONSE-SPECTRUM ( ONLY 1 )", "Cannot perform this delete operation."},
+        // The WAMIT import brings no body mass or restoring matrix.
+        {"SELECT DATA-SET BODY1\n", "RUN EQUATION-SOLVER ( ONLY 0 ) ORIGINAL-FREQUENCIES ( )",
+         "RUN needs the body mass and the restoring matrix of every body."},
+        {"SELECT DATA-SET BODY1\n", "RUN EQUATION-SOLVER ( EXCLUDE 0 ) ORIGINAL-FREQUENCIES ( )",
+         "No wave direction is chosen: there is nothing to solve."},
+        {"SELECT DATA-SET BODY1\n", "RUN EQUATION-SOLVER ( ONLY 0 ) SPECIFIED-FREQUENCY ( )",
+         "No frequency is given: there is nothing to solve at specified frequencies."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
