@@ -268,6 +268,42 @@ TEST_F(StatisticsSession, EveryRefusedCommandEndsTheCommandFile) {
     CloseModel();
 }
 
+// PRINT and DISPLAY of objects that do not exist fail at their own line, saying what does not
+// exist (an empty list would otherwise take the next command's words as its selection), and
+// write no file under the name asked for.
+TEST_F(StatisticsSession, PrintAndDisplayOfWhatDoesNotExistFail) {
+    struct Case {
+        const char* before;
+        const char* command;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"", "PRINT SPECIFIC-POINT", "No specific points exist: there is nothing to print."},
+        {"CREATE SPECIFIC-POINT BOW 'a' 1 2 3\n", "PRINT SPECIFIC-POINT ( NOSUCH )", "Cannot match: NOSUCH"},
+        {"", "PRINT RELATIVE-MOTION-POINT", "No relative motion points exist: there is nothing to print."},
+        {"", "PRINT WORKABILITY-ANALYSIS", "No workability analyses exist: there is nothing to print."},
+        {"", "PRINT SPEED-REDUCTION", "No speed-reduction curves exist: there is nothing to print."},
+        {"", "PRINT SHORT-TERM-RESPONSE", "No short term responses exist: there is nothing to print."},
+        {"", "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS", "No response spectra exist: there is nothing to print."},
+        {"", "PRINT SHORT-TERM-FATIGUE ( INCLUDE 3600 )", "No response spectra exist: there is nothing to print."},
+        {"", "DISPLAY SPECIFIC-POINT", "No Specific point exist"},
+        {"", "DISPLAY RESPONSE-SPECTRUM", "No Response spectrum exist"},
+    };
+    const std::string files = "SELECT DATA-SET BODY1\nSET PRINT DESTINATION FILE\nSET PRINT FILE p_ asked\n"
+                              "SET PLOT FORMAT SVG\nSET PLOT FILE p_ plot\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        for (const char* f : {"p_asked.LIS", "p_plot.svg"}) fs::remove(dir_ / f);
+        const std::string before = files + c.before;
+        const int line = 2 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+        ASSERT_EQ(Session(before + c.command + "\nCREATE SPECIFIC-POINT AFTER 'x' 1 2 3\nFILE EXIT\n"), 1) << console_;
+        EXPECT_TRUE(Said(c.said)) << console_;
+        EXPECT_TRUE(Said("File s.cmd, line " + std::to_string(line) + ": " + c.command)) << console_;
+        EXPECT_FALSE(Said("\nCREATE SPECIFIC-POINT AFTER")) << console_;   // the next line is not read
+        for (const char* f : {"p_asked.LIS", "p_plot.svg"}) EXPECT_FALSE(fs::exists(dir_ / f)) << f;
+    }
+}
+
 // A user-specified spectrum keeps its entered pairs, sorted, with Hs and Tz of the table.
 TEST_F(StatisticsSession, UserSpectrumIsStoredSorted) {
     ASSERT_EQ(Session("CREATE WAVE-SPECTRUM UD 'x' USER-SPECIFIED ( 1.2 2.0 0.4 1.0 0.8 3.0 )\nFILE EXIT\n"), 0)
