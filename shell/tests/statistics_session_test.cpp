@@ -247,6 +247,10 @@ TEST_F(StatisticsSession, EveryRefusedCommandEndsTheCommandFile) {
          "No wave direction is chosen: there is nothing to solve."},
         {"SELECT DATA-SET BODY1\n", "RUN EQUATION-SOLVER ( ONLY 0 ) SPECIFIED-FREQUENCY ( )",
          "No frequency is given: there is nothing to solve at specified frequencies."},
+        // An amplitude single precision cannot hold.
+        {"SELECT DATA-SET BODY1\n",
+         "CREATE RESPONSE-VARIABLE BIG 'x' USER-SPECIFIED ZERO-SPEED 0 ( 0 0.5 1e25 0 0 1.0 2 0 )",
+         "The value 1.000E+25 is too large for the store"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
