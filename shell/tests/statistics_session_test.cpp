@@ -220,7 +220,9 @@ TEST_F(StatisticsSession, EveryRefusedCommandEndsTheCommandFile) {
         {taken.c_str(), "CREATE WAVE-SPECTRUM SEA 'x' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2",
          "Cannot create wave spectrum SEA2"},
         {"CREATE SPECIFIC-POINT BOW 'a' 1 2 3\n", "CREATE SPECIFIC-POINT BOW 'b' 1 2 3", "Specific point BOW"},
-        {"SELECT DATA-SET BODY1\nCREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE ) ( ONLY 0 90 )\n",
+        {"ASSIGN WAVE-STATISTICS 0.0 ZEV-NA\nASSIGN WAVE-STATISTICS 90.0 ZEV-NA\n"
+         "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\nASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
+         "SELECT DATA-SET BODY1\nCREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE ) ( ONLY 0 90 )\n",
          "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE ) ( ONLY 0 90 )",
          "Long term response already exist for HEAVE"},
         {"", "CHANGE SPECIFIC-POINT NOSUCH 'x' 1 2 3", "The CHANGE command is terminated"},
@@ -247,6 +249,9 @@ TEST_F(StatisticsSession, EveryRefusedCommandEndsTheCommandFile) {
          "No wave direction is chosen: there is nothing to solve."},
         {"SELECT DATA-SET BODY1\n", "RUN EQUATION-SOLVER ( ONLY 0 ) SPECIFIED-FREQUENCY ( )",
          "No frequency is given: there is nothing to solve at specified frequencies."},
+        // No direction of the model has a probability: the response would be zeros.
+        {"SELECT DATA-SET BODY1\n", "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE ) ( ONLY 0 90 )",
+         "No chosen wave direction has a probability above zero:"},
         // An amplitude single precision cannot hold.
         {"SELECT DATA-SET BODY1\n",
          "CREATE RESPONSE-VARIABLE BIG 'x' USER-SPECIFIED ZERO-SPEED 0 ( 0 0.5 1e25 0 0 1.0 2 0 )",
