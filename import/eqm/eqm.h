@@ -14,11 +14,13 @@ namespace quillane {
 // excitation frequencies, replacing the stored motions of the direction (frequency_count 0).
 // One body (setting "MULTIPLE BODY" 0: the current data set, matrices under "BODY NAME") or
 // every data set but "COMMON" (at most 3), coupled through the matrices of "Common Data".
-// status -1 when the run is refused before anything is solved: a body without its body mass or
-// restoring matrix (the message says which and how matrices come into the model). Otherwise 0:
-// failures are reported by messages; a failure ends the run, the directions finished before it
-// stay stored, and a direction without excitation forces is left as it was. Missing anchoring
-// or viscous damping is said once, as information. The data-storage directory current on entry is current on return.
+// status -1 when the run is refused before anything is solved: no wave direction, no given
+// frequency, no body or more than three, a body's data set not found, a body without its body
+// mass or restoring matrix (the message says which and how matrices come into the model).
+// status -2 when a failure (said why) ends the run: the directions finished before it stay
+// stored. Otherwise 0; a direction without excitation forces is left as it was. Missing
+// anchoring or viscous damping is said once, as information. The data-storage directory
+// current on entry is current on return.
 void EQMSOL(std::int32_t frequency_mode, float* frequencies, std::int32_t frequency_count,
             const float* directions, std::int32_t direction_count, std::int32_t& status);
 

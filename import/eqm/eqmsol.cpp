@@ -612,9 +612,14 @@ void EQMSOL(std::int32_t frequency_mode, float* frequencies, std::int32_t freque
     DirectoryKept kept;
     DAGERC("TOLERANCE FR", eqm.tolerance);
     const std::int32_t mode = frequency_mode == 1 ? 1 : 2;
-    if (mode == 1 && frequency_count < 1) return;
-    if (direction_count < 1 || !FindBodies()) return;
-    if (!ReadStatics()) {
+    if (direction_count < 1 || (mode == 1 && frequency_count < 1)) {
+        MSGPUT(direction_count < 1 ? "No wave direction is chosen: there is nothing to solve."
+                                   : "No frequency is given: there is nothing to solve at specified frequencies.");
+        Terminated();
+        status = -1;
+        return;
+    }
+    if (!FindBodies() || !ReadStatics()) {
         status = -1;
         return;
     }
@@ -623,8 +628,10 @@ void EQMSOL(std::int32_t frequency_mode, float* frequencies, std::int32_t freque
     eqm.fetched.clear();
     eqm.factors.clear();
     for (std::int32_t d = 0; d < direction_count; ++d) {
-        status = 0;
-        if (!SolveDirection(mode, frequencies, frequency_count, directions[d])) break;
+        if (!SolveDirection(mode, frequencies, frequency_count, directions[d])) {
+            status = -2;   // said why; the directions before it stay solved
+            break;
+        }
     }
     eqm.solutions = std::vector<Complex>();
     eqm.read = {};

@@ -178,7 +178,7 @@ void PRILTR(std::string_view name, std::int32_t& status) {
     std::string type(16, ' ');
     std::string text[3] = {std::string(72, ' '), std::string(72, ' '), std::string(72, ' ')};
     RSLTCC("GET", name, type, text, st);
-    if (st != 0) return;   // reported by the access routine
+    if (st != 0) return void(status = 1);   // said by the access routine: the response does not exist
     pt::Lists lists;
     if (!pt::ReadLists(RSLTCL, name, lists)) return;
     PtPageWidth();

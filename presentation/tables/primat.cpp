@@ -170,19 +170,19 @@ bool SpectraBegin(std::int32_t kind) {
     return PtHeadings(spectra.handle);
 }
 
-// One spectrum's row; false on a stop.
-bool SpectraRow(std::int32_t kind, std::int32_t number) {
+// One spectrum's row; false on a stop. missing: the spectrum of the number is not stored (said).
+bool SpectraRow(std::int32_t kind, std::int32_t number, bool& missing) {
     PtNoPageHeadings();
     std::string label(8, ' ');
     std::int32_t st = 0;
     EFRCLB(kind == 2 ? 4 : 5, number, label, st);
-    if (st != 0) return true;
+    if (st != 0) return missing = true;
     std::string type(16, ' ');
     std::string text[3] = {std::string(72, ' '), std::string(72, ' '), std::string(72, ' ')};
     std::int32_t scale[2] = {0, 0}, npar = 9;
     std::array<float, 10> par{};
     EFFUNC("GET", label, type, text, scale, npar, par.data(), st);
-    if (st != 0) return true;   // reported by the environment library
+    if (st != 0) return missing = true;   // reported by the environment library
     const std::int32_t handle = spectra.handle;
     PtPut(handle, 1, number);
     std::int32_t column = 2;
@@ -251,14 +251,15 @@ void PRIMAT(std::string_view body, bool full, std::string_view kind, float frequ
 }
 
 void PRIRSP(std::int32_t operation, std::int32_t kind, std::int32_t number, std::int32_t& status) {
-    bool going = true;
+    bool going = true, missing = false;
     switch (operation) {
     case 1: going = SpectraBegin(kind); break;
-    case 2: going = SpectraRow(kind, number); break;
+    case 2: going = SpectraRow(kind, number, missing); break;
     case 3: PtDelete("RSPFUN"); break;
     default: going = false; break;
     }
     if (!going) status = -1;
+    else if (missing) status = 1;
 }
 
 }  // namespace quillane

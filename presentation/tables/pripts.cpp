@@ -19,6 +19,7 @@ constexpr std::int32_t kCurvePoints = 100000;
 // The print of each table kind from operation 1 to operation 3.
 struct PrintState {
     std::int32_t points = 0;
+    bool points_open = false;   // the opening written: by the first point found
     std::int32_t correspondence = 0;
     std::int32_t curves = 0;
 };
@@ -53,10 +54,12 @@ bool Opening(std::int32_t handle, bool nomenclature) {
     return PtText(handle, std::vector<std::string>{" ", " "}) && PtHeadings(handle);
 }
 
-// A speed-reduction curve table: its name, title and columns (the curve's name first).
+// A speed-reduction curve table: its name, title and columns (the curve's name first), and
+// whether a curve the read does not find fails the print (status 1).
 struct CurveKind {
     std::string_view table, title;
     std::span<const PtColumn> columns;
+    bool missing_fails = false;
 };
 
 std::string Name8(std::string_view name) { return pt::Trimmed(name.substr(0, std::min<std::size_t>(name.size(), 8))); }
@@ -79,7 +82,7 @@ void CurveTable(const CurveKind& kind, std::int32_t& handle, std::int32_t operat
     case 2: {
         const std::string curve = Name8(name);
         std::vector<std::vector<float>> rows;
-        if (!read(curve, rows)) return;
+        if (!read(curve, rows)) return void(status = kind.missing_fails ? 1 : 0);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (i == 0) PtPut(handle, 1, std::string_view(curve));
             for (std::size_t c = 0; c < rows[i].size(); ++c) PtPut(handle, static_cast<std::int32_t>(c + 2), rows[i][c]);
@@ -117,7 +120,7 @@ void PRISPP(std::int32_t operation, std::string_view name, std::int32_t& status)
         const auto columns = PointColumns("Name of the specific point", "Description of the specific point");
         const std::string_view titles[] = {"Specific Points"};
         print.points = PtStart({kTable, titles, columns});
-        if (!Opening(print.points, false)) status = -1;
+        print.points_open = false;
         return;
     }
     case 2:
@@ -128,7 +131,9 @@ void PRISPP(std::int32_t operation, std::string_view name, std::int32_t& status)
         std::int32_t st = 0;
         if (operation == 2) RSSPPG(point, text, xyz, st);
         else RSRMPG(point, text, xyz, st);
-        if (st != 0) return;   // reported by the access routine
+        if (st != 0) return void(status = 1);   // said by the access routine: the point does not exist
+        if (!print.points_open && !Opening(print.points, false)) return void(status = -1);
+        print.points_open = true;
         if (!PointRow(print.points, point, xyz, text)) status = -1;
         return;
     }
@@ -160,7 +165,7 @@ void PRISPD(std::int32_t operation, std::string_view name, std::int32_t& status)
         {"HS", "Significant wave height", "F", 8, 3},
         {"Froudeno.", "Froude number", "E", 10, 3},
     };
-    CurveTable({"SPCURV", "Speed-Reduction Curve", columns}, print.curves, operation, name, status,
+    CurveTable({"SPCURV", "Speed-Reduction Curve", columns, true}, print.curves, operation, name, status,
                [](const std::string& curve, std::vector<std::vector<float>>& rows) {
                    std::string text[3] = {std::string(72, ' '), std::string(72, ' '), std::string(72, ' ')};
                    std::vector<float> heights(kCurvePoints), froudes(kCurvePoints);

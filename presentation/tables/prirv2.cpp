@@ -107,13 +107,13 @@ bool ForwardSpeed() {
 }
 
 // Operation 2; false when the user stopped the print or the writer failed.
-bool Block(const Options& o, std::string_view name, float direction1, float direction2, float froude) {
+bool Block(const Options& o, std::string_view name, float direction1, float direction2, float froude, bool& missing) {
     std::string type(16, ' ');
     std::string text[3] = {std::string(72, ' '), std::string(72, ' '), std::string(72, ' ')};
     std::int32_t complex_flag = 0, st = 0;
     float depth = 0.0f;
     RS2TCC("GET", name, type, text, complex_flag, depth, st);
-    if (st != 0) return true;   // reported by the access routine
+    if (st != 0) return missing = true;   // reported by the access routine
 
     const std::int32_t handle = print.handle;
     if (!PtText(handle, " ") || !PtText(handle, " ")) return false;
@@ -168,14 +168,15 @@ bool Block(const Options& o, std::string_view name, float direction1, float dire
 void PRIRV2(std::int32_t operation, std::string_view name, float direction1, float direction2,
             float froude, std::int32_t& status) {
     const Options o = ReadOptions();
-    bool going = true;
+    bool going = true, missing = false;
     switch (operation) {
     case 1: going = Begin(o); break;
-    case 2: going = Block(o, name, direction1, direction2, froude); break;
+    case 2: going = Block(o, name, direction1, direction2, froude, missing); break;
     case 3: PtDelete(kTable); break;
     default: going = false; break;
     }
     if (!going) status = -1;
+    else if (missing) status = 1;   // the transfer function is not stored: said
 }
 
 }  // namespace quillane

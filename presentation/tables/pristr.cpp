@@ -48,19 +48,19 @@ bool Begin() {
 }
 
 // One record; false when the user stopped the print where the status is to tell it.
-bool Record(std::int32_t number) {
+bool Record(std::int32_t number, bool& missing) {
     const bool full = Full();
     const std::int32_t handle = print.handle;
     std::string label(8, ' ');
     std::int32_t st = 0;
     EFRCLB(6, number, label, st);
-    if (st != 0) return true;
+    if (st != 0) return missing = true;
     std::string type(16, ' ');
     std::string text[3] = {std::string(72, ' '), std::string(72, ' '), std::string(72, ' ')};
     std::int32_t scale[2] = {0, 0}, npar = 1;
     float par[1] = {0.0f};
     EFFUNC("GET", label, type, text, scale, npar, par, st);
-    if (st != 0) return true;   // reported by the environment library
+    if (st != 0) return missing = true;   // reported by the environment library
     const std::string first = text[0].substr(0, std::min<std::size_t>(72, text[0].size()));
     if (full) {
         const std::string line = "   Short Term Response number " + std::to_string(number) + ": " + first;
@@ -99,10 +99,10 @@ bool Record(std::int32_t number) {
 }  // namespace
 
 void PRISTR(std::int32_t operation, std::int32_t number, std::int32_t& status) {
-    bool going = true;
+    bool going = true, missing = false;
     switch (operation) {
     case 1: going = Begin(); break;
-    case 2: going = Record(number); break;
+    case 2: going = Record(number, missing); break;
     case 3:
         if (!Full()) MAXPRT(print.handle, -1.0f);
         PtDelete(kTable);
@@ -110,6 +110,7 @@ void PRISTR(std::int32_t operation, std::int32_t number, std::int32_t& status) {
     default: going = false; break;
     }
     if (!going) status = -1;
+    else if (missing) status = 1;   // the response is not stored: said, the others print
 }
 
 }  // namespace quillane

@@ -175,7 +175,7 @@ void PRIWOR(std::string_view name, std::int32_t& status) {
     a.scatter.assign(kDirections, std::string(8, ' '));
     std::int32_t count = kDirections, st = 0;
     RSWACC("GET", a.name, a.text, count, a.directions.data(), a.scatter.data(), a.totals.data(), st);
-    if (st != 0) return;   // reported by the access routine
+    if (st != 0) return void(status = 1);   // said by the access routine: the analysis does not exist
     const std::size_t n = static_cast<std::size_t>(std::clamp(count, 0, kDirections));
     a.directions.resize(n);
     a.totals.resize(n);

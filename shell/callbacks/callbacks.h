@@ -27,6 +27,9 @@ bool PcCodeIs(std::string_view action, std::string_view code);
 void PcIllegalCode(std::string_view callback, std::string_view action, std::int32_t& status);
 // A data-buffer status: true (and status 1) when it is not 0.
 bool PcBufferFailed(std::int32_t buffer_status, std::int32_t& status);
+// True when the dialog item is marked undefined in the data buffer: a list with nothing
+// chosen, or an item PLOT's replay did not have. Reading it fails; it is an empty selection.
+bool PcCleared(std::string_view key);
 
 // One accepted action code of a callback and its work. The work sets status (0 done, 1 failed)
 // and may return at any point; the frame restores the directory whatever it did.

@@ -5,6 +5,7 @@
 #include "database/ds/ds.h"
 #include "shell/callbacks/callbacks.h"
 #include "support/messag/messag.h"
+#include "wendix/model/bridge.h"
 
 namespace quillane {
 namespace {
@@ -31,6 +32,12 @@ bool PcBufferFailed(std::int32_t buffer_status, std::int32_t& status) {
     if (buffer_status == 0) return false;
     status = 1;
     return true;
+}
+
+bool PcCleared(std::string_view key) {
+    std::string type(8, ' ');
+    WdFixGetTypeName(key, type);
+    return Trimmed(type) == "UND";
 }
 
 bool PcModelFileWriteFailed(std::uint64_t since, std::int32_t& status) {

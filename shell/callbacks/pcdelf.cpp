@@ -137,10 +137,11 @@ void Accept(const Object& o, std::size_t index, std::int32_t order, std::string_
             status = 1;
             return;
         }
-        std::int32_t size = 0, length = 0;
-        XSGSIZ("Numb", size, length, st);
+        std::int32_t size = 0, length = 0, sized = 0;   // none stored: status 1
+        XSGSIZ("Numb", size, length, sized);
         numbers.assign(static_cast<std::size_t>(std::clamp(size, 1, kCapacity)), 0);
-        XSGIVC("Numb", numbers.data(), static_cast<std::int32_t>(numbers.size()), count, st);
+        // Nothing chosen leaves the list undefined: that is said below, not failed silently.
+        if (!PcCleared("Numb")) XSGIVC("Numb", numbers.data(), static_cast<std::int32_t>(numbers.size()), count, st);
         if (PcBufferFailed(st, status)) return;
         numbers.resize(static_cast<std::size_t>(std::max(count, 0)));
         for (std::int32_t number : numbers) {
@@ -151,11 +152,11 @@ void Accept(const Object& o, std::size_t index, std::int32_t order, std::string_
         }
     } else {
         const std::string_view item = index == kResponseVariable && order == 2 ? "Nam2" : "Name";
-        std::int32_t size = 0, length = 0;
-        XSGSIZ(item, size, length, st);
+        std::int32_t size = 0, length = 0, sized = 0;   // none stored: status 1
+        XSGSIZ(item, size, length, sized);
         const std::int32_t room = std::clamp(size, 1, kCapacity);
         std::string texts(static_cast<std::size_t>(room) * kSlot, ' ');
-        XSGTVC(item, texts, room, count, st, static_cast<std::int32_t>(kSlot));
+        if (!PcCleared(item)) XSGTVC(item, texts, room, count, st, static_cast<std::int32_t>(kSlot));
         if (PcBufferFailed(st, status)) return;
         for (std::int32_t i = 0; i < count; ++i) names.push_back(texts.substr(static_cast<std::size_t>(i) * kSlot, kSlot));
     }
@@ -221,10 +222,12 @@ void PCDELF(std::string_view action, std::int32_t& status) {
             break;
         }
     if (object == nullptr) {
+        // Nothing is deleted: the command fails, so that a command file stops here.
         MSGPUT("The delete action:");
         MSGATX(1, Trimmed(action));
         MSGATX(1, "is not implemented.");
         MSGUSE(1);
+        status = 1;
         return;
     }
     const std::size_t index = static_cast<std::size_t>(object - kObjects);

@@ -48,12 +48,7 @@ bool EndsWith(std::string_view action, std::string_view tail) {
 bool InDialog(std::string_view ident) { return XSTEST("IDENT", ident) != 0; }
 // An item the selection holds: in the dialog and not marked undefined (PLOT marks the items
 // the repeated display did not have, or had empty, undefined).
-bool Given(std::string_view ident) {
-    if (!InDialog(ident)) return false;
-    std::string type(3, ' ');
-    WdFixGetTypeName(ident, type);
-    return type != "UND";
-}
+bool Given(std::string_view ident) { return InDialog(ident) && !PcCleared(ident); }
 
 // What one call works with. The selections are overwritten by every call.
 struct Call {

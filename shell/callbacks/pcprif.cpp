@@ -82,12 +82,6 @@ bool ReadText(std::string_view key, std::size_t length, std::string& text) {
 // means it cannot be read.
 bool Accepted(std::int32_t st) { return st == 0 || st == 1 || st == -3; }
 
-bool Cleared(std::string_view key) {
-    std::string type(8, ' ');
-    WdFixGetTypeName(key, type);
-    return Trimmed(type) == "UND";
-}
-
 std::int32_t Room(std::string_view key, std::int32_t capacity) {
     std::int32_t size = 0, length = 0, st = 0;
     XSGSIZ(key, size, length, st);
@@ -96,7 +90,7 @@ std::int32_t Room(std::string_view key, std::int32_t capacity) {
 
 bool ReadNames(std::string_view key, std::vector<std::string>& names) {
     names.clear();
-    if (Cleared(key)) return true;
+    if (PcCleared(key)) return true;
     const std::int32_t room = Room(key, kCapacity);
     std::string texts(static_cast<std::size_t>(room) * kSlot, ' ');
     std::int32_t count = 0, st = 0;
@@ -109,7 +103,7 @@ bool ReadNames(std::string_view key, std::vector<std::string>& names) {
 // capacity: the room left in the real list.
 bool ReadReals(std::string_view key, std::vector<float>& values, std::int32_t capacity = kCapacity) {
     values.clear();
-    if (Cleared(key)) return true;
+    if (PcCleared(key)) return true;
     const std::int32_t room = capacity > 0 ? Room(key, capacity) : 0;
     values.assign(static_cast<std::size_t>(std::max(room, 1)), 0.0f);
     std::int32_t count = 0, st = 0;
@@ -120,7 +114,7 @@ bool ReadReals(std::string_view key, std::vector<float>& values, std::int32_t ca
 
 bool ReadIntegers(std::string_view key, std::vector<std::int32_t>& values) {
     values.clear();
-    if (Cleared(key)) return true;
+    if (PcCleared(key)) return true;
     values.assign(static_cast<std::size_t>(Room(key, kCapacity)), 0);
     std::int32_t count = 0, st = 0;
     XSGIVC(key, values.data(), static_cast<std::int32_t>(values.size()), count, st);
@@ -260,6 +254,10 @@ struct ChoiceList {
     ListKind kind;
     const char* field = "";
     const char* type = " ";
+    // The objects the list offers, for the refusal of an empty list in a dialog that prints
+    // nothing else (line mode would take the next command's words as the selection); nullptr:
+    // an empty list is put as it is.
+    const char* none = nullptr;
 };
 const std::vector<ChoiceList>& ChoiceLists() {
     using K = ListKind;
@@ -271,26 +269,28 @@ const std::vector<ChoiceList>& ChoiceLists() {
         {{"Pri+Mat+AdM+Ele+Fil", "Pri+Mat+Pot+Ele+Fil", "Pri+Mat+Tot+Ele+Fil"}, {"Elem"}, false, K::kElements},
         {{"Pri+Mat+AdM+Fre+Fil", "Pri+Mat+Pot+Fre+Fil", "Pri+Mat+Tot+Fre+Fil"}, {"Freq"}, false, K::kFrequencies},
         {{"Pri+LTR+PNm+Fil"}, {"PoiNam"}, false, K::kNames, "LTC.NAM", "SLAMMING"},
-        {{"Pri+RCS+MNm+Fil", "Pri+RCS+SNm+Fil"}, {"RefNum", "SinNum"}, false, K::kNumbers, "FUN.NAM", "RES-SPC-CROSS"},
-        {{"Pri+RSp+MNm+Fil", "Pri+RSp+SNm+Fil"}, {"RefNum", "SinNum"}, false, K::kNumbers, "FUN.NAM", "RES-SPC-AUTO"},
+        {{"Pri+RCS+MNm+Fil", "Pri+RCS+SNm+Fil"}, {"RefNum", "SinNum"}, false, K::kNumbers, "FUN.NAM", "RES-SPC-CROSS",
+         "response co-spectra"},
+        {{"Pri+RSp+MNm+Fil", "Pri+RSp+SNm+Fil"}, {"RefNum", "SinNum"}, false, K::kNumbers, "FUN.NAM", "RES-SPC-AUTO",
+         "response spectra"},
         {{"Pri+RVa+Nam+Fil"}, {"Name"}, false, K::kNames, "TRC.NAM"},
         {{"Pri+RVa+Na2+Fil"}, {"Nam2"}, false, K::kNames, "2TC.NAM"},
         {{"Pri+RVa+Dir+Fil", "Pri+RVa+Di1+Fil", "Pri+RVa+Di2+Fil"}, {"WavDir", "WavDi1", "WavDi2"}, true, K::kDirections},
-        {{"Pri+STR+Num+Fil"}, {"RefNum"}, false, K::kNumbers, "FUN.NAM", "SHO-TRM-RESP"},
+        {{"Pri+STR+Num+Fil"}, {"RefNum"}, false, K::kNumbers, "FUN.NAM", "SHO-TRM-RESP", "short term responses"},
         {{"Pri+2ST+For+Fil"}, {"ResNam"}, false, K::kNames, "TRC.NAM"},
         {{"Pri+2ST+QtfD+Fil", "Pri+2ST+QtfDO+Fil"}, {"QtfD", "QtfDO"}, false, K::kNames, "2TC.NAM", "DIF"},
         {{"Pri+2ST+QtfS+Fil", "Pri+2ST+QtfSO+Fil"}, {"QtfS", "QtfSO"}, false, K::kNames, "2TC.NAM", "SUM"},
         {{"Pri+2ST+Spc+Fil"}, {"WavSpc"}, true, K::kNames, "FUN.NAM", "WAV-SPC"},
         {{"Pri+2ST+Spr+Fil"}, {"WavSpr"}, true, K::kNamesNone, "FUN.NAM", "WAV-SPR"},
         {{"Pri+2ST+Dir+Fil"}, {"Dir"}, true, K::kDirections},
-        {{"Pri+STF+RfD+Fil"}, {"RefD"}, false, K::kNumbers, "FUN.NAM", "RES-SPC-AUTO"},
+        {{"Pri+STF+RfD+Fil"}, {"RefD"}, false, K::kNumbers, "FUN.NAM", "RES-SPC-AUTO", "response spectra"},
         {{"Pri+STS+RfR+Fil", "Pri+STS+RfP+Fil", "Pri+STS+RfD+Fil", "Pri+STS+RfDP+Fil"},
-         {"RefR", "RefP", "RefD", "RefDP"}, false, K::kNumbers, "FUN.NAM", "RES-SPC-AUTO"},
-        {{"Pri+SPC+Nam+Fil"}, {"Name"}, true, K::kNames, "SPD.NAM"},
-        {{"Pri+SPP+Nam+Fil"}, {"Name"}, true, K::kNames, "SPP.NAM"},
-        {{"Pri+RMP+Nam+Fil"}, {"Name"}, false, K::kNames, "RMP.NAM"},
+         {"RefR", "RefP", "RefD", "RefDP"}, false, K::kNumbers, "FUN.NAM", "RES-SPC-AUTO", "response spectra"},
+        {{"Pri+SPC+Nam+Fil"}, {"Name"}, true, K::kNames, "SPD.NAM", " ", "speed-reduction curves"},
+        {{"Pri+SPP+Nam+Fil"}, {"Name"}, true, K::kNames, "SPP.NAM", " ", "specific points"},
+        {{"Pri+RMP+Nam+Fil"}, {"Name"}, false, K::kNames, "RMP.NAM", " ", "relative motion points"},
         {{"Pri+MRP+Nam+Fil"}, {"Name"}, false, K::kMrp},
-        {{"Pri+Wor+Nam+Fil"}, {"Name"}, false, K::kNames, "WAC.NAM"},
+        {{"Pri+Wor+Nam+Fil"}, {"Name"}, false, K::kNames, "WAC.NAM", " ", "workability analyses"},
     };
     return table;
 }
@@ -329,6 +329,16 @@ std::string MatrixKind(std::string_view action) {
     return Padded(k == "AdM" ? "ADDMASS" : k == "Pot" ? "POTENTIA" : k == "Tot" ? "DAMPING" : "VISCOUS", 8);
 }
 
+// An empty list of a dialog that prints nothing else: "No <objects> exist: there is nothing to
+// print." (severity 2), status 1. False when the list is not refused.
+bool NoneToPrint(const ChoiceList& list, bool empty, std::int32_t& status) {
+    if (!empty || list.none == nullptr) return false;
+    MSGPUT("No " + std::string(list.none) + " exist: there is nothing to print.");
+    MSGUSE(2);
+    status = 1;
+    return true;
+}
+
 void FillList(const ChoiceList& list, std::string_view key, std::string_view action, const Call& call,
               std::int32_t& status) {
     std::int32_t out = 0, st = 0;
@@ -336,6 +346,7 @@ void FillList(const ChoiceList& list, std::string_view key, std::string_view act
     case ListKind::kNames:
     case ListKind::kNamesNone: {
         std::vector<std::string> names = Names(list.field, list.type);
+        if (NoneToPrint(list, names.empty(), status)) return;
         if (list.kind == ListKind::kNamesNone && names.size() < static_cast<std::size_t>(kCapacity))
             names.push_back("NONE");
         return PutNames(key, names, status);
@@ -360,6 +371,7 @@ void FillList(const ChoiceList& list, std::string_view key, std::string_view act
             EFRCNO(label, number, lst);
             if (lst == 0) numbers.push_back(number);
         }
+        if (NoneToPrint(list, numbers.empty(), status)) return;
         XSPIVC(key, numbers.data(), static_cast<std::int32_t>(numbers.size()), out, st);
         return void(PcBufferFailed(st, status));
     }
@@ -572,16 +584,17 @@ void SecondOrder(const std::vector<std::string>& names, const std::vector<float>
     std::int32_t st = 0;
     PRIRV2(1, names[0], first[0], second[0], 0.0f, st);
     if (st != 0) return void(status = 1);
-    status = 1;
+    bool printed = false, failed = false;
     for (const std::string& name : names)
         for (float d1 : first)
             for (float d2 : second) {
                 st = 0;
                 PRIRV2(2, Padded(name, 8), d1, d2, 0.0f, st);
-                if (st != 0) return void(status = 1);
-                status = 0;
+                if (st < 0) return void(status = 1);   // stopped
+                (st == 0 ? printed : failed) = true;   // 1: not stored, said; the others print
             }
-    if (status != 0) return;
+    status = printed && !failed ? 0 : 1;
+    if (!printed) return;
     st = 0;
     PRIRV2(3, names[0], first[0], second[0], 0.0f, st);
 }
@@ -799,11 +812,11 @@ void Workability(std::int32_t& status) {
     std::vector<std::string> names;
     if (!ReadNames("Name", names)) return void(status = 1);
     if (names.empty()) return NoSelection({"No workability analysis selected"}, status);
-    status = 1;
+    status = 0;
     for (const std::string& name : names) {
         std::int32_t st = 0;
         PRIWOR(Padded(name, 8), st);
-        if (st == 0) status = 0;
+        if (st != 0) status = 1;   // said by the print; the others are printed
     }
 }
 

@@ -218,13 +218,14 @@ void PCRUNF(std::string_view action, std::int32_t& status) {
         XSPRVC("WavDir", directions.data(), count, out, st);
         if (st != 0) status = 1;
     } else if (PcCodeIs(action, "Run+Equ+Acc")) {
+        // A list with nothing chosen is undefined in the buffer: said as such, not failed silently.
         std::int32_t directions = 0, frequencies = 0, mode = 2;
-        XSGRVC("WavDir", work.data(), kHalf, directions, st);
+        if (!PcCleared("WavDir")) XSGRVC("WavDir", work.data(), kHalf, directions, st);
         std::string alternative(30, ' ');
         if (st == 0) XSGTXT("AltFrq", alternative, st);
         if (st == 0 && Trim(alternative) == "Specified Frequency") {
             mode = 1;
-            XSGRVC("Freq", work.data() + kHalf, kHalf, frequencies, st);
+            if (!PcCleared("Freq")) XSGRVC("Freq", work.data() + kHalf, kHalf, frequencies, st);
         }
         if (st != 0) {
             status = 1;
@@ -232,7 +233,7 @@ void PCRUNF(std::string_view action, std::int32_t& status) {
             std::int32_t solver = 0;   // the solver reports its own failures
             EQMSOL(mode, work.data() + kHalf, mode == 1 ? frequencies : 0, work.data(), directions,
                    solver);
-            if (solver < 0) status = 1;   // refused before anything was solved
+            if (solver != 0) status = 1;   // refused, or ended before every direction was solved
         }
     } else {
         PcIllegalCode("PCRUNF", action, status);

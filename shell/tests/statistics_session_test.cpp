@@ -220,7 +220,9 @@ TEST_F(StatisticsSession, EveryRefusedCommandEndsTheCommandFile) {
         {taken.c_str(), "CREATE WAVE-SPECTRUM SEA 'x' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2",
          "Cannot create wave spectrum SEA2"},
         {"CREATE SPECIFIC-POINT BOW 'a' 1 2 3\n", "CREATE SPECIFIC-POINT BOW 'b' 1 2 3", "Specific point BOW"},
-        {"SELECT DATA-SET BODY1\nCREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE ) ( ONLY 0 90 )\n",
+        {"ASSIGN WAVE-STATISTICS 0.0 ZEV-NA\nASSIGN WAVE-STATISTICS 90.0 ZEV-NA\n"
+         "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\nASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
+         "SELECT DATA-SET BODY1\nCREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE ) ( ONLY 0 90 )\n",
          "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE ) ( ONLY 0 90 )",
          "Long term response already exist for HEAVE"},
         {"", "CHANGE SPECIFIC-POINT NOSUCH 'x' 1 2 3", "The CHANGE command is terminated"},
@@ -232,6 +234,28 @@ TEST_F(StatisticsSession, EveryRefusedCommandEndsTheCommandFile) {
         {"", "DISPLAY WAVE-STATISTICS ( ZEV-NA )", "display of wave statistics not programmed: nothing is drawn"},
         {"", "PLOT", "No display has been performed"},
         {"", "FILE READ WAMIT-RESULTS nowhere/ nothing", "Transfer of data requires that FORCES or MOTIONS exist"},
+        {"", "DELETE SPECIFIC-POINT ( ONLY NOSUCH )", "No Specific Point exist, thus none can be deleted."},
+        {"CREATE SPECIFIC-POINT BOW 'a' 1 2 3\n", "DELETE SPECIFIC-POINT ( NOSUCH )", "Cannot match: NOSUCH"},
+        {"CREATE SPECIFIC-POINT BOW 'a' 1 2 3\n", "DELETE SPECIFIC-POINT ( EXCLUDE BOW )",
+         "No Specific Point has been selected"},
+        {"", "DELETE SPEED-REDUCTION-DATA", "The delete action: Del+SPD+Nam+Fil is not implemented."},
+        {"CREATE WAVE-SPECTRUM SEA 'x' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2\nSELECT DATA-SET BODY1\n"
+         "CREATE RESPONSE-SPECTRUM ( ONLY HEAVE ) ( ONLY 0 90 ) ( ONLY SEA1 ) NONE\n",
+         "DELETE RESPONSE-SPECTRUM ( ONLY 1 )", "Cannot perform this delete operation."},
+        // The WAMIT import brings no body mass or restoring matrix.
+        {"SELECT DATA-SET BODY1\n", "RUN EQUATION-SOLVER ( ONLY 0 ) ORIGINAL-FREQUENCIES ( )",
+         "RUN needs the body mass and the restoring matrix of every body."},
+        {"SELECT DATA-SET BODY1\n", "RUN EQUATION-SOLVER ( EXCLUDE 0 ) ORIGINAL-FREQUENCIES ( )",
+         "No wave direction is chosen: there is nothing to solve."},
+        {"SELECT DATA-SET BODY1\n", "RUN EQUATION-SOLVER ( ONLY 0 ) SPECIFIED-FREQUENCY ( )",
+         "No frequency is given: there is nothing to solve at specified frequencies."},
+        // No direction of the model has a probability: the response would be zeros.
+        {"SELECT DATA-SET BODY1\n", "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE ) ( ONLY 0 90 )",
+         "No chosen wave direction has a probability above zero:"},
+        // An amplitude single precision cannot hold.
+        {"SELECT DATA-SET BODY1\n",
+         "CREATE RESPONSE-VARIABLE BIG 'x' USER-SPECIFIED ZERO-SPEED 0 ( 0 0.5 1e25 0 0 1.0 2 0 )",
+         "The value 1.000E+25 is too large for the store"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -251,6 +275,42 @@ TEST_F(StatisticsSession, EveryRefusedCommandEndsTheCommandFile) {
     EXPECT_EQ(Parameters("SEA3"), std::vector<float>{});
     EXPECT_NE(Parameters("SEA2"), std::vector<float>{});
     CloseModel();
+}
+
+// PRINT and DISPLAY of objects that do not exist fail at their own line, saying what does not
+// exist (an empty list would otherwise take the next command's words as its selection), and
+// write no file under the name asked for.
+TEST_F(StatisticsSession, PrintAndDisplayOfWhatDoesNotExistFail) {
+    struct Case {
+        const char* before;
+        const char* command;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"", "PRINT SPECIFIC-POINT", "No specific points exist: there is nothing to print."},
+        {"CREATE SPECIFIC-POINT BOW 'a' 1 2 3\n", "PRINT SPECIFIC-POINT ( NOSUCH )", "Cannot match: NOSUCH"},
+        {"", "PRINT RELATIVE-MOTION-POINT", "No relative motion points exist: there is nothing to print."},
+        {"", "PRINT WORKABILITY-ANALYSIS", "No workability analyses exist: there is nothing to print."},
+        {"", "PRINT SPEED-REDUCTION", "No speed-reduction curves exist: there is nothing to print."},
+        {"", "PRINT SHORT-TERM-RESPONSE", "No short term responses exist: there is nothing to print."},
+        {"", "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS", "No response spectra exist: there is nothing to print."},
+        {"", "PRINT SHORT-TERM-FATIGUE ( INCLUDE 3600 )", "No response spectra exist: there is nothing to print."},
+        {"", "DISPLAY SPECIFIC-POINT", "No Specific point exist"},
+        {"", "DISPLAY RESPONSE-SPECTRUM", "No Response spectrum exist"},
+    };
+    const std::string files = "SELECT DATA-SET BODY1\nSET PRINT DESTINATION FILE\nSET PRINT FILE p_ asked\n"
+                              "SET PLOT FORMAT SVG\nSET PLOT FILE p_ plot\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        for (const char* f : {"p_asked.LIS", "p_plot.svg"}) fs::remove(dir_ / f);
+        const std::string before = files + c.before;
+        const int line = 2 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+        ASSERT_EQ(Session(before + c.command + "\nCREATE SPECIFIC-POINT AFTER 'x' 1 2 3\nFILE EXIT\n"), 1) << console_;
+        EXPECT_TRUE(Said(c.said)) << console_;
+        EXPECT_TRUE(Said("File s.cmd, line " + std::to_string(line) + ": " + c.command)) << console_;
+        EXPECT_FALSE(Said("\nCREATE SPECIFIC-POINT AFTER")) << console_;   // the next line is not read
+        for (const char* f : {"p_asked.LIS", "p_plot.svg"}) EXPECT_FALSE(fs::exists(dir_ / f)) << f;
+    }
 }
 
 // A user-specified spectrum keeps its entered pairs, sorted, with Hs and Tz of the table.

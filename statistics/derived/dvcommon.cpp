@@ -2,12 +2,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "database/dalib/dalib.h"
 #include "shell/results/directory.h"
 #include "shell/results/results.h"
 #include "statistics/derived/dvint.h"
 #include "support/messag/messag.h"
+#include "wavespec/wavespec.h"
 
 namespace quillane::dv {
 
@@ -112,6 +114,27 @@ std::int32_t Find(float v, const float* list, std::int32_t n, float tol) {
 void Tell(std::int32_t severity, std::initializer_list<std::string_view> lines) {
     for (std::string_view line : lines) MSGPUT(line);
     MSGUSE(severity);
+}
+
+bool PartsStorable(std::string_view what, std::string_view name, std::int32_t n, const float* re, const float* im) {
+    const auto count = static_cast<std::size_t>(std::max(n, 0));
+    for (const float* parts : {re, im})
+        if (!WsStoredFinite(what, name, "A real or imaginary part", std::span<const float>(parts, count))) return false;
+    for (const float* parts : {re, im})
+        for (std::size_t i = 0; i < count; ++i) {
+            if (std::fabs(parts[i]) <= kLargestPart) continue;
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "The value %.3E is too large for the store: a real or imaginary part", double(parts[i]));
+            MSGPUT(what);
+            MSGATX(1, Trim(name));
+            MSGATX(1, "is not stored:");
+            MSGPUT(line);
+            MSGPUT("holds at most 1.3E+19 in magnitude, so that its amplitude can be computed.");
+            MSGUSE(2);
+            return false;
+        }
+    return true;
 }
 
 }  // namespace quillane::dv

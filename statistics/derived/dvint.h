@@ -72,4 +72,12 @@ std::int32_t Find(float v, const float* list, std::int32_t n, float tol);
 // Issues the lines (severity), ending the message.
 void Tell(std::int32_t severity, std::initializer_list<std::string_view> lines);
 
+// The largest real or imaginary part a transfer function stores: the amplitude, the square
+// root of the sum of their squares, is computed in single precision and must not overflow.
+inline constexpr float kLargestPart = 1.3e19f;
+// Whether the first n real and imaginary parts typed for the response variable can be stored:
+// a NaN or infinity is refused as not a finite number, a part beyond kLargestPart as too large
+// for the store, naming it ("<what> <name> is not stored:", severity 2).
+bool PartsStorable(std::string_view what, std::string_view name, std::int32_t n, const float* re, const float* im);
+
 }  // namespace quillane::dv

@@ -140,6 +140,7 @@ void CHARVV(std::string_view name, std::string_view description, std::int32_t& s
         Tell(2, {"All values of the response variable removed", "The reponse variable is not changed"});
         return void(status = 1);
     }
+    if (!PartsStorable("Response variable", name, d.n, d.re.data(), d.im.data())) return void(status = 1);
     std::vector<int> perm(static_cast<std::size_t>(d.n));
     EFSRT3(1, d.n, d.w.data(), d.re.data(), d.im.data(), perm.data());
     if (!PutControl(false, name, control) || !Store(name, direction, froude, d)) status = 1;

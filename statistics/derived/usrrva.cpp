@@ -138,6 +138,7 @@ void USRRVA(std::string_view name, std::string_view description, float depth,
         Tell(2, {"No values for a user specifed response", "variable given. The variable is not stored"});
         return void(status = 1);
     }
+    if (!PartsStorable("Response variable", name, rows.n, rows.re.data(), rows.im.data())) return void(status = 1);
     Order(speed, rows);
 
     // The data sets: runs of rows within 0.01 of the Froude number and direction of their first.

@@ -274,6 +274,7 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
     env = LtEnvironment{};
     env.count = n;
     double sum = 0.0;
+    std::int32_t performed = 0;   // directions set up (mode 1 leaves out those of probability 0)
     std::deque<Shape> shapes;   // by shape name, filled while collecting (the plans point into it)
     std::map<std::string, std::size_t> shape_at;
     std::vector<Plan> plans;
@@ -355,6 +356,7 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
         type = Padded(type, 16);
         D.probability = p;
         sum += p;
+        ++performed;
         std::vector<float> par(150, 0.0f);
         {
             std::int32_t used = 0;
@@ -594,6 +596,14 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
         Write(p, it->second.first, w, present.contains(p.name), fresh, status);
         if (status != 0) return;
         env.generated.insert(p.name);
+    }
+    if (mode == 1 && performed == 0) {
+        // Every chosen direction was left out: a response of nothing but zeros is not created.
+        MSGPUT("No chosen wave direction has a probability above zero:");
+        MSGPUT("Cannot calculate long term response");
+        MSGUSE(2);
+        status = -1;
+        return;
     }
     if (mode == 1) {
         env.alldir = 1;

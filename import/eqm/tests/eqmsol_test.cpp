@@ -455,7 +455,7 @@ TEST_F(EquationOfMotion, FailuresEndTheRunAndKeepWhatWasFinished) {
     Forces(m, 90.0f, {0.5f, 1.0f});
     MakeCurrent(Directory(0));
     std::vector<float> none;
-    Eqmsol(2, none, {0.0f, 90.0f});
+    Eqmsol(2, none, {0.0f, 90.0f}, -2);
     EXPECT_NE(Joined().find("    * Singular system of equations for frequency "), std::string::npos) << Joined();
     EXPECT_EQ(Motion(0, 2, 0.0f).f, (std::vector<float>{0.5f, 0.8f}));
     EXPECT_TRUE(Motion(0, 2, 90.0f).f.empty());
@@ -463,7 +463,7 @@ TEST_F(EquationOfMotion, FailuresEndTheRunAndKeepWhatWasFinished) {
     // A given frequency outside the excitation frequencies of the first direction: nothing.
     for (float w : {0.4999f, 0.8001f}) {
         std::vector<float> given = {0.6f, w};
-        Eqmsol(1, given, {0.0f, 90.0f});
+        Eqmsol(1, given, {0.0f, 90.0f}, -2);
         EXPECT_TRUE(Said(" is outside the frequency range of the excitation")) << Joined();
         EXPECT_EQ(Motion(0, 2, 0.0f).f, (std::vector<float>{0.5f, 0.8f})) << w;
     }
@@ -487,7 +487,7 @@ TEST_F(EquationOfMotion, FailuresEndTheRunAndKeepWhatWasFinished) {
     MakeCurrent(Directory(0));
     PutSeries("ROLL", 0.0f, many);
     std::vector<float> given = {0.6f, 0.7f};
-    Eqmsol(1, given, {0.0f});
+    Eqmsol(1, given, {0.0f}, -2);
     EXPECT_TRUE(Said("would hold  1002 frequencies, more than the 1001 a transfer function holds.")) << Joined();
     EXPECT_TRUE(Said("The equation solver is terminated"));
     EXPECT_EQ(Motion(0, 3, 0.0f).f.size(), 1000U);
@@ -530,13 +530,28 @@ TEST_F(EquationOfMotion, ARunWithoutBodyMassOrRestoringIsRefused) {
     }
 }
 
+// A run with no wave direction, or at specified frequencies with none given, has nothing to
+// solve: refused, saying which.
+TEST_F(EquationOfMotion, NothingToSolveIsRefused) {
+    const Model m = RandomModel(1, {0.5f, 0.8f}, true, 3);
+    Install(m);
+    Forces(m, 0.0f, {0.5f, 0.8f});
+    MakeCurrent(Directory(0));
+    std::vector<float> none, given = {0.6f};
+    Eqmsol(2, given, {}, -1);
+    EXPECT_TRUE(Said("No wave direction is chosen: there is nothing to solve.")) << Joined();
+    Eqmsol(1, none, {0.0f}, -1);
+    EXPECT_TRUE(Said("No frequency is given: there is nothing to solve at specified frequencies.")) << Joined();
+    EXPECT_TRUE(Motion(0, 2, 0.0f).f.empty());
+}
+
 TEST_F(EquationOfMotion, FiveExcitationForcesEndTheRun) {
     const Model m = RandomModel(1, {0.5f, 0.8f}, true, 3);
     Install(m, 5);
     Forces(m, 0.0f, {0.5f, 0.8f}, 5);
     MakeCurrent(Directory(0));
     std::vector<float> none;
-    Eqmsol(2, none, {0.0f, 90.0f});
+    Eqmsol(2, none, {0.0f, 90.0f}, -2);
     EXPECT_TRUE(Said(" ** Number of excitation forces is not 6\n      The equation solver is terminated")) << Joined();
     EXPECT_TRUE(Motion(0, 0, 0.0f).f.empty());
 }
@@ -549,7 +564,7 @@ TEST_F(EquationOfMotion, FourBodiesAreRefusedBeforeAnyMatrixIsRead) {
     DACHIC("MULTIPLE BODY", 1);
     MakeCurrent(1);
     std::vector<float> none;
-    Eqmsol(2, none, {0.0f});
+    Eqmsol(2, none, {0.0f}, -1);
     EXPECT_EQ(Joined(), "   ** Number of bodies is     4\n"
                         "      The equation solver handles 1 to 3 bodies\n"
                         "      The equation solver is terminated\n");

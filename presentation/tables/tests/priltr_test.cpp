@@ -155,9 +155,9 @@ TEST_F(LongTermTable, TabulatedResultPrintsItsStoredReturnPeriodLevels) {
                                   {"45.00", "6.500E+00", "7.500E+00", "8.500E+00", "9.500E+00", "1.050E+01"}}));
 }
 
-// An unknown name prints nothing and is said by the access routine; the status stays 0.
+// An unknown name prints nothing, is said by the access routine and fails the print.
 TEST_F(LongTermTable, UnknownNamePrintsNothing) {
-    EXPECT_EQ(Print("NONE", "FILE"), 0);
+    EXPECT_EQ(Print("NONE", "FILE"), 1);
     EXPECT_NE(Told().find("Long term response named NONE"), std::string::npos);
     EXPECT_EQ(Written("table.LIS").find("Long term"), std::string::npos);
 }

@@ -186,13 +186,13 @@ protected:
         ASSERT_EQ(st, 0);
     }
     static std::string Print(std::int32_t kind, const std::vector<std::int32_t>& numbers, const char* destination,
-                             std::int32_t orientation) {
+                             std::int32_t orientation, std::int32_t expected = 0) {
         Destination(destination, orientation);
         std::int32_t status = 0;
         PRIRSP(1, kind, 0, status);
         for (std::int32_t n : numbers) PRIRSP(2, kind, n, status);
         PRIRSP(3, kind, 0, status);
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(status, expected);
         return Written(std::string(destination) == "CSVFILE" ? "table.csv" : "table.LIS");
     }
 };
@@ -200,7 +200,7 @@ protected:
 TEST_F(SpectrumTable, AutoSpectraLandscape) {
     Spectrum(1, 1, {0.0f, 0.25f, 0.3f, 0.4f, 0.9f, 2.0f, 7.5f, 0.3f, 100.0f}, "HEAVE in SEA1, dir 0.0");
     Spectrum(1, 2, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 100.0f}, "HEAVE in SEA1, dir 90.0");
-    ExpectGolden(Print(1, {1, 2, 3}, "FILE", 1), "rspfun_auto.LIS");
+    ExpectGolden(Print(1, {1, 2, 3}, "FILE", 1, 1), "rspfun_auto.LIS");   // 3 is not stored: fails
     EXPECT_NE(Told().find("Function named IRS    3 does not exist"), std::string::npos);
 }
 

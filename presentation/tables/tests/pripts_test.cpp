@@ -44,12 +44,14 @@ protected:
         std::int32_t status = -9;
         PRISPP(1, Pad(names.front(), 72), status);
         if (status != 0) return status;
+        std::int32_t missing = 0;   // 1 once a name was not found; the others still print
         for (const std::string& n : names) {
             PRISPP(operation, Pad(n, 72), status);
-            if (status != 0) return status;
+            if (status < 0) return status;
+            if (status != 0) missing = status;
         }
         PRISPP(3, " ", status);
-        return status;
+        return status != 0 ? status : missing;
     }
     // The correspondence table, then the curve table, over the names.
     static std::int32_t Curves(const std::vector<std::string>& names) {
@@ -89,10 +91,11 @@ TEST_F(PointTables, PortraitAndLandscapeFiles) {
     ExpectGolden(Written("table.LIS"), "points_landscape.LIS");
 }
 
-// A name that is not stored: the access routine's message, no row, and the next point prints.
+// A name that is not stored: the access routine's message, no row, the next point prints, and
+// the print fails.
 TEST_F(PointTables, PointNotStoredPrintsTheNext) {
     Destination("CSVFILE", 2);
-    ASSERT_EQ(Points(2, {"NONE", "P2"}), 0);
+    ASSERT_EQ(Points(2, {"NONE", "P2"}), 1);
     const Rows rows = CsvRows(Written("table.csv"));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1][0], "P2");
@@ -101,13 +104,13 @@ TEST_F(PointTables, PointNotStoredPrintsTheNext) {
 }
 
 // Relative-motion points print under the same title; the table has none here, so each name
-// gets the access routine's message and the table stays without rows.
+// gets the access routine's message, the print fails and nothing of the table is written.
 TEST_F(PointTables, RelativeMotionPointsUnderTheSameTitle) {
     Destination("FILE", 2);
     MakeCurrent(2);
-    ASSERT_EQ(Points(4, {"P1"}), 0);
+    ASSERT_EQ(Points(4, {"P1"}), 1);
     const std::string file = Written("table.LIS");
-    EXPECT_NE(file.find("Specific Points"), std::string::npos) << file;
+    EXPECT_EQ(file.find("Specific Points"), std::string::npos) << file;
     EXPECT_EQ(file.find("1.500E+00"), std::string::npos) << file;
     EXPECT_NE(Told().find("Specific point: P1       does not exist"), std::string::npos);
     std::int32_t status = 0;
@@ -131,10 +134,10 @@ TEST_F(PointTables, MotionReferencePoint) {
 
 // C3 gives three rows with its name on the first, then a blank line; C0 has no correspondence
 // record and prints nothing (no message); the curve table gives every pair; an unknown curve is
-// reported and the next one prints.
+// reported, the next one prints and the print fails.
 TEST_F(PointTables, SpeedReductionCurves) {
     Destination("CSVFILE", 2);
-    EXPECT_EQ(Curves({"C3", "C0", "C1", "NONE"}), 0);
+    EXPECT_EQ(Curves({"C3", "C0", "C1", "NONE"}), 1);
     const std::string csv = Written("table.csv");
     const Rows rows = CsvRows(csv);
     const Rows expected = {

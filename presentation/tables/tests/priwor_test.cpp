@@ -57,11 +57,11 @@ protected:
         }
     }
     static std::string Print(const char* name, const char* destination, std::int32_t orientation,
-                             std::int32_t width = 0) {
+                             std::int32_t width = 0, std::int32_t expected = 0) {
         Destination(destination, orientation, 60, width);
         std::int32_t status = -9;
         PRIWOR(Pad(name, 8), status);
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(status, expected);
         return Written(destination == std::string("CSVFILE") ? "table.csv" : "table.LIS");
     }
 };
@@ -206,8 +206,9 @@ TEST_F(WorkabilityTable, CsvOfTwoVariablesHoldsEveryLineWhole) {
     Told();
 }
 
+// An unknown analysis prints nothing, is said and fails the print.
 TEST_F(WorkabilityTable, UnknownAnalysisPrintsNothing) {
-    EXPECT_EQ(Print("NONE", "FILE", 2).find("Workability"), std::string::npos);
+    EXPECT_EQ(Print("NONE", "FILE", 2, 0, 1).find("Workability"), std::string::npos);
     const std::string told = Told();
     EXPECT_NE(told.find("Workability analysis named NONE"), std::string::npos) << told;
     EXPECT_NE(told.find("does not exist"), std::string::npos) << told;

@@ -73,8 +73,9 @@ TEST_F(SecondOrderTables, MissingRecordsAndUnknownOperation) {
     Destination("CSVFILE", 2);
     std::int32_t status = 0;
     PRIRV2(1, " ", 0.0f, 0.0f, 0.0f, status);
-    PRIRV2(2, Pad("NOSUCH", 8), 0.0f, 90.0f, 0.0f, status);   // no block
-    EXPECT_EQ(status, 0);
+    PRIRV2(2, Pad("NOSUCH", 8), 0.0f, 90.0f, 0.0f, status);   // no block, and a failure
+    EXPECT_EQ(status, 1);
+    status = 0;
     PRIRV2(2, Pad("MOTSUM3", 8), 0.0f, 45.0f, 0.0f, status);  // a block without rows
     EXPECT_EQ(status, 0);
     PRIRV2(3, " ", 0.0f, 0.0f, 0.0f, status);

@@ -81,7 +81,7 @@ TEST_F(Edit, DeleteRefusals) {
     std::int32_t status = -9;
     BfResetAll();
     PCDELF("Del+SPD+Nam+Fil", status);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 1);   // nothing can be deleted: a command file stops there
     EXPECT_NE(Told().find("The delete action: Del+SPD+Nam+Fil is not implemented."), std::string::npos);
     // Response spectra 1 to 5: only a closed run up to the highest number may go.
     std::int32_t st = 0;

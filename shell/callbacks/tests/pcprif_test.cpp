@@ -5,6 +5,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -181,23 +182,23 @@ TEST_F(Print, AcceptCodes) {
          1},
         {"Pri+LTF+Acc", [] { PutText("LTFTyp", "Weibull"); Names("LrsNam", {"L1"}); PutText("SncD", "ZEVC-I"); Reals("Durat", {1}); },
          1},
-        // So is the long-term response table: unknown names print nothing, and that is no failure.
-        {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Slamming"); PutText("PoiNam", "P7"); }, 0},
-        {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Response Variable"); Names("ResNam", {"A", "B"}); }, 0},
+        // So is the long-term response table: unknown names are reported and fail the command.
+        {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Slamming"); PutText("PoiNam", "P7"); }, 1},
+        {"Pri+LTR+Acc", [] { PutText("LTRTyp", "Response Variable"); Names("ResNam", {"A", "B"}); }, 1},
         // The matrix and response-spectrum tables are real (their own tests follow the
         // arguments through): a matrix not stored is reported and fails the command.
         {"Pri+Mat+Vis+Acc", [] {}, 1},
         {"Pri+Mat+Tot+Acc", [] { PutText("PreMod", "Single Element"); Int("Elem", 33); PutText("Body", "IGNORED"); },
          1},
-        {"Pri+RSp+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5, 6}); }, 0},
-        {"Pri+RCS+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5}); }, 0},
+        {"Pri+RSp+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5, 6}); }, 1},
+        {"Pri+RCS+Acc", [] { PutText("Spec", "Spectrum Statistics"); Ints("RefNum", {4, 5}); }, 1},
         // The short-term table kinds are real (no stand-in log): a missing record is reported by
-        // the environment library; the short-term responses go on, the statistics end with 1.
-        {"Pri+STR+Acc", [] { Ints("RefNum", {9}); }, 0},
-        // The second-order tables are real: an unknown transfer function prints no block and the
-        // command succeeds; statistics of an unknown one fail (status 1).
+        // the environment library and fails the command (the others still print).
+        {"Pri+STR+Acc", [] { Ints("RefNum", {9}); }, 1},
+        // The second-order tables are real: an unknown transfer function prints no block and
+        // fails the command; statistics of an unknown one fail too.
         {"Pri+RVa+Acc", [] { PutText("Order", "Second"); Names("Nam2", {"Q"}); Reals("WavDi1", {0, 30, 60}); Reals("WavDi2", {5, 10}); },
-         0},
+         1},
         {"Pri+2ST+Acc",
          [] { PutText("Freq", "Sum"); PutText("Order", "Second Order Only"); PutText("ResNam", " "); PutText("QtfSO", "SURGE2");
               PutText("WavSpc", "JS1"); PutText("WavSpr", "NONE"); PutReal("Dir", 30.0f); Reals("Prob", {0.01f});
@@ -212,11 +213,11 @@ TEST_F(Print, AcceptCodes) {
         {"Pri+STS+Acc", [] { PutText("Dist", "Rayleigh"); PutText("Input", "Response Level"); Reals("Level", {1}); Ints("RefR", {3}); },
          1},
         // The point and curve tables are real (PointPrints follows the names through): names
-        // not stored print nothing and the command succeeds.
-        {"Pri+SPC+Acc", [] { Names("Name", {"C1"}); }, 0},
-        {"Pri+SPP+Acc", [] { Names("Name", {"P1LONGNAME", "P2"}); }, 0},
-        {"Pri+RMP+Acc", [] { Names("Name", {"R1"}); }, 0},
-        {"Pri+Wor+Acc", [] { Names("Name", {"W1", "W2"}); }, 0},
+        // not stored print nothing and fail the command.
+        {"Pri+SPC+Acc", [] { Names("Name", {"C1"}); }, 1},
+        {"Pri+SPP+Acc", [] { Names("Name", {"P1LONGNAME", "P2"}); }, 1},
+        {"Pri+RMP+Acc", [] { Names("Name", {"R1"}); }, 1},
+        {"Pri+Wor+Acc", [] { Names("Name", {"W1", "W2"}); }, 1},
     };
     for (const Case& c : cases) {
         BfResetAll();
@@ -438,12 +439,63 @@ TEST_F(Print, PointPrints) {
     Names("Name", {"NONE", "P2"});
     std::int32_t status = -9;
     const std::string printed = Printed("Pri+SPP+Acc", status);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 1);   // NONE does not exist: said, and the command fails after P2 is printed
     EXPECT_NE(printed.find("Specific Points"), std::string::npos) << printed;
     EXPECT_NE(printed.find(" P2        1.000E+00  2.000E+00  3.000E+00 Second point"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("NONE"), std::string::npos) << printed;
     EXPECT_EQ(Told(), (Lines{"** Specific point: NONE     does not exist"}));
     EXPECT_EQ(Current(), 2);
+}
+
+// A name that does not exist fails the print, naming it; with no other name nothing is printed.
+// A list with nothing to offer refuses the dialog, saying what does not exist.
+TEST_F(Print, WhatDoesNotExistFailsThePrint) {
+    const struct {
+        const char* code;
+        const char* list;
+        const char* title;
+    } names[] = {
+        {"Pri+SPP+Acc", "Name", "Specific Points"},
+        {"Pri+RMP+Acc", "Name", "Specific Points"},
+        {"Pri+Wor+Acc", "Name", "Workability"},
+        {"Pri+LTR+Acc", "ResNam", "Long term response"},
+    };
+    StartPrintDestinations();
+    for (const auto& c : names) {
+        SCOPED_TRACE(c.code);
+        BfResetAll();
+        PutText("LTRTyp", "Response Variable");
+        Names(c.list, {"NOSUCH"});
+        Messages().clear();
+        std::int32_t status = -9;
+        const std::string printed = Printed(c.code, status);
+        EXPECT_EQ(status, 1);
+        const Lines told = Told();
+        EXPECT_TRUE(std::any_of(told.begin(), told.end(),
+                                [](const std::string& l) { return l.find("NOSUCH") != std::string::npos; }))
+            << ::testing::PrintToString(told);
+        EXPECT_EQ(printed.find(c.title), std::string::npos) << printed;
+        EXPECT_EQ(Current(), 2);
+    }
+    const struct {
+        const char* code;
+        const char* said;
+    } lists[] = {
+        {"Pri+SPP+Nam+Fil", "** No specific points exist: there is nothing to print."},
+        {"Pri+RMP+Nam+Fil", "** No relative motion points exist: there is nothing to print."},
+        {"Pri+Wor+Nam+Fil", "** No workability analyses exist: there is nothing to print."},
+        {"Pri+SPC+Nam+Fil", "** No speed-reduction curves exist: there is nothing to print."},
+        {"Pri+RSp+MNm+Fil", "** No response spectra exist: there is nothing to print."},
+        {"Pri+STS+RfD+Fil", "** No response spectra exist: there is nothing to print."},
+        {"Pri+STR+Num+Fil", "** No short term responses exist: there is nothing to print."},
+    };
+    for (const auto& c : lists) {
+        BfResetAll();
+        Messages().clear();
+        EXPECT_EQ(Call(c.code), 1) << c.code;
+        EXPECT_EQ(Told(), Lines{c.said}) << c.code;
+        EXPECT_EQ(Current(), 2);
+    }
 }
 
 TEST_F(Print, MotionReferencePoint) {

@@ -1,6 +1,7 @@
 // Derived response variables: point motions, user values, derivatives, combinations, classes,
 // mirroring and the "Data" change, and the CREATE back end's checks and hand-over.
 #include <cmath>
+#include <limits>
 
 #include "shell/callbacks/callbacks.h"
 #include "statistics/derived/derived.h"
@@ -252,6 +253,60 @@ TEST_F(Derived, UserValuesBeyondWhatATransferFunctionHoldsAreRefused) {
                                  "The variable is not stored"}));
         EXPECT_EQ(TypeOf(name.c_str()), "");
         EXPECT_TRUE(Dirs(name.c_str()).empty());
+    }
+}
+
+// A typed part whose amplitude single precision cannot hold is refused as too large for the
+// store, naming it; a NaN or infinity as not a finite number. Nothing is stored or changed.
+TEST_F(Derived, TypedPartsBeyondTheStoreAreRefused) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float re, im;
+        const char* said;   // nullptr: stored
+    } cases[] = {
+        {1.0e25f, 0.0f, "The value 1.000E+25 is too large for the store: a real or imaginary part"},
+        {0.0f, -2.0e19f, "The value -2.000E+19 is too large for the store: a real or imaginary part"},
+        {nan, 0.0f, "A real or imaginary part is not a finite number"},
+        {0.0f, -inf, "A real or imaginary part is not a finite number"},
+        {1.3e19f, -1.3e19f, nullptr},   // the largest parts: the amplitude is still a number
+    };
+    Transfer("HEAVE", {0.0f}, {0.0f}, {0.5f, 0.7f}, Unit);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said ? c.said : "stored");
+        Reals("UDir", {0, 0});
+        Reals("UFreq", {0.5f, 1.0f});
+        Reals("Real", {c.re, 2});
+        Reals("Imag", {c.im, 0});
+        std::int32_t status = -9;
+        USRRVA("BIG", "typed", 0.0f, Pad("Zero-speed", 20), status);
+        const Lines told = Told();
+        EXPECT_EQ(status, c.said ? 1 : 0);
+        EXPECT_EQ(TypeOf("BIG").empty(), c.said != nullptr);
+        if (c.said) {
+            ASSERT_GE(told.size(), 2U);
+            EXPECT_EQ(told[0], "Response variable BIG is not stored:");
+            EXPECT_EQ(told[1], c.said);
+        } else {
+            const Data d = Get("BIG", 0.0f, 0.0f);
+            ASSERT_EQ(d.re.size(), 2U);
+            EXPECT_TRUE(std::isfinite(std::hypot(d.re[0], d.im[0])));
+            BfRemoveEntry("Real");
+            continue;
+        }
+        // CHANGE of the values of a stored variable refuses them the same way, keeping its data.
+        Told();   // the look-up of BIG above said it does not exist
+        std::int32_t st = 0;
+        XSPREA("WavDir", 0.0f, st);
+        Reals("Freq", {0.5f, 0.7f});
+        Reals("RPart", {c.re, 2});
+        Reals("IPart", {c.im, 0});
+        CHARVV("HEAVE", "changed", status);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(Told().at(1), c.said);
+        EXPECT_EQ(Get("HEAVE", 0.0f, 0.0f).re.size(), 2U);
+        std::string text[3];
+        TypeOf("HEAVE", text);
+        EXPECT_NE(Trimmed(text[0]), "changed");
     }
 }
 
