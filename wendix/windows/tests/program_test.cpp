@@ -294,4 +294,32 @@ TEST_F(WindowProgram, ListsOfEveryDialogAreFilledEachTimeItOpens) {
     EXPECT_EQ(journal.substr(at), "CREATE RESPONSE-SPECTRUM ( ONLY HEAVE ) ( ONLY 0.0 ) ( ONLY SEA1 ) NONE\n");
 }
 
+// The Define dialogs of lists open with the current settings: OK without a change writes them
+// back as they were (the defaults of a new model, then periods given on the command panel, which
+// replace the settings instead of being added below them).
+TEST_F(WindowProgram, DefineDialogsOfListsShowTheCurrentSettings) {
+    const std::string main = "\"QUILLANE  7.3-03\"";
+    const std::string script =
+        "click */\"New\"\nkey return\n"
+        "menu " + main + " \"Define\" \"Long Term Probability...\"\nclick */\"  OK  \"\n"
+        "menu " + main + " \"Define\" \"Return Period...\"\nclick */\"  OK  \"\n"
+        "click " + main + "/#979\nfocus " + main + "/#992\n"
+        "type DEFINE RETURN-PERIOD ( 1 10 100 )\\n\n"
+        "click " + main + "/#979\n"
+        "menu " + main + " \"Define\" \"Return Period...\"\nclick */\"  OK  \"\n"
+        "menu " + main + " \"File\" \"Exit\"\n";
+    ASSERT_EQ(run_in(dir_, "", script.c_str(), ""), 0) << read_file(dir_ / "err.txt");
+    EXPECT_EQ(read_file(dir_ / "err.txt"), "");
+    std::string journal = commands_of(read_file(dir_ / "QUILLANE.JNL"));
+    for (std::size_t at; (at = journal.find("\n    ")) != std::string::npos;) journal.replace(at, 5, " ");
+    for (std::size_t at; (at = journal.find("  ")) != std::string::npos;) journal.replace(at, 2, " ");
+    const std::size_t at = journal.find("DEFINE");
+    ASSERT_NE(at, std::string::npos) << journal;
+    EXPECT_EQ(journal.substr(at),
+              "DEFINE LONG-TERM-PROBABILITY ( ONLY 2 4 6 8 10 )\n"
+              "DEFINE RETURN-PERIOD ( ONLY 1.0 5.0 10.0 50.0 100.0 )\n"
+              "DEFINE RETURN-PERIOD ( ONLY 1 10 100 )\n"
+              "DEFINE RETURN-PERIOD ( ONLY 1.0 10.0 100.0 )\n");
+}
+
 }  // namespace
