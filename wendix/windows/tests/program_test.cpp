@@ -322,4 +322,17 @@ TEST_F(WindowProgram, DefineDialogsOfListsShowTheCurrentSettings) {
               "DEFINE RETURN-PERIOD ( ONLY 1.0 10.0 100.0 )\n");
 }
 
+// A list that cannot be filled (no speed-reduction curve to assign) is explained in a box by the
+// callback's own message; the script finds that text in the box and answers it.
+TEST_F(WindowProgram, AListThatCannotBeFilledIsExplainedInABox) {
+    const std::string main = "\"QUILLANE  7.3-03\"";
+    const std::string script =
+        "click */\"New\"\nkey return\n"
+        "menu " + main + " \"Assign\" \"Speed-reduction curve wave-direction...\"\n"
+        "click */\"   ** No Speed-reduction curve exist\"\nclick */\"OK\"\n"
+        "menu " + main + " \"File\" \"Exit\"\n";
+    ASSERT_EQ(run_in(dir_, "", script.c_str(), ""), 0) << read_file(dir_ / "err.txt");
+    EXPECT_EQ(read_file(dir_ / "err.txt"), "");
+}
+
 }  // namespace
