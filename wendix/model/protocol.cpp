@@ -423,10 +423,10 @@ int WdItemActivate(int line_mode, WdMenuItem* item) {
         period(true, item->cbk_acc ? WdText() : item->interrupt);
         in_period = true;
         if (item->cbk_upd) status = WdCbkUpd(line_mode, item);
-    } else if (line_mode == 1 && item->cbk_upd && item->init != 1 && !is_dialog(item)) {
-        // A value given in line mode runs the item's own update, as a change of it does in a
-        // window: what the update loads (the record to change, the page it needs) is in place
-        // before the next item is prompted.
+    } else if (item->cbk_upd && item->init != 1 && !is_dialog(item)) {
+        // A value given to an item of a dialog runs the item's own update, in a window (a name
+        // picked) as in line mode: what the update loads (the record to change, the page it
+        // needs) is in place before the next item is prompted or shown.
         status = WdCbkUpd(line_mode, item);
         if (status == -1) end_program();
         if (status == 1) {

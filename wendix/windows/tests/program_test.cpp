@@ -335,4 +335,30 @@ TEST_F(WindowProgram, AListThatCannotBeFilledIsExplainedInABox) {
     EXPECT_EQ(read_file(dir_ / "err.txt"), "");
 }
 
+// Change > Wave Statistics: the name picked by mouse loads the record into the dialog (its
+// description, type, input and cells), so OK without another change writes it back as it was.
+TEST_F(WindowProgram, APickedWaveStatisticsFillsTheChangeDialog) {
+    const std::string main = "\"QUILLANE  7.3-03\"";
+    const std::string script =
+        "click */\"New\"\nkey return\n"
+        "click " + main + "/#979\nfocus " + main + "/#992\n"
+        "type CREATE WAVE-STATISTICS SC1 'first' SCATTER-DIAGRAM PROBABILITY ( 1 5 0.5 1 7 0.5 )\\n\n"
+        "click " + main + "/#979\n"
+        "menu " + main + " \"Change\" \"Wave Statistics...\"\nselect . 0\nclick */\"  OK  \"\n"
+        "menu " + main + " \"File\" \"Exit\"\n";
+    ASSERT_EQ(run_in(dir_, "", script.c_str(), ""), 0) << read_file(dir_ / "err.txt");
+    EXPECT_EQ(read_file(dir_ / "err.txt"), "");
+    std::string journal = commands_of(read_file(dir_ / "QUILLANE.JNL"));
+    for (std::size_t at; (at = journal.find("\n    ")) != std::string::npos;) journal.replace(at, 5, " ");
+    for (std::size_t at; (at = journal.find("  ")) != std::string::npos;) journal.replace(at, 2, " ");
+    const std::size_t at = journal.find("CHANGE");
+    ASSERT_NE(at, std::string::npos) << journal;
+    EXPECT_EQ(journal.substr(at), "CHANGE WAVE-STATISTICS SC1 first SCATTER-DIAGRAM PROBABILITY ( ONLY 1.0 5.0 0.5 1.0 7.0 0.5 )\n");
+    // and the journal replays in line mode
+    fs::create_directories(dir_ / "replay");
+    fs::copy_file(dir_ / "QUILLANE.JNL", dir_ / "replay" / "session.jnl");
+    EXPECT_EQ(run_in(dir_ / "replay", "-L /NAME=QUILLANE /STATUS=New /COMMAND-FILE=session.jnl", nullptr, ""), 0)
+        << read_file(dir_ / "replay" / "out.txt");
+}
+
 }  // namespace
