@@ -433,6 +433,9 @@ int WdItemActivate(int line_mode, WdMenuItem* item) {
             busy(false);
             return 1;
         }
+        // what the update showed or hid (a page of the record loaded) is laid out in the window
+        WdMenuItem* box = WdItemDialog(item);
+        if (line_mode == 0 && box && box->ops.refresh) box->ops.refresh(box);
     }
     if (is_dialog(item) || item->init == 1) {
         st.buffer_filled = false;
