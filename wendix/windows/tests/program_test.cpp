@@ -58,6 +58,16 @@ protected:
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // Runs the window SCRIPT on the built-in menu in the test's folder, which must end well and
+    // quietly; answers the journal's commands, each on one line with single blanks.
+    std::string session_commands(const std::string& script) {
+        EXPECT_EQ(run_in(dir_, "", script.c_str(), ""), 0) << read_file(dir_ / "err.txt");
+        EXPECT_EQ(read_file(dir_ / "err.txt"), "");
+        std::string journal = commands_of(read_file(dir_ / "QUILLANE.JNL"));
+        for (std::size_t at; (at = journal.find("\n    ")) != std::string::npos;) journal.replace(at, 5, " ");
+        for (std::size_t at; (at = journal.find("  ")) != std::string::npos;) journal.replace(at, 2, " ");
+        return journal;
+    }
     fs::path dir_;
 };
 
@@ -308,11 +318,7 @@ TEST_F(WindowProgram, DefineDialogsOfListsShowTheCurrentSettings) {
         "click " + main + "/#979\n"
         "menu " + main + " \"Define\" \"Return Period...\"\nclick */\"  OK  \"\n"
         "menu " + main + " \"File\" \"Exit\"\n";
-    ASSERT_EQ(run_in(dir_, "", script.c_str(), ""), 0) << read_file(dir_ / "err.txt");
-    EXPECT_EQ(read_file(dir_ / "err.txt"), "");
-    std::string journal = commands_of(read_file(dir_ / "QUILLANE.JNL"));
-    for (std::size_t at; (at = journal.find("\n    ")) != std::string::npos;) journal.replace(at, 5, " ");
-    for (std::size_t at; (at = journal.find("  ")) != std::string::npos;) journal.replace(at, 2, " ");
+    const std::string journal = session_commands(script);
     const std::size_t at = journal.find("DEFINE");
     ASSERT_NE(at, std::string::npos) << journal;
     EXPECT_EQ(journal.substr(at),
@@ -346,11 +352,7 @@ TEST_F(WindowProgram, APickedWaveStatisticsFillsTheChangeDialog) {
         "click " + main + "/#979\n"
         "menu " + main + " \"Change\" \"Wave Statistics...\"\nselect . 0\nclick */\"  OK  \"\n"
         "menu " + main + " \"File\" \"Exit\"\n";
-    ASSERT_EQ(run_in(dir_, "", script.c_str(), ""), 0) << read_file(dir_ / "err.txt");
-    EXPECT_EQ(read_file(dir_ / "err.txt"), "");
-    std::string journal = commands_of(read_file(dir_ / "QUILLANE.JNL"));
-    for (std::size_t at; (at = journal.find("\n    ")) != std::string::npos;) journal.replace(at, 5, " ");
-    for (std::size_t at; (at = journal.find("  ")) != std::string::npos;) journal.replace(at, 2, " ");
+    const std::string journal = session_commands(script);
     const std::size_t at = journal.find("CHANGE");
     ASSERT_NE(at, std::string::npos) << journal;
     EXPECT_EQ(journal.substr(at), "CHANGE WAVE-STATISTICS SC1 first SCATTER-DIAGRAM PROBABILITY ( ONLY 1.0 5.0 0.5 1.0 7.0 0.5 )\n");
