@@ -500,6 +500,8 @@ void LoadForChange(std::int32_t& status) {
         return void(status = 1);
     const bool put = kind == kNordenstrom ? LoadNordenstrom(par) : LoadCells(kind, rec, par);
     if (!put) return void(status = 1);
+    // the page's input kind, as its one promptable button shows it
+    if (kind != kNordenstrom && !PutText(Page(kind).option, ws.input, 20)) return void(status = 1);
     if (!PutKindStates(kind, InputOfText(ws.input))) status = 1;
 }
 

@@ -63,13 +63,14 @@ TEST(EflibSession, WaveStatisticsChangedInLineMode) {
         const char* create;
         const char* change;
         std::vector<const char*> rows;   // the printed rows of the changed statistics, in order
+        const char* gone;                // a row of the first statistics, replaced by the change
     } cases[] = {
         {"SC1 'first' SCATTER-DIAGRAM PROBABILITY ( 1 5 0.5 1 7 0.5 )",
          "SC1 'changed' SCATTER-DIAGRAM PROBABILITY ( 1 5 0.25 1 7 0.75 )",
-         {"1.000E+00   5.000 2.500E-01", "1.000E+00   7.000 7.500E-01"}},
+         {"1.000E+00   5.000 2.500E-01", "1.000E+00   7.000 7.500E-01"}, "5.000E-01"},
         {"SC1 'first' HS-TP-SCATTER OCCURENCE ( 1 5 1 2 6 1 )",
          "SC1 'changed' HS-TP-SCATTER OCCURENCE ( 1 5 1 3 8 3 )",
-         {"1.000E+00   5.0000        1", "3.000E+00   8.0000        3"}},
+         {"1.000E+00   5.0000        1", "3.000E+00   8.0000        3"}, "2.000E+00   6.0000"},
     };
     const fs::path dir = fs::temp_directory_path() / ("eflib_change_" + std::to_string(::getpid()));
     for (const auto& c : cases) {
@@ -91,6 +92,7 @@ TEST(EflibSession, WaveStatisticsChangedInLineMode) {
             at = console.find(row, at == std::string::npos ? 0 : at);
             EXPECT_NE(at, std::string::npos) << row << "\n" << console;
         }
+        EXPECT_EQ(console.find(c.gone), std::string::npos) << console;
     }
     fs::remove_all(dir);
 }

@@ -143,6 +143,8 @@ std::string Lower(std::string_view s);
 void RegisterBuiltins();
 // Client-area offset inside the window and the client size.
 Rect ClientInWindow(const WindowRec& w);
+// The height of the rows of menu bar BAR laid out in WIDTH pixels (one row at least).
+int MenuBarRowsHeight(std::uint32_t bar, int width);
 // A report of a message loop that ended for want of input; also written to standard error.
 void LoopReport(const std::string& text);
 // Test-hook state reset (answers, boxes, script).

@@ -66,6 +66,40 @@ std::string Plain(std::string_view s) {
     return Lower(r);
 }
 
+// A bar entry's text as shown: without its '&' marks, tabs as blanks.
+std::string ShownText(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        out += text[i] == '\t' ? ' ' : text[i];
+    }
+    return out;
+}
+
+std::vector<MenuBarBox> LayoutBar(MenuId bar, int width) {
+    std::vector<MenuBarBox> boxes;
+    const MenuRec* m = FindMenu(bar);
+    if (!m) return boxes;
+    FontProvider& fonts = CurrentFontProvider();
+    const FontSpec font = FontSpecOf(kAnsiVarFont);
+    constexpr int kMargin = 6, kPad = 12;
+    int at = kMargin, row = 0;
+    for (std::size_t i = 0; i < m->entries.size(); ++i) {
+        const Entry& e = m->entries[i];
+        if (e.flags & kMenuSeparator) continue;
+        std::string text = ShownText(e.text);
+        const int w = fonts.TextWidth(font, text) + kPad;
+        if (at > kMargin && at + w > width) {   // the first of a row stays there, however wide
+            ++row;
+            at = kMargin;
+        }
+        boxes.push_back({static_cast<int>(i), Rect{at, row * kMenuBarHeight, at + w, (row + 1) * kMenuBarHeight},
+                         std::move(text)});
+        at += w;
+    }
+    return boxes;
+}
+
 void DumpMenu(MenuId id, int indent, std::string& out) {
     MenuRec* m = FindMenu(id);
     if (!m) return;
@@ -89,6 +123,11 @@ void DumpMenu(MenuId id, int indent, std::string& out) {
 
 namespace detail {
 void ResetMenus() { M() = Menus(); }
+int MenuBarRowsHeight(std::uint32_t bar, int width) {
+    const std::vector<MenuBarBox> boxes = LayoutBar(bar, width);
+    return boxes.empty() ? kMenuBarHeight : boxes.back().rect.bottom;
+}
+
 std::string MenuDump(Handle window, int indent) {
     WindowRec* w = Find(window);
     std::string out;
@@ -211,6 +250,20 @@ bool AttachMenu(Handle window, MenuId menu) {
 MenuId MenuOf(Handle window) {
     WindowRec* w = Find(window);
     return w ? w->menu : 0;
+}
+
+std::vector<MenuBarBox> MenuBarLayout(Handle window) {
+    const WindowRec* w = Find(window);
+    if (!w || !w->menu_bar) return {};
+    const Rect c = ClientInWindow(*w);
+    return LayoutBar(w->menu, c.right - c.left);
+}
+
+int MenuBarHeight(Handle window) {
+    const WindowRec* w = Find(window);
+    if (!w || !w->menu_bar) return 0;
+    const Rect c = ClientInWindow(*w);
+    return MenuBarRowsHeight(w->menu, c.right - c.left);
 }
 
 bool DrawMenuBar(Handle window) {

@@ -44,6 +44,17 @@ MenuId SubMenu(MenuId menu, int position);
 unsigned MenuEntryFlags(MenuId menu, int position);
 bool AttachMenu(Handle window, MenuId menu);   // 0 detaches
 MenuId MenuOf(Handle window);
+// The entries of a window's menu bar as they are laid out: left to right, and onto a further row
+// (kMenuBarHeight each) where the next would pass the window's right edge, as desktop menu bars
+// wrap; rectangles relative to the bar's top left corner, texts without the '&' marks. The client
+// area lies below the last row.
+struct MenuBarBox {
+    int position = 0;
+    Rect rect;
+    std::string text;
+};
+std::vector<MenuBarBox> MenuBarLayout(Handle window);
+int MenuBarHeight(Handle window);              // the height of its rows; 0 without a bar
 bool DrawMenuBar(Handle window);               // redraws the bar
 int MenuBarDraws(Handle window);               // how often it was redrawn (for tests)
 // What choosing does: each text names an entry of the bar, then of the pop-ups opened on the way

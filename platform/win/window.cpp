@@ -158,6 +158,8 @@ Rect ClientInWindow(const WindowRec& w) {
     c.left = border;
     c.top = top;
     c.right = std::max(c.left, w.rect.Width() - border - ((w.style & kVScroll) ? kScrollBarSize : 0));
+    // a menu bar too long for the window's width wraps onto further rows above the client area
+    if (w.menu_bar && !IsChildRec(w)) c.top += MenuBarRowsHeight(w.menu, c.right - c.left) - kMenuBarHeight;
     c.bottom = std::max(c.top, w.rect.Height() - border - ((w.style & kHScroll) ? kScrollBarSize : 0));
     return c;
 }

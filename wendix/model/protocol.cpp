@@ -423,16 +423,19 @@ int WdItemActivate(int line_mode, WdMenuItem* item) {
         period(true, item->cbk_acc ? WdText() : item->interrupt);
         in_period = true;
         if (item->cbk_upd) status = WdCbkUpd(line_mode, item);
-    } else if (line_mode == 1 && item->cbk_upd && item->init != 1 && !is_dialog(item)) {
-        // A value given in line mode runs the item's own update, as a change of it does in a
-        // window: what the update loads (the record to change, the page it needs) is in place
-        // before the next item is prompted.
+    } else if (item->cbk_upd && item->init != 1 && !is_dialog(item)) {
+        // A value given to an item of a dialog runs the item's own update, in a window (a name
+        // picked) as in line mode: what the update loads (the record to change, the page it
+        // needs) is in place before the next item is prompted or shown.
         status = WdCbkUpd(line_mode, item);
         if (status == -1) end_program();
         if (status == 1) {
             busy(false);
             return 1;
         }
+        // what the update showed or hid (a page of the record loaded) is laid out in the window
+        WdMenuItem* box = WdItemDialog(item);
+        if (line_mode == 0 && box && box->ops.refresh) box->ops.refresh(box);
     }
     if (is_dialog(item) || item->init == 1) {
         st.buffer_filled = false;
@@ -542,20 +545,77 @@ int WdCbkUpd(int line_mode, WdMenuItem* item) {
 
 // ---------------------------------------------------------------- fill
 
+namespace {
+// What a fill callback says in a window, kept back until it is known whether the fill failed.
+struct Said {
+    int kind;
+    std::intptr_t owner;
+    std::string text;
+};
+std::vector<Said>* said = nullptr;   // the fill in progress in a window
+bool keep_said(int kind, std::intptr_t owner, const std::string& text) {
+    if (said) said->push_back({kind, owner, text});
+    return said != nullptr;
+}
+
+// A failed fill in a window: the box over the dialog gives the callback's own words (why the
+// list is empty), once; the messages were logged when they were issued.
+void report_failed_fill(WdMsgDisplay shown, WdMenuItem* item, const std::vector<Said>& kept) {
+    std::string cause;
+    int kind = kWdMsgWarning;
+    for (const Said& s : kept) {
+        cause += s.text;
+        if (s.kind == kWdMsgError) kind = kWdMsgError;
+    }
+    cause.erase(0, cause.find_first_not_of('\n'));   // the blank line that sets a message apart
+    if (cause.find_first_not_of(" \n") == std::string::npos) {
+        kind = kWdMsgError;
+        cause = "The list " + (item->label.empty() ? std::string() : item->label.front()) +
+                " could not be filled.\n";
+    }
+    // over the list, else its dialog, else the main window: a dialog not open yet has no window
+    WdMenuItem* dialog = WdItemDialog(item);
+    std::intptr_t owner = item->window ? item->window : dialog && dialog->window ? dialog->window : main_window();
+    if (!shown(kind, owner, cause)) issue(cause, kind, owner);
+}
+}  // namespace
+
 int WdCbkFill(int line_mode, WdMenuItem* item) {
     if (!item || !item->cbk_fil) return 0;
     mod.line_mode = line_mode;
     set_owner(item);
     busy(true);
     if (is_list_box(item) && !item->ident.empty()) WdAiSetUndef(ident_of(item));
-    int status = WdCallCbk(item->cbk_fil, WdCbkActionTxt(item, WD_EV_FILL));
+    std::vector<Said> kept;
+    WdMsgDisplay shown = nullptr;
+    int status = 0;
+    {
+        // in a window the callback's messages wait; the display is given back however it ends
+        struct Keeping {
+            std::vector<Said>* outer = said;
+            WdMsgDisplay& shown;
+            ~Keeping() {
+                if (shown) WdMsgSetDisplay(shown), said = outer;
+            }
+        } keeping{said, shown};
+        if (line_mode == 0) {
+            said = &kept;
+            shown = WdMsgSetDisplay(&keep_said);
+        }
+        status = WdCallCbk(item->cbk_fil, WdCbkActionTxt(item, WD_EV_FILL));
+    }
+    if (shown && status == 0)
+        for (const Said& s : kept) shown(s.kind, s.owner, s.text);
     bool restored = false;
     if (status != 0) {
         busy(false);
         restored = true;
-        issue("        WdCbkFill: Error returned from application call back : " +
-                  (item->label.empty() ? std::string() : item->label.front()) + "\n",
-              kWdMsgError, item->window);
+        if (shown)
+            report_failed_fill(shown, item, kept);
+        else
+            issue("        WdCbkFill: Error returned from application call back : " +
+                      (item->label.empty() ? std::string() : item->label.front()) + "\n",
+                  kWdMsgError, item->window);
         if (status == -1) end_program();
         if (status == 1) return 1;
     }

@@ -208,6 +208,8 @@ int dialog_refresh(WdMenuItem* item) {
     state.extent = {origin.x, origin.y, origin.x, origin.y};
     WdMenuItemRefreshChildren(item);
     widialog::frames_follow(item);
+    // the dialog as tall as its shown controls once the bands of hidden ones are closed
+    if (const int lowest = widialog::close_gaps(item); lowest > 0) state.extent.bottom = lowest;
     const WiMetrics& m = WiScreenMetrics();
     win::Rect r = win::WindowRect(w);
     r.right = std::max(r.left + 1, state.extent.right + m.dialog_right_reserve + m.margin);

@@ -53,6 +53,10 @@ void note_owner(win::Handle window, WdMenuItem* item);
 bool unplaced(const WdMenuItem* item);
 void layout_dialog(WdMenuItem* dialog, const std::vector<WdMenuItem*>& unplaced);
 void frames_follow(WdMenuItem* dialog);
+// Closes the empty bands that hidden items leave across the dialog: from the rows the layout gave
+// every control, each band taller than a line is narrowed to half a line; answers the bottom of the
+// lowest shown control (screen coordinates), 0 when none.
+int close_gaps(WdMenuItem* dialog);
 bool is_frame(win::Handle window);
 void forget_layout();
 

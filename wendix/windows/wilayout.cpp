@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <climits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "wendix/items/menutypes.h"
@@ -29,6 +30,7 @@
 #include "wendix/windows/mainwin.h"
 #include "wendix/windows/widialog.h"
 #include "wendix/windows/widialog_int.h"
+#include "wendix/windows/wiroutines.h"
 
 namespace quillane {
 namespace {
@@ -39,6 +41,8 @@ using widialog::window_of;
 struct LayoutState {
     std::unordered_map<win::Handle, WdMenuItem*> owner;   // control -> the item that made it
     std::unordered_map<const WdMenuItem*, win::Handle> frames;   // group item -> its frame
+    std::unordered_map<win::Handle, int> rows;   // control -> the top the layout gave it (client)
+    std::unordered_set<const WdMenuItem*> laid_out;   // dialogs whose items all were laid out here
 };
 LayoutState state;
 
@@ -119,6 +123,10 @@ int baseline_of(win::Handle control) {
     return top + (h - text_h) / 2 + t.ascent;
 }
 
+// The width of a row label's text: its window takes that much, so that the right-aligned labels of a
+// column end at one edge.
+int label_width(win::Handle label) { return WiTextWidth(label, win::Text(label)); }
+
 // The label window of a label and control row (none for other items).
 win::Handle row_label(const WdMenuItem* item) {
     if (item->type != WD_IT_INPUTFIELD && item->type != WD_IT_OPTIONMENU) return 0;
@@ -146,7 +154,7 @@ public:
     int Column(const std::vector<WdMenuItem*>& items, int x, int y, int limit = INT_MAX) {
         int label_w = 0;
         for (WdMenuItem* i : items)
-            if (win::Handle l = row_label(i)) label_w = std::max(label_w, win::Placement(l).Width());
+            if (win::Handle l = row_label(i)) label_w = std::max(label_w, label_width(l));
         const int top = y;
         int lowest = y;
         bool any = false, in_column = false;
@@ -207,12 +215,13 @@ private:
                 const win::Handle control = window_of(item);
                 const int base = has_window(item) ? win::Placement(control).top + baseline_of(control) : y;
                 const win::TextMetrics t = metrics_of(label);
-                const int lw = win::Placement(label).Width(), top = base - t.ascent;
+                const int lw = label_width(label), top = base - t.ascent;
                 win::Move(label, {x + label_w - lw, top, x + label_w, top + t.ascent + t.descent});
                 bottom = std::max(bottom, top + t.ascent + t.descent);
             } else {
-                move_to(label, x + label_w - win::Placement(label).Width(), y);
-                bottom = y + win::Placement(label).Height();
+                const int lw = label_width(label), h = win::Placement(label).Height();
+                win::Move(label, {x + label_w - lw, y, x + label_w, y + h});
+                bottom = y + h;
             }
             return Alternatives(item, x + 2 * m_.char_width, bottom, limit);
         }
@@ -406,6 +415,59 @@ void layout_dialog(WdMenuItem* dialog, const std::vector<WdMenuItem*>& unplaced)
         place_frame(w, f.item, r);
     }
     frames_follow(dialog);
+    // the rows of a dialog laid out here whole are closed up round hidden items (close_gaps);
+    // positioned items keep the places they were given
+    if (placed.empty()) state.laid_out.insert(dialog);
+    for (win::Handle h : win::Children(w)) state.rows[h] = win::Placement(h).top;
+}
+
+int close_gaps(WdMenuItem* dialog) {
+    if (!has_window(dialog) || !state.laid_out.count(dialog)) return 0;
+    const WiWindow w = window_of(dialog);
+    const WiMetrics& m = WiScreenMetrics();
+    // back to the rows of the layout, then the rows the shown controls take (a frame: its lines)
+    std::vector<win::Handle> shown;
+    std::vector<std::pair<int, int>> spans;
+    for (win::Handle h : win::Children(w)) {
+        win::Rect p = win::Placement(h);
+        if (auto row = state.rows.find(h); row == state.rows.end()) {
+            state.rows[h] = p.top;   // made after the layout: where it was made
+        } else if (row->second != p.top) {
+            p = {p.left, row->second, p.right, row->second + p.Height()};
+            win::Move(h, p);
+        }
+        if (!(win::StyleOf(h) & win::kVisible)) continue;   // the dialog itself may not show yet
+        shown.push_back(h);
+        if (is_frame(h)) {
+            spans.push_back({p.top, p.top + 1});
+            spans.push_back({p.bottom - 1, p.bottom});
+        } else {
+            spans.push_back({p.top, p.bottom});
+        }
+    }
+    if (shown.empty()) return 0;
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<int, int>> cuts;   // (from y on, pixels taken out)
+    int reach = spans.front().second;
+    for (const auto& [top, bottom] : spans) {
+        if (top - reach > m.line_height) cuts.push_back({top, top - reach - m.line_height / 2});
+        reach = std::max(reach, bottom);
+    }
+    auto lift = [&cuts](int y) {
+        int by = 0;
+        for (const auto& [from, out] : cuts)
+            if (y >= from) by += out;
+        return by;
+    };
+    int lowest = 0;
+    for (win::Handle h : shown) {
+        win::Rect p = win::Placement(h);
+        const int top = p.top - lift(p.top);
+        const int bottom = is_frame(h) ? p.bottom - lift(p.bottom - 1) : top + p.Height();
+        if (top != p.top || bottom != p.bottom) win::Move(h, {p.left, top, p.right, bottom});
+        lowest = std::max(lowest, win::WindowRect(h).bottom);
+    }
+    return lowest;
 }
 
 void frames_follow(WdMenuItem* dialog) {

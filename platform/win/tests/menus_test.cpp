@@ -75,5 +75,60 @@ TEST_F(MenusTest, BuildChangeAndChoose) {
     EXPECT_EQ(ClientRect(main), client);
 }
 
+// A menu bar too long for its window wraps onto further rows (the first entry of a row stays on it
+// however wide), and the client area starts below the last row; widening the window takes the rows
+// back. The fixed metrics make an entry 7 pixels a character and 12 more.
+TEST_F(MenusTest, ABarTooLongForItsWindowWrapsAndTheClientAreaMovesDown) {
+    ClassInfo ci;
+    ci.name = "main";
+    ci.proc = [](Handle h, int code, std::uintptr_t wp, std::intptr_t lp) { return DefProc(h, code, wp, lp); };
+    ASSERT_TRUE(RegisterClass(ci));
+    Handle main = Top("Main", {0, 0, 400, 300}, kOverlappedWindow | kVisible, "main");
+    MenuId bar = CreateMenuBar();
+    for (const char* text : {"&File", "Edit", "View", "Display", "Help"})
+        AppendMenuEntry(bar, kMenuPopup, CreatePopupMenu(), text);
+    ASSERT_TRUE(AttachMenu(main, bar));
+    const Rect wide = ClientRect(main);
+    const int frame = 400 - wide.Width();
+    const int origin = ClientToScreen(main, {0, 0}).y;
+    struct Row {
+        int position, left, top, right;
+        std::string text;
+        bool operator==(const Row&) const = default;
+    };
+    auto rows = [&] {
+        std::vector<Row> out;
+        for (const MenuBarBox& b : MenuBarLayout(main)) {
+            EXPECT_EQ(b.rect.Height(), kMenuBarHeight);
+            out.push_back({b.position, b.rect.left, b.rect.top, b.rect.right, b.text});
+        }
+        return out;
+    };
+    const struct {
+        int client_width;
+        std::vector<Row> boxes;
+    } cases[] = {
+        {400, {{0, 6, 0, 46, "File"}, {1, 46, 0, 86, "Edit"}, {2, 86, 0, 126, "View"},
+               {3, 126, 0, 187, "Display"}, {4, 187, 0, 227, "Help"}}},
+        {130, {{0, 6, 0, 46, "File"}, {1, 46, 0, 86, "Edit"}, {2, 86, 0, 126, "View"},
+               {3, 6, 20, 67, "Display"}, {4, 67, 20, 107, "Help"}}},
+        {50, {{0, 6, 0, 46, "File"}, {1, 6, 20, 46, "Edit"}, {2, 6, 40, 46, "View"},
+              {3, 6, 60, 67, "Display"}, {4, 6, 80, 46, "Help"}}},
+        {227, {{0, 6, 0, 46, "File"}, {1, 46, 0, 86, "Edit"}, {2, 86, 0, 126, "View"},
+               {3, 126, 0, 187, "Display"}, {4, 187, 0, 227, "Help"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.client_width);
+        ASSERT_TRUE(Move(main, {0, 0, c.client_width + frame, 300}));
+        EXPECT_EQ(ClientRect(main).Width(), c.client_width);
+        EXPECT_EQ(rows(), c.boxes);
+        const int height = c.boxes.back().top + kMenuBarHeight;
+        EXPECT_EQ(MenuBarHeight(main), height);
+        EXPECT_EQ(ClientRect(main).Height(), wide.Height() + kMenuBarHeight - height);
+        // the client's origin lies below the bar's last row
+        EXPECT_EQ(ClientToScreen(main, {0, 0}).y, origin + height - kMenuBarHeight);
+    }
+}
+
 }  // namespace
 }  // namespace quillane::win

@@ -301,23 +301,19 @@ void Painter::Raster(const quillane::win::Raster& r, int x, int y, int w, int h)
 }
 
 void Painter::MenuBar(const WindowRec& w, int x, int y, int width) {
-    Fill(x, y, width, kMenuBarHeight, kFace);
+    Fill(x, y, width, std::max(kMenuBarHeight, MenuBarHeight(w.handle)), kFace);
     MenuId bar = MenuOf(w.handle);
     if (!bar) return;
     XftFont* font = fonts_.Open(FontSpecOf(kAnsiVarFont));
     if (!font) return;
-    int at = x + 6;
-    const int n = MenuEntryCount(bar);
-    for (int i = 0; i < n; ++i) {
-        const unsigned flags = MenuEntryFlags(bar, i);
-        if (flags & kMenuSeparator) continue;
-        std::string text = DisplayText(WithoutMnemonic(MenuEntryText(bar, i)));
-        const int tw = fonts_.Utf8Width(font, text);
-        const int base = y + (kMenuBarHeight - (font->ascent + font->descent)) / 2 + font->ascent;
-        const bool open = OpenBarPosition(w.handle) == i;   // its pull-down open: marked
-        if (open) Fill(at, y + 1, tw + 12, kMenuBarHeight - 2, kSelection);
-        Text(font, at + 6, base, text, open ? kWhite : (flags & kMenuGrayed) ? kGreyText : kDark);
-        at += tw + 12;
+    for (const MenuBox& b : MenuBarLayout(w.handle)) {   // in rows, as they are hit
+        const unsigned flags = MenuEntryFlags(bar, b.position);
+        std::string text = DisplayText(WithoutMnemonic(MenuEntryText(bar, b.position)));
+        const int top = y + b.rect.top;
+        const int base = top + (kMenuBarHeight - (font->ascent + font->descent)) / 2 + font->ascent;
+        const bool open = OpenBarPosition(w.handle) == b.position;   // its pull-down open: marked
+        if (open) Fill(x + b.rect.left, top + 1, b.rect.Width(), kMenuBarHeight - 2, kSelection);
+        Text(font, x + b.rect.left + 6, base, text, open ? kWhite : (flags & kMenuGrayed) ? kGreyText : kDark);
     }
 }
 

@@ -141,7 +141,7 @@ bool InBar(Handle top, Point p) {
     const auto* w = Find(top);
     if (!w || !w->menu_bar) return false;
     const Rect r = WindowRect(top);
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.top + kMenuBarHeight;
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.top + MenuBarHeight(top);
 }
 
 // Opens the pull-down of bar entry POS of TOP, or sends the command of a plain bar entry.
@@ -158,10 +158,10 @@ void OpenBarEntry(Handle top, int pos) {
     s.owner = top;
     s.bar_pos = pos;
     const Rect r = WindowRect(top);
-    int left = r.left;
+    Point below{r.left, r.top + kMenuBarHeight};   // below the entry, on whichever row it is
     for (const MenuBox& b : MenuBarLayout(top))
-        if (b.position == pos) left = r.left + b.rect.left;
-    if (!OpenLevel(SubMenu(bar, pos), pos, {left, r.top + kMenuBarHeight})) CloseAll();
+        if (b.position == pos) below = {r.left + b.rect.left, r.top + b.rect.bottom};
+    if (!OpenLevel(SubMenu(bar, pos), pos, below)) CloseAll();
     else Invalidate(top);   // the open entry marked on the bar
 }
 
@@ -515,21 +515,7 @@ void PopupOpened() { SetTipScheduler(&ScheduleTip); }
 
 // ----- layout, shared with the painter and the test record -----
 
-std::vector<MenuBox> MenuBarLayout(Handle top) {
-    std::vector<MenuBox> boxes;
-    const auto* w = Find(top);
-    if (!w || !w->menu_bar) return boxes;
-    const MenuId bar = MenuOf(top);
-    int at = 6;
-    const int n = MenuEntryCount(bar);
-    for (int i = 0; i < n; ++i) {
-        if (MenuEntryFlags(bar, i) & kMenuSeparator) continue;
-        const int tw = TextWidth(Plain(MenuEntryText(bar, i)));
-        boxes.push_back({i, Rect{at, 0, at + tw + 12, kMenuBarHeight}, Plain(MenuEntryText(bar, i))});
-        at += tw + 12;
-    }
-    return boxes;
-}
+std::vector<MenuBox> MenuBarLayout(Handle top) { return ::quillane::win::MenuBarLayout(top); }
 
 PopupLayout LayoutPopup(MenuId menu) {
     PopupLayout l;

@@ -138,11 +138,7 @@ void PopupOpened();
 void PopupClosed();
 // The bar entries of a top-level window (window coordinates) and an open pop-up's entry rows
 // (window coordinates of the pop-up), as they are painted and hit.
-struct MenuBox {
-    int position = 0;
-    Rect rect;
-    std::string text;
-};
+using MenuBox = MenuBarBox;
 std::vector<MenuBox> MenuBarLayout(Handle top);
 struct PopupLayout {
     int width = 0, height = 0;

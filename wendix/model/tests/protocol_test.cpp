@@ -19,6 +19,7 @@ namespace quillane {
 namespace {
 
 using testing_support::data;
+using testing_support::Delivered;
 using testing_support::delivered;
 using testing_support::make;
 
@@ -205,6 +206,50 @@ TEST_F(ProtocolTest, FillErrorIsReportedButTheListStillFills) {
     EXPECT_EQ(delivered().back().kind, kWdMsgError);
     EXPECT_EQ(delivered().back().text,
               "        WdCbkFill: Error returned from application call back : Dirs\n");
+}
+
+// In a window the box of a failed fill says why (the callback's own message, once), never the
+// framework's line; the messages of a fill that worked are delivered as they were issued.
+TEST_F(ProtocolTest, AFailedFillInAWindowReportsTheCallbacksCauseOnce) {
+    list->cbk_fil = kFirst;
+    struct Case {
+        int result;
+        std::vector<Delivered> said;   // what the callback issues
+        std::vector<Delivered> shown;  // what is delivered
+    };
+    const std::vector<Case> cases = {
+        {1, {{kWdMsgWarning, "No specific points exist\n"}}, {{kWdMsgWarning, "No specific points exist\n"}}},
+        {1,
+         {{kWdMsgInfo, "Looking\n"}, {kWdMsgError, "The table is damaged\n"}},
+         {{kWdMsgError, "Looking\nThe table is damaged\n"}}},
+        {1, {}, {{kWdMsgError, "The list Dirs could not be filled.\n"}}},
+        {0,
+         {{kWdMsgInfo, "Three directions\n"}, {kWdMsgWarning, "One is odd\n"}},
+         {{kWdMsgInfo, "Three directions\n"}, {kWdMsgWarning, "One is odd\n"}}},
+    };
+    for (const Case& c : cases) {
+        bodies[kFirst] = [&](const std::string&) {
+            for (const Delivered& d : c.said) {
+                WdMsgQueue(d.text);
+                WdMsgFlush(d.kind, 0);
+            }
+            return c.result;
+        };
+        delivered().clear();
+        EXPECT_EQ(WdCbkFill(0, list), c.result);
+        EXPECT_EQ(delivered(), c.shown) << c.said.size() << " messages, result " << c.result;
+    }
+    // line mode: the cause where it was issued, then the framework's line
+    bodies[kFirst] = [](const std::string&) {
+        WdMsgQueue("No specific points exist\n");
+        WdMsgFlush(kWdMsgWarning, 0);
+        return 1;
+    };
+    delivered().clear();
+    EXPECT_EQ(WdCbkFill(1, list), 1);
+    ASSERT_EQ(delivered().size(), 2u);
+    EXPECT_EQ(delivered()[0].text, "No specific points exist\n");
+    EXPECT_NE(delivered()[1].text.find("WdCbkFill"), std::string::npos);
 }
 
 TEST_F(ProtocolTest, OpeningADialogUpdatesThenFillsItsLists) {

@@ -55,6 +55,9 @@ int needed_width(Handle w) {
 // Room in a caption beside its title: its buttons and the window manager's margins.
 constexpr int kTitleReserve = 4 * kCaptionHeight;
 
+// The widest empty band between rows of controls: a frame's margin, a gap before the final buttons.
+constexpr int kWidestGap = 30;
+
 // The offences of one open dialog window, one line each.
 std::vector<std::string> offences(Handle dialog) {
     std::vector<std::string> out;
@@ -79,6 +82,17 @@ std::vector<std::string> offences(Handle dialog) {
     }
     for (Handle f : frames)
         if (!inside(Placement(f), client)) out.push_back("outside: " + describe(f));
+    // no empty band across the dialog where hidden items would be
+    std::vector<std::pair<int, int>> spans;   // the rows the shown controls take, top to bottom
+    for (Handle c : shown) spans.push_back({Placement(c).top, Placement(c).bottom});
+    for (Handle f : frames) spans.push_back({Placement(f).top, Placement(f).top + 1});   // a frame's top line
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1, reach = spans.empty() ? 0 : spans[0].second; i < spans.size(); ++i) {
+        if (spans[i].first - static_cast<int>(reach) > kWidestGap)
+            out.push_back("blank band of " + std::to_string(spans[i].first - reach) + " pixels above " +
+                          std::to_string(spans[i].first));
+        reach = std::max<std::size_t>(reach, spans[i].second);
+    }
     // wide enough for its whole title beside the caption's buttons
     if (WindowRect(dialog).Width() < WiTextWidth(dialog, Text(dialog)) + kTitleReserve)
         out.push_back("title cut: " + describe(dialog));

@@ -58,6 +58,16 @@ protected:
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // Runs the window SCRIPT on the built-in menu in the test's folder, which must end well and
+    // quietly; answers the journal's commands, each on one line with single blanks.
+    std::string session_commands(const std::string& script) {
+        EXPECT_EQ(run_in(dir_, "", script.c_str(), ""), 0) << read_file(dir_ / "err.txt");
+        EXPECT_EQ(read_file(dir_ / "err.txt"), "");
+        std::string journal = commands_of(read_file(dir_ / "QUILLANE.JNL"));
+        for (std::size_t at; (at = journal.find("\n    ")) != std::string::npos;) journal.replace(at, 5, " ");
+        for (std::size_t at; (at = journal.find("  ")) != std::string::npos;) journal.replace(at, 2, " ");
+        return journal;
+    }
     fs::path dir_;
 };
 
@@ -292,6 +302,65 @@ TEST_F(WindowProgram, ListsOfEveryDialogAreFilledEachTimeItOpens) {
     const std::size_t at = journal.find("CREATE RESPONSE-SPECTRUM");
     ASSERT_NE(at, std::string::npos) << journal;
     EXPECT_EQ(journal.substr(at), "CREATE RESPONSE-SPECTRUM ( ONLY HEAVE ) ( ONLY 0.0 ) ( ONLY SEA1 ) NONE\n");
+}
+
+// The Define dialogs of lists open with the current settings: OK without a change writes them
+// back as they were (the defaults of a new model, then periods given on the command panel, which
+// replace the settings instead of being added below them).
+TEST_F(WindowProgram, DefineDialogsOfListsShowTheCurrentSettings) {
+    const std::string main = "\"QUILLANE  7.3-03\"";
+    const std::string script =
+        "click */\"New\"\nkey return\n"
+        "menu " + main + " \"Define\" \"Long Term Probability...\"\nclick */\"  OK  \"\n"
+        "menu " + main + " \"Define\" \"Return Period...\"\nclick */\"  OK  \"\n"
+        "click " + main + "/#979\nfocus " + main + "/#992\n"
+        "type DEFINE RETURN-PERIOD ( 1 10 100 )\\n\n"
+        "click " + main + "/#979\n"
+        "menu " + main + " \"Define\" \"Return Period...\"\nclick */\"  OK  \"\n"
+        "menu " + main + " \"File\" \"Exit\"\n";
+    const std::string journal = session_commands(script);
+    const std::size_t at = journal.find("DEFINE");
+    ASSERT_NE(at, std::string::npos) << journal;
+    EXPECT_EQ(journal.substr(at),
+              "DEFINE LONG-TERM-PROBABILITY ( ONLY 2 4 6 8 10 )\n"
+              "DEFINE RETURN-PERIOD ( ONLY 1.0 5.0 10.0 50.0 100.0 )\n"
+              "DEFINE RETURN-PERIOD ( ONLY 1 10 100 )\n"
+              "DEFINE RETURN-PERIOD ( ONLY 1.0 10.0 100.0 )\n");
+}
+
+// A list that cannot be filled (no speed-reduction curve to assign) is explained in a box by the
+// callback's own message; the script finds that text in the box and answers it.
+TEST_F(WindowProgram, AListThatCannotBeFilledIsExplainedInABox) {
+    const std::string main = "\"QUILLANE  7.3-03\"";
+    const std::string script =
+        "click */\"New\"\nkey return\n"
+        "menu " + main + " \"Assign\" \"Speed-reduction curve wave-direction...\"\n"
+        "click */\"   ** No Speed-reduction curve exist\"\nclick */\"OK\"\n"
+        "menu " + main + " \"File\" \"Exit\"\n";
+    ASSERT_EQ(run_in(dir_, "", script.c_str(), ""), 0) << read_file(dir_ / "err.txt");
+    EXPECT_EQ(read_file(dir_ / "err.txt"), "");
+}
+
+// Change > Wave Statistics: the name picked by mouse loads the record into the dialog (its
+// description, type, input and cells), so OK without another change writes it back as it was.
+TEST_F(WindowProgram, APickedWaveStatisticsFillsTheChangeDialog) {
+    const std::string main = "\"QUILLANE  7.3-03\"";
+    const std::string script =
+        "click */\"New\"\nkey return\n"
+        "click " + main + "/#979\nfocus " + main + "/#992\n"
+        "type CREATE WAVE-STATISTICS SC1 'first' SCATTER-DIAGRAM PROBABILITY ( 1 5 0.5 1 7 0.5 )\\n\n"
+        "click " + main + "/#979\n"
+        "menu " + main + " \"Change\" \"Wave Statistics...\"\nselect . 0\nclick */\"  OK  \"\n"
+        "menu " + main + " \"File\" \"Exit\"\n";
+    const std::string journal = session_commands(script);
+    const std::size_t at = journal.find("CHANGE");
+    ASSERT_NE(at, std::string::npos) << journal;
+    EXPECT_EQ(journal.substr(at), "CHANGE WAVE-STATISTICS SC1 first SCATTER-DIAGRAM PROBABILITY ( ONLY 1.0 5.0 0.5 1.0 7.0 0.5 )\n");
+    // and the journal replays in line mode
+    fs::create_directories(dir_ / "replay");
+    fs::copy_file(dir_ / "QUILLANE.JNL", dir_ / "replay" / "session.jnl");
+    EXPECT_EQ(run_in(dir_ / "replay", "-L /NAME=QUILLANE /STATUS=New /COMMAND-FILE=session.jnl", nullptr, ""), 0)
+        << read_file(dir_ / "replay" / "out.txt");
 }
 
 }  // namespace
