@@ -72,13 +72,6 @@ for line in "SET PRINT DESTINATION FILE" "SET PRINT PAGE-HEIGHT 60" "SET PRINT F
             "SET PLOT FILE jnl_ QUILLANE" "SET PLOT PAGE-SIZE A4" "PLOT" "FILE PLOT"; do
   check "the journal has \"$line\"" 'grep -qxF "$line" <<< "$commands"'
 done
-# the same file: byte for byte, or equal but for the lines that hold the clock or the date
-same() {
-  cmp -s "$1" "$2" && return 0
-  local stamp="[0-9][0-9]:[0-9][0-9]|-20[0-9][0-9]|20[0-9][0-9]-"
-  cmp -s <(grep -avE "$stamp" "$1") <(grep -avE "$stamp" "$2") &&
-    [ "$(grep -acE "$stamp" "$1")" -eq "$(grep -acE "$stamp" "$2")" ]
-}
 # the replay: the journal as a command file of a line-mode run on a new model file
 cp "$jnl" "$work/replay/session.jnl"
 (cd "$work/replay" && timeout 120 "$program" -L /PREFIX=jnl_ /NAME=QUILLANE /STATUS=New /COMMAND-FILE=session.jnl \
