@@ -2,14 +2,14 @@
 # The whole job by mouse and keyboard, then its journal replayed. On a virtual X server with a
 # window manager (openbox when installed) a new user makes a model from the start-up dialog and,
 # through the menu bar and dialogs only (xdotool): imports the bundled cylinder (File > Read, the
-# format picked from its drop-down list); creates Pierson-Moskowitz wave spectra SEA1..SEA3
-# (Create > Wave Spectrum); creates response spectra and short-term responses (Create > Response
-# Spectrum, Create > Short Term Response), each value picked from the dialog's lists, which must
-# be filled; displays the heave transfer function (Display > Response Variable), whose curve a
-# screenshot must show; prints it to the print file (Set > Print, Print > Response Variable) and
-# plots it (the bar's Plot); File > Exit. The journal must hold each dialog's command with the
-# values picked. Replayed with "-L /COMMAND-FILE" on a new model file it must end with exit code
-# 0 and make the same print and plot files; a listing of the data sets of both model files (a
+# format picked from its drop-down list); creates Pierson-Moskowitz wave spectra SEA1..SEA3 (Create
+# > Wave Spectrum, the description left empty); creates response spectra and short-term responses
+# (Create > Response Spectrum, Create > Short Term Response), each value picked from the dialog's
+# lists, which must be filled; displays the heave transfer function (Display > Response Variable),
+# whose curve a screenshot must show; prints it to the print file (Set > Print, Print > Response
+# Variable) and plots it (the bar's Plot); File > Exit. The journal must hold each dialog's command
+# with the values picked. Replayed with "-L /COMMAND-FILE" on a new model file it must end with exit
+# code 0 and make the same print and plot files; a listing of the data sets of both model files (a
 # line-mode run on each) must be the same and hold the values the session made.
 # Usage: e2e.sh <quillane> <source dir>. Skips (exit code 77, a skip to CTest) without xvfb-run,
 # xdotool, xwd or convert. E2E_KEEP=1 keeps the work folder with a screenshot of every dialog.
@@ -69,8 +69,7 @@ if open_dialog File Read Read; then
   finish Read read "FILE READ WAMIT-RESULTS"
 fi
 if open_dialog Create "Wave Spectrum" "Wave Spectrum"; then
-  type_into Name SEA
-  type_into Description "North Sea"
+  type_into Name SEA   # the description left empty: a blank one
   picked "Spectrum Type" "Pierson Moskowitz"
   picked "Single or Full Range" "Full Range"
   type_into "Minimum Tz" 6
@@ -133,7 +132,7 @@ check "every list line was found and chosen" '! grep -q "^not picked" <<< "$resu
 check "File > Exit ended the program with exit code 0" 'grep -q "^exit=0$" <<< "$result"'
 # each dialog's command with the values picked from its lists
 for line in "FILE READ WAMIT-RESULTS $work/cylinder/ cylinder" \
-            "CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2" \
+            "CREATE WAVE-SPECTRUM SEA ' ' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2" \
             "CREATE RESPONSE-SPECTRUM ( ONLY HEAVE ) ( ONLY 0.0 ) ( ONLY SEA1 SEA2 ) NONE" \
             "CREATE SHORT-TERM-RESPONSE ( ONLY HEAVE ) ( ONLY 0.0 90.0 ) SEA 1 3 NONE" \
             "DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0.0 )" \
@@ -151,20 +150,8 @@ read -r yellow spread <<< "${curve:-0 0}"
 check "the displayed heave curve is on the screen ($yellow pixels over $spread columns)" \
   '[ "$yellow" -ge 500 ] && [ "$spread" -ge 400 ]'
 
-# the replay: the journal as the command file of a line-mode run on a new model file
-cp "$jnl" "$work/replay/session.jnl"
-(cd "$work/replay" && timeout 120 "$program" -L /PREFIX=e2e_ /NAME=QUILLANE /STATUS=New /COMMAND-FILE=session.jnl \
-   < /dev/null > replay.out 2>&1)
-code=$?
-check "the replay ends with exit code 0" '[ "$code" -eq 0 ]'
-check "the replay meets no input error" '! grep -q "Input file error\|does not match" "$work/replay/replay.out"'
-for kind in LIS PLO; do
-  first=$(ls "$work/home" | grep -i "^e2e_QUILLANE\.$kind\$")
-  again=$(ls "$work/replay" | grep -i "^e2e_QUILLANE\.$kind\$")
-  check "the window session made its $kind file" '[ -n "$first" ] && [ -s "$work/home/$first" ]'
-  check "the replay made the same $kind file" '[ -n "$again" ] && same "$work/home/$first" "$work/replay/$again"'
-done
-check "the print file holds the heave table" 'grep -q "HEAVE" "$work/home/$(ls "$work/home" | grep -i "^e2e_QUILLANE\.LIS$")"'
+replay "$jnl" e2e_ LIS PLO
+check "the print file holds the heave table" 'grep -qs "HEAVE" "$work/home/$(ls "$work/home" | grep -i "^e2e_QUILLANE\.LIS$")"'
 
 # the data sets of each model file, listed by a line-mode run on it
 cat > "$work/list.cmd" <<EOF

@@ -40,6 +40,26 @@ same() {
     [ "$(grep -acE "$stamp" "$1")" -eq "$(grep -acE "$stamp" "$2")" ]
 }
 
+# replay JOURNAL PREFIX KIND...: the journal as the command file of a line-mode run on a new model
+# file (PREFIX, QUILLANE) in $work/replay; checks that it ends with exit code 0 without an input
+# error, and that each KIND of file (LIS, PLO) the window session made in $work/home is made again
+# the same
+replay() {
+  local code kind first again
+  cp "$1" "$work/replay/session.jnl"
+  (cd "$work/replay" && timeout 120 "$program" -L /PREFIX="$2" /NAME=QUILLANE /STATUS=New /COMMAND-FILE=session.jnl \
+     < /dev/null > replay.out 2>&1)
+  code=$?
+  check "the replay ends with exit code 0" '[ "$code" -eq 0 ]'
+  check "the replay meets no input error" '! grep -q "Input file error\|does not match" "$work/replay/replay.out"'
+  for kind in "${@:3}"; do
+    first=$(ls "$work/home" | grep -i "^$2QUILLANE\.$kind\$")
+    again=$(ls "$work/replay" | grep -i "^$2QUILLANE\.$kind\$")
+    check "the window session made its $kind file" '[ -n "$first" ] && [ -s "$work/home/$first" ]'
+    check "the replay made the same $kind file" '[ -n "$again" ] && same "$work/home/$first" "$work/replay/$again"'
+  done
+}
+
 # say TEXT: a line of the inner part's result ($w/inner.result), which the outer part checks.
 say() { echo "$*" >> "$w/inner.result"; }
 
@@ -64,19 +84,18 @@ centre() {
   ' "$rec"
 }
 
-# the centre of the control of CLASS right of the label TEXT, on the label's row (within 8
-# pixels), in the newest window that has the label; with a third argument its screen rectangle
-# (left, top, width, height)
+# right_of TEXT CLASS [rect]: the centre of the control of CLASS that belongs to the label TEXT
+# (as field finds it); with a third argument its screen rectangle (left, top, width, height)
 right_of() {
-  awk -F'\t' -v text="$1" -v cls="$2" -v rect="${3:-}" '
-    { t = $NF; gsub(/^ +| +$/, "", t) }
-    $1 == "control" && t == text && $4 == "static" { row = $8 + $10 / 2; left = $7; top = $3; next }
-    row != "" && $1 == "control" && $3 == top && $4 == cls && $7 > left && ($8 + $10 / 2 - row) ^ 2 < 64 {
-      at = rect != "" ? $7 " " $8 " " $9 " " $10 : int($7 + $9 / 2) " " int($8 + $10 / 2)
-      row = ""
-    }
-    END { print at }
-  ' "$rec"
+  local h x y wd ht
+  read -r h x y wd ht <<< "$(field "$1" "$2")"
+  if [ -z "${h:-}" ]; then
+    echo
+  elif [ -n "${3:-}" ]; then
+    echo "$x $y $wd $ht"
+  else
+    echo "$((x + wd / 2)) $((y + ht / 2))"
+  fi
 }
 # field LABEL CLASS: the handle and screen rectangle (left, top, width, height) of the control of
 # CLASS that belongs to the label TEXT in the newest window that has the label: right of it on its
