@@ -119,7 +119,8 @@ choose File Exit
 await_end "File > Exit"
 [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
 INNER
-timeout 200 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
+# about 80 s; a loaded machine takes several times as long
+timeout 400 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
 result=$(cat "$work/inner.result" 2>/dev/null)
 jnl=$(ls "$work/home"/* 2>/dev/null | grep -i "/e2e_QUILLANE.jnl$")
 [ -n "$jnl" ] || jnl=$work/home/none
