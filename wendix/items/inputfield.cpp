@@ -489,7 +489,8 @@ int FieldItemtoAi(WdMenuItem* item) {
     auto* d = field_data(item);
     if (!d || !ident_of(item)) return 0;
     const std::string& key = *ident_of(item);
-    if (WdTextIsEmpty(d->value)) return WdAiSetUndef(key);
+    // a free text left empty is the empty text (a blank description), not a missing value
+    if (!d->value || (d->value->empty() && d->field_type != WD_FT_TEXT)) return WdAiSetUndef(key);
     int status = WdAiPutFromText(key, d->field_type, d->value);
     if (status == -11 || status == -10) WdAiSetUndef(key);
     if (status != 0) report_exchange(item, "FieldItemtoAi", true);

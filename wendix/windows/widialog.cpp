@@ -109,9 +109,28 @@ bool matches(const WiBinding& b, WiWindow window, int code, std::uintptr_t wp, s
 
 // ---------------------------------------------------------------- dialog window
 
+// The dialog's own Cancel button (its text, blanks trimmed), 0 when it has none in view.
+win::Handle cancel_button(win::Handle window) {
+    for (win::Handle c : win::Children(window))
+        if (widialog::trim(win::Text(c)) == "Cancel" && win::IsVisible(c) && win::IsEnabled(c)) return c;
+    return 0;
+}
+
 std::intptr_t dialog_proc(win::Handle window, int code, std::uintptr_t wp, std::intptr_t lp) {
     if (std::intptr_t r = WiDispatchEvent(window, code, wp, lp)) return r;
     switch (code) {
+    case win::kCommand:
+        // Escape (the layer's cancel command; no control has its id): the Cancel button when the
+        // dialog has one, else the close
+        if (win::CommandIdOf(wp) == win::kIdCancel && !win::ChildById(window, win::kIdCancel)) {
+            if (const win::Handle b = cancel_button(window))
+                win::Send(window, win::kCommand, win::CommandParam(win::IdOf(b), win::kNotifyClicked),
+                          static_cast<std::intptr_t>(b));
+            else
+                win::Send(window, win::kClose);
+            return 1;
+        }
+        return 0;
     case win::kClose:
         if (WdMenuItem* d = WiFindOpenDialog(window)) {
             WiCloseDialog(d);

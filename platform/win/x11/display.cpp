@@ -328,6 +328,43 @@ private:
         WriteRecord();
     }
 
+    // a text of the record: its line breaks and tabs as blanks
+    static std::string RecordText(std::string text) {
+        for (char& ch : text)
+            if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
+        return text;
+    }
+
+    // A list box's lines in view, as the painter places them: "line  control  index  left  top
+    // width  height  selected  text" (screen rectangles), so that a script can click a line.
+    void ListLines(std::ofstream& out, const WindowRec& w, const Rect& screen) {
+        XftFont* font = fonts_.Open(FontSpecOf(w.font));
+        const int line_h = font ? std::max(1, font->ascent + font->descent) : 13;
+        const Rect client = ClientInWindow(w);
+        const int total = static_cast<int>(w.list.lines.size());
+        const int cy = screen.top + client.top;
+        int ly = cy;
+        for (int i = std::clamp(w.list.top, 0, std::max(0, total - 1)); i < total && ly < cy + client.Height();
+             ++i, ly += line_h) {
+            const auto at = static_cast<std::size_t>(i);
+            const bool selected = at < w.list.selected.size() && w.list.selected[at];
+            out << "line\t" << w.handle << '\t' << i << '\t' << screen.left + client.left << '\t' << ly << '\t'
+                << client.Width() << '\t' << std::min(line_h, cy + client.Height() - ly) << '\t' << (selected ? 1 : 0)
+                << '\t' << RecordText(w.list.lines[at]) << '\n';
+        }
+    }
+
+    // A dropped combo box's lines in its open list below it, in the same form.
+    void DropLines(std::ofstream& out, const WindowRec& w, const Rect& screen) {
+        const detail::DropLayout l = detail::LayoutDrop(w.handle);
+        for (int r = 0; r < l.rows; ++r) {
+            const int i = l.first + r;
+            out << "line\t" << w.handle << '\t' << i << '\t' << screen.left + 1 << '\t' << screen.bottom + 1 + r * l.line
+                << '\t' << screen.Width() - 2 << '\t' << l.line << '\t' << (i == w.list.current ? 1 : 0) << '\t'
+                << RecordText(w.list.lines[static_cast<std::size_t>(i)]) << '\n';
+        }
+    }
+
     void WriteRecord() {
         std::ofstream out(snapshot_ + "/windows.txt.new");
         auto top_of = [](Handle k) { return TopLevelOf(k); };
@@ -338,13 +375,12 @@ private:
                 const Rect wr = WindowRect(k);
                 const FontSpec f = FontSpecOf(kr->font);
                 // tab-separated; the text last, its line breaks and tabs as blanks
-                std::string text = kr->text;
-                for (char& ch : text)
-                    if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
                 out << "control\t" << k << '\t' << top_of(k) << '\t' << kr->class_key << '\t' << kr->id << '\t'
                     << kr->style << '\t' << wr.left << '\t' << wr.top << '\t' << wr.Width() << '\t' << wr.Height()
                     << '\t' << f.face << '\t' << f.height << '\t' << f.weight << '\t' << (f.fixed_pitch ? 1 : 0) << '\t'
-                    << kr->check << '\t' << (S().focus == k ? 1 : 0) << '\t' << depth << '\t' << text << '\n';
+                    << kr->check << '\t' << (S().focus == k ? 1 : 0) << '\t' << depth << '\t' << RecordText(kr->text) << '\n';
+                if (kr->class_key == "listbox") ListLines(out, *kr, wr);
+                if (kr->class_key == "combobox" && kr->dropped) DropLines(out, *kr, wr);
                 controls(k, depth + 1);
             }
         };

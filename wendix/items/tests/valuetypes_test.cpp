@@ -189,6 +189,23 @@ TEST_F(ValueTypes, InputFieldExchange) {
     EXPECT_TRUE(WdAiPresent("WdUndefined_N"));
 }
 
+TEST_F(ValueTypes, InputFieldEmptyTextIsAText) {
+    // a free-text field left empty (a description) is the empty text, as ' ' is in line mode, so
+    // that the application reads a blank text; another field's empty text is no value
+    struct Case {
+        int type;
+        const char* type_name;
+    };
+    for (const Case& c : {Case{WD_FT_TEXT, "TXT"}, Case{WD_FT_INTEGER, "UND"}, Case{WD_FT_NAME, "UND"}}) {
+        WdMenuItem* f = WdMenuItemNew(dialog, WD_IT_INPUTFIELD, c.type);
+        f->ident = {"Descr"};
+        WdAiRemove("Descr");
+        WdItemSetTextValue(f, std::string());
+        FieldItemtoAi(f);
+        EXPECT_EQ(WdAiGetTypeName("Descr"), WdText(c.type_name)) << c.type;
+    }
+}
+
 // ---------------------------------------------------------------- named lists and list boxes
 
 struct ListSource {

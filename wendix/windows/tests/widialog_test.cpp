@@ -358,6 +358,22 @@ TEST_F(Dialogs, ScriptedRunRefusesThenAccepts) {
     EXPECT_FALSE(IsVisible(Dialog()));
 }
 
+TEST_F(Dialogs, EscapeIsTheCancelButtonOrTheClose) {
+    // a dialog with a Cancel button (Escape from a field presses it) and one without (closed)
+    for (const char* name : {"Dlg", "Far"}) {
+        WdMenuItem* d = WdDialogFind(name);
+        ASSERT_NE(d, nullptr);
+        WiOpenDialog(d);
+        const Handle w = static_cast<Handle>(d->window);
+        ASSERT_TRUE(IsVisible(w));
+        if (d == dlg_) SetFocus(Win("Count"));
+        InjectKey(kKeyEscape);
+        Pump();
+        EXPECT_FALSE(IsVisible(w)) << name;
+        EXPECT_TRUE(WiOpenDialogs().empty()) << name;
+    }
+}
+
 int topics = 0;
 int show_topic(WdMenuItem*) {
     WdMsgQueue("TOPIC count\n");

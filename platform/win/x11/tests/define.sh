@@ -3,7 +3,7 @@
 # start-up dialog (its constants, frequency range, probability levels, return periods and
 # structure orientation are the defaults of a new model file), then each dialog is opened from
 # the menu bar with the mouse; the record of the renderer must show the setting in the field
-# beside each label, and the dialog is cancelled.
+# beside each label, and Escape must close the dialog.
 # Usage: define.sh <quillane>. Skips (exit code 77, a skip to CTest) without xvfb-run or xdotool.
 # DEFINE_KEEP=1 keeps the work folder.
 set -u
@@ -49,7 +49,7 @@ for entry in "Constants:Gravity:Water Density:Hs Tolerance" "Frequency Range:Low
   xwd -root -silent > "$w/${title// /_}.xwd" 2>/dev/null   # kept with DEFINE_KEEP
   for label in "${parts[@]:1}"; do say "$title/$label=$(value_of "$label")"; done
   xdotool key Escape
-  await "! shown '$title'"
+  await "! shown '$title'" && say "closed $title"
 done
 choose File Exit
 await_end "File > Exit"
@@ -62,6 +62,7 @@ for key in Constants/Gravity "Constants/Water Density" "Constants/Hs Tolerance" 
            "Frequency Range/Upper Frequency" "Structure Orientation/Orientation"; do
   check "$key shows the current setting" "number '$key'"
 done
+check "Escape closed each dialog" '[ "$(grep -c "^closed " <<< "$result")" -eq 3 ]'
 check "the gravity is the default 9.81" 'grep -qE "^Constants/Gravity=9\.81" <<< "$result"'
 check "File > Exit ended the program with exit code 0" 'grep -q "^exit=0$" <<< "$result"'
 [ "$failed" -gt 0 ] && echo "$result"

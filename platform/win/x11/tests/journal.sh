@@ -72,26 +72,7 @@ for line in "SET PRINT DESTINATION FILE" "SET PRINT PAGE-HEIGHT 60" "SET PRINT F
             "SET PLOT FILE jnl_ QUILLANE" "SET PLOT PAGE-SIZE A4" "PLOT" "FILE PLOT"; do
   check "the journal has \"$line\"" 'grep -qxF "$line" <<< "$commands"'
 done
-# the same file: byte for byte, or equal but for the lines that hold the clock or the date
-same() {
-  cmp -s "$1" "$2" && return 0
-  local stamp="[0-9][0-9]:[0-9][0-9]|-20[0-9][0-9]|20[0-9][0-9]-"
-  cmp -s <(grep -avE "$stamp" "$1") <(grep -avE "$stamp" "$2") &&
-    [ "$(grep -acE "$stamp" "$1")" -eq "$(grep -acE "$stamp" "$2")" ]
-}
-# the replay: the journal as a command file of a line-mode run on a new model file
-cp "$jnl" "$work/replay/session.jnl"
-(cd "$work/replay" && timeout 120 "$program" -L /PREFIX=jnl_ /NAME=QUILLANE /STATUS=New /COMMAND-FILE=session.jnl \
-   < /dev/null > replay.out 2>&1)
-code=$?
-check "the replay ends with exit code 0" '[ "$code" -eq 0 ]'
-check "the replay meets no input error" '! grep -q "Input file error\|does not match" "$work/replay/replay.out"'
-for kind in PLO LIS; do
-  first=$(ls "$work/home" | grep -i "^jnl_QUILLANE\.$kind\$")
-  again=$(ls "$work/replay" | grep -i "^jnl_QUILLANE\.$kind\$")
-  check "the window session made its $kind file" '[ -n "$first" ] && [ -s "$work/home/$first" ]'
-  check "the replay made the same $kind file" '[ -n "$again" ] && same "$work/home/$first" "$work/replay/$again"'
-done
+replay "$jnl" jnl_ PLO LIS
 if [ "$failed" -gt 0 ]; then
   echo "$result"
   echo "--- journal"

@@ -32,6 +32,34 @@ report() {
   [ "$failed" -eq 0 ]
 }
 
+# same FILE1 FILE2: the same file: byte for byte, or equal but for the lines that hold the clock or the date
+same() {
+  cmp -s "$1" "$2" && return 0
+  local stamp="[0-9][0-9]:[0-9][0-9]|-20[0-9][0-9]|20[0-9][0-9]-"
+  cmp -s <(grep -avE "$stamp" "$1") <(grep -avE "$stamp" "$2") &&
+    [ "$(grep -acE "$stamp" "$1")" -eq "$(grep -acE "$stamp" "$2")" ]
+}
+
+# replay JOURNAL PREFIX KIND...: the journal as the command file of a line-mode run on a new model
+# file (PREFIX, QUILLANE) in $work/replay; checks that it ends with exit code 0 without an input
+# error, and that each KIND of file (LIS, PLO) the window session made in $work/home is made again
+# the same
+replay() {
+  local code kind first again
+  cp "$1" "$work/replay/session.jnl"
+  (cd "$work/replay" && timeout 120 "$program" -L /PREFIX="$2" /NAME=QUILLANE /STATUS=New /COMMAND-FILE=session.jnl \
+     < /dev/null > replay.out 2>&1)
+  code=$?
+  check "the replay ends with exit code 0" '[ "$code" -eq 0 ]'
+  check "the replay meets no input error" '! grep -q "Input file error\|does not match" "$work/replay/replay.out"'
+  for kind in "${@:3}"; do
+    first=$(ls "$work/home" | grep -i "^$2QUILLANE\.$kind\$")
+    again=$(ls "$work/replay" | grep -i "^$2QUILLANE\.$kind\$")
+    check "the window session made its $kind file" '[ -n "$first" ] && [ -s "$work/home/$first" ]'
+    check "the replay made the same $kind file" '[ -n "$again" ] && same "$work/home/$first" "$work/replay/$again"'
+  done
+}
+
 # say TEXT: a line of the inner part's result ($w/inner.result), which the outer part checks.
 say() { echo "$*" >> "$w/inner.result"; }
 
@@ -56,20 +84,96 @@ centre() {
   ' "$rec"
 }
 
-# the centre of the control of CLASS right of the label TEXT, on the label's row (within 8
-# pixels), in the newest window that has the label; with a third argument its screen rectangle
-# (left, top, width, height)
+# right_of TEXT CLASS [rect]: the centre of the control of CLASS that belongs to the label TEXT
+# (as field finds it); with a third argument its screen rectangle (left, top, width, height)
 right_of() {
-  awk -F'\t' -v text="$1" -v cls="$2" -v rect="${3:-}" '
+  local h x y wd ht
+  read -r h x y wd ht <<< "$(field "$1" "$2")"
+  if [ -z "${h:-}" ]; then
+    echo
+  elif [ -n "${3:-}" ]; then
+    echo "$x $y $wd $ht"
+  else
+    echo "$((x + wd / 2)) $((y + ht / 2))"
+  fi
+}
+# field LABEL CLASS: the handle and screen rectangle (left, top, width, height) of the control of
+# CLASS that belongs to the label TEXT in the newest window that has the label: right of it on its
+# row (within 8 pixels), or below it at its left edge (a list box under its title)
+field() {
+  awk -F'\t' -v text="$1" -v cls="$2" '
     { t = $NF; gsub(/^ +| +$/, "", t) }
-    $1 == "control" && t == text && $4 == "static" { row = $8 + $10 / 2; left = $7; top = $3; next }
-    row != "" && $1 == "control" && $3 == top && $4 == cls && $7 > left && ($8 + $10 / 2 - row) ^ 2 < 64 {
-      at = rect != "" ? $7 " " $8 " " $9 " " $10 : int($7 + $9 / 2) " " int($8 + $10 / 2)
+    $1 == "control" && t == text && $4 == "static" { row = $8 + $10 / 2; left = $7; bottom = $8 + $10; top = $3; next }
+    row != "" && $1 == "control" && $3 == top && $4 == cls &&
+      (($7 > left && ($8 + $10 / 2 - row) ^ 2 < 64) || ($7 == left && $8 >= bottom && $8 - bottom < 8)) {
+      at = $2 " " $7 " " $8 " " $9 " " $10
       row = ""
     }
     END { print at }
   ' "$rec"
 }
+
+# line_of CONTROL TEXT: the centre of the line TEXT of the list of CONTROL (a list box's lines in
+# view, a dropped combo box's open list) as the record has it, then whether it is selected and
+# how much of its height is in view
+line_of() {
+  awk -F'\t' -v ctl="$1" -v text="$2" '
+    { t = $NF; gsub(/^ +| +$/, "", t) }
+    $1 == "line" && $2 == ctl && t == text { print int($4 + $6 / 2), int($5 + $7 / 2), $8, $7; exit }
+  ' "$rec"
+}
+
+# pick LABEL TEXT [more]: the line TEXT of the list box or drop-down list beside LABEL clicked with
+# the mouse (a combo box opened by its arrow first); true when the record then shows it chosen. A
+# click chooses that line alone; with "more", Ctrl+click adds it to the lines chosen before.
+pick() {
+  local h x y wd ht lx ly sel
+  read -r h x y wd ht <<< "$(field "$1" listbox)"
+  if [ -z "${h:-}" ]; then
+    read -r h x y wd ht <<< "$(field "$1" combobox)"
+    [ -n "${h:-}" ] || return 1
+    click "$((x + wd - 10))" "$((y + ht / 2))"
+    await "[ -n \"\$(line_of $h '$2')\" ]" || return 1
+  fi
+  # a line out of view or cut by the list's bottom: the list scrolled by its scroll bar's down
+  # arrow, at most 40 lines
+  local n=0 lh
+  read -r lx ly sel lh <<< "$(line_of "$h" "$2")"
+  while [ "${lh:-0}" -lt 8 ] && [ "$n" -lt 40 ]; do
+    click "$((x + wd - 9))" "$((y + ht - 9))"
+    n=$((n + 1))
+    read -r lx ly sel lh <<< "$(line_of "$h" "$2")"
+  done
+  [ -n "${lx:-}" ] || return 1
+  if [ "${3:-}" = more ]; then
+    point "$lx" "$ly"
+    xdotool keydown ctrl click 1 keyup ctrl
+    sleep 0.3
+  else
+    click "$lx" "$ly"
+  fi
+  await "awk -F'\t' -v h=$h -v t='$2' '(\$1 == \"line\" && \$2 == h && \$8 == 1 && \$NF == t) || (\$1 == \"control\" && \$2 == h && \$4 == \"combobox\" && \$NF == t)' \"\$rec\" | grep -q ."
+}
+
+# press TEXT: the newest control whose text is TEXT (blanks trimmed; a button) clicked
+press() {
+  local bx by
+  read -r bx by <<< "$(awk -F'\t' -v text="$1" '{ t = $NF; gsub(/^ +| +$/, "", t) }
+    $1 == "control" && t == text { at = int($7 + $9 / 2) " " int($8 + $10 / 2) } END { print at }' "$rec")"
+  [ -n "${bx:-}" ] || return 1
+  click "$bx" "$by"
+}
+
+# type_into LABEL TEXT: the edit beside LABEL clicked, its text replaced by TEXT
+type_into() {
+  local h x y wd ht
+  read -r h x y wd ht <<< "$(field "$1" edit)"
+  [ -n "${h:-}" ] || return 1
+  click "$((x + wd / 2))" "$((y + ht / 2))"
+  xdotool key --delay 20 End shift+Home BackSpace
+  xdotool type --delay 20 "$2"
+}
+
 # shown TITLE: whether a top-level window titled TITLE is on the screen (mapped)
 shown() { xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1; }
 
@@ -90,8 +194,17 @@ choose() {
 # pane: the text of the main window's output pane as the record has it
 pane() { awk -F'\t' '$1 == "control" && $4 == "edit" && int($6 / 2^20) % 2 == 1 { print $NF }' "$rec"; }
 
+# point X Y: the pointer moved to a screen point. "mousemove --sync" waits for the pointer to
+# move, for 15 s when it is there already (a second click on a scroll arrow), so it is not asked
+# then.
+point() {
+  local at
+  at=$(xdotool getmouselocation --shell 2>/dev/null | awk -F= '$1 == "X" || $1 == "Y" { printf "%s ", $2 }')
+  [ "$at" = "$1 $2 " ] || xdotool mousemove --sync "$1" "$2"
+}
+
 # click X Y: a left click at a screen point, and time for the program to take it.
-click() { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.3; }
+click() { point "$1" "$2"; xdotool click 1; sleep 0.3; }
 
 # start_program PROGRAM: starts the program in $w/home with its record in $w/snap (standard output
 # and error in $w/program.out and .err) and waits for the start-up dialog; sets $pid. False (with
