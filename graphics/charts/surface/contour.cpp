@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/charts/chart2d/chart2d.h"
@@ -426,35 +427,105 @@ void M3CTRC(Tracer& t, float zlow, float zhigh, float zstep) {
     t.gap = t.h * Chart().surface.label_gap1;
     t.box = a * t.h + 2.0f * Chart().surface.label_gap2 * t.h;
     CJUST(0.5f, 0.5f * a);
-    // 5. The levels.
+    // 5. The levels drawn, in their order.
+    std::vector<float> levels;
     for (std::int32_t n = 0; n < kMaxLevels; ++n) {
         const float level = zlow + static_cast<float>(n) * zstep;
         if (!(level <= top) || !(level <= u)) break;
-        if (level < m) continue;
-        t.level = level;
-        std::fill(t.marks, t.marks + map_words, 0);
-        for (std::int32_t bi = 0; bi < nb1; ++bi) {
+        if (level >= m) levels.push_back(level);
+    }
+    // The lines that start in cell (i, j) at the current level. The left edge is tested after
+    // the bottom one has been traced: in a saddle they belong to different lines, and at the
+    // matrix border no other cell would start the second. For the same reason the cells of the
+    // last column and row also start lines on their right and top edges (a line cutting off the
+    // far corner crosses no other edge).
+    const auto start_lines = [&t, nx, ny](std::int32_t i, std::int32_t j) {
+        const std::int32_t s = t.Sign(i, j);
+        if (s + t.Sign(i + 1, j) + (t.Bits(i, j) & 1) == 0) t.Trace(i, j, 1);
+        if (s + t.Sign(i, j + 1) + ((t.Bits(i, j) >> 1) & 1) == 0) t.Trace(i, j, 4);
+        if (i == nx - 1 && t.Sign(i + 1, j) + t.Sign(i + 1, j + 1) + ((t.Bits(i + 1, j) >> 1) & 1) == 0)
+            t.Trace(i, j, 2);
+        if (j == ny - 1 && t.Sign(i, j + 1) + t.Sign(i + 1, j + 1) + (t.Bits(i, j + 1) & 1) == 0) t.Trace(i, j, 3);
+    };
+    // The cells of the blocks that pass a test in the order the levels visit them: the blocks by
+    // block column of increasing x and within it by increasing y, the cells of a block column by
+    // column.
+    const auto each_cell = [&](auto&& block, auto&& visit) {
+        for (std::int32_t bi = 0; bi < nb1; ++bi)
             for (std::int32_t bj = 0; bj < nb2; ++bj) {
-                if (!(low[static_cast<std::size_t>(bi)][static_cast<std::size_t>(bj)] <= level &&
-                      level <= high[static_cast<std::size_t>(bi)][static_cast<std::size_t>(bj)]))
-                    continue;
-                for (std::int32_t i = bi * b1 + 1; i <= std::min(nx - 1, (bi + 1) * b1); ++i) {
-                    for (std::int32_t j = bj * b2 + 1; j <= std::min(ny - 1, (bj + 1) * b2); ++j) {
-                        // The left edge is tested after the bottom one has been traced: in a
-                        // saddle they belong to different lines, and at the matrix border no
-                        // other cell would start the second. For the same reason the cells of
-                        // the last column and row also start lines on their right and top
-                        // edges (a line cutting off the far corner crosses no other edge).
-                        const std::int32_t s = t.Sign(i, j);
-                        if (s + t.Sign(i + 1, j) + (t.Bits(i, j) & 1) == 0) t.Trace(i, j, 1);
-                        if (s + t.Sign(i, j + 1) + ((t.Bits(i, j) >> 1) & 1) == 0) t.Trace(i, j, 4);
-                        if (i == nx - 1 && t.Sign(i + 1, j) + t.Sign(i + 1, j + 1) + ((t.Bits(i + 1, j) >> 1) & 1) == 0)
-                            t.Trace(i, j, 2);
-                        if (j == ny - 1 && t.Sign(i, j + 1) + t.Sign(i + 1, j + 1) + (t.Bits(i, j + 1) & 1) == 0)
-                            t.Trace(i, j, 3);
-                    }
+                if (!block(static_cast<std::size_t>(bi), static_cast<std::size_t>(bj))) continue;
+                for (std::int32_t i = bi * b1 + 1; i <= std::min(nx - 1, (bi + 1) * b1); ++i)
+                    for (std::int32_t j = bj * b2 + 1; j <= std::min(ny - 1, (bj + 1) * b2); ++j) visit(i, j);
+            }
+    };
+    const std::size_t count = levels.size();
+    if (count < 4 || !std::is_sorted(levels.begin(), levels.end())) {
+        // A few levels, or levels out of order (a negative step): each level scans the blocks
+        // that hold it.
+        for (const float level : levels) {
+            t.level = level;
+            std::fill(t.marks, t.marks + map_words, 0);
+            each_cell([&](std::size_t bi, std::size_t bj) { return low[bi][bj] <= level && level <= high[bi][bj]; },
+                      start_lines);
+        }
+    } else {
+        // A line can start in a cell only at a level between its lowest defined corner
+        // (excluded) and its highest: one pass over the cells gives each cell that range of
+        // levels, and each level the cells of its range, in the order a scan would meet them.
+        struct Cell {
+            std::int32_t i, j;
+            std::uint16_t first, last;   // the levels first..last
+        };
+        std::vector<Cell> cells;
+        std::vector<std::int64_t> starts(count + 1, 0);   // first the cells a level, as differences
+        each_cell([](std::size_t, std::size_t) { return true; }, [&](std::int32_t i, std::int32_t j) {
+            float lo = 0.0f, hi = 0.0f;
+            std::int32_t defined = 0;
+            for (const auto& [di, dj] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+                if (!t.Defined(i + di, j + dj)) continue;
+                const float v = t.Raw(i + di, j + dj);
+                lo = defined == 0 ? v : std::min(lo, v);
+                hi = defined == 0 ? v : std::max(hi, v);
+                ++defined;
+            }
+            if (defined < 2) return;
+            const auto first = std::upper_bound(levels.begin(), levels.end(), lo) - levels.begin();
+            const auto last = std::upper_bound(levels.begin(), levels.end(), hi) - levels.begin() - 1;
+            if (first > last) return;
+            cells.push_back({i, j, static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last)});
+            ++starts[static_cast<std::size_t>(first)];
+            --starts[static_cast<std::size_t>(last) + 1];
+        });
+        std::int64_t running = 0;
+        for (std::int64_t& c : starts) c = running += c;
+        // The levels in groups whose cells together stay within a bound, one pass over the
+        // candidate cells a group.
+        constexpr std::int64_t kBucketBound = std::int64_t{1} << 22;
+        std::vector<std::int32_t> bucket;
+        std::vector<std::int64_t> at;
+        for (std::size_t g0 = 0; g0 < count;) {
+            std::size_t g1 = g0;
+            std::int64_t total = 0;
+            while (g1 < count && (g1 == g0 || total + starts[g1] <= kBucketBound)) total += starts[g1++];
+            at.assign(g1 - g0 + 1, 0);
+            for (std::size_t k = g0; k < g1; ++k) at[k - g0 + 1] = at[k - g0] + starts[k];
+            bucket.resize(static_cast<std::size_t>(total));
+            std::vector<std::int64_t> fill(at.begin(), at.end() - 1);
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                const std::size_t k0 = std::max<std::size_t>(cells[c].first, g0);
+                const std::size_t k1 = std::min<std::size_t>(cells[c].last + std::size_t{1}, g1);
+                for (std::size_t k = k0; k < k1; ++k)
+                    bucket[static_cast<std::size_t>(fill[k - g0]++)] = static_cast<std::int32_t>(c);
+            }
+            for (std::size_t k = g0; k < g1; ++k) {
+                t.level = levels[k];
+                std::fill(t.marks, t.marks + map_words, 0);
+                for (std::int64_t e = at[k - g0]; e < at[k - g0 + 1]; ++e) {
+                    const Cell& cell = cells[static_cast<std::size_t>(bucket[static_cast<std::size_t>(e)])];
+                    start_lines(cell.i, cell.j);
                 }
             }
+            g0 = g1;
         }
     }
     // 6.

@@ -26,31 +26,39 @@ using chart_detail::Chart;
 
 namespace {
 
-// The highest defined height over square blocks of nodes, level by level: blocks of 2 to the
-// power shift nodes a side (node (i, j) from 1 lies in block ((i - 1) >> shift, (j - 1) >>
-// shift)); -inf for a block without one. The first level has blocks of 8.
+// The highest defined height and the lowest height over square blocks of nodes, level by level:
+// blocks of 2 to the power shift nodes a side (node (i, j) from 1 lies in block ((i - 1) >>
+// shift, (j - 1) >> shift)). A block without a defined height has the highest -inf; one with an
+// undefined height (or not a number) the lowest -inf, as crossings there compare with the floor.
+// The first level has blocks of 8.
 struct Bounds {
     const float* z = nullptr;
     std::int32_t nx = 0, ni = 0, nj = 0;   // the matrix the pyramid was built from, its extent
     struct Level {
         std::int32_t shift, ni, nj;
-        std::vector<float> max;
-        float At(std::int32_t bi, std::int32_t bj) const {
-            return max[static_cast<std::size_t>(bj) * static_cast<std::size_t>(ni) + static_cast<std::size_t>(bi)];
+        std::vector<float> max, min;
+        std::size_t At(std::int32_t bi, std::int32_t bj) const {
+            return static_cast<std::size_t>(bj) * static_cast<std::size_t>(ni) + static_cast<std::size_t>(bi);
         }
     };
     std::vector<Level> levels;
+    // The matrix transposed (node (i, j) at (i - 1) nj + j - 1): the row lines' crossings read
+    // it along a row of memory, as the column lines' read the matrix.
+    std::vector<float> zt;
 
-    // The highest height of the nodes i0..i1, j0..j1 (within the matrix), from blocks of level
-    // l; false when that takes more than a few blocks.
-    bool Max(std::size_t l, std::int32_t i0, std::int32_t i1, std::int32_t j0, std::int32_t j1, float& out) const {
+    // The highest (or the lowest) height of the nodes i0..i1, j0..j1 (within the matrix), from
+    // blocks of level l; false when that takes more than a few blocks.
+    template <bool kHighest>
+    bool Extreme(std::size_t l, std::int32_t i0, std::int32_t i1, std::int32_t j0, std::int32_t j1, float& out) const {
         const Level& v = levels[l];
         const std::int32_t bi0 = (i0 - 1) >> v.shift, bi1 = (i1 - 1) >> v.shift;
         const std::int32_t bj0 = (j0 - 1) >> v.shift, bj1 = (j1 - 1) >> v.shift;
         if ((bi1 - bi0 + 1) * (bj1 - bj0 + 1) > 6) return false;
-        float m = -std::numeric_limits<float>::infinity();
+        const float* table = kHighest ? v.max.data() : v.min.data();
+        float m = table[v.At(bi0, bj0)];
         for (std::int32_t bj = bj0; bj <= bj1; ++bj)
-            for (std::int32_t bi = bi0; bi <= bi1; ++bi) m = std::max(m, v.At(bi, bj));
+            for (std::int32_t bi = bi0; bi <= bi1; ++bi)
+                m = kHighest ? std::max(m, table[v.At(bi, bj)]) : std::min(m, table[v.At(bi, bj)]);
         out = m;
         return true;
     }
@@ -162,41 +170,68 @@ bool Crossings(const GridAxis& a, const GridAxis& c, float pa, float pc, float p
     // From P outwards: the nearest crossings decide most points.
     const auto from = static_cast<std::int32_t>(forward ? first : last);
     const auto to = static_cast<std::int32_t>(forward ? last : first);
-    // Everything a crossing compares with lies at or below this (before the matrix heights).
+    // Whether the sight line stays on its side of every height it can meet over the stretch
+    // from b (in the direction of travel) to the end of b's block of pyramid level l; end: that
+    // end. Above: everything a crossing compares with lies at or below the highest height, the
+    // floor and zmin. Below: at or above the lowest height of the stretch and of the lines either
+    // side of it (their pits compare with the floor), and zmin on a wall.
     const float low_bound = std::max(f.floor, f.zmin);
-    // The last line of the stretch from b (in the direction of travel) over which the sight line
-    // stays above every height it can meet, or b - step when there is none. Only once the sight
-    // line was found above and away from P: there those crossings can only find it above. The
-    // stretch runs to the end of b's block, for ever larger blocks while the line clears them;
-    // it is tried only where a block of 8 lines begins (a try costs a few crossings).
-    const auto clear_to = [&](std::int32_t b) -> std::int32_t {
-        std::int32_t clear = b - step;
-        if (bounds == nullptr || !marks.above || ((forward ? b - 1 : b) & 7) != 0 ||
-            !(std::fabs(a.At(b) - pa) > 0.01f * a.step))
-            return clear;
-        for (std::size_t l = 0; l < bounds->levels.size() && clear != to; ++l) {
-            const std::int32_t shift = bounds->levels[l].shift;
-            const std::int32_t block = (b - 1) >> shift;
-            const std::int32_t end = forward ? std::min<std::int32_t>((block + 1) << shift, to)
-                                             : std::max<std::int32_t>((block << shift) + 1, to);
-            const float d0 = a.At(b) - pa, d1 = a.At(end) - pa;
-            const float h_low = std::min(pz + d0 * ratio_z, pz + d1 * ratio_z);
-            const float r0 = (pc + d0 * ratio_c - c.origin) * c.rstep + static_cast<float>(c.first);
-            const float r1 = (pc + d1 * ratio_c - c.origin) * c.rstep + static_cast<float>(c.first);
-            // The across lines whose heights the crossings read: m and m + 1, m clamped to the
-            // window (at its edges only the edge line counts).
-            const auto m0 = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                FloorIndex(std::min(r0, r1) - 0.02f), c.first, std::max(c.first, c.last - 1)));
-            const auto m1 = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                FloorIndex(std::max(r0, r1) + 0.02f) + 1, std::min(c.last, c.first + 1), c.last));
-            const std::int32_t lo = std::min(b, end), hi = std::max(b, end);
-            float highest = 0.0f;
-            if (!(along_i ? bounds->Max(l, lo, hi, m0, m1, highest) : bounds->Max(l, m0, m1, lo, hi, highest)))
-                break;
-            const float top = std::max(highest, low_bound);
-            if (!(h_low > top + t + 1.0e-5f * (std::fabs(top) + t))) break;
-            clear = end;
+    const auto clears = [&](std::int32_t b, std::size_t l, std::int32_t& end) {
+        const std::int32_t shift = bounds->levels[l].shift;
+        const std::int32_t block = (b - 1) >> shift;
+        end = forward ? std::min<std::int32_t>((block + 1) << shift, to) : std::max<std::int32_t>((block << shift) + 1, to);
+        const float d0 = a.At(b) - pa, d1 = a.At(end) - pa;
+        const float h0 = pz + d0 * ratio_z, h1 = pz + d1 * ratio_z;
+        const float r0 = (pc + d0 * ratio_c - c.origin) * c.rstep + static_cast<float>(c.first);
+        const float r1 = (pc + d1 * ratio_c - c.origin) * c.rstep + static_cast<float>(c.first);
+        // The across lines whose heights the crossings read: m and m + 1, m clamped to the
+        // window (at its edges only the edge line counts).
+        const auto m0 = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            FloorIndex(std::min(r0, r1) - 0.02f), c.first, std::max(c.first, c.last - 1)));
+        const auto m1 = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            FloorIndex(std::max(r0, r1) + 0.02f) + 1, std::min(c.last, c.first + 1), c.last));
+        std::int32_t lo = std::min(b, end), hi = std::max(b, end);
+        const bool above = marks.above;
+        if (!above) lo = std::max(a.first, lo - 1), hi = std::min(a.last, hi + 1);
+        float bound = 0.0f;
+        const bool known = above ? (along_i ? bounds->Extreme<true>(l, lo, hi, m0, m1, bound)
+                                            : bounds->Extreme<true>(l, m0, m1, lo, hi, bound))
+                                 : (along_i ? bounds->Extreme<false>(l, lo, hi, m0, m1, bound)
+                                            : bounds->Extreme<false>(l, m0, m1, lo, hi, bound));
+        if (!known) return false;
+        if (above) {
+            const float top = std::max(bound, low_bound);
+            return std::min(h0, h1) > top + t + 1.0e-5f * (std::fabs(top) + t);
         }
+        const float bottom = wall ? std::min(bound, f.zmin) : bound;
+        return std::max(h0, h1) < bottom - t - 1.0e-5f * (std::fabs(bottom) + t);
+    };
+    // The last line of the stretch from b over which the sight line stays on its side of every
+    // height, or b - step when there is none. Only once the sight line was found on one side of
+    // the surface (and not on the other) and away from P: there those crossings can only find
+    // it on that side again. Tried only where a block of 8 lines begins (a try costs a few
+    // crossings), first with the level of the last stretch passed (a stretch ends where a block
+    // of that level does), then lower levels while it fails, higher ones while it clears.
+    std::size_t hint = 0;
+    const auto clear_to = [&](std::int32_t b) -> std::int32_t {
+        if (bounds == nullptr || marks.above == marks.below || ((forward ? b - 1 : b) & 7) != 0 ||
+            !(std::fabs(a.At(b) - pa) > 0.01f * a.step))
+            return b - step;
+        std::size_t l = hint;
+        std::int32_t end = 0;
+        while (!clears(b, l, end)) {
+            if (l == 0) {
+                hint = 0;
+                return b - step;
+            }
+            --l;
+        }
+        std::int32_t clear = end;
+        while (clear != to && l + 1 < bounds->levels.size() && clears(b, l + 1, end)) {
+            clear = end;
+            ++l;
+        }
+        hint = l;
         return clear;
     };
     for (std::int32_t b = from;; b += step) {
@@ -276,28 +311,37 @@ void M3VisBounds(const float* z, std::int32_t nx) {
     // The first level over blocks of 8 x 8 nodes (the finest a stretch is tried with); each
     // further level from four blocks of the one below.
     constexpr std::int32_t kFirst = 3;
-    Bounds::Level first{kFirst, ((f.i2 - 1) >> kFirst) + 1, ((f.j2 - 1) >> kFirst) + 1, {}};
-    first.max.assign(static_cast<std::size_t>(first.ni) * static_cast<std::size_t>(first.nj),
-                     -std::numeric_limits<float>::infinity());
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    Bounds::Level first{kFirst, ((f.i2 - 1) >> kFirst) + 1, ((f.j2 - 1) >> kFirst) + 1, {}, {}};
+    first.max.assign(static_cast<std::size_t>(first.ni) * static_cast<std::size_t>(first.nj), -kInf);
+    first.min.assign(first.max.size(), kInf);
     for (std::int32_t j = 1; j <= f.j2; ++j)
         for (std::int32_t i = 1; i <= f.i2; ++i) {
             const float h = z[static_cast<std::int64_t>(j - 1) * nx + (i - 1)];
-            if (!(h < undefined)) continue;   // undefined (or not a number): compared with the floor
-            float& m = first.max[static_cast<std::size_t>((j - 1) >> kFirst) * static_cast<std::size_t>(first.ni) +
-                                 static_cast<std::size_t>((i - 1) >> kFirst)];
-            m = std::max(m, h);
+            const std::size_t k = first.At((i - 1) >> kFirst, (j - 1) >> kFirst);
+            if (!(h < undefined)) {
+                first.min[k] = -kInf;   // undefined (or not a number): compared with the floor
+                continue;
+            }
+            first.max[k] = std::max(first.max[k], h);
+            first.min[k] = std::min(first.min[k], h);
         }
     b.levels.push_back(std::move(first));
+    b.zt.resize(static_cast<std::size_t>(f.i2) * static_cast<std::size_t>(f.j2));
+    for (std::int32_t j = 1; j <= f.j2; ++j)
+        for (std::int32_t i = 1; i <= f.i2; ++i)
+            b.zt[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(f.j2) + static_cast<std::size_t>(j - 1)] =
+                z[static_cast<std::int64_t>(j - 1) * nx + (i - 1)];
     while (b.levels.back().ni > 1 || b.levels.back().nj > 1) {
         const Bounds::Level& below = b.levels.back();
-        Bounds::Level up{below.shift + 1, (below.ni + 1) / 2, (below.nj + 1) / 2, {}};
-        up.max.assign(static_cast<std::size_t>(up.ni) * static_cast<std::size_t>(up.nj),
-                      -std::numeric_limits<float>::infinity());
+        Bounds::Level up{below.shift + 1, (below.ni + 1) / 2, (below.nj + 1) / 2, {}, {}};
+        up.max.assign(static_cast<std::size_t>(up.ni) * static_cast<std::size_t>(up.nj), -kInf);
+        up.min.assign(up.max.size(), kInf);
         for (std::int32_t bj = 0; bj < below.nj; ++bj)
             for (std::int32_t bi = 0; bi < below.ni; ++bi) {
-                float& m = up.max[static_cast<std::size_t>(bj / 2) * static_cast<std::size_t>(up.ni) +
-                                  static_cast<std::size_t>(bi / 2)];
-                m = std::max(m, below.At(bi, bj));
+                const std::size_t k = up.At(bi / 2, bj / 2);
+                up.max[k] = std::max(up.max[k], below.max[below.At(bi, bj)]);
+                up.min[k] = std::min(up.min[k], below.min[below.At(bi, bj)]);
             }
         b.levels.push_back(std::move(up));
     }
@@ -329,9 +373,15 @@ void M3VIS(const float* z, std::int32_t nx, float x, float y, float zp, std::int
     };
     const Bounds& b = hidden_state.bounds;
     const Bounds* bounds = b.z == z && b.nx == nx && b.ni == f.i2 && b.nj == f.j2 && !b.levels.empty() ? &b : nullptr;
+    const auto transposed_height = [zt = b.zt.data(), nj = static_cast<std::int64_t>(b.nj)](std::int32_t e,
+                                                                                         std::int32_t m) {
+        return zt[(m - 1) * nj + (e - 1)];
+    };
     // 2-4. The column lines, then the row lines.
     if (Crossings(columns, rows, x, y, zp, dx, dy, dz, f.walls[0], column_height, false, own, marks, bounds, true) ||
-        Crossings(rows, columns, y, x, zp, dy, dx, dz, f.walls[1], row_height, true, own, marks, bounds, false)) {
+        (bounds != nullptr
+             ? Crossings(rows, columns, y, x, zp, dy, dx, dz, f.walls[1], transposed_height, true, own, marks, bounds, false)
+             : Crossings(rows, columns, y, x, zp, dy, dx, dz, f.walls[1], row_height, true, own, marks, bounds, false))) {
         state = kHidden;
         return;
     }

@@ -270,5 +270,36 @@ TEST_F(ContourTest, GoldenContourPlot) {
     ExpectGolden("contour_plot.txt", coretest::Join(capture::Since(mark)));
 }
 
+// A matrix of many blocks with undefined nodes, a plateau and ridge nodes at exactly the level
+// heights, under 121 levels: the lines and labels drawn stay as they were (the digest), and with
+// the labels off every level draws what it draws alone.
+TEST_F(ContourTest, ManyLevelsOverManyBlocks) {
+    Heights h(70, 55, [](std::int32_t i, std::int32_t j) {
+        const float x = 0.15f * static_cast<float>(i), y = 0.2f * static_cast<float>(j);
+        if ((i - 20) * (i - 20) + (j - 30) * (j - 30) < 9 || (i == 50 && j == 10)) return kU;
+        if (i >= 60 && j >= 45) return 0.4f;   // a plateau on a level
+        if (i == 35) return -0.8f + 0.04f * static_cast<float>(j % 7);   // nodes on levels
+        return std::sin(x) + std::sin(1.3f * y) + 0.5f * std::sin(0.7f * (x + y));
+    });
+    const float zlow = -2.4f, zstep = 0.04f, zhigh = 2.4f;
+    const std::int32_t levels = 121;
+    Open();
+    std::size_t mark = capture::Log().size();
+    std::vector<std::int32_t> work(static_cast<std::size_t>(h.Work(levels)), 0);
+    PLOCON(h.z.data(), h.nx, h.ny, zlow, zhigh, zstep, 1, work.data(), h.Work(levels));
+    ExpectGolden("contour_many_levels.txt", Digest(capture::Since(mark)));
+
+    Restart();
+    const auto all = Contour(h, zlow, zhigh, zstep, h.Work(levels));
+    std::vector<charttest::Polyline> one_by_one;
+    for (std::int32_t n = 0; n < levels; ++n) {
+        const float v = zlow + static_cast<float>(n) * zstep;
+        Restart();
+        for (auto& l : Contour(h, v, v, zstep, h.Work(levels))) one_by_one.push_back(l);
+    }
+    ASSERT_GT(all.size(), 200u);
+    EXPECT_EQ(all, one_by_one);
+}
+
 }  // namespace
 }  // namespace quillane::surfacetest

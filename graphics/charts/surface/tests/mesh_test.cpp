@@ -471,6 +471,26 @@ TEST_F(PlotTest, GoldenMeshesUnderTheDefaultView) {
     }
 }
 
+// A mesh of many nodes with pits under the display manager's view of a surface: the segments
+// drawn stay as they were (the digest).
+TEST_F(PlotTest, GoldenLargeMeshWithPits) {
+    Matrix m(90, 80, [](float x, float y) {
+        x *= 0.11f;
+        y *= 0.125f;
+        for (const auto& c : {std::pair{2.5f, 2.5f}, std::pair{7.0f, 4.0f}, std::pair{4.0f, 7.5f}})
+            if (std::hypot(x - c.first, y - c.second) < 0.8f) return kU;
+        return std::sin(x) + std::sin(1.3f * y) + 0.5f * std::sin(0.7f * (x + y));
+    });
+    Open();
+    VUSCA(m.xmax() / m.ymax(), 2);
+    VUSCA(0.5f * m.xmax() / 4.0f, 3);
+    VUAND(50, 40, 1.0f / (5.0f * std::hypot(m.xmax(), m.ymax())));
+    std::size_t mark = capture::Log().size();
+    std::vector<std::int32_t> work(static_cast<std::size_t>(m.Words()), 0);
+    PLOMA3(m.z.data(), m.nx, m.ny, 0, m.xmax(), 0, m.ymax(), work.data(), m.Words());
+    ExpectGolden("mesh_large_pits.txt", Digest(capture::Since(mark)));
+}
+
 TEST_F(PlotTest, TheHiddenMeshDrawsLessThanTheWholeMesh) {
     // Seen from the default side (+x, -y, +z), the back slope of a ridge steeper than the sight
     // lines is hidden: fewer segment ends than the whole mesh, but the front slope is all there.

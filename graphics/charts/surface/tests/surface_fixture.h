@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -16,6 +18,23 @@ namespace quillane::surfacetest {
 
 inline void ExpectGolden(const std::string& name, const std::string& actual) {
     coretest::ExpectGoldenIn("graphics/charts/surface/tests/data", name, actual);
+}
+
+// A short stand-in for a long driver log in a golden file: its line count, the line count of
+// each command kind, and a 64-bit FNV-1a digest of the whole text. Any changed word changes it.
+inline std::string Digest(const std::vector<std::string>& log) {
+    std::uint64_t h = 1469598103934665603ull;
+    std::size_t draws = 0, moves = 0;
+    for (const std::string& l : log) {
+        for (unsigned char c : l) h = (h ^ c) * 1099511628211ull;
+        h = (h ^ '\n') * 1099511628211ull;
+        int sub = 0;
+        if (std::sscanf(l.c_str(), "execute 5/%d/", &sub) == 1) ++((sub & 2) != 0 ? draws : moves);
+    }
+    char text[160];
+    std::snprintf(text, sizeof text, "log lines %zu, line moves %zu, line draws %zu, digest %016llx\n", log.size(),
+                  moves, draws, static_cast<unsigned long long>(h));
+    return text;
 }
 
 // The page point of a surface point under the view of the last set-up.
