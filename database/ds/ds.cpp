@@ -499,6 +499,18 @@ std::int32_t DSIADR(std::int32_t& address, std::int32_t hint, std::int32_t /*unu
             DsErr(-3, "DSIADR", {address, st});
             return DS_ABSENT;
         }
+        // A page of blocks begins with a block: its first word is that block's own address
+        // (negated once released), which names this page and a generation of 1 to 7. The save finds the page's file
+        // record through that word, so a page that does not hold it is not taken in.
+        const std::int32_t own = S.w(frame);
+        const std::int32_t first = own == INT32_MIN ? 0 : std::abs(own);
+        if (first / 32768 != b || (first / 8) % kPage != 0 || first % 8 == 0) {
+            DSIFRE(n, slot, frame);
+            if (S.UNDIR(slot) > 0)
+                DsDamaged("DSIADR", address, "The page begins with a block at " + std::to_string(own));
+            DsErr(-3, "DSIADR", {address, 605});
+            return DS_ABSENT;
+        }
         S.MMAP(b) = frame;
         std::int32_t result = frame + o;
         if (!check_length) return result;

@@ -10,6 +10,7 @@
 #include "database/ds/dsint.h"
 #include "platform/recio/recio.h"
 #include "support/auxlib/auxlib.h"
+#include "support/messag/messag.h"
 
 namespace quillane {
 
@@ -104,6 +105,15 @@ std::string CheckDescriptors(DsState& S, std::int32_t p, std::int32_t mxtab, std
         }
         if (DsIsKeyKind(kind) && fld(f, LBLCK) > msdir)
             return at + " has index block length " + std::to_string(fld(f, LBLCK));
+    }
+    // Every walk over a table's fields follows these links: each chain ends, within the
+    // table's own fields.
+    for (std::int32_t t = 1; t <= mxtab; ++t) {
+        if (tab(t, ICODE) != JAPPL) continue;
+        std::int32_t steps = 0;
+        for (std::int32_t f = tab(t, IFFLD); f != 0; f = fld(f, INFLD))
+            if (++steps > mxfld || fld(f, KDFLD) == 0 || fld(f, IDTBF) != t)
+                return T + std::to_string(t) + " has a field chain that does not end in its fields";
     }
     return {};
 }
@@ -357,6 +367,7 @@ void DSDIRO(std::int32_t dbuni, std::int32_t iddir, std::int32_t mode, std::int3
     if (szddt < WDDCT + 39 + 31 || msdir < kPage || msdir > kMaxDirectory || msdir % kPage != 0 ||
         dbdir < first_page_record ||
         std::int64_t(dbdir) + (std::int64_t(szddt) + DsPages(msdir) - 1) / JLNFRC > last_record) {
+        S.units[dbuni].refused_damaged = true;
         DsReportDamaged("DSDIRO", file_name,
                         "Directory entry " + std::to_string(iddir) + " does not fit the file");
         status = -13;
@@ -374,6 +385,7 @@ void DSDIRO(std::int32_t dbuni, std::int32_t iddir, std::int32_t mode, std::int3
     std::string damage = CheckControlArea(S, p, szddt, msdir, first_page_record, last_record);
     if (!damage.empty()) {
         DSIFRE(0, slot, 0);
+        S.units[dbuni].refused_damaged = true;
         DsReportDamaged("DSDIRO", file_name, damage);
         status = -13;
         return;
@@ -413,7 +425,13 @@ void DSDIRU(std::int32_t dbuni, std::int32_t iddir, std::int32_t use_status,
     if (status != 0) return;
     if (S.NEDIR(slot) > 0) {
         DsErr(-60, "DSDIRU", {S.NEDIR(slot), dbuni, iddir});
+        if (dbuni > 0) {
+            MSGPUT("                  " + DsUnitPath(dbuni).substr(0, 61));
+            MSGUSE(0);
+        }
         status = -60;
+        if (dbuni > 0 && dbuni < static_cast<std::int32_t>(S.units.size()) && S.DOSTA(slot) != JNEWRW)
+            S.units[dbuni].refused_damaged = true;
         std::int32_t u = dbuni, d = iddir, ignored = 0;
         DSDIRS(u, d, 3, ignored);
     }
@@ -496,6 +514,7 @@ void DSDIRS(std::int32_t& dbuni, std::int32_t& iddir, std::int32_t close_status,
             return restore();
         }
         DsKeepSavedArea(c);
+        if (unit > 0 && unit < static_cast<std::int32_t>(S.units.size())) S.units[unit].saved = true;
         std::string name(80, ' ');
         CHUNPK(name, S.TXDIR(c), 20);
         std::int32_t dbdir = S.DBDIR(c), szddt = S.SZDDT(c), msdir = S.MSDIR(c);

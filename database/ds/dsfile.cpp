@@ -626,6 +626,10 @@ void DSDBFO(std::int32_t dbuni, std::int32_t mode, std::string_view file_name, s
         DSIFCL(dbuni, kRec, 0, "keep", ignored);
         return;
     }
+    if (dbuni < static_cast<std::int32_t>(DsMem().units.size())) {
+        DsState::Unit& u = DsMem().units[dbuni];
+        u.saved = u.refused_damaged = false;
+    }
     mxdir = header[26];
     status = 0;
 }
@@ -751,6 +755,13 @@ void DSDBFS(std::int32_t dbuni, std::int32_t close_status, std::int32_t& status)
     if (s == 2) return;
 
     auto close_file = [&](std::int32_t unit, std::string_view disposition, bool count) {
+        // A file whose directory was refused, and of which this session saved nothing, is
+        // left as it was found.
+        const DsState::Unit& file = S.units[unit];
+        if (count && file.refused_damaged && !file.saved && !file.scratch) {
+            DsCloseUnitUnsaved(unit);
+            return;
+        }
         // The fatal path saves the user's work but its close is not a clean one.
         if (count && !failed[unit] && !S.fatal_close) {
             std::int32_t st = 0;
@@ -781,24 +792,27 @@ void DSDBFS(std::int32_t dbuni, std::int32_t close_status, std::int32_t& status)
     }
 }
 
+void DsCloseUnitUnsaved(std::int32_t u) {
+    DsState& S = DsMem();
+    // What no save committed goes back first; then the open of this session comes off the
+    // header, so the file is as its last save left it.
+    DsJournalRollback(u, 0, true);
+    std::int32_t header[WDBCT], st = 0;
+    if (!S.units[u].scratch) ReadHeader(u, header, st);
+    if (!S.units[u].scratch && st == 0 && header[4] == S.units[u].counts_at_open[0] + 1) {
+        header[4] = S.units[u].counts_at_open[0];
+        header[5] = S.units[u].counts_at_open[1];
+        S.journal_owner = 0;
+        WriteHeader(u, header, st);
+        if (st == 0) DsJournalCommit(u, {0});
+    }
+    DSIFCL(u, kRec, 0, "keep", st);
+}
+
 void DsCloseUnsaved() {
     DsState& S = DsMem();
-    for (std::int32_t u = 1; u < static_cast<std::int32_t>(S.units.size()); ++u) {
-        if (!S.units[u].open) continue;
-        // What no save committed goes back first; then the open of this session comes off the
-        // header, so the file is as its last save left it.
-        DsJournalRollback(u, 0, true);
-        std::int32_t header[WDBCT], st = 0;
-        if (!S.units[u].scratch) ReadHeader(u, header, st);
-        if (!S.units[u].scratch && st == 0 && header[4] == S.units[u].counts_at_open[0] + 1) {
-            header[4] = S.units[u].counts_at_open[0];
-            header[5] = S.units[u].counts_at_open[1];
-            S.journal_owner = 0;
-            WriteHeader(u, header, st);
-            if (st == 0) DsJournalCommit(u, {0});
-        }
-        DSIFCL(u, kRec, 0, "keep", st);
-    }
+    for (std::int32_t u = 1; u < static_cast<std::int32_t>(S.units.size()); ++u)
+        if (S.units[u].open) DsCloseUnitUnsaved(u);
 }
 
 }  // namespace quillane

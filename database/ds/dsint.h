@@ -63,6 +63,9 @@ struct DsState {
         // Header words 5 and 6 (opens, clean closes) as found by the open, before it counted
         // itself: a close without a save puts them back.
         std::int32_t counts_at_open[2] = {0, 0};
+        // A directory of the file saved by this session; one refused at its open or its
+        // description check. A file with a refused directory and no save is closed as found.
+        bool saved = false, refused_damaged = false;
     };
     std::array<Unit, 100> units;
 
@@ -501,6 +504,9 @@ bool DsAsOnFile(std::int32_t index);
 std::int32_t DsStoredAddress(std::string_view routine, std::int32_t holder, std::int32_t index, bool end);
 // Closes every DATABASE file the engine holds without saving (DsDamaged's close).
 void DsCloseUnsaved();
+// Closes the DATABASE file on unit without saving: what no save committed is rolled back and
+// this session's open taken back off the header, so the file is as its last save left it.
+void DsCloseUnitUnsaved(std::int32_t unit);
 
 // The engine's view of the catalogue and the VAR TABLE in the current directory: refreshes
 // the ids looked up by name when the directory number changed.

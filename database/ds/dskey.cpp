@@ -846,8 +846,11 @@ void DSIFND(std::int32_t mode, std::int32_t /*idtab*/, std::int32_t idfld, std::
 
     // The entry at p and how the sought key compares with its key.
     std::int32_t at = -1;
+    // An entry is a RECORD address as the file holds it: one naming no page of blocks is a
+    // damaged index, not an address for the paging to translate.
     auto compare = [&](std::int32_t p) {
-        at = leaf.At(p);
+        leaf.Go(p);
+        at = DsStoredAddress("DSIFND", leaf.address, leaf.base + p, false);
         return Compare(key, &S.w(std::int64_t(DsLocate(at)) + io), l, reverse);
     };
     // The entry of the sought RECORD among the equal keys before ixkey.

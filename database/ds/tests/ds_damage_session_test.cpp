@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "database/ds/ds.h"
@@ -75,13 +77,21 @@ std::vector<std::int32_t> DataRecords(const std::vector<std::int32_t>& file) {
     return records;
 }
 
-TEST(DsDamagedModelFile, PrintStopsSayingWhereTheFileIsDamaged) {
-    const fs::path dir = fs::temp_directory_path() / ("ds_damage_" + std::to_string(::getpid()));
+const std::string kPrint =
+    "SELECT DATA-SET BODY1\n"
+    "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 90 )\n"
+    "SELECT DATA-SET COMMON\n"
+    "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( SEA1 SEA2 SEA3 )\n"
+    "FILE EXIT\n";
+
+// A fresh folder DIR with a small model file (a body from WAMIT results and three wave
+// spectra) that prints; its words as the first session wrote them.
+std::vector<std::int32_t> SoundModel(const fs::path& dir) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string wamit = std::string(QUILLANE_SOURCE_DIR) + "/examples/data/wamit/cylinder/";
     std::string console;
-    ASSERT_EQ(RunProgram(dir, "New",
+    EXPECT_EQ(RunProgram(dir, "New",
                   "FILE READ WAMIT-RESULTS " + wamit + " cylinder\n"
                   "SELECT DATA-SET COMMON\n"
                   "CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2\n"
@@ -89,22 +99,55 @@ TEST(DsDamagedModelFile, PrintStopsSayingWhereTheFileIsDamaged) {
                   console),
               0)
         << console;
-    const fs::path model = dir / "t_model.MOD";
-    const std::vector<std::int32_t> sound = ReadWords(model);
+    std::vector<std::int32_t> sound = ReadWords(dir / "t_model.MOD");
+    EXPECT_EQ(RunProgram(dir, "Old", kPrint, console), 0) << console;
+    return sound;
+}
+
+struct Damage {
+    std::int32_t record, offset, value;
+};
+struct Outcome {
+    int code = 0;
+    std::string console;
+    bool unchanged = true, journal_left = false;
+};
+
+// Runs kPrint on a copy of SOUND with each damage in turn, four copies at a time, each in a
+// folder of its own under DIR.
+std::vector<Outcome> RunDamaged(const fs::path& dir, const std::vector<std::int32_t>& sound,
+                                const std::vector<Damage>& cases) {
+    std::vector<Outcome> outcomes(cases.size());
+    std::atomic<std::size_t> taken{0};
+    auto worker = [&](int id) {
+        const fs::path wdir = dir / ("w" + std::to_string(id));
+        fs::create_directories(wdir);
+        for (std::size_t i = taken++; i < cases.size(); i = taken++) {
+            const auto& [record, offset, value] = cases[i];
+            std::vector<std::int32_t> damaged = sound;
+            damaged[(std::int64_t(record) - 1) * JLNFRC + offset] = value;
+            const fs::path copy = wdir / "t_model.MOD";
+            fs::remove(copy);
+            fs::remove(wdir / "t_model.MOD-journal");
+            WriteWords(copy, damaged);
+            Outcome& o = outcomes[i];
+            o.code = RunProgram(wdir, "Old", kPrint, o.console);
+            o.unchanged = ReadWords(copy) == damaged;
+            o.journal_left = fs::exists(wdir / "t_model.MOD-journal");
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int id = 0; id < 4; ++id) pool.emplace_back(worker, id);
+    for (auto& t : pool) t.join();
+    return outcomes;
+}
+
+TEST(DsDamagedModelFile, PrintStopsSayingWhereTheFileIsDamaged) {
+    const fs::path dir = fs::temp_directory_path() / ("ds_damage_" + std::to_string(::getpid()));
+    const std::vector<std::int32_t> sound = SoundModel(dir);
     ASSERT_GT(sound.size(), std::size_t(JLNFRC));
     const std::vector<std::int32_t> records = DataRecords(sound);
     ASSERT_GE(records.size(), 3u);
-    const fs::path original = dir / "sound.MOD";
-    fs::copy_file(model, original);
-
-    const std::string print =
-        "SELECT DATA-SET BODY1\n"
-        "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 90 )\n"
-        "SELECT DATA-SET COMMON\n"
-        "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( SEA1 SEA2 SEA3 )\n"
-        "FILE EXIT\n";
-    // The sound copy prints.
-    ASSERT_EQ(RunProgram(dir, "Old", print, console), 0) << console;
 
     // Words of the block headers and the RECORDs behind them, of each data page in turn, with
     // values a damaged disc or a stray write leaves.
@@ -115,33 +158,50 @@ TEST(DsDamagedModelFile, PrintStopsSayingWhereTheFileIsDamaged) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 8) % n;
     };
-    struct Damage {
-        std::int32_t record, offset, value;
-    };
     // The chain links (words 1 and 2) of the first RECORD, out of the directory; entries of the
     // key index on the tenth data page (as this model is laid out); then drawn cases.
     std::vector<Damage> cases = {{records[0], 2, 0},         {records[0], 2, 123456789},
                                  {records[0], 1, 2147483647}, {records[9], 5, 0},
                                  {records[9], 6, 123456789}};
+    // The second data page begins with a key index block that every open searches: each word
+    // of its header, of its entries in use, of the first empty slots and its tail.
+    const std::int64_t index_block = (std::int64_t(records[1]) - 1) * JLNFRC;
+    const std::int32_t index_length = sound[index_block + 4];
+    ASSERT_GT(index_length, 8);
+    const std::int32_t swept[] = {0, -1, 123456789, 2147483647};
+    for (std::int32_t w = 0; w < index_length; ++w) {
+        const bool in_use = w < 5 || w == index_length - 1 || sound[index_block + w - 2] != -1;
+        if (in_use) cases.push_back({records[1], w, swept[w % 4]});
+    }
+    for (const std::int32_t v : swept) cases.push_back({records[1], 5, v});
+    // The first word of a page, its first block's own address, names the page's file record
+    // to the save (the session writes the second page): every data page with a stray address,
+    // one of another page, or none; the first six pages with each of these.
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const std::int32_t own = sound[(std::int64_t(records[r]) - 1) * JLNFRC];
+        const std::int32_t stray[] = {123456789, 2147483647, 0, own + 32768, own - 1};
+        for (std::size_t k = 0; k < 5; ++k)
+            if (r < 6 || k == r % 5) cases.push_back({records[r], 0, stray[k]});
+    }
     for (int c = 0; c < 60; ++c) {
         const std::int32_t record = records[next(static_cast<std::uint32_t>(records.size()))];
         const std::int32_t offset = offsets[next(sizeof offsets / sizeof offsets[0])];
         cases.push_back({record, offset, values[next(sizeof values / sizeof values[0])]});
     }
+
+    const std::vector<Outcome> outcomes = RunDamaged(dir, sound, cases);
+
     int stopped = 0, worked = 0;
-    for (const auto& [record, offset, value] : cases) {
-        const std::int64_t word = (std::int64_t(record) - 1) * JLNFRC + offset;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& [record, offset, value] = cases[i];
+        if (sound[(std::int64_t(record) - 1) * JLNFRC + offset] == value) continue;
         SCOPED_TRACE("record " + std::to_string(record) + " word " + std::to_string(offset) + " := " +
                      std::to_string(value));
-        std::vector<std::int32_t> damaged = sound;
-        if (damaged[word] == value) continue;
-        damaged[word] = value;
-        fs::remove(model);
-        WriteWords(model, damaged);
-        const int code = RunProgram(dir, "Old", print, console);
+        const Outcome& o = outcomes[i];
+        const std::string& console = o.console;
         EXPECT_EQ(console.find("PROGRAMMING ERROR"), std::string::npos) << console;
         EXPECT_EQ(console.find("INTERNAL DS ERROR"), std::string::npos) << console;
-        if (code == 0) {
+        if (o.code == 0) {
             ++worked;
             continue;
         }
@@ -151,11 +211,40 @@ TEST(DsDamagedModelFile, PrintStopsSayingWhereTheFileIsDamaged) {
         EXPECT_NE(console.find("At page "), std::string::npos) << console;
         EXPECT_NE(console.find("(file record "), std::string::npos) << console;
         EXPECT_NE(console.find("nothing was saved"), std::string::npos) << console;
-        EXPECT_TRUE(ReadWords(model) == damaged) << "the damaged copy was written to";
-        EXPECT_FALSE(fs::exists(dir / "t_model.MOD-journal"));
+        EXPECT_TRUE(o.unchanged) << "the damaged copy was written to";
+        EXPECT_FALSE(o.journal_left);
     }
     EXPECT_GT(stopped, 0);
     EXPECT_GT(worked, 0);
+    fs::remove_all(dir);
+}
+
+// A directory whose control area is damaged is refused when it is opened; a session that
+// could not start on the file leaves it as it found it, counters included.
+TEST(DsDamagedModelFile, RefusedDirectoryLeavesTheFileAsFound) {
+    const fs::path dir = fs::temp_directory_path() / ("ds_refused_" + std::to_string(::getpid()));
+    const std::vector<std::int32_t> sound = SoundModel(dir);
+    ASSERT_GT(sound.size(), std::size_t(JLNFRC));
+    // Directory 1's entry: the first record of its control area.
+    const std::int32_t area = sound[sound[2]];
+    // The control table's count of TABLEs, a field descriptor's key sub-table, a stored
+    // declaration that no longer matches the program's (refused by the description check), a
+    // field link that turns a TABLE's chain of fields into a loop.
+    const std::vector<Damage> cases = {
+        {area, 0, 0}, {area, 176, 0}, {area, 66, 123456789}, {area, 3124, 0}};
+    const std::vector<Outcome> outcomes = RunDamaged(dir, sound, cases);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE("word " + std::to_string(cases[i].offset) + " := " + std::to_string(cases[i].value));
+        const Outcome& o = outcomes[i];
+        EXPECT_NE(o.code, 0) << o.console;
+        EXPECT_TRUE(o.console.find("Failed to READ from DATABASE file") != std::string::npos ||
+                    o.console.find("description errors detected") != std::string::npos)
+            << o.console;
+        EXPECT_NE(o.console.find("t_model.MOD"), std::string::npos) << o.console;
+        EXPECT_EQ(o.console.find("PROGRAMMING ERROR"), std::string::npos) << o.console;
+        EXPECT_TRUE(o.unchanged) << "the refused copy was written to";
+        EXPECT_FALSE(o.journal_left);
+    }
     fs::remove_all(dir);
 }
 
