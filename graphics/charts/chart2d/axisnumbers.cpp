@@ -187,6 +187,8 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
         std::int32_t first = 1;
         std::string text;
     };
+    // How far a turned number of a drawn length reaches out from the axis.
+    const auto depth = [&](float length) { return length * std::fabs(sine) + f * text[1] * std::fabs(cosine); };
     std::vector<Placed> placed(static_cast<std::size_t>(std::max(cur.tick_count, 0)));
     std::int32_t anchor = 0;   // the tick whose value is zero, else the first number written
     float u = first_value;
@@ -204,9 +206,7 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
         switch (placement) {
         case Placement::kAlong: p.y += f * d / 2.0f; break;
         case Placement::kAcross: break;
-        case Placement::kTurned:
-            p.y += 0.5f * cur.outward * (p.length * std::fabs(sine) + f * text[1] * std::fabs(cosine));
-            break;
+        case Placement::kTurned: p.y += 0.5f * cur.outward * depth(p.length); break;
         }
         // The first number of a graph's y axis at the axis's start (where the x axis's numbers
         // hang below it) is set above the start, as at a box axis's corner.
@@ -274,11 +274,9 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
         case Placement::kAcross:
             if (std::fabs(p.length) > std::fabs(extent)) extent = p.length * cur.outward;
             break;
-        case Placement::kTurned: {
-            const float across = p.length * std::fabs(sine) + f * text[1] * std::fabs(cosine);
-            if (across > std::fabs(extent)) extent = across * cur.outward;
+        case Placement::kTurned:
+            if (depth(p.length) > std::fabs(extent)) extent = depth(p.length) * cur.outward;
             break;
-        }
         }
         if (p.jx != jx) CJUST(p.jx, f / 2.0f);
         LINE3(p.x, p.y, 0.0f, 0);
