@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphics/charts/chart2d/chart_state.h"
 
@@ -177,51 +178,110 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
     if (placement == Placement::kAcross) jx = cur.outward * sine > 0.0f ? 0.0f : 1.0f;
     CJUST(jx, f / 2.0f);
 
+    // Where each number goes: the point it is written at, its horizontal justification and its
+    // box (centre in the axis frame, drawn length along the text, height f x character height).
+    struct Placed {
+        bool written = false;
+        float x = 0.0f, y = 0.0f, jx = 0.5f;
+        float cx = 0.0f, cy = 0.0f, length = 0.0f;
+        std::int32_t first = 1;
+        std::string text;
+    };
+    // How far a turned number of a drawn length reaches out from the axis.
+    const auto depth = [&](float length) { return length * std::fabs(sine) + f * text[1] * std::fabs(cosine); };
+    std::vector<Placed> placed(static_cast<std::size_t>(std::max(cur.tick_count, 0)));
+    std::int32_t anchor = 0;   // the tick whose value is zero, else the first number written
     float u = first_value;
-    for (std::int32_t i = 1; i <= cur.tick_count; ++i) {
-        const bool skipped = (i == 1 && !write_first) || (i == cur.tick_count && !write_last);
-        if (!skipped) {
-            AXNUMT(u, type, width, decimals, first, number, length);
-            float across = cur.running_offset;
-            switch (placement) {
-            case Placement::kAlong: across += f * d / 2.0f; break;
-            case Placement::kAcross:
-                if (std::fabs(length) > std::fabs(extent)) extent = length * cur.outward;
-                break;
-            case Placement::kTurned: {
-                const float p = length * std::fabs(sine) + f * text[1] * std::fabs(cosine);
-                across += 0.5f * cur.outward * p;
-                if (p > std::fabs(extent)) extent = p * cur.outward;
-                break;
-            }
-            }
-            // The first number of a graph's y axis at the axis's start (where the x axis's
-            // numbers hang below it) is set above the start, as at a box axis's corner.
-            const bool graph_corner = cur.origin && cur.axis == 2 && i == 1 &&
-                                      std::fabs(cur.first_tick_offset) <= 1.0e-3f * std::fabs(cur.length);
-            const bool at_corner =
-                graph_corner || (placement != Placement::kAcross &&
-                                 ((cur.corner == 1 && i == 1) || (cur.corner == 2 && i == cur.tick_count)));
-            if (at_corner) {
-                // Set away from the corner, half a character clear of it.
-                const float away = (graph_corner || cur.corner == 1) == (cur.length >= 0.0f) ? 1.0f : -1.0f;
-                if (placement == Placement::kAlong) {
-                    CJUST(away * cosine > 0.0f ? 0.0f : 1.0f, f / 2.0f);
-                    LINE3(t + away * 0.5f * text[0], across, 0.0f, 0);
-                } else {
-                    // A turned number is centred on its point: move it by half its run along
-                    // the axis.
-                    const float run = std::fabs(length * cosine) + std::fabs(f * text[1] * sine);
-                    LINE3(t + away * 0.5f * (run + text[0]), across, 0.0f, 0);
-                }
-            } else {
-                LINE3(t, across, 0.0f, 0);
-            }
-            CHARC(std::string_view(number).substr(static_cast<std::size_t>(first - 1)));
-            if (at_corner && placement == Placement::kAlong) CJUST(jx, f / 2.0f);
+    for (std::int32_t i = 1; i <= cur.tick_count; ++i, u = next(u), t += cur.tick_spacing) {
+        Placed& p = placed[static_cast<std::size_t>(i - 1)];
+        p.written = !((i == 1 && !write_first) || (i == cur.tick_count && !write_last));
+        if (!p.written) continue;
+        const float axis_value = cur.first_tick + static_cast<float>(i - 1) * cur.step;
+        if (std::fabs(axis_value) <= 1.0e-4f * std::fabs(cur.step)) anchor = i;
+        if (anchor == 0) anchor = i;
+        AXNUMT(u, type, width, decimals, p.first, p.text, p.length);
+        p.x = t;
+        p.y = cur.running_offset;
+        p.jx = jx;
+        switch (placement) {
+        case Placement::kAlong: p.y += f * d / 2.0f; break;
+        case Placement::kAcross: break;
+        case Placement::kTurned: p.y += 0.5f * cur.outward * depth(p.length); break;
         }
-        u = next(u);
-        t += cur.tick_spacing;
+        // The first number of a graph's y axis at the axis's start (where the x axis's numbers
+        // hang below it) is set above the start, as at a box axis's corner.
+        const bool graph_corner = cur.origin && cur.axis == 2 && i == 1 &&
+                                  std::fabs(cur.first_tick_offset) <= 1.0e-3f * std::fabs(cur.length);
+        const bool at_corner =
+            graph_corner || (placement != Placement::kAcross &&
+                             ((cur.corner == 1 && i == 1) || (cur.corner == 2 && i == cur.tick_count)));
+        if (at_corner) {
+            // Set away from the corner, half a character clear of it.
+            const float away = (graph_corner || cur.corner == 1) == (cur.length >= 0.0f) ? 1.0f : -1.0f;
+            if (placement == Placement::kAlong) {
+                p.jx = away * cosine > 0.0f ? 0.0f : 1.0f;
+                p.x += away * 0.5f * text[0];
+            } else {
+                // A turned number is centred on its point: move it by half its run along the axis.
+                const float run = std::fabs(p.length * cosine) + std::fabs(f * text[1] * sine);
+                p.x += away * 0.5f * (run + text[0]);
+            }
+        }
+        p.cx = p.x + (0.5f - p.jx) * p.length * cosine;
+        p.cy = p.y + (0.5f - p.jx) * p.length * sine;
+    }
+
+    // Numbers of neighbouring ticks that would touch: only every second, fifth, tenth ... tick
+    // is numbered, counted from the zero tick (or the first number), so that every two numbers
+    // drawn stay half a character apart. Two boxes of the same direction are apart when they are
+    // along the text or across it.
+    const float gap = 0.5f * std::fabs(text[0]);
+    const float height = f * std::fabs(text[1]);
+    const auto apart = [&](const Placed& a, const Placed& b) {
+        const float dx = b.cx - a.cx, dy = b.cy - a.cy;
+        return std::fabs(dx * cosine + dy * sine) >= 0.5f * (std::fabs(a.length) + std::fabs(b.length)) + gap ||
+               std::fabs(dy * cosine - dx * sine) >= height + gap;
+    };
+    const auto numbered = [&](std::int32_t i, std::int32_t every) {
+        return placed[static_cast<std::size_t>(i - 1)].written && (i - anchor) % every == 0;
+    };
+    std::int32_t every = 1;
+    for (std::int32_t scale = 1; every < cur.tick_count; scale *= 10) {
+        bool found = false;
+        for (const std::int32_t m : {1, 2, 5}) {
+            every = m * scale;
+            bool clear = true;
+            const Placed* before = nullptr;
+            for (std::int32_t i = 1; i <= cur.tick_count && clear; ++i) {
+                if (!numbered(i, every)) continue;
+                const Placed& p = placed[static_cast<std::size_t>(i - 1)];
+                if (before != nullptr) clear = apart(*before, p);
+                before = &p;
+            }
+            if (clear || every >= cur.tick_count) {
+                found = true;
+                break;
+            }
+        }
+        if (found) break;
+    }
+
+    for (std::int32_t i = 1; i <= cur.tick_count; ++i) {
+        if (!numbered(i, every)) continue;
+        const Placed& p = placed[static_cast<std::size_t>(i - 1)];
+        switch (placement) {
+        case Placement::kAlong: break;
+        case Placement::kAcross:
+            if (std::fabs(p.length) > std::fabs(extent)) extent = p.length * cur.outward;
+            break;
+        case Placement::kTurned:
+            if (depth(p.length) > std::fabs(extent)) extent = depth(p.length) * cur.outward;
+            break;
+        }
+        if (p.jx != jx) CJUST(p.jx, f / 2.0f);
+        LINE3(p.x, p.y, 0.0f, 0);
+        CHARC(std::string_view(p.text).substr(static_cast<std::size_t>(p.first - 1)));
+        if (p.jx != jx) CJUST(jx, f / 2.0f);
     }
 
     cur.running_offset += 0.5f * d + extent;

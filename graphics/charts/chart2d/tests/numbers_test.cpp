@@ -1,5 +1,7 @@
 // Tests of the axis numbers: number formats, one number as text, the annotation modes, the three
 // placements, turned numbers, decade axes, errors and golden logs.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -284,8 +286,11 @@ TEST_F(NumbersTest, NumbersTooLongForTheTickSpacingAreTurned) {
     struct Case {
         std::int32_t k;
         float turn;
+        std::size_t numbers;
     };
-    for (const Case& c : {Case{1, kTurn}, Case{2, -kTurn}, Case{-1, kTurn}}) {
+    // On the y axis the first number, set above the corner, would touch the second: every second
+    // tick is numbered.
+    for (const Case& c : {Case{1, kTurn, 11}, Case{2, -kTurn, 6}, Case{-1, kTurn, 11}}) {
         Restart();
         OpenAxes();
         DEFAX(0, 10, 1, 1);      // 11 ticks 0.07 apart
@@ -296,7 +301,7 @@ TEST_F(NumbersTest, NumbersTooLongForTheTickSpacingAreTurned) {
         const float before = Chart().current.running_offset;
         AXLAB(2, 5, 2);   // "10.00" and a character width do not fit in 0.07
         const auto texts = Texts();
-        ASSERT_EQ(texts.size(), 11u) << c.k;
+        ASSERT_EQ(texts.size(), c.numbers) << c.k;
         // The baseline turns by the angle in the axis frame; the y axis frame is a quarter turn.
         const float frame = c.k == 2 ? 1.5707964f : 0.0f;
         for (const SentText& t : texts) EXPECT_NEAR(t.angle, frame + c.turn, 2e-3f) << c.k;
@@ -378,6 +383,92 @@ TEST_F(NumbersTest, AxesNumberedInTheirOwnFormat) {
         }
         EXPECT_EQ(Strings(Texts()), c.numbers) << c.what;
         EXPECT_EQ(Chart().frame.depth, 0) << c.what;
+    }
+}
+
+// ---------------------------------------------------------------- numbers kept apart
+
+// How far apart two drawn numbers are: the largest gap between their boxes (baseline start, drawn
+// length along the baseline, half a character high) over the four directions of their sides; a
+// negative gap is an overlap.
+float Gap(const SentText& a, const SentText& b, float height) {
+    const auto corners = [&](const SentText& t) {
+        const float ux = std::cos(t.angle), uy = std::sin(t.angle);
+        const float l = static_cast<float>(t.text.size()) * kCharWidth - 0.3f * kCharWidth;
+        return std::array<std::array<float, 2>, 4>{{{t.x, t.y},
+                                                     {t.x + l * ux, t.y + l * uy},
+                                                     {t.x + l * ux - height * uy, t.y + l * uy + height * ux},
+                                                     {t.x - height * uy, t.y + height * ux}}};
+    };
+    const auto ca = corners(a), cb = corners(b);
+    float best = -1.0e30f;
+    for (const float angle : {a.angle, a.angle + 1.5707964f, b.angle, b.angle + 1.5707964f}) {
+        const float ux = std::cos(angle), uy = std::sin(angle);
+        float alo = 1e30f, ahi = -1e30f, blo = 1e30f, bhi = -1e30f;
+        for (const auto& c : ca) alo = std::min(alo, c[0] * ux + c[1] * uy), ahi = std::max(ahi, c[0] * ux + c[1] * uy);
+        for (const auto& c : cb) blo = std::min(blo, c[0] * ux + c[1] * uy), bhi = std::max(bhi, c[0] * ux + c[1] * uy);
+        best = std::max(best, std::max(blo - ahi, alo - bhi));
+    }
+    return best;
+}
+
+// Numbers of neighbouring ticks that would touch on a short axis or in large characters: only
+// every second, fifth ... tick is numbered, counted from zero where the scale has it, and no two
+// numbers drawn come closer than about half a character; the ticks all stay.
+TEST_F(NumbersTest, NumbersOfCloseTicksAreThinnedSoThatNoneTouch) {
+    struct Case {
+        const char* what;
+        std::int32_t k;           // the axis
+        float from, to;           // its page range
+        float start, end, step;
+        float size;               // character size in the fixture's sizes
+        bool level;               // page-horizontal numbers on the y axis
+        bool decades;
+        Strings_ numbers;
+    };
+    const Case cases[] = {
+        {"phase, level numbers", 2, 0.55f, 0.70f, -180, 180, 90, 1, true, false, {"-180", "0", "180"}},
+        {"phase, numbers along the axis", 2, 0.40f, 0.70f, -180, 180, 90, 1, false, false, {"-180", "0", "180"}},
+        {"phase, room for all", 2, 0.15f, 0.85f, -180, 180, 90, 1, true, false,
+         {"-180", "-90", "0", "90", "180"}},
+        {"every fifth from zero, large characters", 2, 0.15f, 0.85f, -1, 1, 0.1f, 2, true, false,
+         {"-1.0", "-0.5", "0.0", "0.5", "1.0"}},
+        {"short x axis, turned", 1, 0.15f, 0.40f, 0, 20, 1, 1, false, false,
+         {"0", "5", "10", "15", "20"}},
+        {"x axis from below zero", 1, 0.15f, 0.45f, -30, 70, 5, 1, false, false,
+         {"-25", "0", "25", "50"}},   // steps of 5, numbered from zero
+        {"x axis of wide numbers", 1, 0.15f, 0.85f, 0, 1.0e6f, 5.0e4f, 1, false, false,
+         {"0", "100000", "200000", "300000", "400000", "500000", "600000", "700000", "800000", "900000",
+          "1000000"}},
+        {"decades, level numbers", 2, 0.50f, 0.65f, -3, 3, 1, 1, true, true,
+         {"1.0E-02", "1.0E+00", "1.0E+02"}},   // from the decade of 1
+        {"decades along the x axis", 1, 0.15f, 0.45f, -3, 3, 1, 1, false, true,
+         {"1.0E-02", "1.0E+00", "1.0E+02"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        OpenAxes();
+        CSIZES(c.size * kCharWidth, c.size * kCharHeight);
+        DEFPAG(c.from, c.to, c.k);
+        DEFAX(c.start, c.end, c.step, c.k);
+        AXIS(1, c.k);
+        const std::int32_t ticks = Chart().current.tick_count;
+        if (c.level) CROTAD(-90);
+        Since();
+        if (c.decades) {
+            AXXLAB();
+        } else {
+            AXALAB();
+        }
+        const auto texts = Texts();
+        EXPECT_EQ(Strings(texts), c.numbers);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_GE(Gap(texts[i], texts[j], 0.5f * c.size * kCharHeight), 0.45f * c.size * kCharWidth)
+                    << texts[i].text << " and " << texts[j].text;
+        EXPECT_EQ(Chart().current.tick_count, ticks);
+        EXPECT_NEAR(Rotation(), c.level ? -1.5707964f : 0.0f, 1e-6f);
     }
 }
 
