@@ -245,8 +245,10 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
     const auto numbered = [&](std::int32_t i, std::int32_t every) {
         return placed[static_cast<std::size_t>(i - 1)].written && (i - anchor) % every == 0;
     };
+    // (A surface box axis's frame is a projection, in which these boxes are not the drawn ones:
+    // its numbers are all kept.)
     std::int32_t every = 1;
-    for (std::int32_t scale = 1; every < cur.tick_count; scale *= 10) {
+    for (std::int32_t scale = 1; cur.origin && every < cur.tick_count; scale *= 10) {
         bool found = false;
         for (const std::int32_t m : {1, 2, 5}) {
             every = m * scale;
