@@ -153,10 +153,13 @@ win::Rect on_desktop(win::Rect r) {
     return r;
 }
 
-// Widens the dialog, where needed, for its whole title beside the caption's buttons.
+// Widens the dialog, where needed, for its whole title beside the caption's icon and buttons.
+// The window manager sets the title in its own font, commonly bold and larger than the dialog's
+// (under openbox some 1.4 times as wide): half as much again as the dialog font's width keeps it
+// whole.
 void widen_for_title(WiWindow w) {
     win::Rect r = win::WindowRect(w);
-    const int wanted = WiTextWidth(w, win::Text(w)) + 4 * win::kCaptionHeight;
+    const int wanted = WiTextWidth(w, win::Text(w)) * 3 / 2 + 5 * win::kCaptionHeight;
     if (r.Width() >= wanted) return;
     r.right = r.left + wanted;
     win::Move(w, on_desktop(r));

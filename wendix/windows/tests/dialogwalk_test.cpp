@@ -53,7 +53,7 @@ int needed_width(Handle w) {
 }
 
 // Room in a caption beside its title: its buttons and the window manager's margins.
-constexpr int kTitleReserve = 4 * kCaptionHeight;
+constexpr int kTitleReserve = 5 * kCaptionHeight;   // the caption's icon and buttons
 
 // The widest empty band between rows of controls: a frame's margin, a gap before the final buttons.
 constexpr int kWidestGap = 30;
@@ -94,7 +94,7 @@ std::vector<std::string> offences(Handle dialog) {
         reach = std::max<std::size_t>(reach, spans[i].second);
     }
     // wide enough for its whole title beside the caption's buttons
-    if (WindowRect(dialog).Width() < WiTextWidth(dialog, Text(dialog)) + kTitleReserve)
+    if (WindowRect(dialog).Width() < WiTextWidth(dialog, Text(dialog)) * 3 / 2 + kTitleReserve)
         out.push_back("title cut: " + describe(dialog));
     // never past the screen, so that its buttons can always be reached
     if (!inside(WindowRect(dialog), DesktopRect())) out.push_back("off the screen: " + describe(dialog));
