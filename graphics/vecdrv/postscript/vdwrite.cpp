@@ -25,10 +25,16 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
     return true;
 }
 
-bool WriteWords(std::int32_t fd, const std::int32_t* words, std::int32_t count) {
-    if (count <= 0) return true;
+// The descriptor written to (0 and 1 are standard output, written after what the console holds).
+int Target(std::int32_t fd) {
     const int out = fd == 0 ? 1 : fd;
     if (out == 1) std::fflush(stdout);
+    return out;
+}
+
+bool WriteWords(std::int32_t fd, const std::int32_t* words, std::int32_t count) {
+    if (count <= 0) return true;
+    const int out = Target(fd);
     char chunk[4096];
     std::size_t used = 0;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -52,9 +58,7 @@ bool VdWriteWords(std::int32_t fd, const std::int32_t* words, std::int32_t count
 
 bool VdWriteBytes(std::int32_t fd, const char* bytes, std::size_t count) {
     if (count == 0) return true;
-    const int out = fd == 0 ? 1 : fd;
-    if (out == 1) std::fflush(stdout);
-    const bool written = WriteAll(out, bytes, count);
+    const bool written = WriteAll(Target(fd), bytes, count);
     if (!written) SyNoteWriteLost(fd);
     return written;
 }

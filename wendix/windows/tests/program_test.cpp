@@ -144,6 +144,12 @@ TEST_F(WindowProgram, WithoutDisplayOneLineThenLineMode) {
 constexpr const char* kPanel = "key return\nclick \"QUILLANE  7.3-03\"/#979\nfocus \"QUILLANE  7.3-03\"/#992\n";
 constexpr const char* kClose = "close \"QUILLANE  7.3-03\"\n";
 
+// One command typed on the command panel, shown for it by its toggle and hidden again.
+std::string OnPanel(const std::string& command) {
+    const std::string main = "\"QUILLANE  7.3-03\"";
+    return "click " + main + "/#979\nfocus " + main + "/#992\ntype " + command + "\\n\nclick " + main + "/#979\n";
+}
+
 TEST_F(WindowProgram, PanelRunsCommandsAsLineModeDoes) {
     const struct {
         std::string lines;     // what the user does once the panel is shown
@@ -289,9 +295,7 @@ TEST_F(WindowProgram, ListsOfEveryDialogAreFilledEachTimeItOpens) {
         "menu " + main + " \"Create\" \"Short Term Response...\"\nkey tab\nselect . 0\nclose *\n"
         // the spectra list filled (empty) by one dialog, a spectrum made, then shown by another
         "menu " + main + " \"Create\" \"Wave Spectrum...\"\nclose *\n"
-        "click " + main + "/#979\nfocus " + main + "/#992\n"
-        "type CREATE WAVE-SPECTRUM SEA1 'one' JONSWAP SINGLE HS-TZ 4 8 3.3 0.07 0.09\\n\n"
-        "click " + main + "/#979\n"
+        + OnPanel("CREATE WAVE-SPECTRUM SEA1 'one' JONSWAP SINGLE HS-TZ 4 8 3.3 0.07 0.09") +
         "menu " + main + " \"Create\" \"Response Spectrum...\"\nselect . 0\nkey tab\nselect . 0\nkey tab\n"
         "select . 0\nkey tab\nselect . 0\nclick */\"  OK  \"\n"
         "menu " + main + " \"File\" \"Exit\"\n";
@@ -313,9 +317,7 @@ TEST_F(WindowProgram, DefineDialogsOfListsShowTheCurrentSettings) {
         "click */\"New\"\nkey return\n"
         "menu " + main + " \"Define\" \"Long Term Probability...\"\nclick */\"  OK  \"\n"
         "menu " + main + " \"Define\" \"Return Period...\"\nclick */\"  OK  \"\n"
-        "click " + main + "/#979\nfocus " + main + "/#992\n"
-        "type DEFINE RETURN-PERIOD ( 1 10 100 )\\n\n"
-        "click " + main + "/#979\n"
+        + OnPanel("DEFINE RETURN-PERIOD ( 1 10 100 )") +
         "menu " + main + " \"Define\" \"Return Period...\"\nclick */\"  OK  \"\n"
         "menu " + main + " \"File\" \"Exit\"\n";
     const std::string journal = session_commands(script);
@@ -347,9 +349,7 @@ TEST_F(WindowProgram, APickedWaveStatisticsFillsTheChangeDialog) {
     const std::string main = "\"QUILLANE  7.3-03\"";
     const std::string script =
         "click */\"New\"\nkey return\n"
-        "click " + main + "/#979\nfocus " + main + "/#992\n"
-        "type CREATE WAVE-STATISTICS SC1 'first' SCATTER-DIAGRAM PROBABILITY ( 1 5 0.5 1 7 0.5 )\\n\n"
-        "click " + main + "/#979\n"
+        + OnPanel("CREATE WAVE-STATISTICS SC1 'first' SCATTER-DIAGRAM PROBABILITY ( 1 5 0.5 1 7 0.5 )") +
         "menu " + main + " \"Change\" \"Wave Statistics...\"\nselect . 0\nclick */\"  OK  \"\n"
         "menu " + main + " \"File\" \"Exit\"\n";
     const std::string journal = session_commands(script);
