@@ -313,6 +313,21 @@ TEST_F(StatisticsSession, PrintAndDisplayOfWhatDoesNotExistFail) {
     }
 }
 
+// The long-term response of a variable is deleted by its own command, apart from the response
+// variables: afterwards the same response can be created again.
+TEST_F(StatisticsSession, LongTermResponseIsDeletedInLineMode) {
+    const std::string create = "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE ) ( ONLY 0 90 )\n";
+    ASSERT_EQ(Session("ASSIGN WAVE-STATISTICS 0.0 ZEV-NA\nASSIGN WAVE-STATISTICS 90.0 ZEV-NA\n"
+                      "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\nASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
+                      "SELECT DATA-SET BODY1\n" +
+                      create + "DELETE LONG-TERM-RESPONSE ( ONLY HEAVE )\n" + create + "FILE EXIT\n"),
+              0)
+        << console_;
+    EXPECT_TRUE(Said("Deleted")) << console_;
+    EXPECT_FALSE(Said("already exist")) << console_;
+    EXPECT_FALSE(Said("Ambiguous")) << console_;
+}
+
 // A user-specified spectrum keeps its entered pairs, sorted, with Hs and Tz of the table.
 TEST_F(StatisticsSession, UserSpectrumIsStoredSorted) {
     ASSERT_EQ(Session("CREATE WAVE-SPECTRUM UD 'x' USER-SPECIFIED ( 1.2 2.0 0.4 1.0 0.8 3.0 )\nFILE EXIT\n"), 0)
