@@ -1,7 +1,8 @@
 // kestra_bench: the display manager's data vector store at its limits. DWKVEC of the first of
 // 100 vectors that fill the 120,000-word pool (the other 118,800 words move down), beside a plain
 // memmove of the same words; DWWVRG over one 120,000-word vector of a curve in the selected
-// graph, beside a plain min/max loop over the same words. Prints the ratios (goal: at most 2).
+// graph, beside a plain min/max loop over the same words. Prints the ratios (goal: at most 2) of
+// the medians of five repetitions, interleaved with those of the baselines.
 //
 // DWDGRA with 50 Points curves of 1,001 points (one X vector, 50 Y vectors), a whole drawing
 // cycle on the printer code into the capture kit's driver that drops its input, and (when the
@@ -72,7 +73,9 @@ void BM_Memmove(benchmark::State& state) {
     std::memcpy(pool.data(), RandomWords().data(), sizeof(float) * kWords);
     for (auto _ : state) {
         state.PauseTiming();
-        std::memcpy(pool.data(), RandomWords().data(), sizeof(float) * kLength);
+        // The whole pool put back, as the store is filled again before each delete: both
+        // moves start from the same words in the same caches.
+        std::memcpy(pool.data(), RandomWords().data(), sizeof(float) * kWords);
         state.ResumeTiming();
         std::memmove(pool.data(), pool.data() + kLength, sizeof(std::int32_t) * (kWords - kLength));
         benchmark::DoNotOptimize(pool.data());
@@ -243,10 +246,10 @@ void BM_LinesHpgl(benchmark::State& state) { Cycle(state, kHpglCode, false); }
 void BM_GraphHpgl(benchmark::State& state) { Cycle(state, kHpglCode, true); }
 #endif
 
-BENCHMARK(BM_Memmove)->Unit(benchmark::kMicrosecond)->Iterations(2000);
-BENCHMARK(BM_DeleteFirstVector)->Unit(benchmark::kMicrosecond)->Iterations(2000);
-BENCHMARK(BM_MinMaxLoop)->Unit(benchmark::kMicrosecond)->Iterations(2000);
-BENCHMARK(BM_ValueRange)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_Memmove)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_DeleteFirstVector)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_MinMaxLoop)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_ValueRange)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_LinesDropped)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_GraphDropped)->Unit(benchmark::kMillisecond)->Iterations(100);
 #if QUILLANE_BENCH_HPGL
@@ -260,7 +263,7 @@ int main(int argc, char** argv) {
     // The plot files go to a scratch folder, removed at the end.
     char folder[] = "/tmp/kestra_bench.XXXXXX";
     const bool scratch = ::mkdtemp(folder) != nullptr && ::chdir(folder) == 0;
-    const int result = quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& times) {
+    const int result = quillane::bench::run_with_ratios(argc, argv, quillane::bench::kInterleaved, [](const quillane::bench::RatioReporter& times) {
         // Each pair with its iterations and goal; a graph pair also gets its time a curve point.
         const struct {
             const char* name;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "interface_file/obmcon.h"
@@ -17,7 +18,6 @@ using namespace kestra_detail;
 
 namespace {
 
-constexpr std::int32_t kChunk = 40;   // values read at a time for a range
 constexpr std::int32_t kNumeric = 1, kLabels = 2;
 
 VectorStore& Store() { return Kes().store; }
@@ -59,6 +59,37 @@ const VectorEntry* Run(std::int32_t id, std::int32_t kind, std::int32_t& first, 
     count = Clipped(e.length, first, count);
     status = 0;
     return &e;
+}
+
+// Lowers MINIMUM and raises MAXIMUM to the defined values among the N reals held bit for bit
+// in WORDS. One pass in eight independent lanes, without branches, so the compiler keeps it in
+// vector registers: an undefined value takes part as the lane's own bound and changes nothing.
+void Range(const std::int32_t* words, std::int32_t n, float& minimum, float& maximum) {
+    constexpr int kLanes = 8;
+    float lo[kLanes], hi[kLanes];
+    std::fill(lo, lo + kLanes, minimum);
+    std::fill(hi, hi + kLanes, maximum);
+    auto take = [](float* l, float* h, int lane, float v) {
+        const bool defined = v < kUndefined && v >= -std::numeric_limits<float>::max();
+        const float low = defined ? v : l[lane], high = defined ? v : h[lane];
+        l[lane] = low < l[lane] ? low : l[lane];
+        h[lane] = high > h[lane] ? high : h[lane];
+    };
+    std::int32_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        float v[kLanes];
+        std::memcpy(v, words + i, sizeof v);
+        for (int lane = 0; lane < kLanes; ++lane) take(lo, hi, lane, v[lane]);
+    }
+    for (; i < n; ++i) {
+        float v = 0;
+        std::memcpy(&v, words + i, sizeof v);
+        take(lo, hi, 0, v);
+    }
+    for (int lane = 0; lane < kLanes; ++lane) {
+        if (lo[lane] < minimum) minimum = lo[lane];
+        if (hi[lane] > maximum) maximum = hi[lane];
+    }
 }
 
 // The whole numeric vector; false when it cannot be read.
@@ -256,19 +287,13 @@ void DWWVRG(std::string_view axis, std::int32_t curve_id, float& minimum, float&
         minimum = centres.front() - lo;
         maximum = centres.back() + hi;
     } else {
-        float chunk[kChunk];
-        std::int32_t first = 1, count = kChunk;
-        do {
-            count = kChunk;
-            DWWGVR(id, first, count, chunk, status);
-            if (status != 0) return;
-            for (std::int32_t k = 0; k < count; ++k) {
-                if (Undefined(chunk[k])) continue;
-                if (chunk[k] < minimum) minimum = chunk[k];
-                if (chunk[k] > maximum) maximum = chunk[k];
-            }
-            first += count;
-        } while (count == kChunk);
+        const std::int32_t k = VectorPosition(id, kNumeric);
+        if (k < 0) {
+            status = 2;
+            return;
+        }
+        const VectorEntry& e = Store().table[static_cast<std::size_t>(k)];
+        Range(&Store().words[static_cast<std::size_t>(e.first - 1)], e.length, minimum, maximum);
     }
 
     // Bars stand on 0: a range of one sign reaches to it.

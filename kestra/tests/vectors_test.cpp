@@ -1,6 +1,7 @@
 // Tests of the data vector store and its readers: storing, replacing and deleting vectors,
 // reading numbers and labels back by id, and the value ranges of curves in the selected graph.
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -251,6 +252,11 @@ TEST_F(RangesTest, RangesByCurveTypeAndAxis) {
     many[40] = 12;   // first word of the second chunk
     std::vector<float> eighty(80, 1.0f);
     eighty[79] = 4;
+    // Undefined values (1e30 and up, NaN) on every lane and in the tail are left out.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    std::vector<float> gaps(19, 2.0f);
+    gaps[0] = 1e30f, gaps[3] = nan, gaps[6] = -inf, gaps[9] = 2e38f, gaps[12] = -1.5f, gaps[17] = 6.5f, gaps[18] = nan;
+    const std::vector<float> none = {nan, 1e30f, inf, -inf, 3e38f, nan, nan, nan, 1e31f, nan};
     const struct {
         const char* name;
         const char* type;
@@ -265,6 +271,8 @@ TEST_F(RangesTest, RangesByCurveTypeAndAxis) {
         {"empty vector", "Points", "Y", {1}, {}, {}, big, -big, 0},
         {"chunks of 40", "Points", "Y", many, many, {}, -3, 12, 0},
         {"a last chunk of 0", "Points", "X", eighty, eighty, {}, 1, 4, 0},
+        {"undefined values left out", "Points", "Y", gaps, gaps, {}, -1.5f, 6.5f, 0},
+        {"only undefined values", "Points", "Y", none, none, {}, big, -big, 0},
         {"bar up to 0", "Bar2D", "Y", {1, 2}, {2, 5}, {}, 0, 5, 0},
         {"bar down to 0", "Bar3D", "Y", {1, 2}, {-3, -1}, {}, -3, 0, 0},
         {"bar across 0", "Bar2D", "Y", {1, 2}, {-1, 4}, {}, -1, 4, 0},

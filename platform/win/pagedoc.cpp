@@ -36,10 +36,11 @@ std::string DeflateRows(const Raster& raster, int filter_byte) {
         unsigned char* p = row.data();
         if (filter_byte >= 0) *p++ = static_cast<unsigned char>(filter_byte);
         const std::uint32_t* q = raster.pixels.data() + static_cast<std::size_t>(y) * width;
-        for (std::size_t x = 0; x < width; ++x) {
-            *p++ = static_cast<unsigned char>(q[x] >> 16);
-            *p++ = static_cast<unsigned char>(q[x] >> 8);
-            *p++ = static_cast<unsigned char>(q[x]);
+        for (std::size_t x = 0; x < width; ++x, p += 3) {
+            const std::uint32_t v = q[x];   // read once: the bytes written may alias it
+            p[0] = static_cast<unsigned char>(v >> 16);
+            p[1] = static_cast<unsigned char>(v >> 8);
+            p[2] = static_cast<unsigned char>(v);
         }
         z.next_in = row.data();
         z.avail_in = static_cast<uInt>(p - row.data());
@@ -222,15 +223,34 @@ std::string EncodePage(const Raster& raster, int dpi, PageForm form, std::string
 
 void CentreDrawing(Raster& raster) {
     const int w = raster.width, h = raster.height;
+    if (w <= 0 || h <= 0) return;
+    auto ink = [](std::uint32_t p) { return (p & 0xffffffu) != 0xffffffu; };
+    // The box around the ink. A page is mostly white: each row is first tested whole, in blocks
+    // without branches, and a row with ink is searched from either end only as far as the box
+    // found so far reaches.
+    constexpr int kBlock = 16;
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if ((raster.At(x, y) & 0xffffff) != 0xffffff) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = raster.pixels.data() + static_cast<std::size_t>(y) * w;
+        std::uint32_t dark = 0;
+        int x = 0;
+        for (; x + kBlock <= w; x += kBlock)
+            for (int k = 0; k < kBlock; ++k) dark |= ~row[x + k];
+        for (; x < w; ++x) dark |= ~row[x];
+        if ((dark & 0xffffffu) == 0) continue;
+        if (y1 < 0) y0 = y;
+        y1 = y;
+        for (int a = 0; a < x0; ++a)
+            if (ink(row[a])) {
+                x0 = a;
+                break;
             }
+        for (int b = w - 1; b > x1; --b)
+            if (ink(row[b])) {
+                x1 = b;
+                break;
+            }
+    }
     if (x1 < 0) return;
     const int dx = (w - 1 - x1 - x0) / 2, dy = (h - 1 - y1 - y0) / 2;
     if (dx == 0 && dy == 0) return;

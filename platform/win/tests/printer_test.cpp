@@ -11,6 +11,7 @@
 #include "platform/win/tests/printfiles.h"
 
 #include "platform/win/printer.h"
+#include "platform/win/raster.h"
 
 namespace quillane::win {
 namespace {
@@ -180,6 +181,39 @@ TEST_F(PrinterTest, DeviceContextKeepsPagesAndScalesWithTheResolution) {
     EXPECT_EQ(m.external_leading, 4);
     EXPECT_EQ(PrinterVertRes(dc), 1754);
     DeletePrinterDc(dc);
+}
+
+// The drawing moves so that the box around its ink is centred; only the low 24 bits say whether
+// a pixel is white. The raster is 37 wide, so the ink lies in whole blocks of a row and in its
+// tail.
+TEST(CentreDrawingTest, TheBoxOfTheInkIsCentred) {
+    struct Ink {
+        int x, y;
+        std::uint32_t colour;
+    };
+    const struct {
+        const char* name;
+        std::vector<Ink> before, after;
+    } cases[] = {
+        {"blank page", {}, {}},
+        {"corner pixel", {{0, 0, 0}}, {{18, 2, 0}}},
+        {"pixel in the tail of the last row", {{36, 4, 0x123456}}, {{18, 2, 0x123456}}},
+        {"already centred", {{18, 2, 0xff0000}}, {{18, 2, 0xff0000}}},
+        {"white with high bits is white, left where it is", {{3, 3, 0xff000000u | 0xffffff}, {20, 1, 0}},
+         {{3, 3, 0xff000000u | 0xffffff}, {18, 2, 0}}},
+        {"left edge found on a later row", {{30, 0, 1}, {2, 3, 2}}, {{32, 0, 1}, {4, 3, 2}}},
+        {"right edge found on an earlier row", {{30, 0, 1}, {2, 3, 2}, {16, 1, 3}}, {{32, 0, 1}, {4, 3, 2}, {18, 1, 3}}},
+    };
+    for (const auto& c : cases) {
+        Raster r{37, 5, std::vector<std::uint32_t>(37 * 5, 0xffffff)};
+        for (const Ink& i : c.before) r.pixels[static_cast<std::size_t>(i.y * 37 + i.x)] = i.colour;
+        CentreDrawing(r);
+        std::vector<std::uint32_t> expected(37 * 5, 0xffffff);
+        for (const Ink& i : c.after) expected[static_cast<std::size_t>(i.y * 37 + i.x)] = i.colour;
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 37; ++x)
+                EXPECT_EQ(r.At(x, y), expected[static_cast<std::size_t>(y * 37 + x)]) << c.name << " at " << x << "," << y;
+    }
 }
 
 }  // namespace
