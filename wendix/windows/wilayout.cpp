@@ -108,19 +108,9 @@ win::TextMetrics metrics_of(win::Handle w) {
     return t;
 }
 
-// Pixels from the top of the control to the base line of its text.
-int baseline_of(win::Handle control) {
-    const win::TextMetrics t = metrics_of(control);
-    const int text_h = t.ascent + t.descent;
-    const win::Rect p = win::WindowRect(control);
-    if (win::ClassName(control) == "combobox") {
-        const int h = p.Height() - 6;
-        return 3 + (h - text_h) / 2 + t.ascent;
-    }
-    const win::Point origin = win::ClientToScreen(control, {0, 0});
-    const int top = origin.y - p.top;
-    const int h = win::ClientRect(control).Height();
-    return top + (h - text_h) / 2 + t.ascent;
+// The top that puts the label's text on the base line of the control's text.
+int top_on_baseline(win::Handle label, win::Handle control) {
+    return win::Placement(control).top + WiTextBaseline(control) - metrics_of(label).ascent;
 }
 
 // The width of a row label's text: its window takes that much, so that the right-aligned labels of a
@@ -212,10 +202,9 @@ private:
                 bottom = y + r.Height();
                 Widen(control_x + r.Width());
                 // the label's text on the control's base line
-                const win::Handle control = window_of(item);
-                const int base = has_window(item) ? win::Placement(control).top + baseline_of(control) : y;
                 const win::TextMetrics t = metrics_of(label);
-                const int lw = label_width(label), top = base - t.ascent;
+                const int lw = label_width(label);
+                const int top = has_window(item) ? top_on_baseline(label, window_of(item)) : y - t.ascent;
                 win::Move(label, {x + label_w - lw, top, x + label_w, top + t.ascent + t.descent});
                 bottom = std::max(bottom, top + t.ascent + t.descent);
             } else {
@@ -353,6 +342,20 @@ void place_frame(WiWindow dialog, WdMenuItem* item, const win::Rect& r) {
 
 }  // namespace
 
+int WiTextBaseline(WiWindow control) {
+    const win::TextMetrics t = metrics_of(control);
+    const int text_h = t.ascent + t.descent;
+    const win::Rect p = win::WindowRect(control);
+    if (win::ClassName(control) == "combobox") {
+        const int h = p.Height() - 6;
+        return 3 + (h - text_h) / 2 + t.ascent;
+    }
+    const win::Point origin = win::ClientToScreen(control, {0, 0});
+    const int top = origin.y - p.top;
+    const int h = win::ClientRect(control).Height();
+    return top + (h - text_h) / 2 + t.ascent;
+}
+
 namespace widialog {
 
 bool unplaced(const WdMenuItem* item) {
@@ -479,6 +482,14 @@ void frames_follow(WdMenuItem* dialog) {
             win::Show(frame, false);
         }
     }
+}
+
+void align_label(win::Handle label, win::Handle control) {
+    if (!label || !control || !win::IsWindow(label) || !win::IsWindow(control)) return;
+    const win::Rect l = win::Placement(label), c = win::Placement(control);
+    if (l.left >= c.left || l.bottom <= c.top || l.top >= c.bottom) return;   // not beside it on its row
+    const int top = top_on_baseline(label, control);
+    win::Move(label, {l.left, top, l.right, top + l.Height()});
 }
 
 bool is_frame(win::Handle w) {

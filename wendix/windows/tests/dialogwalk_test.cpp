@@ -1,8 +1,9 @@
 // Every dialog of the program's built-in menu description (all fragments), opened as a window:
 // no two shown controls overlap (a group's frame holds its controls), every shown control lies in
 // the dialog's client area, the dialog lies on the screen (768 pixels tall headless, 1024 under
-// xvfb-run), every label and button is wide enough for its text. Headless with the
-// fixed metrics; under an X server (xvfb-run) with the renderer's fonts as well.
+// xvfb-run), every label and button is wide enough for its text, a label beside a field has its
+// text on the field's base line. Headless with the fixed metrics; under an X server (xvfb-run)
+// with the renderer's fonts as well.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,6 +59,9 @@ constexpr int kTitleReserve = 5 * kCaptionHeight;   // the caption's icon and bu
 // The widest empty band between rows of controls: a frame's margin, a gap before the final buttons.
 constexpr int kWidestGap = 30;
 
+// The widest gap between a row's label and its control (a few characters).
+constexpr int kLabelGap = 40;
+
 // The offences of one open dialog window, one line each.
 std::vector<std::string> offences(Handle dialog) {
     std::vector<std::string> out;
@@ -82,6 +86,25 @@ std::vector<std::string> offences(Handle dialog) {
     }
     for (Handle f : frames)
         if (!inside(Placement(f), client)) out.push_back("outside: " + describe(f));
+    // a label beside a field, drop-down list or radio button (the nearest on its right, on its row)
+    // has its text on the base line of the control's text
+    for (Handle label : shown) {
+        if (ClassName(label) != "static" || Text(label).empty()) continue;
+        const Rect l = Placement(label);
+        Handle beside = 0;
+        for (Handle c : shown) {
+            const Rect r = Placement(c);
+            if (ClassName(c) == "static" || r.left < l.right || r.bottom <= l.top || r.top >= l.bottom) continue;
+            if (!beside || r.left < Placement(beside).left) beside = c;
+        }
+        const bool radio = ClassName(beside) == "button" && (StyleOf(beside) & kRadioButton);
+        if (!beside || (ClassName(beside) != "edit" && ClassName(beside) != "combobox" && !radio)) continue;
+        if (Placement(beside).left - l.right > kLabelGap) continue;   // a list's title, a column's field far right
+        const int off = l.top + WiTextBaseline(label) - (Placement(beside).top + WiTextBaseline(beside));
+        if (off < -1 || off > 1)
+            out.push_back("label " + std::to_string(off) + " pixels off the base line: " + describe(label) +
+                          " beside " + describe(beside));
+    }
     // no empty band across the dialog where hidden items would be
     std::vector<std::pair<int, int>> spans;   // the rows the shown controls take, top to bottom
     for (Handle c : shown) spans.push_back({Placement(c).top, Placement(c).bottom});
