@@ -57,7 +57,9 @@ void frames_follow(WdMenuItem* dialog);
 // sits on the base line of the control's text; a label on a row of its own stays.
 void align_label(win::Handle label, win::Handle control);
 // Closes the empty bands that hidden items leave across the dialog: from the rows the layout gave
-// every control, each band taller than a line is narrowed to half a line; answers the bottom of the
+// every control, each band taller than a line is narrowed to half a line, and one that holds hidden
+// controls to the gap above the first of them (a radio button hidden between two shown ones leaves
+// none); answers the bottom of the
 // lowest shown control (screen coordinates), 0 when none.
 int close_gaps(WdMenuItem* dialog);
 bool is_frame(win::Handle window);

@@ -430,7 +430,7 @@ int close_gaps(WdMenuItem* dialog) {
     const WiMetrics& m = WiScreenMetrics();
     // back to the rows of the layout, then the rows the shown controls take (a frame: its lines)
     std::vector<win::Handle> shown;
-    std::vector<std::pair<int, int>> spans;
+    std::vector<std::pair<int, int>> spans, hidden;   // rows of the shown and of the hidden controls
     for (win::Handle h : win::Children(w)) {
         win::Rect p = win::Placement(h);
         if (auto row = state.rows.find(h); row == state.rows.end()) {
@@ -439,7 +439,10 @@ int close_gaps(WdMenuItem* dialog) {
             p = {p.left, row->second, p.right, row->second + p.Height()};
             win::Move(h, p);
         }
-        if (!(win::StyleOf(h) & win::kVisible)) continue;   // the dialog itself may not show yet
+        if (!(win::StyleOf(h) & win::kVisible)) {   // the dialog itself may not show yet
+            hidden.push_back({p.top, p.bottom});
+            continue;
+        }
         shown.push_back(h);
         if (is_frame(h)) {
             spans.push_back({p.top, p.top + 1});
@@ -453,7 +456,13 @@ int close_gaps(WdMenuItem* dialog) {
     std::vector<std::pair<int, int>> cuts;   // (from y on, pixels taken out)
     int reach = spans.front().second;
     for (const auto& [top, bottom] : spans) {
-        if (top - reach > m.line_height) cuts.push_back({top, top - reach - m.line_height / 2});
+        // a band taller than a line is narrowed to half a line; one that holds hidden rows keeps
+        // at most the gap above the first of them (none between radio buttons, a row gap between
+        // rows)
+        int cut = top - reach > m.line_height ? top - reach - m.line_height / 2 : 0;
+        for (const auto& [ht, hb] : hidden)
+            if (ht >= reach && hb <= top) cut = std::max(cut, top - ht);
+        if (cut > 0) cuts.push_back({top, cut});
         reach = std::max(reach, bottom);
     }
     auto lift = [&cuts](int y) {

@@ -56,8 +56,10 @@ int needed_width(Handle w) {
 // Room in a caption beside its title: its buttons and the window manager's margins.
 constexpr int kTitleReserve = 5 * kCaptionHeight;   // the caption's icon and buttons
 
-// The widest empty band between rows of controls: a frame's margin, a gap before the final buttons.
+// The widest empty band between rows of controls: a frame's margin, a gap before the final buttons;
+// where hidden controls lie, a row gap (a radio button hidden between two shown ones leaves 19).
 constexpr int kWidestGap = 30;
+constexpr int kWidestHiddenGap = 12;
 
 // The widest gap between a row's label and its control (a few characters).
 constexpr int kLabelGap = 40;
@@ -66,9 +68,12 @@ constexpr int kLabelGap = 40;
 std::vector<std::string> offences(Handle dialog) {
     std::vector<std::string> out;
     const Rect client = ClientRect(dialog);
-    std::vector<Handle> shown, frames;
+    std::vector<Handle> shown, frames, hidden;
     for (Handle c : Children(dialog)) {
-        if (!IsVisible(c)) continue;
+        if (!IsVisible(c)) {
+            hidden.push_back(c);
+            continue;
+        }
         ((StyleOf(c) & kGroupBox) ? frames : shown).push_back(c);
     }
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -108,12 +113,19 @@ std::vector<std::string> offences(Handle dialog) {
     // no empty band across the dialog where hidden items would be
     std::vector<std::pair<int, int>> spans;   // the rows the shown controls take, top to bottom
     for (Handle c : shown) spans.push_back({Placement(c).top, Placement(c).bottom});
-    for (Handle f : frames) spans.push_back({Placement(f).top, Placement(f).top + 1});   // a frame's top line
+    for (Handle f : frames) {   // a frame's top and bottom lines
+        spans.push_back({Placement(f).top, Placement(f).top + 1});
+        spans.push_back({Placement(f).bottom - 1, Placement(f).bottom});
+    }
     std::sort(spans.begin(), spans.end());
     for (std::size_t i = 1, reach = spans.empty() ? 0 : spans[0].second; i < spans.size(); ++i) {
-        if (spans[i].first - static_cast<int>(reach) > kWidestGap)
-            out.push_back("blank band of " + std::to_string(spans[i].first - reach) + " pixels above " +
-                          std::to_string(spans[i].first));
+        const int top = spans[i].first, band = top - static_cast<int>(reach);
+        const bool hides = std::any_of(hidden.begin(), hidden.end(), [&](Handle h) {
+            return Placement(h).top >= static_cast<int>(reach) && Placement(h).bottom <= top;
+        });
+        if (band > kWidestGap || (hides && band > kWidestHiddenGap))
+            out.push_back("blank band of " + std::to_string(band) + " pixels above " + std::to_string(top) +
+                          (hides ? " where hidden items are" : ""));
         reach = std::max<std::size_t>(reach, spans[i].second);
     }
     // wide enough for its whole title beside the caption's buttons
