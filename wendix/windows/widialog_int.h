@@ -58,8 +58,8 @@ void frames_follow(WdMenuItem* dialog);
 void align_label(win::Handle label, win::Handle control);
 // Closes the empty bands that hidden items leave across the dialog: from the rows the layout gave
 // every control, each band taller than a line is narrowed to half a line, and one that holds hidden
-// controls to the gap above the first of them (a radio button hidden between two shown ones leaves
-// none); answers the bottom of the
+// controls to the wider of the gaps above and below them (a radio button hidden between two shown
+// ones leaves none); answers the bottom of the
 // lowest shown control (screen coordinates), 0 when none.
 int close_gaps(WdMenuItem* dialog);
 bool is_frame(win::Handle window);

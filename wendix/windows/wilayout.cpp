@@ -457,11 +457,13 @@ int close_gaps(WdMenuItem* dialog) {
     int reach = spans.front().second;
     for (const auto& [top, bottom] : spans) {
         // a band taller than a line is narrowed to half a line; one that holds hidden rows keeps
-        // at most the gap above the first of them (none between radio buttons, a row gap between
-        // rows)
+        // at most the wider of the gaps above and below them (none between radio buttons, a row
+        // gap between rows, the gap above the final buttons)
         int cut = top - reach > m.line_height ? top - reach - m.line_height / 2 : 0;
+        int first = INT_MAX, last = INT_MIN;
         for (const auto& [ht, hb] : hidden)
-            if (ht >= reach && hb <= top) cut = std::max(cut, top - ht);
+            if (ht >= reach && hb <= top) first = std::min(first, ht), last = std::max(last, hb);
+        if (first != INT_MAX) cut = std::max(cut, top - reach - std::max(first - reach, top - last));
         if (cut > 0) cuts.push_back({top, cut});
         reach = std::max(reach, bottom);
     }
