@@ -178,7 +178,11 @@ bool Unquote(const std::string& s, std::string& out) {
     if (s.size() < 2 || s.front() != '"' || s.back() != '"') return false;
     out.clear();
     for (std::size_t i = 1; i + 1 < s.size(); ++i) {
-        if (s[i] == '\\' && i + 2 < s.size()) ++i;
+        if (s[i] == '\\' && i + 2 < s.size()) {
+            ++i;
+            out += s[i] == 'n' ? '\n' : s[i];   // \n: a line break (a box's text of several lines)
+            continue;
+        }
         out += s[i];
     }
     return true;

@@ -116,7 +116,7 @@ DumpExtension SetDumpExtension(DumpExtension extension);
 // <key>: a letter or digit, return tab escape space back delete insert home end pageup pagedown
 // left right up down f1 .. f16, or a number. <win>: steps separated by "/": the first step is "*"
 // (the active window), "." (the focus window) or a top-level window's "text"; each further step is
-// a child: #<id> or "<text>".
+// a child: #<id> or "<text>". In a quoted text \" is a quote, \n a line break, \\ a backslash.
 // A line the layer cannot carry out gets a report naming the script and line number and is skipped.
 // The queue runs one line each time it finds itself empty.
 // ---------------------------------------------------------------------------------------------

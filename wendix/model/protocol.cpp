@@ -370,6 +370,81 @@ void WdCbkUpdateDialogs() {
 
 // ---------------------------------------------------------------- activation
 
+namespace {
+// What a callback says in a window, kept back until it is known whether it failed.
+struct Said {
+    int kind;
+    std::intptr_t owner;
+    std::string text;
+};
+std::vector<Said>* said = nullptr;   // the callback in progress in a window
+bool keep_said(int kind, std::intptr_t owner, const std::string& text) {
+    if (said) said->push_back({kind, owner, text});
+    return said != nullptr;
+}
+
+// A callback that fills a list or opens a dialog, run in a window (line-mode flag 0): what it says
+// is kept back; when it succeeds the messages go on as they came; when it fails the box over the
+// item gives the callback's own words (why the list is empty, why the dialog has nothing to show),
+// once; the messages were logged when they were issued. In line mode nothing is kept.
+class KeptMessages {
+public:
+    explicit KeptMessages(int line_mode) {
+        if (line_mode != 0) return;
+        outer_ = said;
+        said = &kept_;
+        shown_ = WdMsgSetDisplay(&keep_said);
+    }
+    ~KeptMessages() { Stop(); }
+    KeptMessages(const KeptMessages&) = delete;
+    KeptMessages& operator=(const KeptMessages&) = delete;
+
+    // The display given back; the kept messages passed on.
+    void PassOn() {
+        Stop();
+        if (shown_)
+            for (const Said& s : kept_) shown_(s.kind, s.owner, s.text);
+    }
+    // The display given back; the box with the callback's words, or FALLBACK when it said nothing,
+    // over the item, else its dialog, else the main window (a dialog not open yet has no window).
+    // False in line mode (nothing kept, nothing shown).
+    bool Report(WdMenuItem* item, const std::string& fallback) {
+        Stop();
+        if (!shown_) return false;
+        std::string cause;
+        int kind = kWdMsgWarning;
+        for (const Said& s : kept_) {
+            cause += s.text;
+            if (s.kind == kWdMsgError) kind = kWdMsgError;
+        }
+        cause.erase(0, cause.find_first_not_of('\n'));   // the blank line that sets a message apart
+        if (cause.find_first_not_of(" \n") == std::string::npos) {
+            kind = kWdMsgError;
+            cause = fallback;
+        }
+        WdMenuItem* dialog = WdItemDialog(item);
+        const std::intptr_t owner =
+            item->window ? item->window : dialog && dialog->window ? dialog->window : main_window();
+        if (!shown_(kind, owner, cause)) issue(cause, kind, owner);
+        return true;
+    }
+
+private:
+    void Stop() {
+        if (!shown_ || stopped_) return;
+        WdMsgSetDisplay(shown_);
+        said = outer_;
+        stopped_ = true;
+    }
+    std::vector<Said> kept_;
+    std::vector<Said>* outer_ = nullptr;
+    WdMsgDisplay shown_ = nullptr;
+    bool stopped_ = false;
+};
+
+std::string first_label(const WdMenuItem* item) { return item->label.empty() ? std::string() : item->label.front(); }
+}  // namespace
+
 int WdItemActivate(int line_mode, WdMenuItem* item) {
     if (!item) return 0;
     WdProtocolState& st = mod.st;
@@ -440,8 +515,18 @@ int WdItemActivate(int line_mode, WdMenuItem* item) {
     if (is_dialog(item) || item->init == 1) {
         st.buffer_filled = false;
         period(true, std::nullopt);
-        status = WdCbkUpd(line_mode, item);
-        period(false, std::nullopt);
+        {
+            // the dialog's contents cannot be read (nothing to change): the cause in a box
+            KeptMessages kept(line_mode);
+            status = WdCbkUpd(line_mode, item);
+            period(false, std::nullopt);
+            if (status == 0) {
+                kept.PassOn();
+            } else {
+                busy(false);
+                kept.Report(item, "The dialog " + first_label(item) + " cannot be opened.\n");
+            }
+        }
         st.strict_reading = false;
         if (status == -1) end_program();
         if (status == 1) {
@@ -545,87 +630,34 @@ int WdCbkUpd(int line_mode, WdMenuItem* item) {
 
 // ---------------------------------------------------------------- fill
 
-namespace {
-// What a fill callback says in a window, kept back until it is known whether the fill failed.
-struct Said {
-    int kind;
-    std::intptr_t owner;
-    std::string text;
-};
-std::vector<Said>* said = nullptr;   // the fill in progress in a window
-bool keep_said(int kind, std::intptr_t owner, const std::string& text) {
-    if (said) said->push_back({kind, owner, text});
-    return said != nullptr;
-}
-
-// A failed fill in a window: the box over the dialog gives the callback's own words (why the
-// list is empty), once; the messages were logged when they were issued.
-void report_failed_fill(WdMsgDisplay shown, WdMenuItem* item, const std::vector<Said>& kept) {
-    std::string cause;
-    int kind = kWdMsgWarning;
-    for (const Said& s : kept) {
-        cause += s.text;
-        if (s.kind == kWdMsgError) kind = kWdMsgError;
-    }
-    cause.erase(0, cause.find_first_not_of('\n'));   // the blank line that sets a message apart
-    if (cause.find_first_not_of(" \n") == std::string::npos) {
-        kind = kWdMsgError;
-        cause = "The list " + (item->label.empty() ? std::string() : item->label.front()) +
-                " could not be filled.\n";
-    }
-    // over the list, else its dialog, else the main window: a dialog not open yet has no window
-    WdMenuItem* dialog = WdItemDialog(item);
-    std::intptr_t owner = item->window ? item->window : dialog && dialog->window ? dialog->window : main_window();
-    if (!shown(kind, owner, cause)) issue(cause, kind, owner);
-}
-}  // namespace
-
 int WdCbkFill(int line_mode, WdMenuItem* item) {
     if (!item || !item->cbk_fil) return 0;
     mod.line_mode = line_mode;
     set_owner(item);
     busy(true);
     if (is_list_box(item) && !item->ident.empty()) WdAiSetUndef(ident_of(item));
-    std::vector<Said> kept;
-    WdMsgDisplay shown = nullptr;
     int status = 0;
     {
-        // in a window the callback's messages wait; the display is given back however it ends
-        struct Keeping {
-            std::vector<Said>* outer = said;
-            WdMsgDisplay& shown;
-            ~Keeping() {
-                if (shown) WdMsgSetDisplay(shown), said = outer;
-            }
-        } keeping{said, shown};
-        if (line_mode == 0) {
-            said = &kept;
-            shown = WdMsgSetDisplay(&keep_said);
-        }
+        KeptMessages kept(line_mode);
         status = WdCallCbk(item->cbk_fil, WdCbkActionTxt(item, WD_EV_FILL));
+        if (status == 0) {
+            kept.PassOn();
+        } else {
+            busy(false);
+            if (!kept.Report(item, "The list " + first_label(item) + " could not be filled.\n"))
+                issue("        WdCbkFill: Error returned from application call back : " + first_label(item) + "\n",
+                      kWdMsgError, item->window);
+        }
     }
-    if (shown && status == 0)
-        for (const Said& s : kept) shown(s.kind, s.owner, s.text);
-    bool restored = false;
-    if (status != 0) {
-        busy(false);
-        restored = true;
-        if (shown)
-            report_failed_fill(shown, item, kept);
-        else
-            issue("        WdCbkFill: Error returned from application call back : " +
-                      (item->label.empty() ? std::string() : item->label.front()) + "\n",
-                  kWdMsgError, item->window);
-        if (status == -1) end_program();
-        if (status == 1) return 1;
-    }
+    if (status == -1) end_program();
+    if (status == 1) return 1;
     if (item->ops.vec_ai_to_item) item->ops.vec_ai_to_item(item);
     if (item->ops.show_list) item->ops.show_list(item);
     if (is_list_box(item) && !item->ident.empty()) {
         WdAiSetUndef(ident_of(item));
         if (item->ops.item_to_ai) item->ops.item_to_ai(item);
     }
-    if (!restored) busy(false);
+    busy(false);
     return status;
 }
 

@@ -292,8 +292,13 @@ int radiobox_create(WdMenuItem* item) {
         const WdPos lab = item->pos_lab ? *item->pos_lab : WdPos{1.0F, 1.0F};
         d->pos_inp = WdPosNew(lab.x + 2.0F, lab.y + 1.0F);
     }
-    // 3. the buttons and their children
+    // 3. the buttons and their children; the label on the text's base line of a button beside it
     WdMenuItemCreateChildren(item);
+    for (WdMenuItem* b = item->child; b; b = b->next)
+        if (b->type == WD_IT_RADIOBUTTON && has_window(b)) {
+            widialog::align_label(label, window_of(b));
+            break;
+        }
     // 4. the selection
     if (!valid_choice(d->selected, item) && !item->app_def) {
         if (item->last_as_def) {
@@ -451,6 +456,7 @@ int optionmenu_create(WdMenuItem* item) {
     if (!w) return 0;
     WiSetVarFont(w, 'V');
     item->window = static_cast<std::intptr_t>(w);
+    widialog::align_label(static_cast<WiWindow>(item->window2), w);
     WdMenuItemCreateChildren(item);
     // 4. the dynamic mark
     ButtonWin& rec = record(item);

@@ -81,6 +81,9 @@ void WiGrowDialog(WdMenuItem* dialog, int right, int bottom);
 // The item's window rectangle relative to its dialog's window rectangle (the dialog itself: its
 // own window rectangle; outside dialogs: empty).
 win::Rect WiRectInDialog(WdMenuItem* item);
+// Pixels from the top of a control (a label, an edit, a drop-down list) to the base line of its
+// text in its own font; the labels of a dialog's rows sit on their controls' base lines.
+int WiTextBaseline(WiWindow control);
 // Widens the dialog extent to the window, shows it and enables or disables it.
 void WiShowControl(WiWindow window, bool sensitive);
 // The extent of the controls shown since the last reset (screen pixels).

@@ -53,8 +53,13 @@ void note_owner(win::Handle window, WdMenuItem* item);
 bool unplaced(const WdMenuItem* item);
 void layout_dialog(WdMenuItem* dialog, const std::vector<WdMenuItem*>& unplaced);
 void frames_follow(WdMenuItem* dialog);
+// A row's label beside its control (an edit, a drop-down list) moved up or down so that its text
+// sits on the base line of the control's text; a label on a row of its own stays.
+void align_label(win::Handle label, win::Handle control);
 // Closes the empty bands that hidden items leave across the dialog: from the rows the layout gave
-// every control, each band taller than a line is narrowed to half a line; answers the bottom of the
+// every control, each band taller than a line is narrowed to half a line, and one that holds hidden
+// controls to the wider of the gaps above and below them (a radio button hidden between two shown
+// ones leaves none); answers the bottom of the
 // lowest shown control (screen coordinates), 0 when none.
 int close_gaps(WdMenuItem* dialog);
 bool is_frame(win::Handle window);

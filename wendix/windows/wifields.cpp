@@ -368,6 +368,7 @@ int field_create(WdMenuItem* item) {
     if (!edit) return 0;
     WiSetFixedFont(edit, 'C');
     item->window = static_cast<std::intptr_t>(edit);
+    widialog::align_label(static_cast<WiWindow>(item->window2), edit);
     f.last_seen = trim(first);
     // 5. events and keys
     const WiWindow dialog = WiParentWindow(item);

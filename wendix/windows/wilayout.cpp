@@ -108,19 +108,9 @@ win::TextMetrics metrics_of(win::Handle w) {
     return t;
 }
 
-// Pixels from the top of the control to the base line of its text.
-int baseline_of(win::Handle control) {
-    const win::TextMetrics t = metrics_of(control);
-    const int text_h = t.ascent + t.descent;
-    const win::Rect p = win::WindowRect(control);
-    if (win::ClassName(control) == "combobox") {
-        const int h = p.Height() - 6;
-        return 3 + (h - text_h) / 2 + t.ascent;
-    }
-    const win::Point origin = win::ClientToScreen(control, {0, 0});
-    const int top = origin.y - p.top;
-    const int h = win::ClientRect(control).Height();
-    return top + (h - text_h) / 2 + t.ascent;
+// The top that puts the label's text on the base line of the control's text.
+int top_on_baseline(win::Handle label, win::Handle control) {
+    return win::Placement(control).top + WiTextBaseline(control) - metrics_of(label).ascent;
 }
 
 // The width of a row label's text: its window takes that much, so that the right-aligned labels of a
@@ -212,10 +202,9 @@ private:
                 bottom = y + r.Height();
                 Widen(control_x + r.Width());
                 // the label's text on the control's base line
-                const win::Handle control = window_of(item);
-                const int base = has_window(item) ? win::Placement(control).top + baseline_of(control) : y;
                 const win::TextMetrics t = metrics_of(label);
-                const int lw = label_width(label), top = base - t.ascent;
+                const int lw = label_width(label);
+                const int top = has_window(item) ? top_on_baseline(label, window_of(item)) : y - t.ascent;
                 win::Move(label, {x + label_w - lw, top, x + label_w, top + t.ascent + t.descent});
                 bottom = std::max(bottom, top + t.ascent + t.descent);
             } else {
@@ -353,6 +342,20 @@ void place_frame(WiWindow dialog, WdMenuItem* item, const win::Rect& r) {
 
 }  // namespace
 
+int WiTextBaseline(WiWindow control) {
+    const win::TextMetrics t = metrics_of(control);
+    const int text_h = t.ascent + t.descent;
+    const win::Rect p = win::WindowRect(control);
+    if (win::ClassName(control) == "combobox") {
+        const int h = p.Height() - 6;
+        return 3 + (h - text_h) / 2 + t.ascent;
+    }
+    const win::Point origin = win::ClientToScreen(control, {0, 0});
+    const int top = origin.y - p.top;
+    const int h = win::ClientRect(control).Height();
+    return top + (h - text_h) / 2 + t.ascent;
+}
+
 namespace widialog {
 
 bool unplaced(const WdMenuItem* item) {
@@ -427,7 +430,7 @@ int close_gaps(WdMenuItem* dialog) {
     const WiMetrics& m = WiScreenMetrics();
     // back to the rows of the layout, then the rows the shown controls take (a frame: its lines)
     std::vector<win::Handle> shown;
-    std::vector<std::pair<int, int>> spans;
+    std::vector<std::pair<int, int>> spans, hidden;   // rows of the shown and of the hidden controls
     for (win::Handle h : win::Children(w)) {
         win::Rect p = win::Placement(h);
         if (auto row = state.rows.find(h); row == state.rows.end()) {
@@ -436,7 +439,10 @@ int close_gaps(WdMenuItem* dialog) {
             p = {p.left, row->second, p.right, row->second + p.Height()};
             win::Move(h, p);
         }
-        if (!(win::StyleOf(h) & win::kVisible)) continue;   // the dialog itself may not show yet
+        if (!(win::StyleOf(h) & win::kVisible)) {   // the dialog itself may not show yet
+            hidden.push_back({p.top, p.bottom});
+            continue;
+        }
         shown.push_back(h);
         if (is_frame(h)) {
             spans.push_back({p.top, p.top + 1});
@@ -450,7 +456,15 @@ int close_gaps(WdMenuItem* dialog) {
     std::vector<std::pair<int, int>> cuts;   // (from y on, pixels taken out)
     int reach = spans.front().second;
     for (const auto& [top, bottom] : spans) {
-        if (top - reach > m.line_height) cuts.push_back({top, top - reach - m.line_height / 2});
+        // a band taller than a line is narrowed to half a line; one that holds hidden rows keeps
+        // at most the wider of the gaps above and below them (none between radio buttons, a row
+        // gap between rows, the gap above the final buttons)
+        int cut = top - reach > m.line_height ? top - reach - m.line_height / 2 : 0;
+        int first = INT_MAX, last = INT_MIN;
+        for (const auto& [ht, hb] : hidden)
+            if (ht >= reach && hb <= top) first = std::min(first, ht), last = std::max(last, hb);
+        if (first != INT_MAX) cut = std::max(cut, top - reach - std::max(first - reach, top - last));
+        if (cut > 0) cuts.push_back({top, cut});
         reach = std::max(reach, bottom);
     }
     auto lift = [&cuts](int y) {
@@ -479,6 +493,14 @@ void frames_follow(WdMenuItem* dialog) {
             win::Show(frame, false);
         }
     }
+}
+
+void align_label(win::Handle label, win::Handle control) {
+    if (!label || !control || !win::IsWindow(label) || !win::IsWindow(control)) return;
+    const win::Rect l = win::Placement(label), c = win::Placement(control);
+    if (l.left >= c.left || l.bottom <= c.top || l.top >= c.bottom) return;   // not beside it on its row
+    const int top = top_on_baseline(label, control);
+    win::Move(label, {l.left, top, l.right, top + l.Height()});
 }
 
 bool is_frame(win::Handle w) {

@@ -252,6 +252,41 @@ TEST_F(ProtocolTest, AFailedFillInAWindowReportsTheCallbacksCauseOnce) {
     EXPECT_NE(delivered()[1].text.find("WdCbkFill"), std::string::npos);
 }
 
+// A dialog whose contents cannot be read as it opens (its update fails: nothing to change) says
+// why in a box over the main window, the callback's own words once, and its lists are not filled;
+// in line mode the messages go out as they were issued.
+TEST_F(ProtocolTest, ADialogWhoseUpdateFailsInAWindowSaysWhyInABox) {
+    dialog->cbk_upd = kFirst;
+    list->cbk_fil = kSecond;
+    struct Case {
+        int line_mode, result;
+        std::vector<Delivered> said;   // what the update issues
+        std::vector<Delivered> shown;  // what is delivered
+        bool filled;                   // whether the list's fill ran
+    };
+    const Delivered none{kWdMsgError, "No specific points exist\n"}, ended{kWdMsgError, "The command ended\n"};
+    const std::vector<Case> cases = {
+        {0, 1, {none, ended}, {{kWdMsgError, "No specific points exist\nThe command ended\n"}}, false},
+        {0, 1, {}, {{kWdMsgError, "The dialog Assign cannot be opened.\n"}}, false},
+        {0, 0, {{kWdMsgInfo, "Loaded\n"}}, {{kWdMsgInfo, "Loaded\n"}}, true},
+        {1, 1, {none, ended}, {none, ended}, false},
+    };
+    for (const Case& c : cases) {
+        bodies[kFirst] = [&](const std::string&) {
+            for (const Delivered& d : c.said) {
+                WdMsgQueue(d.text);
+                WdMsgFlush(d.kind, 0);
+            }
+            return c.result;
+        };
+        delivered().clear();
+        calls.clear();
+        EXPECT_EQ(WdItemActivate(c.line_mode, dialog), c.result);
+        EXPECT_EQ(delivered(), c.shown) << c.said.size() << " messages, result " << c.result;
+        EXPECT_EQ(calls.size(), c.filled ? 2u : 1u);
+    }
+}
+
 TEST_F(ProtocolTest, OpeningADialogUpdatesThenFillsItsLists) {
     dialog->cbk_upd = kFirst;
     list->cbk_fil = kSecond;

@@ -1,8 +1,9 @@
 // Every dialog of the program's built-in menu description (all fragments), opened as a window:
 // no two shown controls overlap (a group's frame holds its controls), every shown control lies in
 // the dialog's client area, the dialog lies on the screen (768 pixels tall headless, 1024 under
-// xvfb-run), every label and button is wide enough for its text. Headless with the
-// fixed metrics; under an X server (xvfb-run) with the renderer's fonts as well.
+// xvfb-run), every label and button is wide enough for its text, a label beside a field has its
+// text on the field's base line. Headless with the fixed metrics; under an X server (xvfb-run)
+// with the renderer's fonts as well.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,16 +56,24 @@ int needed_width(Handle w) {
 // Room in a caption beside its title: its buttons and the window manager's margins.
 constexpr int kTitleReserve = 5 * kCaptionHeight;   // the caption's icon and buttons
 
-// The widest empty band between rows of controls: a frame's margin, a gap before the final buttons.
+// The widest empty band between rows of controls: a frame's margin, a gap before the final buttons;
+// where hidden controls lie, a row gap (a radio button hidden between two shown ones leaves 19).
 constexpr int kWidestGap = 30;
+constexpr int kWidestHiddenGap = 12;
+
+// The widest gap between a row's label and its control (a few characters).
+constexpr int kLabelGap = 40;
 
 // The offences of one open dialog window, one line each.
 std::vector<std::string> offences(Handle dialog) {
     std::vector<std::string> out;
     const Rect client = ClientRect(dialog);
-    std::vector<Handle> shown, frames;
+    std::vector<Handle> shown, frames, hidden;
     for (Handle c : Children(dialog)) {
-        if (!IsVisible(c)) continue;
+        if (!IsVisible(c)) {
+            hidden.push_back(c);
+            continue;
+        }
         ((StyleOf(c) & kGroupBox) ? frames : shown).push_back(c);
     }
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -82,15 +91,41 @@ std::vector<std::string> offences(Handle dialog) {
     }
     for (Handle f : frames)
         if (!inside(Placement(f), client)) out.push_back("outside: " + describe(f));
+    // a label beside a field, drop-down list or radio button (the nearest on its right, on its row)
+    // has its text on the base line of the control's text
+    for (Handle label : shown) {
+        if (ClassName(label) != "static" || Text(label).empty()) continue;
+        const Rect l = Placement(label);
+        Handle beside = 0;
+        for (Handle c : shown) {
+            const Rect r = Placement(c);
+            if (ClassName(c) == "static" || r.left < l.right || r.bottom <= l.top || r.top >= l.bottom) continue;
+            if (!beside || r.left < Placement(beside).left) beside = c;
+        }
+        const bool radio = ClassName(beside) == "button" && (StyleOf(beside) & kRadioButton);
+        if (!beside || (ClassName(beside) != "edit" && ClassName(beside) != "combobox" && !radio)) continue;
+        if (Placement(beside).left - l.right > kLabelGap) continue;   // a list's title, a column's field far right
+        const int off = l.top + WiTextBaseline(label) - (Placement(beside).top + WiTextBaseline(beside));
+        if (off < -1 || off > 1)
+            out.push_back("label " + std::to_string(off) + " pixels off the base line: " + describe(label) +
+                          " beside " + describe(beside));
+    }
     // no empty band across the dialog where hidden items would be
     std::vector<std::pair<int, int>> spans;   // the rows the shown controls take, top to bottom
     for (Handle c : shown) spans.push_back({Placement(c).top, Placement(c).bottom});
-    for (Handle f : frames) spans.push_back({Placement(f).top, Placement(f).top + 1});   // a frame's top line
+    for (Handle f : frames) {   // a frame's top and bottom lines
+        spans.push_back({Placement(f).top, Placement(f).top + 1});
+        spans.push_back({Placement(f).bottom - 1, Placement(f).bottom});
+    }
     std::sort(spans.begin(), spans.end());
     for (std::size_t i = 1, reach = spans.empty() ? 0 : spans[0].second; i < spans.size(); ++i) {
-        if (spans[i].first - static_cast<int>(reach) > kWidestGap)
-            out.push_back("blank band of " + std::to_string(spans[i].first - reach) + " pixels above " +
-                          std::to_string(spans[i].first));
+        const int top = spans[i].first, band = top - static_cast<int>(reach);
+        const bool hides = std::any_of(hidden.begin(), hidden.end(), [&](Handle h) {
+            return Placement(h).top >= static_cast<int>(reach) && Placement(h).bottom <= top;
+        });
+        if (band > kWidestGap || (hides && band > kWidestHiddenGap))
+            out.push_back("blank band of " + std::to_string(band) + " pixels above " + std::to_string(top) +
+                          (hides ? " where hidden items are" : ""));
         reach = std::max<std::size_t>(reach, spans[i].second);
     }
     // wide enough for its whole title beside the caption's buttons

@@ -363,4 +363,19 @@ TEST_F(WindowProgram, APickedWaveStatisticsFillsTheChangeDialog) {
         << read_file(dir_ / "replay" / "out.txt");
 }
 
+// A dialog whose contents cannot be read as it opens (nothing to change: no specific point in a
+// new model) says why in a box, the application's own words; the script finds them there and
+// answers the box, and no dialog is left open.
+TEST_F(WindowProgram, ADialogWithNothingToChangeSaysWhyInABox) {
+    const std::string main = "\"QUILLANE  7.3-03\"";
+    const std::string script =
+        "click */\"New\"\nkey return\n"
+        "menu " + main + " \"Change\" \"Specific Point...\"\n"
+        "click */\"   ** No specific points exist\\n      The CHANGE command is terminated\"\n"
+        "click */\"OK\"\n"
+        "menu " + main + " \"File\" \"Exit\"\n";
+    ASSERT_EQ(run_in(dir_, "", script.c_str(), ""), 0) << read_file(dir_ / "err.txt");
+    EXPECT_EQ(read_file(dir_ / "err.txt"), "");
+}
+
 }  // namespace

@@ -7,19 +7,13 @@
 # Usage: define.sh <quillane>. Skips (exit code 77, a skip to CTest) without xvfb-run or xdotool.
 # DEFINE_KEEP=1 keeps the work folder.
 set -u
-program=$(readlink -f "$1")
-helpers=$(dirname "$(readlink -f "$0")")/xdo.sh
-source "$helpers"
-need_tools "define test" xvfb-run xdotool
-work=$(mktemp -d)
-[ -n "${DEFINE_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/snap" "$work/home"
-export DEFINE_HELPERS=$helpers DEFINE_WORK=$work DEFINE_PROGRAM=$program
+source "$(dirname "$(readlink -f "$0")")/xdo.sh"
+x11_script "define test" DEFINE_KEEP "$1" xvfb-run xdotool
 cat > "$work/inner.sh" <<'INNER'
 set -u
-w=$DEFINE_WORK
+w=$XDO_WORK
 rec=$w/snap/windows.txt
-source "$DEFINE_HELPERS"
+source "$XDO_HELPERS"
 # the text of the edit right of the label TEXT in the newest window that has the label
 value_of() {
   awk -F'\t' -v text="$1" '
@@ -32,7 +26,7 @@ value_of() {
   ' "$rec"
 }
 cd "$w/home"
-start_program "$DEFINE_PROGRAM" || exit 0
+start_program "$XDO_PROGRAM" || exit 0
 sleep 0.5
 start_new_model def_
 await 'ls "$w/home" | grep -qi "^def_QUILLANE.jnl$"' && sleep 1
@@ -54,7 +48,7 @@ done
 choose File Exit
 await_end "File > Exit"
 INNER
-timeout 200 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
+on_server 200 "$work/inner.sh"
 result=$(cat "$work/inner.result" 2>/dev/null)
 # a number: the field shows the setting, whatever its format
 number() { grep -qE "^$1=-?[0-9.]+(E[-+]?[0-9]+)?\$" <<< "$result"; }

@@ -12,22 +12,18 @@
 # xwininfo, xwd, convert or compare.
 # DESKTOP_KEEP=1 keeps the work folder; DESKTOP_GOLDEN=<folder> writes the screenshots there.
 set -u
-program=$(readlink -f "$1")
 source_dir=$(readlink -f "$2")
-helpers=$(dirname "$(readlink -f "$0")")/xdo.sh
-source "$helpers"
-need_tools "desktop test" xvfb-run xdotool xwininfo xwd convert compare
-work=$(mktemp -d)
-[ -n "${DESKTOP_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
+source "$(dirname "$(readlink -f "$0")")/xdo.sh"
+x11_script "desktop test" DESKTOP_KEEP "$1" xvfb-run xdotool xwininfo xwd convert compare
 # the cylinder is typed from a copy in the work folder, so the typed folder stays within the
 # dialog's 72 characters wherever the clone lies
 cp -r "$source_dir/examples/data/wamit/cylinder" "$work/cylinder"
-export DESKTOP_HELPERS=$helpers DESKTOP_WORK=$work DESKTOP_PROGRAM=$program DESKTOP_CYLINDER=$work/cylinder/
+export DESKTOP_CYLINDER=$work/cylinder/
 cat > "$work/inner.sh" <<'INNER'
 set -u
 w=$DESKTOP_RUN
 rec=$w/snap/windows.txt
-source "$DESKTOP_HELPERS"
+source "$XDO_HELPERS"
 windows() { grep -c "^window" "$rec"; }
 # the X window of the top-level window titled TITLE (the newest one of that title)
 xwindow_of() { awk -F'\t' -v title="$1" '$1 == "window" && $NF == title { x = $3 } END { print x }' "$rec"; }
@@ -64,7 +60,7 @@ if [ -n "${DESKTOP_WM:-}" ]; then
   wm=$!
   sleep 1
 fi
-start_program "$DESKTOP_PROGRAM" || exit 0
+start_program "$XDO_PROGRAM" || exit 0
 sleep 0.5
 start_new_model smoke_
 await 'ls "$w/home" | grep -qi "^smoke_QUILLANE.jnl$" && [ "$(windows)" -eq 1 ]' && say "started"
@@ -135,7 +131,7 @@ for variant in "${variants[@]}"; do
   mkdir -p "$run/snap" "$run/home"
   wm=""
   [ "$variant" = openbox ] && wm=$(command -v openbox)
-  DESKTOP_RUN=$run DESKTOP_WM=$wm timeout 200 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
+  DESKTOP_RUN=$run DESKTOP_WM=$wm on_server 200 "$work/inner.sh"
   result=$(cat "$run/inner.result" 2>/dev/null)
   jnl=$(ls "$run/home"/* 2>/dev/null | grep -i "/smoke_QUILLANE.jnl$")
   [ -n "$jnl" ] || jnl=$run/home/none

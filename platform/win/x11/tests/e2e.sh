@@ -14,22 +14,17 @@
 # Usage: e2e.sh <quillane> <source dir>. Skips (exit code 77, a skip to CTest) without xvfb-run,
 # xdotool, xwd or convert. E2E_KEEP=1 keeps the work folder with a screenshot of every dialog.
 set -u
-program=$(readlink -f "$1")
 source_dir=$(readlink -f "$2")
-helpers=$(dirname "$(readlink -f "$0")")/xdo.sh
-source "$helpers"
-need_tools "e2e test" xvfb-run xdotool xwd convert
-work=$(mktemp -d)
-[ -n "${E2E_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/snap" "$work/home" "$work/replay"
+source "$(dirname "$(readlink -f "$0")")/xdo.sh"
+x11_script "e2e test" E2E_KEEP "$1" xvfb-run xdotool xwd convert
+mkdir -p "$work/replay"
 # typed from a copy in the work folder, so that the folder fits the dialog's field
 cp -r "$source_dir/examples/data/wamit/cylinder" "$work/cylinder"
-export E2E_HELPERS=$helpers E2E_WORK=$work E2E_PROGRAM=$program
 cat > "$work/inner.sh" <<'INNER'
 set -u
-w=$E2E_WORK
+w=$XDO_WORK
 rec=$w/snap/windows.txt
-source "$E2E_HELPERS"
+source "$XDO_HELPERS"
 journal() { ls "$w/home"/* 2>/dev/null | grep -i "/e2e_QUILLANE.jnl$"; }
 # shot NAME: the screen as shot-NAME.png
 shot() { xwd -root -silent > "$w/shot.xwd" && convert "$w/shot.xwd" "$w/shot-$1.png"; rm -f "$w/shot.xwd"; }
@@ -57,7 +52,7 @@ if command -v openbox > /dev/null; then
   wm=$!
   sleep 1
 fi
-start_program "$E2E_PROGRAM" || exit 0
+start_program "$XDO_PROGRAM" || exit 0
 sleep 0.5
 start_new_model e2e_
 await '[ -n "$(journal)" ] && [ "$(grep -c "^window" "$rec")" -eq 1 ]' && sleep 0.5
@@ -120,7 +115,7 @@ await_end "File > Exit"
 [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
 INNER
 # about 80 s; a loaded machine takes several times as long
-timeout 400 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
+on_server 400 "$work/inner.sh"
 result=$(cat "$work/inner.result" 2>/dev/null)
 jnl=$(ls "$work/home"/* 2>/dev/null | grep -i "/e2e_QUILLANE.jnl$")
 [ -n "$jnl" ] || jnl=$work/home/none

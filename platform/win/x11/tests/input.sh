@@ -10,28 +10,23 @@
 # paste button, and so is a text that another program (clipowner) put on the CLIPBOARD.
 # Usage: input.sh <quillane> <closewindow> <clipowner>. Skips (exit code 77, a skip to CTest) without xvfb-run or xdotool.
 set -u
-program=$(readlink -f "$1")
 closewindow=$(readlink -f "$2")
 clipowner=$(readlink -f "$3")
-helpers=$(dirname "$(readlink -f "$0")")/xdo.sh
-source "$helpers"
-need_tools "input test" xvfb-run xdotool xwininfo
-work=$(mktemp -d)
-[ -n "${INPUT_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/snap" "$work/home"
-export INPUT_HELPERS=$helpers INPUT_WORK=$work INPUT_PROGRAM=$program INPUT_CLOSE=$closewindow INPUT_CLIPOWNER=$clipowner
+source "$(dirname "$(readlink -f "$0")")/xdo.sh"
+x11_script "input test" INPUT_KEEP "$1" xvfb-run xdotool xwininfo
+export INPUT_CLOSE=$closewindow INPUT_CLIPOWNER=$clipowner
 cat > "$work/inner.sh" <<'INNER'
 set -u
-w=$INPUT_WORK
+w=$XDO_WORK
 rec=$w/snap/windows.txt
-source "$INPUT_HELPERS"
+source "$XDO_HELPERS"
 # the centre of the control with ID (the main window's tool bar buttons)
 control_centre() { awk -F'\t' -v id="$1" '$1 == "control" && $5 == id { print int($7 + $9 / 2), int($8 + $10 / 2); exit }' "$rec"; }
 # the handle of the second top-level window (the dialog open)
 dialog_handle() { awk -F'\t' '$1 == "window" { n++; if (n == 2) { print $2; exit } }' "$rec"; }
 
 cd "$w/home"
-start_program "$INPUT_PROGRAM" || exit 0
+start_program "$XDO_PROGRAM" || exit 0
 sleep 0.3
 start_new_model xdo_
 if await 'ls "$w/home" | grep -qi "^xdo_QUILLANE.jnl$"'; then
@@ -103,7 +98,7 @@ main=$(awk -F'\t' '$1 == "window" { print $3; exit }' "$rec")
 "$INPUT_CLOSE" "$main"
 await_end "the close request"
 INNER
-timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
+on_server 150 "$work/inner.sh"
 result=$(cat "$work/inner.result" 2>/dev/null)
 journal=$(ls "$work/home" 2>/dev/null | grep -i '^xdo_QUILLANE.jnl$' | head -1)
 check "the journal named by the typed prefix appeared" '[ -n "$journal" ] && grep -q "^journal=" <<< "$result"'

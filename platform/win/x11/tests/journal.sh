@@ -9,14 +9,10 @@
 # Usage: journal.sh <quillane> <source dir>. Skips (exit code 77, a skip to CTest) without xvfb-run or xdotool.
 # JOURNAL_KEEP=1 keeps the work folder.
 set -u
-program=$(readlink -f "$1")
 source_dir=$(readlink -f "$2")
-helpers=$(dirname "$(readlink -f "$0")")/xdo.sh
-source "$helpers"
-need_tools "journal test" xvfb-run xdotool
-work=$(mktemp -d)
-[ -n "${JOURNAL_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/snap" "$work/home" "$work/replay"
+source "$(dirname "$(readlink -f "$0")")/xdo.sh"
+x11_script "journal test" JOURNAL_KEEP "$1" xvfb-run xdotool
+mkdir -p "$work/replay"
 cat > "$work/home/run.cmd" <<EOF
 FILE READ WAMIT-RESULTS $source_dir/examples/data/wamit/cylinder/ cylinder
 CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2
@@ -25,12 +21,11 @@ SELECT DATA-SET BODY1
 PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )
 DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )
 EOF
-export JOURNAL_HELPERS=$helpers JOURNAL_WORK=$work JOURNAL_PROGRAM=$program
 cat > "$work/inner.sh" <<'INNER'
 set -u
-w=$JOURNAL_WORK
+w=$XDO_WORK
 rec=$w/snap/windows.txt
-source "$JOURNAL_HELPERS"
+source "$XDO_HELPERS"
 # OK of the newest dialog
 ok() {
   local ox oy
@@ -38,7 +33,7 @@ ok() {
   click "$ox" "$oy"
 }
 cd "$w/home"
-HOME="$w/home" QUILLANE_X11_SNAPSHOT="$w/snap" "$JOURNAL_PROGRAM" /COMMAND-FILE=run.cmd \
+HOME="$w/home" QUILLANE_X11_SNAPSHOT="$w/snap" "$XDO_PROGRAM" /COMMAND-FILE=run.cmd \
   > "$w/program.out" 2> "$w/program.err" < /dev/null &
 pid=$!
 if ! await '[ -f "$rec" ] && grep -q "Prefix" "$rec" && [ "$(grep -c "^window" "$rec")" -ge 2 ]'; then
@@ -61,7 +56,7 @@ choose File Plot && sleep 1 && say "file plot"
 choose File Exit
 await_end "File > Exit"
 INNER
-timeout 200 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
+on_server 200 "$work/inner.sh"
 result=$(cat "$work/inner.result" 2>/dev/null)
 jnl=$(ls "$work/home"/* 2>/dev/null | grep -i "/jnl_QUILLANE.jnl$")
 [ -n "$jnl" ] || jnl=$work/home/none

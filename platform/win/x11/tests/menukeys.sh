@@ -5,19 +5,13 @@
 # Usage: menukeys.sh <quillane>. Skips (exit code 77, a skip to CTest) without xvfb-run or xdotool.
 # MENUKEYS_KEEP=1 keeps the work folder (with the screenshots).
 set -u
-program=$(readlink -f "$1")
-helpers=$(dirname "$(readlink -f "$0")")/xdo.sh
-source "$helpers"
-need_tools "menu keys test" xvfb-run xdotool xwd convert
-work=$(mktemp -d)
-[ -n "${MENUKEYS_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/snap" "$work/home"
-export MENUKEYS_HELPERS=$helpers MENUKEYS_WORK=$work MENUKEYS_PROGRAM=$program
+source "$(dirname "$(readlink -f "$0")")/xdo.sh"
+x11_script "menu keys test" MENUKEYS_KEEP "$1" xvfb-run xdotool xwd convert
 cat > "$work/inner.sh" <<'INNER'
 set -u
-w=$MENUKEYS_WORK
+w=$XDO_WORK
 rec=$w/snap/windows.txt
-source "$MENUKEYS_HELPERS"
+source "$XDO_HELPERS"
 # the pull-down entries the record shows, joined by commas
 items() { awk -F'\t' '$1 == "item" { printf "%s,", $NF }' "$rec"; }
 # whether the bar entry MENU is drawn marked (the selection colour within its box)
@@ -27,7 +21,7 @@ marked() {
   xwd -root -silent | convert xwd:- -crop "${wd}x${ht}+${x}+${y}" -unique-colors txt:- 2>/dev/null | grep -qi "#000080"
 }
 cd "$w/home"
-start_program "$MENUKEYS_PROGRAM" || exit 0
+start_program "$XDO_PROGRAM" || exit 0
 sleep 0.5
 start_new_model keys_
 await 'ls "$w/home" | grep -qi "^keys_QUILLANE.jnl$"' && sleep 1
@@ -53,7 +47,7 @@ xwd -root -silent | convert xwd:- "$w/bar.png" 2>/dev/null
 choose File Exit
 await_end "File > Exit"
 INNER
-timeout 200 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
+on_server 200 "$work/inner.sh"
 result=$(cat "$work/inner.result" 2>/dev/null)
 has() { grep -qx "$1" <<< "$result"; }
 check "the bar shows no entry marked at first" '! has "File marked before"'

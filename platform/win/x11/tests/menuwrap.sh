@@ -5,26 +5,20 @@
 # Usage: menuwrap.sh <quillane>. Skips (exit code 77, a skip to CTest) without xvfb-run or xdotool.
 # MENUWRAP_KEEP=1 keeps the work folder (with the screenshots).
 set -u
-program=$(readlink -f "$1")
-helpers=$(dirname "$(readlink -f "$0")")/xdo.sh
-source "$helpers"
-need_tools "menu wrap test" xvfb-run xdotool xwd
-work=$(mktemp -d)
-[ -n "${MENUWRAP_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/snap" "$work/home"
-export MENUWRAP_HELPERS=$helpers MENUWRAP_WORK=$work MENUWRAP_PROGRAM=$program
+source "$(dirname "$(readlink -f "$0")")/xdo.sh"
+x11_script "menu wrap test" MENUWRAP_KEEP "$1" xvfb-run xdotool xwd
 cat > "$work/inner.sh" <<'INNER'
 set -u
-w=$MENUWRAP_WORK
+w=$XDO_WORK
 rec=$w/snap/windows.txt
-source "$MENUWRAP_HELPERS"
+source "$XDO_HELPERS"
 # the main window's left, top and width, and the bar entries as "text:left:top:right" lines
 main_rect() { awk -F'\t' '$1 == "window" && $NF ~ /^QUILLANE/ { print $4, $5, $6; exit }' "$rec"; }
 bar() { awk -F'\t' '$1 == "menu" { print $NF ":" $4 ":" $5 ":" $4 + $6 }' "$rec"; }
 # the top of the highest control of the main window (the tool bar's buttons)
 first_control() { awk -F'\t' -v top="$1" '$1 == "control" && $3 == top { if (min == "" || $8 < min) min = $8 } END { print min }' "$rec"; }
 cd "$w/home"
-start_program "$MENUWRAP_PROGRAM" || exit 0
+start_program "$XDO_PROGRAM" || exit 0
 sleep 0.5
 start_new_model wrap_
 await 'ls "$w/home" | grep -qi "^wrap_QUILLANE.jnl$"' && sleep 1
@@ -54,7 +48,7 @@ done
 choose File Exit
 await_end "File > Exit"
 INNER
-timeout 200 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
+on_server 200 "$work/inner.sh"
 result=$(cat "$work/inner.result" 2>/dev/null)
 value() { sed -n "s/^$1=//p" <<< "$result" | head -1; }
 check "the window was narrowed to 330 pixels" '[ "$(value "width 330")" = 330 ]'

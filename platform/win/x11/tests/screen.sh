@@ -8,27 +8,21 @@
 # Usage: screen.sh <quillane> <source dir>. Skips (exit code 77, a skip to CTest) without xvfb-run, xdotool,
 # xwd or convert. SCREEN_KEEP=1 keeps the work folder.
 set -u
-program=$(readlink -f "$1")
 source_dir=$(readlink -f "$2")
-helpers=$(dirname "$(readlink -f "$0")")/xdo.sh
-source "$helpers"
-need_tools "screen test" xvfb-run xdotool xwd convert
-work=$(mktemp -d)
-[ -n "${SCREEN_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/snap" "$work/home"
+source "$(dirname "$(readlink -f "$0")")/xdo.sh"
+x11_script "screen test" SCREEN_KEEP "$1" xvfb-run xdotool xwd convert
 cat > "$work/home/run.cmd" <<EOF
 FILE READ WAMIT-RESULTS $source_dir/examples/data/wamit/cylinder/ cylinder
 SELECT DATA-SET BODY1
 DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )
 EOF
-export SCREEN_HELPERS=$helpers SCREEN_WORK=$work SCREEN_PROGRAM=$program
 cat > "$work/inner.sh" <<'INNER'
 set -u
-w=$SCREEN_WORK
+w=$XDO_WORK
 rec=$w/snap/windows.txt
-source "$SCREEN_HELPERS"
+source "$XDO_HELPERS"
 cd "$w/home"
-env -u QUILLANE_SCREEN_PNG_DIR HOME="$w/home" QUILLANE_X11_SNAPSHOT="$w/snap" "$SCREEN_PROGRAM" \
+env -u QUILLANE_SCREEN_PNG_DIR HOME="$w/home" QUILLANE_X11_SNAPSHOT="$w/snap" "$XDO_PROGRAM" \
   /COMMAND-FILE=run.cmd > "$w/program.out" 2> "$w/program.err" < /dev/null &
 pid=$!
 if ! await '[ -f "$rec" ] && grep -q "Prefix" "$rec" && [ "$(grep -c "^window" "$rec")" -ge 2 ]'; then
@@ -48,7 +42,7 @@ kill "$pid"
 wait "$pid" 2>/dev/null
 say "done"
 INNER
-timeout 200 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
+on_server 200 "$work/inner.sh"
 check "the start-up dialog came" 'grep -q "^done$" "$work/inner.result"'
 check "the start-up reports the screen window as the graphics device" \
   'grep -q "Current Graphics Device : WINDOWS" "$work/pane.txt"'

@@ -5,25 +5,21 @@
 # Usage: smoke.sh <quillane> <winx11_paintalone>. Skips (exit code 77, a skip to CTest) without xvfb-run,
 # xwd, xwininfo, convert or compare.
 set -u
-program=$(readlink -f "$1")
 paintalone=$(readlink -f "$2")
 source "$(dirname "$(readlink -f "$0")")/xdo.sh"
-need_tools "smoke test" xvfb-run xwd xwininfo convert compare python3
-work=$(mktemp -d)
-[ -n "${SMOKE_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/snap" "$work/home"
-export SMOKE_WORK=$work SMOKE_PROGRAM=$program SMOKE_PAINTALONE=$paintalone
+x11_script "smoke test" SMOKE_KEEP "$1" xvfb-run xwd xwininfo convert compare python3
+export SMOKE_PAINTALONE=$paintalone
 # the inner part runs on the server; the program is ended by the process id it started
 cat > "$work/inner.sh" <<'INNER'
 set -u
-cd "$SMOKE_WORK/home"
-HOME="$SMOKE_WORK/home" QUILLANE_X11_SNAPSHOT="$SMOKE_WORK/snap" "$SMOKE_PROGRAM" \
-  > "$SMOKE_WORK/program.out" 2> "$SMOKE_WORK/program.err" < /dev/null &
+cd "$XDO_WORK/home"
+HOME="$XDO_WORK/home" QUILLANE_X11_SNAPSHOT="$XDO_WORK/snap" "$XDO_PROGRAM" \
+  > "$XDO_WORK/program.out" 2> "$XDO_WORK/program.err" < /dev/null &
 pid=$!
 ready=0
 for i in $(seq 1 200); do   # at most 20 s
-  if [ -f "$SMOKE_WORK/snap/windows.txt" ] &&
-     [ "$(grep -c "^window" "$SMOKE_WORK/snap/windows.txt")" -ge 2 ] &&
+  if [ -f "$XDO_WORK/snap/windows.txt" ] &&
+     [ "$(grep -c "^window" "$XDO_WORK/snap/windows.txt")" -ge 2 ] &&
      [ "$(xwininfo -root -tree 2>/dev/null | grep -c '"quillane" "Quillane"')" -ge 2 ]; then
     ready=1
     break
@@ -32,19 +28,19 @@ for i in $(seq 1 200); do   # at most 20 s
   sleep 0.1
 done
 sleep 0.5   # the last repaint reaches the screen
-xwininfo -root -tree > "$SMOKE_WORK/tree.txt" 2>&1
-xwd -root -silent > "$SMOKE_WORK/shot.xwd"
-"$SMOKE_PAINTALONE" "$SMOKE_WORK/snap" > "$SMOKE_WORK/alone.out" 2>&1
+xwininfo -root -tree > "$XDO_WORK/tree.txt" 2>&1
+xwd -root -silent > "$XDO_WORK/shot.xwd"
+"$SMOKE_PAINTALONE" "$XDO_WORK/snap" > "$XDO_WORK/alone.out" 2>&1
 alone=$?
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
-echo "ready=$ready alone=$alone" > "$SMOKE_WORK/inner.result"
+echo "ready=$ready alone=$alone" > "$XDO_WORK/inner.result"
 INNER
 # A screenshot races the server's last drawing on a loaded machine: a failed attempt is reported
 # and the whole run is repeated, at most three times; a fault that stays fails every attempt.
 attempt() {
   rm -rf "$work/snap" "$work/inner.result" && mkdir -p "$work/snap"
-  timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$work/inner.sh"
+  on_server 120 "$work/inner.sh"
   if ! grep -q "ready=1" "$work/inner.result" 2>/dev/null; then
     echo "smoke: the start-up dialog was not mapped within 20 s"
     cat "$work/program.err" "$work/tree.txt" 2>/dev/null | head -20

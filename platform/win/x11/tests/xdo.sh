@@ -1,5 +1,5 @@
 # platform/win/x11/tests/xdo.sh: what the scripts that run the program on a virtual X server share
-# (sourced by smoke.sh, input.sh and desktop.sh, and by their inner parts on the server).
+# (sourced by each of them, and by their inner parts on the server).
 
 # need_tools NAME TOOL...: ends the script when a tool is missing: with exit code 77, which CTest
 # counts as a skip (SKIP_RETURN_CODE), or with 1 (a failure) when QUILLANE_REQUIRE_X11_TOOLS is set,
@@ -17,6 +17,28 @@ need_tools() {
       exit 77
     fi
   done
+}
+
+# x11_script NAME KEEP PROGRAM TOOL...: the start every script shares. Ends the script as need_tools
+# does when a TOOL is missing; sets program (PROGRAM's full path), helpers (this file) and work (a new
+# folder with snap and home in it, removed at the end unless the variable named KEEP is set), and
+# exports them to the inner part as XDO_PROGRAM, XDO_HELPERS and XDO_WORK.
+x11_script() {
+  local name=$1 keep=$2
+  program=$(readlink -f "$3")
+  shift 3
+  need_tools "$name" "$@"
+  helpers=$(readlink -f "${BASH_SOURCE[0]}")
+  work=$(mktemp -d)
+  [ -n "${!keep:-}" ] || trap 'rm -rf "$work"' EXIT
+  mkdir -p "$work/snap" "$work/home"
+  export XDO_PROGRAM=$program XDO_HELPERS=$helpers XDO_WORK=$work
+}
+
+# on_server SECONDS SCRIPT: runs SCRIPT with bash on a virtual X server of its own, 1280 by 1024,
+# ended after SECONDS; the server number is the first free one from XDO_SERVER_NUM (99 when unset).
+on_server() {
+  timeout "$1" xvfb-run -n "${XDO_SERVER_NUM:-99}" -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$2"
 }
 
 # The outer part's checks: check NAME TEST counts TEST (evaluated) as passed or failed and names
