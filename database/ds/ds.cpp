@@ -103,6 +103,7 @@
 #include <string>
 
 #include "database/ds/dsint.h"
+#include "database/ds/dsmark.h"
 #include "support/auxlib/auxlib.h"
 
 namespace quillane {
@@ -293,7 +294,7 @@ void DSINIT(std::int32_t mcdir, std::int32_t nbyin, std::int32_t nbyre, std::int
             std::int32_t check_level, std::int32_t ieuni, std::int32_t iduni, std::int32_t size) {
     DsState& S = state;
     AdviseHugePages(S);
-    ++S.changes;
+    DsLayoutChanged(S);
     S.saved_areas.clear();
     if (nbyin != JNBYIN) DsErr(-21, "DSINIT", {nbyin, JNBYIN});
     if (nbyre != JNBYRE) DsErr(-22, "DSINIT", {nbyre, JNBYRE});
@@ -370,7 +371,7 @@ void DSISEL(std::int32_t slot) {
 
 void DSIFRE(std::int32_t n, std::int32_t slot, std::int32_t memory_index) {
     DsState& S = state;
-    ++S.changes;
+    DsLayoutChanged(S);
     auto free_frame = [&S](std::int32_t j) {
         if (S.ALPAG(j) != 0) --S.NOPAG();
         S.ALPAG(j) = S.FXPAG(j) = S.CDPAG(j) = S.TMPAG(j) = 0;
@@ -389,7 +390,7 @@ void DSIFRE(std::int32_t n, std::int32_t slot, std::int32_t memory_index) {
 void DSIPAL(bool report, std::int32_t n, std::int32_t owner, std::int32_t frame_state,
             std::int32_t /*page*/, std::int32_t& memory_index, std::int32_t& status) {
     DsState& S = state;
-    ++S.changes;
+    DsLayoutChanged(S);
     const std::int32_t g = S.MXPAG();
     if (!S.pool.built || static_cast<std::int32_t>(S.pool.prev.size()) != g) BuildPool(S);
     // One frame (every page miss of a block of one page) comes from the index; a run of
@@ -551,9 +552,24 @@ std::int32_t DSIADR(std::int32_t& address, std::int32_t hint, std::int32_t /*unu
 
 std::uint64_t DsChangeCount() { return state.changes; }
 
+std::int32_t DsRecordBlock(std::int32_t iarec) {
+    DsState& S = state;
+    const std::int32_t m = DsLocate(iarec < 0 ? -iarec : iarec);
+    std::int32_t j = (m - 1) / kPage;
+    while (j > 0 && S.TMPAG(j) < 0) --j;
+    return j;
+}
+
+bool DsRecordUnchanged(std::int32_t block, std::uint64_t since) {
+    const DsState& S = state;
+    if (S.layout_changed > since || block < 0) return false;
+    const auto j = static_cast<std::size_t>(block);
+    return j >= S.frame_changed.size() || S.frame_changed[j] <= since;
+}
+
 void DSPAGE(std::int32_t op, std::int32_t address) {
     DsState& S = state;
-    if (op == JPDT || op == JPRDT) ++S.changes;
+    if (op == JPDT || op == JPRDT) ++S.changes;   // the frame's store stamp is set below
     if (S.CCDIR() <= 0) {
         DsErr(-71, "DSPAGE", {});
         return;
@@ -569,8 +585,8 @@ void DSPAGE(std::int32_t op, std::int32_t address) {
     switch (op) {
         case JPF: ++S.FXPAG(j); break;
         case JPRT: --S.FXPAG(j); S.TMPAG(j) = NewStamp(S); break;
-        case JPRDT: --S.FXPAG(j); S.CDPAG(j) = -1; S.TMPAG(j) = NewStamp(S); break;
-        case JPDT: S.CDPAG(j) = -1; S.TMPAG(j) = NewStamp(S); break;
+        case JPRDT: --S.FXPAG(j); S.CDPAG(j) = -1; S.TMPAG(j) = NewStamp(S); DsStoredInto(S, j); break;
+        case JPDT: S.CDPAG(j) = -1; S.TMPAG(j) = NewStamp(S); DsStoredInto(S, j); break;
         case JPT: S.TMPAG(j) = NewStamp(S); break;
         default: DsErr(-27, "DSPAGE", {op}); return;
     }
@@ -639,7 +655,7 @@ void DsResetForTests() {
     S.dynkind.fill(-1);
     S.catalogue = {};
     S.names = {};
-    ++S.changes;
+    DsLayoutChanged(S);
     S.known_names = {};
     S.known_next = 0;
     S.first_fields.clear();

@@ -4,6 +4,7 @@
 // includes this header.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -20,8 +21,12 @@ namespace quillane {
 // w(i), i = 1 .. SIZIA; the invariants are written at the head of ds.cpp.
 struct DsState {
     alignas(8) std::int32_t mem[JSIZMX];
-    // The change count (DsChangeCount).
+    // The change count (DsChangeCount); the count at the last change that may alter any RECORD
+    // (a frame given or taken, the memory laid out again), and for each frame the count at the
+    // last store into the block it begins (DsRecordUnchanged).
     std::uint64_t changes = 0;
+    std::uint64_t layout_changed = 0;
+    std::vector<std::uint64_t> frame_changed;
     // The most words any DSINIT laid out since the last reset (only they can be in use).
     std::int32_t laid_out = 0;
 
@@ -282,10 +287,22 @@ inline std::int32_t DsLocate(std::int32_t address) {
 // Fix and release the frame holding the block whose first word is at memory index m; a block
 // of several pages is held through its first frame. DsMark marks that frame changed.
 inline void DsFix(std::int32_t m) { ++DsMem().FXPAG((m - 1) / JLNPAG); }
+// A store into the block that frame j begins.
+inline void DsStoredInto(DsState& S, std::int32_t j) {
+    if (static_cast<std::size_t>(j) >= S.frame_changed.size()) S.frame_changed.resize(std::max(j + 1, S.MXPAG()));
+    S.frame_changed[static_cast<std::size_t>(j)] = S.changes;
+}
+// Anything that may alter the words of any RECORD but a store.
+inline void DsLayoutChanged(DsState& S) { S.layout_changed = ++S.changes; }
 inline void DsMark(std::int32_t m) {
     DsState& S = DsMem();
     const std::int32_t j = (m - 1) / JLNPAG;
     ++S.changes;
+    {
+        std::int32_t head = j;   // the further pages of a block have negative stamps
+        while (head > 0 && S.TMPAG(head) < 0) --head;
+        DsStoredInto(S, head);
+    }
     S.CDPAG(j) = -1;
     S.TIMEC() = S.TIMEC() >= JMXINT ? 1 : S.TIMEC() + 1;
     if (S.TMPAG(j) > 0) {
