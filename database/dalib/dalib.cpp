@@ -291,16 +291,16 @@ void Missing(std::string_view routine, const char* verb, const char* noun, std::
     MSGFTX(key);
 }
 
-// The values got last, by the key as the caller wrote it, each with the block that holds its
-// record and the change count when it was read. An entry holds while nothing could have altered
-// that block since (a store into it, by this store or any other writer, a page given up or
-// brought in, a directory closed or opened, a reopen); other changes of the model file (a PLOT
-// writing its own records) leave it.
+// The values got last, by the key as the caller wrote it, each with the place of its record and
+// the change count when it was read. An entry holds while nothing could have altered that record
+// since (a store into it, by this store or any other writer, a page given up or brought in, a
+// directory closed or opened, a reopen); other changes of the model file (a PLOT writing other
+// settings and records of its own) leave it.
 template <typename K>
 struct ReadCache {
     struct Entry {
         typename K::Value value;
-        std::int32_t block;
+        DsRecordPlace place;
         std::uint64_t read_at;
     };
     struct Hash {
@@ -312,14 +312,14 @@ struct ReadCache {
     const typename K::Value* find(std::string_view key) {
         auto it = entries.find(key);
         if (it == entries.end()) return nullptr;
-        if (DsRecordUnchanged(it->second.block, it->second.read_at)) return &it->second.value;
+        if (DsRecordUnchanged(it->second.place, it->second.read_at)) return &it->second.value;
         entries.erase(it);
         return nullptr;
     }
-    void keep(std::string_view key, const typename K::Value& value, std::int32_t block,
+    void keep(std::string_view key, const typename K::Value& value, const DsRecordPlace& place,
               std::uint64_t read_at) {
         if (entries.size() >= 4096) entries.clear();
-        entries.insert_or_assign(std::string(key), Entry{value, block, read_at});
+        entries.insert_or_assign(std::string(key), Entry{value, place, read_at});
     }
 };
 
@@ -344,7 +344,7 @@ bool Read(std::string_view routine, std::string_view key, typename K::Value& val
     if (rec != JNOADR) {
         K::Get(ids.table, rec, ids.cur, value);
         found = true;
-        cache.keep(key, value, DsRecordBlock(rec), DsChangeCount());
+        cache.keep(key, value, DsRecordWhere(rec), DsChangeCount());
     } else {
         Missing(routine, "get", K::noun, key);
         MSGUSE(-1);

@@ -552,45 +552,55 @@ std::int32_t DSIADR(std::int32_t& address, std::int32_t hint, std::int32_t /*unu
 
 std::uint64_t DsChangeCount() { return state.changes; }
 
-std::int32_t DsRecordBlock(std::int32_t iarec) {
+DsRecordPlace DsRecordWhere(std::int32_t iarec) {
     DsState& S = state;
     const std::int32_t m = DsLocate(iarec < 0 ? -iarec : iarec);
     std::int32_t j = (m - 1) / kPage;
-    while (j > 0 && S.TMPAG(j) < 0) --j;
-    return j;
+    while (j > 0 && S.TMPAG(j) < 0) --j;   // the further pages of a block have negative stamps
+    return {j, (m - 1) / kDsGranule};
 }
 
-bool DsRecordUnchanged(std::int32_t block, std::uint64_t since) {
+bool DsRecordUnchanged(const DsRecordPlace& place, std::uint64_t since) {
     const DsState& S = state;
-    if (S.layout_changed > since || block < 0) return false;
-    const auto j = static_cast<std::size_t>(block);
-    return j >= S.frame_changed.size() || S.frame_changed[j] <= since;
+    if (S.layout_changed > since || place.block < 0 || place.granule < 0) return false;
+    auto after = [since](const std::vector<std::uint64_t>& stamps, std::int32_t i) {
+        const auto k = static_cast<std::size_t>(i);
+        return k < stamps.size() && stamps[k] > since;
+    };
+    return !after(S.frame_changed, place.block) && !after(S.granule_changed, place.granule);
 }
 
-void DSPAGE(std::int32_t op, std::int32_t address) {
+std::int32_t DsPageUse(std::int32_t op, std::int32_t address) {
     DsState& S = state;
-    if (op == JPDT || op == JPRDT) ++S.changes;   // the frame's store stamp is set below
+    if (op == JPDT || op == JPRDT) ++S.changes;
     if (S.CCDIR() <= 0) {
         DsErr(-71, "DSPAGE", {});
-        return;
+        return -1;
     }
     std::int32_t a = address < 0 ? -address : address;
     std::int32_t b = a / 32768;
     bool resident = b < DsPages(S.MSDIR(S.CCDIR())) && S.MMAP(b) > 0;
     if (!resident) {
         if (S.ICHCK() >= 3) DsErr(-40, "DSPAGE", {address, b});
-        return;
+        return -1;
     }
     std::int32_t j = (S.MMAP(b) - 1) / kPage;
     switch (op) {
         case JPF: ++S.FXPAG(j); break;
         case JPRT: --S.FXPAG(j); S.TMPAG(j) = NewStamp(S); break;
-        case JPRDT: --S.FXPAG(j); S.CDPAG(j) = -1; S.TMPAG(j) = NewStamp(S); DsStoredInto(S, j); break;
-        case JPDT: S.CDPAG(j) = -1; S.TMPAG(j) = NewStamp(S); DsStoredInto(S, j); break;
+        case JPRDT: --S.FXPAG(j); S.CDPAG(j) = -1; S.TMPAG(j) = NewStamp(S); break;
+        case JPDT: S.CDPAG(j) = -1; S.TMPAG(j) = NewStamp(S); break;
         case JPT: S.TMPAG(j) = NewStamp(S); break;
-        default: DsErr(-27, "DSPAGE", {op}); return;
+        default: DsErr(-27, "DSPAGE", {op}); return -1;
     }
     if (op != JPF) DsTouchFrame(j);
+    return j;
+}
+
+// A caller's mark of a changed page names no RECORD: the whole block is taken as changed.
+void DSPAGE(std::int32_t op, std::int32_t address) {
+    const std::int32_t j = DsPageUse(op, address);
+    if (j >= 0 && (op == JPDT || op == JPRDT)) DsStamp(state.frame_changed, j, state.changes);
 }
 
 // ---------------------------------------------------------------- page transfers

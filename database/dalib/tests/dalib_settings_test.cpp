@@ -245,11 +245,11 @@ TEST_F(SettingsTest, ReadAfterAnyWriteOfTheRecordGivesTheNewValue) {
         DSDIRS(u, d, 2, st);   // saved: what a reopen finds
         ASSERT_EQ(st, 0);
         DACHIC("DRAW GRID", 4);
+        OpenSecondDirectory();   // the writers start from another current directory
         std::int32_t v = 0;
         DAGEIC("DRAW GRID", v);
         DAGEIC("draw grid", v);
         ASSERT_EQ(v, 4);
-        OpenSecondDirectory();   // the writers start from another current directory
         c.write();
         v = -1;
         DAGEIC("DRAW GRID", v);
