@@ -16,6 +16,7 @@
 //   3. A display that is being drawn is the selected display; while one is drawn no other
 //      display can be selected or given its defaults, and its viewport cannot change.
 //   4. A routine stopped by DWWCHK changes nothing but its own status argument.
+#include <array>
 #include <cmath>
 
 #include "kestra/kestra.h"
@@ -161,15 +162,10 @@ const RoutineGuards kGuards[] = {
 
 }  // namespace
 
-bool DWWCHK(std::string_view condition, bool forbidden, std::int32_t report,
-            std::string_view routine) {
-    const std::int32_t k = TXTMCH(condition, ConditionNames(), kConditionCount);
-    if (k <= 0) {
-        MSGPUT("Illegal OPTION used in call to DWWCHK:");
-        MSGATX(1, condition);
-        MSGUSE(2);
-        return true;
-    }
+namespace {
+
+// Condition k (1-based, as TXTMCH numbers the names) checked as DWWCHK does.
+bool ConditionStops(std::int32_t k, bool forbidden, std::int32_t report, std::string_view routine) {
     const Condition& c = kConditions[k - 1];
     const bool value = c.value();
     if (value != forbidden) return false;
@@ -185,12 +181,42 @@ bool DWWCHK(std::string_view condition, bool forbidden, std::int32_t report,
     return true;
 }
 
+}  // namespace
+
+bool DWWCHK(std::string_view condition, bool forbidden, std::int32_t report,
+            std::string_view routine) {
+    const std::int32_t k = TXTMCH(condition, ConditionNames(), kConditionCount);
+    if (k <= 0) {
+        MSGPUT("Illegal OPTION used in call to DWWCHK:");
+        MSGATX(1, condition);
+        MSGUSE(2);
+        return true;
+    }
+    return ConditionStops(k, forbidden, report, routine);
+}
+
 bool kestra_detail::Stopped(std::string_view routine) {
-    for (const RoutineGuards& g : kGuards) {
+    constexpr std::size_t kCount = sizeof kGuards / sizeof kGuards[0];
+    // The guards' conditions matched once, as DWWCHK matches them at each call.
+    static const auto conditions = [] {
+        std::array<std::array<std::int32_t, 2>, kCount> k{};
+        for (std::size_t i = 0; i < kCount; ++i) {
+            k[i][0] = TXTMCH(kGuards[i].first.condition, ConditionNames(), kConditionCount);
+            k[i][1] = kGuards[i].second.condition == nullptr
+                          ? 0
+                          : TXTMCH(kGuards[i].second.condition, ConditionNames(), kConditionCount);
+        }
+        return k;
+    }();
+    auto stops = [routine](std::int32_t k, const Guard& guard) {
+        return k > 0 ? ConditionStops(k, guard.forbidden, 1, routine)
+                     : DWWCHK(guard.condition, guard.forbidden, 1, routine);
+    };
+    for (std::size_t i = 0; i < kCount; ++i) {
+        const RoutineGuards& g = kGuards[i];
         if (routine != g.routine) continue;
-        if (DWWCHK(g.first.condition, g.first.forbidden, 1, routine)) return true;
-        return g.second.condition != nullptr &&
-               DWWCHK(g.second.condition, g.second.forbidden, 1, routine);
+        if (stops(conditions[i][0], g.first)) return true;
+        return g.second.condition != nullptr && stops(conditions[i][1], g.second);
     }
     return false;
 }

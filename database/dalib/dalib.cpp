@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 
 #include "database/dalib/dastore.h"
 #include "database/dalib/daio.h"
 #include "database/ds/ds.h"
+#include "database/ds/dsmark.h"
 #include "support/auxlib/auxlib.h"
 #include "support/messag/messag.h"
 #include "support/txtlib/txtlib.h"
@@ -288,26 +291,35 @@ void Missing(std::string_view routine, const char* verb, const char* noun, std::
     MSGFTX(key);
 }
 
-// The values got last, by the key as the caller wrote it, kept while the engine's change count
-// stays where it was when they were read: any store, new or deleted record, page moved or
-// directory opened or closed (a set, a reset, a define, a reopen) drops them all.
+// The values got last, by the key as the caller wrote it, each with the place of its record and
+// the change count when it was read. An entry holds while nothing could have altered that record
+// since (a store into it, by this store or any other writer, a page given up or brought in, a
+// directory closed or opened, a reopen); other changes of the model file (a PLOT writing other
+// settings and records of its own) leave it.
 template <typename K>
 struct ReadCache {
-    std::unordered_map<std::string, typename K::Value> values;
-    std::uint64_t stamp = 0;
+    struct Entry {
+        typename K::Value value;
+        DsRecordPlace place;
+        std::uint64_t read_at;
+    };
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+    };
+    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries;
 
     const typename K::Value* find(std::string_view key) {
-        if (stamp != DsChangeCount()) {
-            values.clear();
-            return nullptr;
-        }
-        auto it = values.find(std::string(key));
-        return it == values.end() ? nullptr : &it->second;
+        auto it = entries.find(key);
+        if (it == entries.end()) return nullptr;
+        if (DsRecordUnchanged(it->second.place, it->second.read_at)) return &it->second.value;
+        entries.erase(it);
+        return nullptr;
     }
-    void keep(std::string_view key, const typename K::Value& value) {
-        if (values.size() >= 4096) values.clear();
-        values[std::string(key)] = value;
-        stamp = DsChangeCount();
+    void keep(std::string_view key, const typename K::Value& value, const DsRecordPlace& place,
+              std::uint64_t read_at) {
+        if (entries.size() >= 4096) entries.clear();
+        entries.insert_or_assign(std::string(key), Entry{value, place, read_at});
     }
 };
 
@@ -332,12 +344,12 @@ bool Read(std::string_view routine, std::string_view key, typename K::Value& val
     if (rec != JNOADR) {
         K::Get(ids.table, rec, ids.cur, value);
         found = true;
+        cache.keep(key, value, DsRecordWhere(rec), DsChangeCount());
     } else {
         Missing(routine, "get", K::noun, key);
         MSGUSE(-1);
     }
     da::Leave();
-    if (found) cache.keep(key, value);
     return found;
 }
 

@@ -103,6 +103,7 @@
 #include <string>
 
 #include "database/ds/dsint.h"
+#include "database/ds/dsmark.h"
 #include "support/auxlib/auxlib.h"
 
 namespace quillane {
@@ -293,7 +294,7 @@ void DSINIT(std::int32_t mcdir, std::int32_t nbyin, std::int32_t nbyre, std::int
             std::int32_t check_level, std::int32_t ieuni, std::int32_t iduni, std::int32_t size) {
     DsState& S = state;
     AdviseHugePages(S);
-    ++S.changes;
+    DsLayoutChanged(S);
     S.saved_areas.clear();
     if (nbyin != JNBYIN) DsErr(-21, "DSINIT", {nbyin, JNBYIN});
     if (nbyre != JNBYRE) DsErr(-22, "DSINIT", {nbyre, JNBYRE});
@@ -370,7 +371,7 @@ void DSISEL(std::int32_t slot) {
 
 void DSIFRE(std::int32_t n, std::int32_t slot, std::int32_t memory_index) {
     DsState& S = state;
-    ++S.changes;
+    DsLayoutChanged(S);
     auto free_frame = [&S](std::int32_t j) {
         if (S.ALPAG(j) != 0) --S.NOPAG();
         S.ALPAG(j) = S.FXPAG(j) = S.CDPAG(j) = S.TMPAG(j) = 0;
@@ -389,7 +390,7 @@ void DSIFRE(std::int32_t n, std::int32_t slot, std::int32_t memory_index) {
 void DSIPAL(bool report, std::int32_t n, std::int32_t owner, std::int32_t frame_state,
             std::int32_t /*page*/, std::int32_t& memory_index, std::int32_t& status) {
     DsState& S = state;
-    ++S.changes;
+    DsLayoutChanged(S);
     const std::int32_t g = S.MXPAG();
     if (!S.pool.built || static_cast<std::int32_t>(S.pool.prev.size()) != g) BuildPool(S);
     // One frame (every page miss of a block of one page) comes from the index; a run of
@@ -551,19 +552,37 @@ std::int32_t DSIADR(std::int32_t& address, std::int32_t hint, std::int32_t /*unu
 
 std::uint64_t DsChangeCount() { return state.changes; }
 
-void DSPAGE(std::int32_t op, std::int32_t address) {
+DsRecordPlace DsRecordWhere(std::int32_t iarec) {
+    DsState& S = state;
+    const std::int32_t m = DsLocate(iarec < 0 ? -iarec : iarec);
+    std::int32_t j = (m - 1) / kPage;
+    while (j > 0 && S.TMPAG(j) < 0) --j;   // the further pages of a block have negative stamps
+    return {j, (m - 1) / kDsGranule};
+}
+
+bool DsRecordUnchanged(const DsRecordPlace& place, std::uint64_t since) {
+    const DsState& S = state;
+    if (S.layout_changed > since || place.block < 0 || place.granule < 0) return false;
+    auto after = [since](const std::vector<std::uint64_t>& stamps, std::int32_t i) {
+        const auto k = static_cast<std::size_t>(i);
+        return k < stamps.size() && stamps[k] > since;
+    };
+    return !after(S.frame_changed, place.block) && !after(S.granule_changed, place.granule);
+}
+
+std::int32_t DsPageUse(std::int32_t op, std::int32_t address) {
     DsState& S = state;
     if (op == JPDT || op == JPRDT) ++S.changes;
     if (S.CCDIR() <= 0) {
         DsErr(-71, "DSPAGE", {});
-        return;
+        return -1;
     }
     std::int32_t a = address < 0 ? -address : address;
     std::int32_t b = a / 32768;
     bool resident = b < DsPages(S.MSDIR(S.CCDIR())) && S.MMAP(b) > 0;
     if (!resident) {
         if (S.ICHCK() >= 3) DsErr(-40, "DSPAGE", {address, b});
-        return;
+        return -1;
     }
     std::int32_t j = (S.MMAP(b) - 1) / kPage;
     switch (op) {
@@ -572,9 +591,16 @@ void DSPAGE(std::int32_t op, std::int32_t address) {
         case JPRDT: --S.FXPAG(j); S.CDPAG(j) = -1; S.TMPAG(j) = NewStamp(S); break;
         case JPDT: S.CDPAG(j) = -1; S.TMPAG(j) = NewStamp(S); break;
         case JPT: S.TMPAG(j) = NewStamp(S); break;
-        default: DsErr(-27, "DSPAGE", {op}); return;
+        default: DsErr(-27, "DSPAGE", {op}); return -1;
     }
     if (op != JPF) DsTouchFrame(j);
+    return j;
+}
+
+// A caller's mark of a changed page names no RECORD: the whole block is taken as changed.
+void DSPAGE(std::int32_t op, std::int32_t address) {
+    const std::int32_t j = DsPageUse(op, address);
+    if (j >= 0 && (op == JPDT || op == JPRDT)) DsStamp(state.frame_changed, j, state.changes);
 }
 
 // ---------------------------------------------------------------- page transfers
@@ -639,7 +665,7 @@ void DsResetForTests() {
     S.dynkind.fill(-1);
     S.catalogue = {};
     S.names = {};
-    ++S.changes;
+    DsLayoutChanged(S);
     S.known_names = {};
     S.known_next = 0;
     S.first_fields.clear();

@@ -4,6 +4,7 @@
 // includes this header.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -20,8 +21,15 @@ namespace quillane {
 // w(i), i = 1 .. SIZIA; the invariants are written at the head of ds.cpp.
 struct DsState {
     alignas(8) std::int32_t mem[JSIZMX];
-    // The change count (DsChangeCount).
+    // The change count (DsChangeCount); the count at the last change that may alter any RECORD
+    // (a frame given or taken, the memory laid out again); for each frame the count at which
+    // DSPAGE last marked the block it begins changed; for each granule of kDsGranule words of
+    // memory the count at the last store marked at a word of it (DsMark, a record access entry's
+    // store: a RECORD's stores are marked at its first word). DsRecordUnchanged reads them.
     std::uint64_t changes = 0;
+    std::uint64_t layout_changed = 0;
+    std::vector<std::uint64_t> frame_changed;
+    std::vector<std::uint64_t> granule_changed;
     // The most words any DSINIT laid out since the last reset (only they can be in use).
     std::int32_t laid_out = 0;
 
@@ -246,6 +254,9 @@ void DSIPAL(bool report, std::int32_t n, std::int32_t owner, std::int32_t state,
 void DSIFRE(std::int32_t n, std::int32_t slot, std::int32_t memory_index);
 // Frame j got a new owner or a new stamp (the clock's value): the frame search's index follows.
 void DsTouchFrame(std::int32_t j);
+// DSPAGE without the mark of its block as changed (the record access entries mark the RECORD
+// they store into); the frame of the block, -1 when there is none.
+std::int32_t DsPageUse(std::int32_t op, std::int32_t address);
 // Makes slot current (0 or less: none).
 void DSISEL(std::int32_t slot);
 // Moves count records of reclen words between the file on unit and memory[first_word-1 ..]
@@ -282,10 +293,21 @@ inline std::int32_t DsLocate(std::int32_t address) {
 // Fix and release the frame holding the block whose first word is at memory index m; a block
 // of several pages is held through its first frame. DsMark marks that frame changed.
 inline void DsFix(std::int32_t m) { ++DsMem().FXPAG((m - 1) / JLNPAG); }
+constexpr std::int32_t kDsGranule = 16;
+inline void DsStamp(std::vector<std::uint64_t>& stamps, std::int32_t i, std::uint64_t count) {
+    const auto k = static_cast<std::size_t>(i);
+    if (k >= stamps.size()) stamps.resize(std::max<std::size_t>(k + 1, 2 * stamps.size()));
+    stamps[k] = count;
+}
+// A store at memory index m (the first word of a RECORD for a RECORD's stores).
+inline void DsStoredAt(DsState& S, std::int32_t m) { DsStamp(S.granule_changed, (m - 1) / kDsGranule, S.changes); }
+// Anything that may alter the words of any RECORD but a marked store.
+inline void DsLayoutChanged(DsState& S) { S.layout_changed = ++S.changes; }
 inline void DsMark(std::int32_t m) {
     DsState& S = DsMem();
     const std::int32_t j = (m - 1) / JLNPAG;
     ++S.changes;
+    DsStoredAt(S, m);
     S.CDPAG(j) = -1;
     S.TIMEC() = S.TIMEC() >= JMXINT ? 1 : S.TIMEC() + 1;
     if (S.TMPAG(j) > 0) {

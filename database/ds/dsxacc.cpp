@@ -324,7 +324,8 @@ void DSXXXX(std::int32_t e, std::int32_t jxxx, std::int32_t idtab, std::int32_t 
     // A RECORD of another TABLE would be read or overwritten through this TABLE's FIELDs.
     if (level >= 2) CheckTable(idtab, iarec, m);
     const bool put = jxxx == JPUT;
-    DSPAGE(put ? JPDT : JPT, iarec);
+    DsPageUse(put ? JPDT : JPT, iarec);
+    if (put) DsStoredAt(S, m);
     for (std::int32_t i = 0; i < n; ++i) {
         if (fields[i].idfld == JNONE) continue;
         m = Move(put, idtab, iarec, m, fields[i]);
@@ -377,7 +378,8 @@ DsChunk DsChunkAccess(bool put, bool reals, std::int32_t vtab, std::int32_t rec,
         if (put) std::memcpy(&S.w(first), bytes, size);
         else std::memcpy(bytes, &S.w(first), size);
     }
-    DSPAGE(put && c.moved > 0 ? JPDT : JPT, rec);
+    DsPageUse(put && c.moved > 0 ? JPDT : JPT, rec);
+    if (put && c.moved > 0) DsStoredAt(S, m);
     return c;
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "support/messag/messag.h"
@@ -16,6 +18,10 @@ namespace {
 
 struct RegistryState {
     std::vector<WdCbkEntry> entries;   // registration order
+    // The first entry of each name, and of each upper-cased name (95 characters) among the
+    // entries of kind 1, which take the name in any letter case; rebuilt after a registration.
+    std::unordered_map<std::string, std::size_t> by_name, by_upper_name;
+    bool index_stale = true;
     std::int32_t call_status = 0;
     int trace_level = 0;
     bool windows_front_end = false;
@@ -73,6 +79,7 @@ std::int32_t call_text_routine(const WdRoutine& handle, std::string& text, void*
 
 int WdCbkRegistry(WdRoutine routine, std::string_view name, std::int32_t kind) {
     if (name.empty()) return 1;
+    state.index_stale = true;
     for (WdCbkEntry& e : state.entries) {
         if (names_match(e, name)) {
             e.routine = routine;
@@ -88,10 +95,25 @@ int WdCbkRegistry(WdRoutine routine, std::string_view name, std::int32_t kind) {
     return 0;
 }
 
+// The first entry names_match accepts, found through the two indexes.
 const WdCbkEntry* WdCbkFind(std::string_view name) {
-    for (const WdCbkEntry& e : state.entries)
-        if (names_match(e, name)) return &e;
-    return nullptr;
+    if (state.index_stale) {
+        state.by_name.clear();
+        state.by_upper_name.clear();
+        for (std::size_t i = 0; i < state.entries.size(); ++i) {
+            const WdCbkEntry& e = state.entries[i];
+            state.by_name.try_emplace(e.name, i);
+            if (e.kind == 1) state.by_upper_name.try_emplace(WdTextUpper(e.name.substr(0, 95)), i);
+        }
+        state.index_stale = false;
+    }
+    std::size_t first = state.entries.size();
+    if (auto it = state.by_name.find(std::string(name)); it != state.by_name.end()) first = it->second;
+    if (!state.by_upper_name.empty()) {
+        auto it = state.by_upper_name.find(WdTextUpper(name.substr(0, 95)));
+        if (it != state.by_upper_name.end() && it->second < first) first = it->second;
+    }
+    return first < state.entries.size() ? &state.entries[first] : nullptr;
 }
 
 WdRoutine WdCbkRoutine(std::string_view name) {

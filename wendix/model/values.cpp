@@ -15,8 +15,15 @@ namespace {
 constexpr std::string_view kUndefined = "WdUndefined_";
 constexpr std::string_view kValidate = "WdValidate_";
 
-std::string undef_key(std::string_view key) { return std::string(kUndefined) + std::string(key); }
-std::string valid_key(std::string_view key) { return std::string(kValidate) + std::string(key); }
+// The key of an item's companion entry, built in one allocation.
+std::string companion_key(std::string_view prefix, std::string_view key) {
+    std::string k;
+    k.reserve(prefix.size() + key.size());
+    k.append(prefix).append(key);
+    return k;
+}
+std::string undef_key(std::string_view key) { return companion_key(kUndefined, key); }
+std::string valid_key(std::string_view key) { return companion_key(kValidate, key); }
 
 // Selects Wendix and clears the status record, so that the status read afterwards is the one
 // of the operation that follows.

@@ -186,6 +186,80 @@ TEST_F(SettingsTest, ResetAllAtSessionStartTakesOnlyFlaggedIntegerRealText) {
     EXPECT_EQ(xmin, -4.0);
 }
 
+// A value read is kept for the next reads; whatever then writes its record, the next read gives
+// what the record holds now, and a store elsewhere in the model file leaves it as it was.
+TEST_F(SettingsTest, ReadAfterAnyWriteOfTheRecordGivesTheNewValue) {
+    // The record of "DRAW GRID" written through the engine's record access, as any code may.
+    auto put_through_engine = [](std::int32_t value) {
+        std::int32_t st = 0, u = kUnit, d = 1, idtab = 0, idkey = 0, idcur = 0, kind = 0;
+        DSDIRC(u, d, st);
+        daio::FieldId("DIC.KEY", idtab, idkey, kind, st);
+        daio::FieldId("DIC.CUR", idtab, idcur, kind, st);
+        std::int32_t ix = 0, rec = JNOADR;
+        DSFNDC(idtab, idkey, "DRAW GRID       ", ix, rec);
+        ASSERT_NE(rec, JNOADR);
+        daio::PutI(idtab, rec, idcur, value);
+    };
+    // The directory closed unsaved and opened again from the file, no new start of the engine.
+    auto reopen_unsaved = [this] {
+        std::int32_t u = kUnit, d = 1, st = -99;
+        DSDIRS(u, d, 3, st);
+        ASSERT_EQ(st, 0);
+        std::string name = "Directory 1 for Common Data";
+        name.resize(80, ' ');
+        std::int32_t mxtab = 96, mxfld = 288, msdir = 0;
+        DSDIRO(kUnit, 1, JOLDRW, 0, JCOMON, name, mxtab, mxfld, msdir, st);
+        ASSERT_EQ(st, 0);
+        DeclareSchema();
+        DSDIRU(kUnit, 1, 0, " ", st);
+        DEDCID(st);
+        std::int32_t one = 1;
+        DASDIR("INSTALL", one);
+    };
+    struct Case {
+        const char* writer;
+        std::function<void()> write;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"store's change", [] { DACHIC("draw grid", 7); }, 7},
+        {"store's reset", [] { DARSIC("DRAW GRID"); }, 1},
+        {"reset walk", [] { DARSIC("**** RESET ****"); }, 1},
+        {"record access", [&] { put_through_engine(9); }, 9},
+        {"reopen unsaved", [&] { reopen_unsaved(); }, 3},
+        {"other setting", [] { DACHIC("DRAW AXES", 5); }, 4},
+        {"other table", [] { DACHTC("TITLE", "new title"); }, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writer);
+        DsResetForTests();
+        DaResetForTests();
+        std::filesystem::remove(Path());
+        OpenModel();
+        std::int32_t st = 0;
+        DADFIC("DRAW GRID", 1, "RESET", st);
+        DADFIC("DRAW AXES", 1, " ", st);
+        DADFTC("TITLE", "old", " ", st);
+        DACHIC("DRAW GRID", 3);
+        std::int32_t u = kUnit, d = 1;
+        DSDIRS(u, d, 2, st);   // saved: what a reopen finds
+        ASSERT_EQ(st, 0);
+        DACHIC("DRAW GRID", 4);
+        OpenSecondDirectory();   // the writers start from another current directory
+        std::int32_t v = 0;
+        DAGEIC("DRAW GRID", v);
+        DAGEIC("draw grid", v);
+        ASSERT_EQ(v, 4);
+        c.write();
+        v = -1;
+        DAGEIC("DRAW GRID", v);
+        EXPECT_EQ(v, c.expected);
+        DAGEIC("draw grid", v);
+        EXPECT_EQ(v, c.expected);
+        EXPECT_TRUE(Issued().empty());
+    }
+}
+
 TEST_F(SettingsTest, ResetWalkRefusesAForeignTable) {
     OpenModel();
     std::int32_t st = 9;

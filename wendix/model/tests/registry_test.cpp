@@ -59,6 +59,12 @@ TEST_F(Registry, LookupFollowsTheCallingKind) {
     WdCbkRegistry(WdRoutine(&refuse), long_name + "y", 1);
     EXPECT_EQ(WdCbkFind(long_name + "Z")->routine, WdRoutine(&refuse));
     EXPECT_EQ(WdCbkFind(long_name + "Z")->name, long_name + "X");
+
+    // a registration again under a name takes effect at the next lookup, its kind included
+    ASSERT_EQ(WdCbkRegistry(WdRoutine(&other), "FileMenuCbk", 1), 0);
+    ASSERT_NE(WdCbkFind("FILEMENUCBK"), nullptr);
+    EXPECT_EQ(WdCbkFind("FILEMENUCBK")->routine, WdRoutine(&other));
+    EXPECT_EQ(WdCbkFind("filemenucbk")->name, "FileMenuCbk");
 }
 
 TEST_F(Registry, CallsInEitherKind) {
