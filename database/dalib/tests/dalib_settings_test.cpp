@@ -260,6 +260,23 @@ TEST_F(SettingsTest, ReadAfterAnyWriteOfTheRecordGivesTheNewValue) {
     }
 }
 
+// A text as long as a setting holds, changed only in its last characters, is read anew: the
+// change lies words beyond the record's first.
+TEST_F(SettingsTest, ALongTextChangedAtItsEndIsReadAnew) {
+    OpenModel();
+    std::int32_t st = 0;
+    const std::string first(71, 'a');
+    DADFTC("TITLE USER 4", first + "a", " ", st);
+    ASSERT_EQ(st, 0);
+    std::string t(72, ' ');
+    DAGETC("TITLE USER 4", t);
+    EXPECT_EQ(t, first + "a");
+    DACHTC("TITLE USER 4", first + "z");
+    DAGETC("TITLE USER 4", t);
+    EXPECT_EQ(t, first + "z");
+    EXPECT_TRUE(Issued().empty());
+}
+
 TEST_F(SettingsTest, ResetWalkRefusesAForeignTable) {
     OpenModel();
     std::int32_t st = 9;
