@@ -45,6 +45,17 @@ constexpr char kThird[] = "TESTCBK3";
 
 struct ProgramEnded {};
 
+// A callback body that issues the messages, each flushed with its kind, and returns the result.
+std::function<int(const std::string&)> Issuing(std::vector<Delivered> said, int result) {
+    return [said, result](const std::string&) {
+        for (const Delivered& d : said) {
+            WdMsgQueue(d.text);
+            WdMsgFlush(d.kind, 0);
+        }
+        return result;
+    };
+}
+
 std::string get_text(const char* key, std::int32_t& status) {
     std::string text(20, ' ');
     XSGTXT(key, text, status);
@@ -228,13 +239,7 @@ TEST_F(ProtocolTest, AFailedFillInAWindowReportsTheCallbacksCauseOnce) {
          {{kWdMsgInfo, "Three directions\n"}, {kWdMsgWarning, "One is odd\n"}}},
     };
     for (const Case& c : cases) {
-        bodies[kFirst] = [&](const std::string&) {
-            for (const Delivered& d : c.said) {
-                WdMsgQueue(d.text);
-                WdMsgFlush(d.kind, 0);
-            }
-            return c.result;
-        };
+        bodies[kFirst] = Issuing(c.said, c.result);
         delivered().clear();
         EXPECT_EQ(WdCbkFill(0, list), c.result);
         EXPECT_EQ(delivered(), c.shown) << c.said.size() << " messages, result " << c.result;
@@ -272,13 +277,7 @@ TEST_F(ProtocolTest, ADialogWhoseUpdateFailsInAWindowSaysWhyInABox) {
         {1, 1, {none, ended}, {none, ended}, false},
     };
     for (const Case& c : cases) {
-        bodies[kFirst] = [&](const std::string&) {
-            for (const Delivered& d : c.said) {
-                WdMsgQueue(d.text);
-                WdMsgFlush(d.kind, 0);
-            }
-            return c.result;
-        };
+        bodies[kFirst] = Issuing(c.said, c.result);
         delivered().clear();
         calls.clear();
         EXPECT_EQ(WdItemActivate(c.line_mode, dialog), c.result);
