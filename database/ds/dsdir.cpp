@@ -95,6 +95,8 @@ std::string CheckDescriptors(DsState& S, std::int32_t p, std::int32_t mxtab, std
         if (rca(t, NOREC) < 0 || rca(t, SZREC) < 0 || rca(t, NDREC) < 0 || rca(t, NAREC) < 0 ||
             !in(rca(t, NLEVL), -1, 64))
             return at + " has a record count out of range";
+        if ((rca(t, NOREC) == 0) != (rca(t, IAFST) == JNOADR) || (rca(t, NOREC) == 0) != (rca(t, IALST) == JNOADR))
+            return at + " has a chain of RECORDs that does not match its count " + std::to_string(rca(t, NOREC));
         for (int k : {IAFST, IALST, IATBL, IATB2})
             if (!address(rca(t, k)))
                 return at + " has address " + std::to_string(rca(t, k)) + " beyond the words in use";

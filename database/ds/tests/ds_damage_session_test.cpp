@@ -234,14 +234,16 @@ TEST(DsDamagedModelFile, RefusedDirectoryLeavesTheFileAsFound) {
     // The control table's count of TABLEs, a field descriptor's key sub-table, a stored
     // declaration that no longer matches the program's (refused by the description check), a
     // field link that turns a TABLE's chain of fields into a loop; the level count of TABLE 2,
-    // the key index of the catalogue's 223 RECORDs in blocks of 100: none, one, too many.
+    // the key index of the catalogue's 223 RECORDs in blocks of 100: none, one, too many; no last
+    // RECORD in the chain of TABLE 4's one RECORD.
     const std::vector<Damage> cases = {{area, 0, 0},
                                        {area, 176, 0},
                                        {area, 66, 123456789},
                                        {area, 3124, 0},
                                        {area, access + 10 * 2 + 7, -1},
                                        {area, access + 10 * 2 + 7, 1},
-                                       {area, access + 10 * 2 + 7, 3}};
+                                       {area, access + 10 * 2 + 7, 3},
+                                       {area, access + 10 * 4 + 2, -1}};
     const std::vector<Outcome> outcomes = RunDamaged(dir, sound, cases);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE("word " + std::to_string(cases[i].offset) + " := " + std::to_string(cases[i].value));
