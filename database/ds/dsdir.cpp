@@ -2,6 +2,7 @@
 // end of the description phase (DSDIRU), save and close (DSDIRS), and the current directory
 // (DSDIRQ, DSDIRC).
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -30,11 +31,33 @@ void SetRecordCount(std::int32_t unit, std::int32_t last, std::int32_t& status) 
     DSIFWW(unit, JLNFRC, 1, 1, 1, WDBCT, header, status);
 }
 
+// What is wrong with the stored shape of a key index (sub-table k of a KEY field of the kind, with
+// blocks of lblck slots, over n RECORDs), or an empty text. Every append and removal keeps the
+// level count at the least height whose blocks hold the entries (0 or 1 for one entry, -1 or 0
+// for none), and a root while there are entries; the form word says which indexes the kind keeps.
+template <typename Rca>
+std::string IndexShape(Rca rca, std::int32_t k, std::int32_t kind, std::int32_t lblck, std::int32_t n) {
+    using namespace dsw;
+    const bool two = kind == JIAK2 || kind == JAAK2;
+    if (rca(k, ISKEY) != (two ? 3 : 1)) return " has index form " + std::to_string(rca(k, ISKEY));
+    const std::int32_t levels = rca(k, NLEVL);
+    const std::int64_t b = std::max<std::int32_t>(2, lblck);
+    std::int64_t below = 1;   // b to the power levels - 1, or the first power past n
+    for (std::int32_t h = 1; h < levels && below <= n; ++h) below *= b;
+    const bool holds = levels <= 1 ? n <= (levels < 0 ? 0 : levels == 0 ? 1 : b) : below * b >= n;
+    if (!holds || (levels >= 2 && below >= n) || (n == 0 && levels > 0))
+        return " has an index of " + std::to_string(levels) + " levels for " + std::to_string(n) + " records";
+    if (n > 0 && (rca(k, IATBL) == JNOADR || (two && rca(k, IATB2) == JNOADR)))
+        return " has no index root for " + std::to_string(n) + " records";
+    return {};
+}
+
 // The schema words of a directory read from a file, checked before any of them is used as an
 // offset, a length, a count or an id: every TABLE in use has a sound record length and field
 // links, every FIELD a known kind, a TABLE in use, counts in their ranges and a value that lies
-// inside its TABLE's record, every KEY field a key sub-table that points back at it, and every
-// address of the record access table lies in the directory. Returns what is wrong first.
+// inside its TABLE's record, every KEY field a key sub-table that points back at it and an index
+// of a shape that holds its RECORDs, and every address of the record access table lies in the
+// words in use. Returns what is wrong first.
 std::string CheckDescriptors(DsState& S, std::int32_t p, std::int32_t mxtab, std::int32_t mxfld,
                              std::int32_t msdir) {
     using namespace dsw;
@@ -45,7 +68,8 @@ std::string CheckDescriptors(DsState& S, std::int32_t p, std::int32_t mxtab, std
     auto fld = [&](std::int32_t f, int k) { return S.w(offld + 31LL * f + k); };
     auto rca = [&](std::int32_t t, int k) { return S.w(ofrca + 10LL * t + k); };
     const std::int64_t max_bytes = 4LL * msdir;
-    const std::int64_t max_address = 8LL * msdir;
+    // Blocks lie within the words in use (checked against the directory's size before).
+    const std::int64_t max_address = 8LL * S.w(p + SZDIR);
     auto in = [](std::int64_t v, std::int64_t lo, std::int64_t hi) { return v >= lo && v <= hi; };
     auto field_ref = [&](std::int32_t v) { return in(v, 0, mxfld); };
     auto address = [&](std::int32_t a) { return a == JNOADR || in(a, 1, max_address - 1); };
@@ -56,7 +80,7 @@ std::string CheckDescriptors(DsState& S, std::int32_t p, std::int32_t mxtab, std
 
     if (!in(S.w(p + IDTBC), 0, mxtab)) return word("Current table", S.w(p + IDTBC)) + " out of range";
     if (!field_ref(S.w(p + IDFLC))) return word("Current field", S.w(p + IDFLC)) + " out of range";
-    if (!address(S.w(p + IADEL))) return word("Deleted-list head", S.w(p + IADEL)) + " outside the directory";
+    if (!address(S.w(p + IADEL))) return word("Deleted-list head", S.w(p + IADEL)) + " beyond the words in use";
     for (std::int32_t t = 1; t <= mxtab; ++t) {
         const std::int32_t code = tab(t, ICODE);
         if (code == 0) continue;
@@ -71,9 +95,11 @@ std::string CheckDescriptors(DsState& S, std::int32_t p, std::int32_t mxtab, std
         if (rca(t, NOREC) < 0 || rca(t, SZREC) < 0 || rca(t, NDREC) < 0 || rca(t, NAREC) < 0 ||
             !in(rca(t, NLEVL), -1, 64))
             return at + " has a record count out of range";
+        if ((rca(t, NOREC) == 0) != (rca(t, IAFST) == JNOADR) || (rca(t, NOREC) == 0) != (rca(t, IALST) == JNOADR))
+            return at + " has a chain of RECORDs that does not match its count " + std::to_string(rca(t, NOREC));
         for (int k : {IAFST, IALST, IATBL, IATB2})
             if (!address(rca(t, k)))
-                return at + " has address " + std::to_string(rca(t, k)) + " outside the directory";
+                return at + " has address " + std::to_string(rca(t, k)) + " beyond the words in use";
     }
     for (std::int32_t f = 1; f <= mxfld; ++f) {
         const std::int32_t kind = fld(f, KDFLD);
@@ -105,6 +131,10 @@ std::string CheckDescriptors(DsState& S, std::int32_t p, std::int32_t mxtab, std
         }
         if (DsIsKeyKind(kind) && fld(f, LBLCK) > msdir)
             return at + " has index block length " + std::to_string(fld(f, LBLCK));
+        if (DsIsKeyKind(kind)) {
+            const std::string shape = IndexShape(rca, fld(f, IKTAB), kind, fld(f, LBLCK), rca(t, NOREC));
+            if (!shape.empty()) return at + shape;
+        }
     }
     // Every walk over a table's fields follows these links: each chain ends, within the
     // table's own fields.
@@ -386,7 +416,10 @@ void DSDIRO(std::int32_t dbuni, std::int32_t iddir, std::int32_t mode, std::int3
     if (!damage.empty()) {
         DSIFRE(0, slot, 0);
         S.units[dbuni].refused_damaged = true;
-        DsReportDamaged("DSDIRO", file_name, damage);
+        DsReportDamaged("DSDIRO", file_name, damage,
+                        "In the control area of directory " + std::to_string(iddir) + " (file records " +
+                            std::to_string(dbdir) + " to " +
+                            std::to_string(dbdir + (std::int64_t(szddt) + n - 1) / JLNFRC) + "):");
         status = -13;
         return;
     }

@@ -296,10 +296,26 @@ void DSERRO(std::int32_t iercod, std::string_view subnam, std::int32_t nval, std
     PRSTOP(1);
 }
 
+namespace {
+
+// Word k of the current directory's control area (with its file page map) as its last save, or
+// its open, left it on the file; -1 for an index outside the area.
+std::int64_t AreaWord(DsState& S, std::int32_t slot, std::int32_t index) {
+    const std::int64_t k = std::int64_t(index) - S.CMDIR(slot);
+    return k >= 0 && k < std::int64_t(S.SZDDT(slot)) + DsPages(S.MSDIR(slot)) ? k : -1;
+}
+
+}  // namespace
+
 bool DsAsOnFile(std::int32_t index) {
     DsState& S = DsMem();
     const std::int32_t slot = S.CCDIR();
     if (slot <= 0 || S.UNDIR(slot) <= 0 || index < 1 || index > S.MXPAG() * JLNPAG) return false;
+    if (const std::int64_t k = AreaWord(S, slot, index); k >= 0) {
+        const auto& saved = static_cast<std::size_t>(slot) < S.saved_areas.size() ? S.saved_areas[slot]
+                                                                                     : std::vector<std::int32_t>{};
+        return k < static_cast<std::int64_t>(saved.size()) && saved[static_cast<std::size_t>(k)] == S.w(index);
+    }
     const std::int32_t j = (index - 1) / JLNPAG;
     std::int32_t first = j;   // the frame that begins the block
     while (first > 0 && S.TMPAG(first) < 0) --first;
@@ -323,23 +339,22 @@ std::int32_t DsStoredAddress(std::string_view routine, std::int32_t holder, std:
     if (address > 0 && page < DsPages(S.MSDIR(slot)) &&
         (S.MMAP(page) != DS_ABSENT || (S.UNDIR(slot) > 0 && S.FMAP(page) != DS_ABSENT)))
         return address;
-    if (DsAsOnFile(index))
-        DsDamaged(routine, holder, "The block at " + std::to_string(holder) + " names RECORD " +
-                                       std::to_string(address) + ", which is none");
+    if (DsAsOnFile(index)) {
+        const std::string none = " names RECORD " + std::to_string(address) + ", which is none";
+        if (AreaWord(S, slot, index) >= 0) DsDamagedArea(routine, index, "The control area" + none);
+        DsDamaged(routine, holder, "The block at " + std::to_string(holder) + none);
+    }
     return address;
 }
 
-void DsDamaged(std::string_view routine, std::int32_t address, const std::string& what) {
+namespace {
+
+[[noreturn]] void Damaged(std::string_view routine, const std::string& where, const std::string& what) {
     DsState& S = DsMem();
     const std::int32_t slot = S.CCDIR();
     const std::string path = slot > 0 ? DsUnitPath(S.UNDIR(slot)) : std::string(" ");
     const std::string indent(18, ' ');
     S.lines[0] = "%DS--------FATAL: DAMAGED FILE detected in " + std::string(routine.substr(0, 6));
-    const std::int32_t b = address / 32768;
-    std::string where = "At page " + std::to_string(b);
-    if (slot > 0 && b >= 0 && b < DsPages(S.MSDIR(slot)) && S.FMAP(b) != DS_ABSENT)
-        where += " (file record " + std::to_string(S.FMAP(b)) + ")";
-    where += " of directory " + std::to_string(slot > 0 ? S.IDDIR(slot) : 0) + ":";
     S.lines[1] = indent + "The model file is damaged: " + path;
     S.lines[2] = indent + where;
     S.lines[3] = indent + what;
@@ -356,6 +371,27 @@ void DsDamaged(std::string_view routine, std::int32_t address, const std::string
     DsCloseUnsaved();
     PRSTOP(1);
     std::abort();   // PRSTOP does not come back
+}
+
+}  // namespace
+
+void DsDamaged(std::string_view routine, std::int32_t address, const std::string& what) {
+    DsState& S = DsMem();
+    const std::int32_t slot = S.CCDIR();
+    const std::int32_t b = address / 32768;
+    std::string where = "At page " + std::to_string(b);
+    if (slot > 0 && b >= 0 && b < DsPages(S.MSDIR(slot)) && S.FMAP(b) != DS_ABSENT)
+        where += " (file record " + std::to_string(S.FMAP(b)) + ")";
+    Damaged(routine, where + " of directory " + std::to_string(slot > 0 ? S.IDDIR(slot) : 0) + ":", what);
+}
+
+void DsDamagedArea(std::string_view routine, std::int32_t index, const std::string& what) {
+    DsState& S = DsMem();
+    const std::int32_t slot = S.CCDIR();
+    const std::int64_t k = slot > 0 ? AreaWord(S, slot, index) : -1;
+    std::string where = "In the control area";
+    if (k >= 0) where += " (file record " + std::to_string(S.DBDIR(slot) + k / JLNFRC) + ")";
+    Damaged(routine, where + " of directory " + std::to_string(slot > 0 ? S.IDDIR(slot) : 0) + ":", what);
 }
 
 void DsErr(std::int32_t code, std::string_view routine, std::vector<std::int32_t> values,

@@ -140,10 +140,14 @@ std::string CheckEntries(std::int32_t unit, const std::int32_t* header) {
 
 }  // namespace
 
-void DsReportDamaged(std::string_view routine, std::string_view file_name, std::string_view what) {
+void DsReportDamaged(std::string_view routine, std::string_view file_name, std::string_view what,
+                     std::string_view where) {
     std::int32_t values[1] = {kBadStructure};
     DSERRO(-13, routine, 1, values, file_name);
-    MSGPUT("                  " + std::string(what.substr(0, 61)));
+    const std::string indent(18, ' ');
+    MSGPUT(indent + "The model file is damaged: " + std::string(file_name));
+    if (!where.empty()) MSGPUT(indent + std::string(where));
+    MSGPUT(indent + std::string(what.substr(0, 61)));
     MSGUSE(0);
 }
 
@@ -641,7 +645,8 @@ namespace {
 // Writes every open directory of the file on dbuni (0: of every file; only_changed: only those
 // that changed since their last save) and commits each file whose directories were all
 // written. The first failure lands in status; failed marks its unit.
-void SaveFiles(std::int32_t dbuni, bool only_changed, std::int32_t& status, std::vector<bool>& failed) {
+void SaveFiles(std::int32_t dbuni, bool only_changed, std::int32_t& status, std::vector<bool>& failed,
+               const std::vector<bool>& left = {}) {
     DsState& S = DsMem();
     auto note = [&](std::int32_t unit, std::int32_t st) {
         if (st == 0) return;
@@ -657,13 +662,16 @@ void SaveFiles(std::int32_t dbuni, bool only_changed, std::int32_t& status, std:
         if (S.UNDIR(i) <= 0) continue;
         if (dbuni != 0 && S.UNDIR(i) != dbuni) continue;
         if (only_changed && !DsDirectoryChanged(i)) continue;
+        if (static_cast<std::size_t>(S.UNDIR(i)) < left.size() && left[S.UNDIR(i)]) continue;
         std::int32_t u = S.UNDIR(i), d = S.IDDIR(i), st = 0;
         DSDIRS(u, d, 2, st);
         note(u, st);
     }
     S.defer_commit = false;
     for (std::int32_t u = 1; u < static_cast<std::int32_t>(S.units.size()); ++u)
-        if (S.units[u].open && !failed[u] && (dbuni == 0 || u == dbuni)) note(u, DsJournalCommit(u, {}, true));
+        if (S.units[u].open && !failed[u] && (dbuni == 0 || u == dbuni) &&
+            (static_cast<std::size_t>(u) >= left.size() || !left[u]))
+            note(u, DsJournalCommit(u, {}, true));
 }
 
 }  // namespace
@@ -719,7 +727,12 @@ void DSDBFS(std::int32_t dbuni, std::int32_t close_status, std::int32_t& status)
     // to its last save (at the close), so the file never holds this save of some directories
     // (the data-set list of Common Data, say) beside the last save of others.
     const bool saving = s <= 2;
-    if (saving) SaveFiles(s == 0 ? 0 : dbuni, false, status, failed);
+    // A file whose directory was refused as damaged, and of which this session saved nothing,
+    // is closed as it was found (below): a closing save does not write its other directories.
+    std::vector<bool> left(S.units.size(), false);
+    for (std::size_t u = 1; u < S.units.size(); ++u)
+        left[u] = s <= 1 && S.units[u].open && S.units[u].refused_damaged && !S.units[u].saved && !S.units[u].scratch;
+    if (saving) SaveFiles(s == 0 ? 0 : dbuni, false, status, failed, left);
     if (s == 2) {
         bool any = false;
         for (std::int32_t i = 1; i <= S.MCDIR() && !any; ++i) any = S.IDDIR(i) > 0 && S.UNDIR(i) == dbuni;

@@ -425,8 +425,10 @@ inline std::int32_t DsHeaderRecords(std::int64_t nd) {
     return static_cast<std::int32_t>((23 * nd + 27) / JLNFRC + 1);
 }
 // Reports a model file that fails the checks made before its words are used: code -13 with
-// the I/O status of an illegal file structure, and a line naming what is wrong.
-void DsReportDamaged(std::string_view routine, std::string_view file_name, std::string_view what);
+// the I/O status of an illegal file structure, the file named as damaged, where (when given)
+// and what is wrong.
+void DsReportDamaged(std::string_view routine, std::string_view file_name, std::string_view what,
+                     std::string_view where = {});
 // The file name the unit was opened with (blank when the engine does not hold it).
 std::string DsUnitPath(std::int32_t unit);
 
@@ -511,18 +513,22 @@ void DsErr(std::int32_t code, std::string_view routine, std::vector<std::int32_t
 // The lines of the last report (for tests).
 std::vector<std::string> DsLastReport();
 // A damaged model file, not a fault of the program: the word at the memory index (in a block of
-// the current directory) is the word its DATABASE file holds there. Reads the file: for the
-// error paths only.
+// the current directory, or in its control area) is the word its DATABASE file holds there.
+// Reads the file: for the error paths only.
 bool DsAsOnFile(std::int32_t index);
 // The end for words of a DATABASE file that fail their checks when first used: the report
 // names the file as damaged, the page of the address with its file record, and what is wrong; every file the engine holds
 // is then closed without a save (each keeps its last save, and this session's open is taken
 // back off its header), with no dump and no walkback; exit code 1.
 [[noreturn]] void DsDamaged(std::string_view routine, std::int32_t address, const std::string& what);
+// The same for a word of the current directory's control area at memory index `index` (the
+// report names the area and the word's file record).
+[[noreturn]] void DsDamagedArea(std::string_view routine, std::int32_t index, const std::string& what);
 // The RECORD address at memory index `index`, read from the block at address holder (a chain
-// link, an index entry): one on a page of the directory that holds blocks (or -1, the chain's
+// link, an index entry) or from the control area (a chain's first or last RECORD, an index
+// root; holder unused): one on a page of the directory that holds blocks (or -1, the chain's
 // end, when end is true) is returned; one that is not, as the file holds it, is a damaged file
-// (DsDamaged). Whether a RECORD begins at the address is DSICAD's check.
+// (DsDamaged, DsDamagedArea). Whether a RECORD begins at the address is DSICAD's check.
 std::int32_t DsStoredAddress(std::string_view routine, std::int32_t holder, std::int32_t index, bool end);
 // Closes every DATABASE file the engine holds without saving (DsDamaged's close).
 void DsCloseUnsaved();

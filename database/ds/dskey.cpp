@@ -172,7 +172,15 @@ bool IsInner(std::int32_t m, std::int32_t b) {
     if (!CountedFits(b) || (m - 1) % JLNPAG + InnerWords(b) > JLNPAG) return false;
     return S.w(m + 4) >= InnerWords(b) && S.w(std::int64_t(m) + 2 * b + 5) == (S.w(m) ^ kCountedMark);
 }
-bool CountedRoot(std::int32_t b, std::int32_t root) { return root != -1 && IsInner(DsLocate(root), b); }
+// The root of an index of key sub-table u, as the control area holds it (an address naming no
+// page of blocks, as the file holds it, is a damaged file).
+std::int32_t Root(std::int32_t u, int root_word) {
+    return DsStoredAddress("DSIKYL", 0, DsMem().OFRCA() + 10 * u + root_word, true);
+}
+bool CountedRoot(std::int32_t u, std::int32_t b, int root_word) {
+    const std::int32_t root = Root(u, root_word);
+    return root != -1 && IsInner(DsLocate(root), b);
+}
 
 // A new inner block of height h with no children.
 void NewInner(std::int32_t u, std::int32_t b, std::int32_t h, std::int32_t& address, std::int32_t& status) {
@@ -546,7 +554,7 @@ bool MoveFar(std::int32_t u, std::int32_t b, int root_word, std::int32_t n, std:
              std::int32_t from, std::int32_t to) {
     DsState& S = DsMem();
     const std::int32_t levels = S.RCA(u, NLEVL);
-    if (!CountedRoot(b, S.RCA(u, root_word)) && (levels < 2 || !Convert(u, b, root_word, levels, n)))
+    if (!CountedRoot(u, b, root_word) && (levels < 2 || !Convert(u, b, root_word, levels, n)))
         return false;
     // Put in first: a failure then leaves the index as it was.
     if (!InsertCounted(u, b, root_word, to < from ? to : to + 1, address)) return false;
@@ -663,7 +671,7 @@ void DSIKYL(std::int32_t idfld, std::int32_t jksign, std::int32_t p, std::int32_
     DsState& S = DsMem();
     const std::int32_t u = S.FLD(idfld, IKTAB), b = Slots(idfld);
     const std::int32_t levels = S.RCA(u, NLEVL);
-    std::int32_t block = S.RCA(u, RootWord(jksign));
+    std::int32_t block = Root(u, RootWord(jksign));
     if (block != -1 && IsInner(DsLocate(block), b)) {
         Path path;
         std::int32_t q = 0, count = 0;
@@ -725,7 +733,7 @@ void DSIKYA(std::int32_t nokey, std::int32_t idtab, std::int32_t n, std::int32_t
         for (std::int32_t sign : {JFORWD, JREVER}) {
             if (sign == JREVER && !TwoIndexes(kind)) break;
             const int root_word = RootWord(sign);
-            if (CountedRoot(b, S.RCA(u, root_word))) {
+            if (CountedRoot(u, b, root_word)) {
                 const std::int32_t st = AppendCounted(u, b, root_word, n, address, changes);
                 if (st != 0) return fail(st);
                 continue;
@@ -1066,7 +1074,7 @@ void DSIKYX(std::int32_t idtab, std::int32_t address, std::int32_t key_index, st
         if (q == p) continue;
         // Within a leaf of a dense index by a shift; otherwise out and in again.
         const std::int32_t u = S.FLD(idfld, IKTAB), b = Slots(idfld);
-        const bool counted = CountedRoot(b, S.RCA(u, RootWord(sign)));
+        const bool counted = CountedRoot(u, b, RootWord(sign));
         const bool one_leaf = S.RCA(u, NLEVL) <= 1 || (p - 1) / b == (q - 1) / b;
         if ((counted || !one_leaf) && MoveFar(u, b, RootWord(sign), n, address, p, q)) continue;
         DSIKYM(idfld, sign, p, q);
@@ -1102,7 +1110,7 @@ void DSIKYD(std::int32_t search, std::int32_t nokey, std::int32_t idtab, std::in
             }
             // A counted tree loses the entry where it is; so does a dense one from the middle,
             // once counted (when the directory has room for that, else by the rotation).
-            bool counted = CountedRoot(b, S.RCA(u, root_word));
+            bool counted = CountedRoot(u, b, root_word);
             if (!counted && p < n && levels >= 2 && Convert(u, b, root_word, levels, n)) counted = true;
             if (counted) {
                 if (!RemoveCounted(u, b, root_word, p)) return DsErr(-2, "DSIKYD", {});

@@ -316,10 +316,12 @@ void DSNREC(std::int32_t idtab, std::int32_t& n) {
 void DSADAD(std::int32_t idtab, std::int32_t jdirct, std::int32_t& iarec) {
     DsState& S = DsMem();
     CheckRecord("DSADAD", idtab, iarec, iarec != -1);
+    // The chain's end from the control area, or the link of the RECORD.
+    auto end = [&](int k) { return DsStoredAddress("DSADAD", 0, S.OFRCA() + 10 * idtab + k, true); };
     if (jdirct == JALLNX) {
-        iarec = iarec == -1 ? S.RCA(idtab, IAFST) : DsStoredAddress("DSADAD", iarec, DsLocate(iarec) + 2, true);
+        iarec = iarec == -1 ? end(IAFST) : DsStoredAddress("DSADAD", iarec, DsLocate(iarec) + 2, true);
     } else if (jdirct == JALLPV) {
-        iarec = iarec == -1 ? S.RCA(idtab, IALST) : DsStoredAddress("DSADAD", iarec, DsLocate(iarec) + 1, true);
+        iarec = iarec == -1 ? end(IALST) : DsStoredAddress("DSADAD", iarec, DsLocate(iarec) + 1, true);
     } else {
         DsErr(-89, "DSADAD", {jdirct});
     }

@@ -125,7 +125,9 @@ std::vector<std::string> Names(std::int32_t rec, std::int32_t field, std::int32_
 
 // Refusal: the lines (the first holding the value fields), then the mode's failure line.
 void Failure(std::int32_t mode) {
-    MSGPUT(mode == 1 ? "Cannot calculate long term response" : "Cannot perform workability analysis");
+    MSGPUT(mode == 1   ? "Cannot calculate long term response"
+           : mode == 3 ? "Cannot calculate long term fatigue"
+                       : "Cannot perform workability analysis");
     MSGUSE(2);
 }
 
@@ -378,8 +380,10 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
         const bool peak = ty == "HSTP-SCATTER";
         D.iswltd = D.iswstd = 1;
         if (ty == "NORDENSTROM") {
-            if (mode == 2) {
-                refuse("Wave statistics with name $$$$$$$$ is a Nordenstroems", "model. It cannot be used in a workability analysis");
+            if (mode != 1) {
+                refuse("Wave statistics with name $$$$$$$$ is a Nordenstroems",
+                       mode == 3 ? "model. It cannot be used in a long term fatigue analysis"
+                                 : "model. It cannot be used in a workability analysis");
                 return;
             }
             const std::int32_t rows = static_cast<std::int32_t>(std::lround(par[3]));

@@ -84,8 +84,8 @@ LtSeaTables& SEATAB();
 // 8; empty when it does not fit in 8 characters.
 std::string LtPairName(std::int32_t direction, std::int32_t number);
 
-// The environment of the selected directions (degrees): mode 1 long-term response, 2 fatigue or
-// workability. statistics receives n names of 8, third n values (WST.PAR(3)). status 0; 1 a
+// The environment of the selected directions (degrees): mode 1 long-term response, 2 workability,
+// 3 long-term fatigue (as 2, worded for fatigue). statistics receives n names of 8, third n values (WST.PAR(3)). status 0; 1 a
 // missing cell spectrum; -1 every other refusal (reported).
 void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float tolerance,
             float gravity, float length, std::string* statistics, float* third,

@@ -185,7 +185,7 @@ void CRELTF(std::string_view action, std::int32_t& status) {
     std::vector<std::string> statistics(static_cast<std::size_t>(ndir), std::string(8, ' '));
     std::vector<float> third(static_cast<std::size_t>(ndir), 0.0f);
     std::int32_t st = 0;
-    ENVLTS(2, ndir, dirs.data(), run.tolerance, run.g, run.length, statistics.data(), third.data(), st);
+    ENVLTS(3, ndir, dirs.data(), run.tolerance, run.g, run.length, statistics.data(), third.data(), st);
     if (st != 0) return void(status = 1);
     std::int32_t count = 0;
     if (!lt::CountNames("ResNam", count, status)) return;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -47,10 +48,11 @@ void WriteWords(const fs::path& p, const std::vector<std::int32_t>& words) {
     out.write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
 }
 
-// Runs the program in line mode on DIR's model file (t_model.MOD) with the command file TEXT.
+// Runs the program in line mode on DIR's model file (t_model.MOD) with the command file TEXT; a
+// run still going after a minute is stopped (exit code 124).
 int RunProgram(const fs::path& dir, const std::string& status, const std::string& text, std::string& console) {
     std::ofstream(dir / "run.cmd") << text;
-    const std::string command = "cd '" + dir.string() + "' && TZ=UTC QUILLANE_TEST_NOW=1700000000 '" +
+    const std::string command = "cd '" + dir.string() + "' && TZ=UTC QUILLANE_TEST_NOW=1700000000 timeout 60 '" +
                                 QUILLANE_EXE + "' -L /PREFIX=t_ /NAME=model /STATUS=" + status +
                                 " /COMMAND-FILE=run.cmd </dev/null >console.txt 2>&1";
     const int code = std::system(command.c_str());
@@ -225,26 +227,142 @@ TEST(DsDamagedModelFile, RefusedDirectoryLeavesTheFileAsFound) {
     const fs::path dir = fs::temp_directory_path() / ("ds_refused_" + std::to_string(::getpid()));
     const std::vector<std::int32_t> sound = SoundModel(dir);
     ASSERT_GT(sound.size(), std::size_t(JLNFRC));
-    // Directory 1's entry: the first record of its control area.
+    // Directory 1's entry: the first record of its control area; its record access entries.
     const std::int32_t area = sound[sound[2]];
+    const std::int64_t p = (std::int64_t(area) - 1) * JLNFRC;
+    const std::int32_t access = 29 * sound[p] - 1 + 31 * sound[p + 1] + 21;
     // The control table's count of TABLEs, a field descriptor's key sub-table, a stored
     // declaration that no longer matches the program's (refused by the description check), a
-    // field link that turns a TABLE's chain of fields into a loop.
-    const std::vector<Damage> cases = {
-        {area, 0, 0}, {area, 176, 0}, {area, 66, 123456789}, {area, 3124, 0}};
+    // field link that turns a TABLE's chain of fields into a loop; the level count of TABLE 2,
+    // the key index of the catalogue's 223 RECORDs in blocks of 100: none, one, too many; no last
+    // RECORD in the chain of TABLE 4's one RECORD.
+    const std::vector<Damage> cases = {{area, 0, 0},
+                                       {area, 176, 0},
+                                       {area, 66, 123456789},
+                                       {area, 3124, 0},
+                                       {area, access + 10 * 2 + 7, -1},
+                                       {area, access + 10 * 2 + 7, 1},
+                                       {area, access + 10 * 2 + 7, 3},
+                                       {area, access + 10 * 4 + 2, -1}};
     const std::vector<Outcome> outcomes = RunDamaged(dir, sound, cases);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE("word " + std::to_string(cases[i].offset) + " := " + std::to_string(cases[i].value));
         const Outcome& o = outcomes[i];
         EXPECT_NE(o.code, 0) << o.console;
-        EXPECT_TRUE(o.console.find("Failed to READ from DATABASE file") != std::string::npos ||
-                    o.console.find("description errors detected") != std::string::npos)
+        const bool description = cases[i].offset == 66;
+        EXPECT_NE(o.console.find(description ? "description errors detected" : "The model file is damaged: "),
+                  std::string::npos)
             << o.console;
+        if (!description)
+            EXPECT_NE(o.console.find("In the control area of directory 1 (file records 2 to "), std::string::npos)
+                << o.console;
+        if (cases[i].offset == access + 10 * 2 + 7)
+            EXPECT_NE(o.console.find("Field 1 has an index of " + std::to_string(cases[i].value) + " levels for 223 records"),
+                      std::string::npos)
+                << o.console;
         EXPECT_NE(o.console.find("t_model.MOD"), std::string::npos) << o.console;
         EXPECT_EQ(o.console.find("PROGRAMMING ERROR"), std::string::npos) << o.console;
         EXPECT_TRUE(o.unchanged) << "the refused copy was written to";
         EXPECT_FALSE(o.journal_left);
     }
+    fs::remove_all(dir);
+}
+
+// A word of a control area, with the name the report gives it.
+struct AreaWord {
+    Damage damage;
+    std::string name;
+};
+
+// The words of the control areas of FILE that the engine reads as numbers: the control table, the
+// descriptor words of each TABLE and FIELD in use (not their names and texts), the record access
+// entries of the TABLEs in use and the page maps' entries, each with one of four values in turn
+// (from the value number TURN on).
+std::vector<AreaWord> ControlAreaWords(const std::vector<std::int32_t>& file, int turn) {
+    const std::int32_t swept[] = {0, -1, 123456789, 2147483647};
+    std::vector<AreaWord> words;
+    for (std::int32_t d = 1; d <= file[26]; ++d) {
+        const std::int64_t e = std::int64_t(file[2]) + std::int64_t(file[3]) * (d - 1);
+        const std::int32_t dbdir = file[e], szddt = file[e + 1], msdir = file[e + 2];
+        if (dbdir <= 0) continue;
+        const std::int64_t p = (std::int64_t(dbdir) - 1) * JLNFRC;
+        const std::int32_t mxtab = file[p], mxfld = file[p + 1];
+        const std::int64_t oftab = 1, offld = 29LL * mxtab - 1, ofrca = offld + 31LL * mxfld + 21;
+        auto add = [&](std::int64_t k, const std::string& name) {
+            const Damage damage{dbdir + static_cast<std::int32_t>(k / JLNFRC), static_cast<std::int32_t>(k % JLNFRC),
+                                swept[turn++ % 4]};
+            words.push_back({damage, "directory " + std::to_string(d) + " " + name});
+        };
+        for (int k = 0; k < quillane::WDDCT; ++k) add(k, "control word " + std::to_string(k));
+        for (std::int32_t t = 1; t <= mxtab; ++t) {
+            if (file[p + oftab + 29LL * t + 1] == 0) continue;
+            const std::string table = "table " + std::to_string(t);
+            for (int k = 0; k < 7; ++k) add(oftab + 29LL * t + k, table + " word " + std::to_string(k));
+            for (int k = 0; k < 10; ++k) add(ofrca + 10LL * t + k, table + " access word " + std::to_string(k));
+        }
+        for (std::int32_t f = 1; f <= mxfld; ++f)
+            if (file[p + offld + 31LL * f] != 0)
+                for (int k = 0; k < 9; ++k)
+                    add(offld + 31LL * f + k, "field " + std::to_string(f) + " word " + std::to_string(k));
+        for (std::int32_t b = 0; b < (msdir - 1) / quillane::JLNPAG + 1; ++b)
+            if (file[p + szddt + b] != DS_ABSENT) add(std::int64_t(szddt) + b, "page map entry " + std::to_string(b));
+    }
+    return words;
+}
+
+// A damaged word of a control area: the session works, or stops before it changed anything saying
+// that the model file is damaged (or that its description does not match the program's), and
+// never calls the damage a fault of the program, nor hangs. The test runs every twelfth word and
+// those named below; QUILLANE_DAMAGE_SWEEP=all runs them all, QUILLANE_DAMAGE_TURN=k gives each
+// word the value after the one it gets here.
+TEST(DsDamagedModelFile, ControlAreaWordsAreRefusedOrWork) {
+    const fs::path dir = fs::temp_directory_path() / ("ds_area_" + std::to_string(::getpid()));
+    const std::vector<std::int32_t> sound = SoundModel(dir);
+    ASSERT_GT(sound.size(), std::size_t(JLNFRC));
+    const char* sweep = std::getenv("QUILLANE_DAMAGE_SWEEP");
+    const char* turn = std::getenv("QUILLANE_DAMAGE_TURN");
+    const bool all = sweep != nullptr && std::string(sweep) == "all";
+    const std::vector<AreaWord> words = ControlAreaWords(sound, turn != nullptr ? std::atoi(turn) : 0);
+    ASSERT_GT(words.size(), 1000u);
+    // Words of each kind that once ended as a fault of the program or changed the file: the
+    // words in use, a chain's first and last RECORD, a key index's form and root, the count of
+    // RECORDs of a keyed TABLE, and a refused second directory (its file was saved at the close).
+    const std::vector<std::string> named = {
+        "directory 1 control word 4",          "directory 1 table 1 access word 1",
+        "directory 1 table 4 access word 2",   "directory 1 table 2 access word 6",
+        "directory 1 table 2 access word 8",   "directory 1 table 59 access word 8",
+        "directory 1 table 7 access word 0",   "directory 2 table 1 word 2"};
+    std::vector<Damage> cases;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const bool listed = std::find(named.begin(), named.end(), words[i].name) != named.end();
+        if (!all && !listed && i % 12 != 0) continue;
+        cases.push_back(words[i].damage);
+        names.push_back(words[i].name);
+    }
+
+    const std::vector<Outcome> outcomes = RunDamaged(dir, sound, cases);
+
+    int stopped = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& [record, offset, value] = cases[i];
+        if (sound[(std::int64_t(record) - 1) * JLNFRC + offset] == value) continue;
+        SCOPED_TRACE(names[i] + " (record " + std::to_string(record) + " word " + std::to_string(offset) +
+                     ") := " + std::to_string(value));
+        const Outcome& o = outcomes[i];
+        EXPECT_EQ(o.console.find("PROGRAMMING ERROR"), std::string::npos) << o.console;
+        EXPECT_EQ(o.console.find("INTERNAL DS ERROR"), std::string::npos) << o.console;
+        EXPECT_TRUE(o.code == 0 || o.code == 1) << o.code << "\n" << o.console;
+        if (o.code == 0) continue;
+        ++stopped;
+        EXPECT_TRUE(o.console.find("The model file is damaged: ") != std::string::npos ||
+                    o.console.find("description errors detected") != std::string::npos)
+            << o.console;
+        EXPECT_NE(o.console.find("t_model.MOD"), std::string::npos) << o.console;
+        EXPECT_TRUE(o.unchanged) << "the damaged copy was written to";
+        EXPECT_FALSE(o.journal_left);
+    }
+    EXPECT_GT(stopped, 0);
     fs::remove_all(dir);
 }
 

@@ -214,9 +214,28 @@ TEST_F(Fatigue, RefusalsAndFailures) {
     TwoDirections();
     EXPECT_EQ(Back("Cre+LTF+Acc", {0, 90}, {}), 1);
     EXPECT_TRUE(ToldAny(Told(), "No response variable is selected."));
-    // Environment failures read as in a workability analysis.
-    EXPECT_EQ(Back("Cre+LTF+Acc", {45}, {"HEAVE"}), 1);
-    EXPECT_TRUE(ToldAny(Told(), "Cannot perform workability analysis"));
+    // The environment's refusals speak of fatigue: a direction that has no record, one without
+    // wave statistics, one whose statistics do not exist, a Nordenstrom model.
+    Direction(30, 0.5f, "NONE");
+    Direction(120, 0.5f, "NOSUCH");
+    Statistics("NO1", "NORDENSTROM", {{1, 1, 1, "JS"}}, std::vector<float>(21, 1.0f));
+    Direction(60, 0.5f, "NO1");
+    const struct {
+        float direction;
+        std::vector<std::string> told;
+    } environment[] = {
+        {45, {"No wave direction record for direction     45.00", "Cannot calculate long term fatigue"}},
+        {30, {"Wave statistics have not been assigned to wave direction", "Cannot calculate long term fatigue"}},
+        {120, {"Wave statistics with name NOSUCH   does not exist", "Cannot calculate long term fatigue"}},
+        {60, {"model. It cannot be used in a long term fatigue analysis"}},
+    };
+    for (const auto& c : environment) {
+        EXPECT_EQ(Back("Cre+LTF+Acc", {c.direction}, {"HEAVE"}), 1) << c.direction;
+        const Lines told = Told();
+        for (const std::string& t : c.told) EXPECT_TRUE(ToldAny(told, t)) << t << ::testing::PrintToString(told);
+        EXPECT_FALSE(ToldAny(told, "workability")) << ::testing::PrintToString(told);
+    }
+    EXPECT_FALSE(EFEXIS("FAC.NAM", " ", "HEAVE"));
     // Drift forces.
     Transfer("DRIFT", {0.0f, 90.0f}, {0.0f}, Ramp(0.1f, 2.0f, 10), Unit, "DRIFT-FORCE");
     EXPECT_EQ(Back("Cre+LTF+Acc", {0, 90}, {"DRIFT"}), 1);
