@@ -144,11 +144,20 @@ TEST_F(WindowProgram, WithoutDisplayOneLineThenLineMode) {
 constexpr const char* kPanel = "key return\nclick \"QUILLANE  7.3-03\"/#979\nfocus \"QUILLANE  7.3-03\"/#992\n";
 constexpr const char* kClose = "close \"QUILLANE  7.3-03\"\n";
 
+const std::string kMain = "\"QUILLANE  7.3-03\"";
+
 // One command typed on the command panel, shown for it by its toggle and hidden again.
 std::string OnPanel(const std::string& command) {
-    const std::string main = "\"QUILLANE  7.3-03\"";
-    return "click " + main + "/#979\nfocus " + main + "/#992\ntype " + command + "\\n\nclick " + main + "/#979\n";
+    return "click " + kMain + "/#979\nfocus " + kMain + "/#992\ntype " + command + "\\n\nclick " + kMain + "/#979\n";
 }
+
+// The entry of a pull-down of the main window's menu bar chosen.
+std::string Menu(const std::string& pulldown, const std::string& entry) {
+    return "menu " + kMain + " \"" + pulldown + "\" \"" + entry + "\"\n";
+}
+// New in the start-up dialog, then OK; File > Exit.
+const std::string kNew = "click */\"New\"\nkey return\n";
+const std::string kExit = Menu("File", "Exit");
 
 TEST_F(WindowProgram, PanelRunsCommandsAsLineModeDoes) {
     const struct {
@@ -226,10 +235,10 @@ TEST_F(WindowProgram, MoreThanThousandWrongCommandsEndTheProgramWithOne) {
 // start-up dialog, which stays to be corrected (New) or cancelled.
 TEST_F(WindowProgram, FailedStartIsABoxAndTheStartUpDialogStays) {
     const struct {
-        const char* then;   // after the box's OK
+        std::string then;   // after the box's OK
         bool model;         // a model file was made
     } cases[] = {
-        {"click */\"New\"\nkey return\nmenu \"QUILLANE  7.3-03\" \"File\" \"Exit\"\n", true},
+        {kNew + kExit, true},
         {"close *\n", false},   // the close button: Cancel
     };
     for (const auto& c : cases) {
@@ -261,10 +270,8 @@ TEST_F(WindowProgram, AWindowSessionsJournalReplayedInLineModeMakesTheSameModel)
         SCOPED_TRACE(c.how);
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "replay");
-        const std::string script = std::string("click */\"New\"\nkey return\n") +
-                                   "menu \"QUILLANE  7.3-03\" \"File\" \"Read...\"\n" + c.choose +
-                                   "key tab\ntype " + cylinder + "\nkey tab\ntype cylinder\nkey return\n" +
-                                   "menu \"QUILLANE  7.3-03\" \"File\" \"Exit\"\n";
+        const std::string script = kNew + Menu("File", "Read...") + c.choose + "key tab\ntype " + cylinder +
+                                   "\nkey tab\ntype cylinder\nkey return\n" + kExit;
         ASSERT_EQ(run_in(dir_, "", script.c_str(), ""), 0) << read_file(dir_ / "err.txt");
         std::string journal = commands_of(read_file(dir_ / "QUILLANE.JNL"));
         for (std::size_t at; (at = journal.find("\n    ")) != std::string::npos;) journal.replace(at, 5, " ");
@@ -285,24 +292,18 @@ TEST_F(WindowProgram, AWindowSessionsJournalReplayedInLineModeMakesTheSameModel)
 // spectrum and a spreading function picked from its lists. A pick on an empty list is a script report on standard error.
 TEST_F(WindowProgram, ListsOfEveryDialogAreFilledEachTimeItOpens) {
     const std::string cylinder = fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder/";
-    const std::string main = "\"QUILLANE  7.3-03\"";
     const std::string script =
-        "click */\"New\"\nkey return\n"
-        "menu " + main + " \"File\" \"Read...\"\nselect */\"KIN Direct Access\" 3\n"
+        kNew + Menu("File", "Read...") + "select */\"KIN Direct Access\" 3\n"
         "key tab\ntype " + cylinder + "\nkey tab\ntype cylinder\nkey return\n"
         // directions listed in the first dialog, then in the second
-        "menu " + main + " \"Create\" \"Response Spectrum...\"\nclose *\n"
-        "menu " + main + " \"Create\" \"Short Term Response...\"\nkey tab\nselect . 0\nclose *\n"
+        + Menu("Create", "Response Spectrum...") + "close *\n"
+        + Menu("Create", "Short Term Response...") + "key tab\nselect . 0\nclose *\n"
         // the spectra list filled (empty) by one dialog, a spectrum made, then shown by another
-        "menu " + main + " \"Create\" \"Wave Spectrum...\"\nclose *\n"
-        + OnPanel("CREATE WAVE-SPECTRUM SEA1 'one' JONSWAP SINGLE HS-TZ 4 8 3.3 0.07 0.09") +
-        "menu " + main + " \"Create\" \"Response Spectrum...\"\nselect . 0\nkey tab\nselect . 0\nkey tab\n"
-        "select . 0\nkey tab\nselect . 0\nclick */\"  OK  \"\n"
-        "menu " + main + " \"File\" \"Exit\"\n";
-    ASSERT_EQ(run_in(dir_, "", script.c_str(), ""), 0) << read_file(dir_ / "err.txt");
-    EXPECT_EQ(read_file(dir_ / "err.txt"), "");
-    std::string journal = commands_of(read_file(dir_ / "QUILLANE.JNL"));
-    for (std::size_t at; (at = journal.find("\n    ")) != std::string::npos;) journal.replace(at, 5, " ");
+        + Menu("Create", "Wave Spectrum...") + "close *\n"
+        + OnPanel("CREATE WAVE-SPECTRUM SEA1 'one' JONSWAP SINGLE HS-TZ 4 8 3.3 0.07 0.09")
+        + Menu("Create", "Response Spectrum...") + "select . 0\nkey tab\nselect . 0\nkey tab\n"
+        "select . 0\nkey tab\nselect . 0\nclick */\"  OK  \"\n" + kExit;
+    const std::string journal = session_commands(script);
     const std::size_t at = journal.find("CREATE RESPONSE-SPECTRUM");
     ASSERT_NE(at, std::string::npos) << journal;
     EXPECT_EQ(journal.substr(at), "CREATE RESPONSE-SPECTRUM ( ONLY HEAVE ) ( ONLY 0.0 ) ( ONLY SEA1 ) NONE\n");
@@ -312,14 +313,10 @@ TEST_F(WindowProgram, ListsOfEveryDialogAreFilledEachTimeItOpens) {
 // back as they were (the defaults of a new model, then periods given on the command panel, which
 // replace the settings instead of being added below them).
 TEST_F(WindowProgram, DefineDialogsOfListsShowTheCurrentSettings) {
-    const std::string main = "\"QUILLANE  7.3-03\"";
-    const std::string script =
-        "click */\"New\"\nkey return\n"
-        "menu " + main + " \"Define\" \"Long Term Probability...\"\nclick */\"  OK  \"\n"
-        "menu " + main + " \"Define\" \"Return Period...\"\nclick */\"  OK  \"\n"
-        + OnPanel("DEFINE RETURN-PERIOD ( 1 10 100 )") +
-        "menu " + main + " \"Define\" \"Return Period...\"\nclick */\"  OK  \"\n"
-        "menu " + main + " \"File\" \"Exit\"\n";
+    const std::string ok = "click */\"  OK  \"\n";
+    const std::string script = kNew + Menu("Define", "Long Term Probability...") + ok +
+                               Menu("Define", "Return Period...") + ok + OnPanel("DEFINE RETURN-PERIOD ( 1 10 100 )") +
+                               Menu("Define", "Return Period...") + ok + kExit;
     const std::string journal = session_commands(script);
     const std::size_t at = journal.find("DEFINE");
     ASSERT_NE(at, std::string::npos) << journal;
@@ -333,25 +330,16 @@ TEST_F(WindowProgram, DefineDialogsOfListsShowTheCurrentSettings) {
 // A list that cannot be filled (no speed-reduction curve to assign) is explained in a box by the
 // callback's own message; the script finds that text in the box and answers it.
 TEST_F(WindowProgram, AListThatCannotBeFilledIsExplainedInABox) {
-    const std::string main = "\"QUILLANE  7.3-03\"";
-    const std::string script =
-        "click */\"New\"\nkey return\n"
-        "menu " + main + " \"Assign\" \"Speed-reduction curve wave-direction...\"\n"
-        "click */\"   ** No Speed-reduction curve exist\"\nclick */\"OK\"\n"
-        "menu " + main + " \"File\" \"Exit\"\n";
-    ASSERT_EQ(run_in(dir_, "", script.c_str(), ""), 0) << read_file(dir_ / "err.txt");
-    EXPECT_EQ(read_file(dir_ / "err.txt"), "");
+    session_commands(kNew + Menu("Assign", "Speed-reduction curve wave-direction...") +
+                     "click */\"   ** No Speed-reduction curve exist\"\nclick */\"OK\"\n" + kExit);
 }
 
 // Change > Wave Statistics: the name picked by mouse loads the record into the dialog (its
 // description, type, input and cells), so OK without another change writes it back as it was.
 TEST_F(WindowProgram, APickedWaveStatisticsFillsTheChangeDialog) {
-    const std::string main = "\"QUILLANE  7.3-03\"";
     const std::string script =
-        "click */\"New\"\nkey return\n"
-        + OnPanel("CREATE WAVE-STATISTICS SC1 'first' SCATTER-DIAGRAM PROBABILITY ( 1 5 0.5 1 7 0.5 )") +
-        "menu " + main + " \"Change\" \"Wave Statistics...\"\nselect . 0\nclick */\"  OK  \"\n"
-        "menu " + main + " \"File\" \"Exit\"\n";
+        kNew + OnPanel("CREATE WAVE-STATISTICS SC1 'first' SCATTER-DIAGRAM PROBABILITY ( 1 5 0.5 1 7 0.5 )") +
+        Menu("Change", "Wave Statistics...") + "select . 0\nclick */\"  OK  \"\n" + kExit;
     const std::string journal = session_commands(script);
     const std::size_t at = journal.find("CHANGE");
     ASSERT_NE(at, std::string::npos) << journal;
@@ -367,15 +355,9 @@ TEST_F(WindowProgram, APickedWaveStatisticsFillsTheChangeDialog) {
 // new model) says why in a box, the application's own words; the script finds them there and
 // answers the box, and no dialog is left open.
 TEST_F(WindowProgram, ADialogWithNothingToChangeSaysWhyInABox) {
-    const std::string main = "\"QUILLANE  7.3-03\"";
-    const std::string script =
-        "click */\"New\"\nkey return\n"
-        "menu " + main + " \"Change\" \"Specific Point...\"\n"
-        "click */\"   ** No specific points exist\\n      The CHANGE command is terminated\"\n"
-        "click */\"OK\"\n"
-        "menu " + main + " \"File\" \"Exit\"\n";
-    ASSERT_EQ(run_in(dir_, "", script.c_str(), ""), 0) << read_file(dir_ / "err.txt");
-    EXPECT_EQ(read_file(dir_ / "err.txt"), "");
+    session_commands(kNew + Menu("Change", "Specific Point...") +
+                     "click */\"   ** No specific points exist\\n      The CHANGE command is terminated\"\n"
+                     "click */\"OK\"\n" + kExit);
 }
 
 }  // namespace

@@ -49,7 +49,6 @@ choose File Exit
 await_end "File > Exit"
 INNER
 on_server 200 "$work/inner.sh"
-result=$(cat "$work/inner.result" 2>/dev/null)
 # a number: the field shows the setting, whatever its format
 number() { grep -qE "^$1=-?[0-9.]+(E[-+]?[0-9]+)?\$" <<< "$result"; }
 for key in Constants/Gravity "Constants/Water Density" "Constants/Hs Tolerance" "Frequency Range/Lower Frequency" \

@@ -131,8 +131,7 @@ for variant in "${variants[@]}"; do
   mkdir -p "$run/snap" "$run/home"
   wm=""
   [ "$variant" = openbox ] && wm=$(command -v openbox)
-  DESKTOP_RUN=$run DESKTOP_WM=$wm on_server 200 "$work/inner.sh"
-  result=$(cat "$run/inner.result" 2>/dev/null)
+  DESKTOP_RUN=$run DESKTOP_WM=$wm on_server 200 "$work/inner.sh" "$run/inner.result"
   jnl=$(ls "$run/home"/* 2>/dev/null | grep -i "/smoke_QUILLANE.jnl$")
   [ -n "$jnl" ] || jnl=$run/home/none
   check "the start-up dialog made the model file and the journal" 'grep -q "^started$" <<< "$result" && ls "$run/home" | grep -qi "^smoke_QUILLANE.MOD$"'

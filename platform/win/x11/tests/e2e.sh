@@ -116,7 +116,6 @@ await_end "File > Exit"
 INNER
 # about 80 s; a loaded machine takes several times as long
 on_server 400 "$work/inner.sh"
-result=$(cat "$work/inner.result" 2>/dev/null)
 jnl=$(ls "$work/home"/* 2>/dev/null | grep -i "/e2e_QUILLANE.jnl$")
 [ -n "$jnl" ] || jnl=$work/home/none
 commands=$(grep -v "^%%" "$jnl" 2>/dev/null)

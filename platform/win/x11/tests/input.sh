@@ -99,7 +99,6 @@ main=$(awk -F'\t' '$1 == "window" { print $3; exit }' "$rec")
 await_end "the close request"
 INNER
 on_server 150 "$work/inner.sh"
-result=$(cat "$work/inner.result" 2>/dev/null)
 journal=$(ls "$work/home" 2>/dev/null | grep -i '^xdo_QUILLANE.jnl$' | head -1)
 check "the journal named by the typed prefix appeared" '[ -n "$journal" ] && grep -q "^journal=" <<< "$result"'
 check "the journal starts with its header" '[ -n "$journal" ] && head -2 "$work/home/$journal" | grep -q "^%% Opened"'

@@ -57,7 +57,6 @@ choose File Exit
 await_end "File > Exit"
 INNER
 on_server 200 "$work/inner.sh"
-result=$(cat "$work/inner.result" 2>/dev/null)
 jnl=$(ls "$work/home"/* 2>/dev/null | grep -i "/jnl_QUILLANE.jnl$")
 [ -n "$jnl" ] || jnl=$work/home/none
 commands=$(grep -v "^%%" "$jnl" 2>/dev/null)

@@ -48,7 +48,6 @@ choose File Exit
 await_end "File > Exit"
 INNER
 on_server 200 "$work/inner.sh"
-result=$(cat "$work/inner.result" 2>/dev/null)
 has() { grep -qx "$1" <<< "$result"; }
 check "the bar shows no entry marked at first" '! has "File marked before"'
 check "F10 opens the first pull-down" 'has "F10 opened File"'

@@ -49,7 +49,6 @@ choose File Exit
 await_end "File > Exit"
 INNER
 on_server 200 "$work/inner.sh"
-result=$(cat "$work/inner.result" 2>/dev/null)
 value() { sed -n "s/^$1=//p" <<< "$result" | head -1; }
 check "the window was narrowed to 330 pixels" '[ "$(value "width 330")" = 330 ]'
 check "no entry of the narrowed bar lies outside the window" '! grep -q "^outside 330" <<< "$result"'

@@ -35,10 +35,12 @@ x11_script() {
   export XDO_PROGRAM=$program XDO_HELPERS=$helpers XDO_WORK=$work
 }
 
-# on_server SECONDS SCRIPT: runs SCRIPT with bash on a virtual X server of its own, 1280 by 1024,
-# ended after SECONDS; the server number is the first free one from XDO_SERVER_NUM (99 when unset).
+# on_server SECONDS SCRIPT [RESULT]: runs SCRIPT with bash on a virtual X server of its own, 1280 by
+# 1024, ended after SECONDS; the server number is the first free one from XDO_SERVER_NUM (99 when
+# unset). Sets result to what the inner part wrote into RESULT ($XDO_WORK/inner.result when not given).
 on_server() {
   timeout "$1" xvfb-run -n "${XDO_SERVER_NUM:-99}" -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$2"
+  result=$(cat "${3:-$XDO_WORK/inner.result}" 2>/dev/null)
 }
 
 # The outer part's checks: check NAME TEST counts TEST (evaluated) as passed or failed and names
