@@ -42,6 +42,14 @@ void AlreadyExists(std::string_view name, std::string_view type) {
     AINTRY(1);
 }
 
+void NothingToChange(std::string_view none, std::int32_t& status) {
+    MSGPUT(none);
+    MSGPUT("The CHANGE command is terminated");
+    MSGUSE(2);
+    AINTRY(1);
+    status = 1;
+}
+
 std::vector<std::string> GetTexts(std::string_view key, std::size_t len, std::int32_t& status) {
     std::string area(static_cast<std::size_t>(kMaxListNames) * len, ' ');
     std::int32_t n = 0;

@@ -27,6 +27,10 @@ std::string FunctionType(std::int32_t rec);
 // "Function <name> already exists" / "as function type: <type>", severity 2, a new try.
 void AlreadyExists(std::string_view name, std::string_view type);
 
+// A Change dialog opened with nothing of its kind to change: "<none>" and "The CHANGE command is
+// terminated", severity 2, a new try; status 1.
+void NothingToChange(std::string_view none, std::int32_t& status);
+
 // Texts of `len` characters under the key: at most kMaxListNames; status of the data buffer.
 std::vector<std::string> GetTexts(std::string_view key, std::size_t len, std::int32_t& status);
 // The texts (`len` characters each) under the key; data-buffer status.

@@ -391,13 +391,22 @@ std::int32_t ThicknessRecord(std::string_view name, Field& thi) {
     return -1;
 }
 
+// Whether a curve of the user's own (the curves Change offers) exists.
+bool UserCurvesExist() {
+    for (const char* type : {"USER", "LOGA", "STOCHASTIC"})
+        if (EFEXIS("SNC.NAM", type, " ")) return true;
+    return false;
+}
+
 }  // namespace
 
 void ef::ResetSnCurves() { sn = SnState{}; }
 
 void EFCSNC(std::string_view action, std::int32_t& status) {
     status = 0;
-    if (Is(action, "Cre+SNC+Upd") || Is(action, "Cha+SNC+Upd") || Is(action, "Cha+SNC+Nam+Upd")) {
+    if (Is(action, "Cha+SNC+Upd") && !UserCurvesExist()) {
+        ef::NothingToChange("No user defined SN curves exist", status);
+    } else if (Is(action, "Cre+SNC+Upd") || Is(action, "Cha+SNC+Upd") || Is(action, "Cha+SNC+Nam+Upd")) {
         LoadDialog(action, status);
     } else if (Is(action, "Cre+SNC+Acc") || Is(action, "Cha+SNC+Acc")) {
         Accept(action, status);

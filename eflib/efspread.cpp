@@ -137,7 +137,9 @@ void Store(bool create, std::int32_t& status) {
 void EFCWSF(std::string_view action, std::int32_t& status) {
     status = 0;
     std::int32_t st = 0;
-    if (Is(action, "Cre+WSF+Upd") || Is(action, "Cha+WSF+Upd")) {
+    if (Is(action, "Cha+WSF+Upd") && !EFEXIS("FUN.NAM", "WAV-SPR", " ")) {
+        ef::NothingToChange("No wave spreading functions exist", status);
+    } else if (Is(action, "Cre+WSF+Upd") || Is(action, "Cha+WSF+Upd")) {
         XSPTXT("Type", "Cosine Power", st);
         if (st == 0) XSPINT("Power", 2, st);
         for (const char* key : {"Descr", "Dir", "Weight"})

@@ -277,7 +277,7 @@ TEST_F(WaveStatistics, ChangeCarriesSpreadingByPosition) {
         EXPECT_EQ(Count("WST"), records) << c.cells;
         EXPECT_EQ(Rec("WST", c.name) != before, c.changed) << c.cells;
         const std::string msg = "The number of wave statistics data for " + std::string(c.name) +
-                                " has changed. Check assigned wave spre";
+                                " has changed. Check assigned";
         EXPECT_EQ(Said(msg), c.changed) << ::testing::PrintToString(Issued());
     }
 }

@@ -39,6 +39,32 @@ bool Navigable(Handle h) { return IsVisible(h) && ChainEnabled(h); }
 // A label takes no input: the keyboard never goes to it, whatever its style says.
 bool TakesInput(Handle h) { return Find(h)->class_key != "static"; }
 
+bool IsRadio(Handle h) { return Find(h)->class_key == "button" && (Find(h)->style & kRadioButton); }
+
+// The group of H: its siblings from the nearest one with the group style up to the next one.
+std::vector<Handle> GroupOf(Handle h) {
+    const std::vector<Handle>& sib = Find(Find(h)->parent)->children;
+    std::size_t first = static_cast<std::size_t>(std::find(sib.begin(), sib.end(), h) - sib.begin());
+    while (first > 0 && !(Find(sib[first])->style & kGroup)) --first;
+    std::size_t end = first + 1;
+    while (end < sib.size() && !(Find(sib[end])->style & kGroup)) ++end;
+    return {sib.begin() + static_cast<std::ptrdiff_t>(first), sib.begin() + static_cast<std::ptrdiff_t>(end)};
+}
+
+// Tab stops on a group of radio buttons once: on its checked button, else on its first.
+bool RadioStop(Handle h) {
+    if (!IsRadio(h) || !Navigable(h)) return false;
+    if (Find(h)->check) return true;
+    const std::vector<Handle> group = GroupOf(h);
+    Handle first = 0;
+    for (Handle g : group) {
+        if (!IsRadio(g) || !Navigable(g)) continue;
+        if (Find(g)->check) return false;
+        if (!first) first = g;
+    }
+    return first == h;
+}
+
 }  // namespace
 
 namespace detail {
@@ -101,7 +127,7 @@ Handle NextTabStop(Handle dialog, Handle from, bool backwards) {
     Flatten(dialog, all);
     std::vector<Handle> stops;
     for (Handle h : all)
-        if ((Find(h)->style & kTabStop) && Navigable(h) && TakesInput(h)) stops.push_back(h);
+        if (((Find(h)->style & kTabStop) && Navigable(h) && TakesInput(h)) || RadioStop(h)) stops.push_back(h);
     if (stops.empty()) return 0;
     // position of FROM (or of its nearest ancestor) in the whole order
     auto pos = std::find(all.begin(), all.end(), from);
@@ -117,17 +143,12 @@ Handle NextTabStop(Handle dialog, Handle from, bool backwards) {
 
 Handle NextInGroup(Handle dialog, Handle from, bool backwards) {
     if (!Need(dialog, "NextInGroup") || !IsDescendant(dialog, from)) return 0;
-    // the group: FROM's siblings from the nearest one with the group style up to the next one
-    const std::vector<Handle>& sib = Find(Find(from)->parent)->children;
-    std::size_t i = static_cast<std::size_t>(std::find(sib.begin(), sib.end(), from) - sib.begin());
-    std::size_t first = i;
-    while (first > 0 && !(Find(sib[first])->style & kGroup)) --first;
-    std::size_t end = first + 1;
-    while (end < sib.size() && !(Find(sib[end])->style & kGroup)) ++end;
-    std::size_t n = end - first;
+    const std::vector<Handle> group = GroupOf(from);
+    const std::size_t n = group.size();
+    const std::size_t i = static_cast<std::size_t>(std::find(group.begin(), group.end(), from) - group.begin());
     for (std::size_t step = 1; step < n; ++step) {
-        std::size_t k = first + (backwards ? (i - first + n - step) % n : (i - first + step) % n);
-        if (Navigable(sib[k])) return sib[k];
+        const Handle h = group[backwards ? (i + n - step) % n : (i + step) % n];
+        if (Navigable(h) && TakesInput(h)) return h;
     }
     return from;
 }
@@ -188,7 +209,14 @@ bool DialogOffer(Handle dialog, const Message& msg) {
         case kKeyArrowRight:
         case kKeyArrowDown:
             if ((wants & kDlgWantArrows) || !inside) break;
-            if (Handle next = NextInGroup(dialog, focus, msg.wp == kKeyArrowLeft || msg.wp == kKeyArrowUp)) SetFocus(next);
+            if (Handle next = NextInGroup(dialog, focus, msg.wp == kKeyArrowLeft || msg.wp == kKeyArrowUp)) {
+                SetFocus(next);
+                // a radio button reached by an arrow is chosen, as a press of its space bar does
+                if (Find(next) && IsRadio(next) && !Find(next)->check && next != focus) {
+                    Send(next, kKeyDown, kKeySpace, 0);
+                    if (Find(next)) Send(next, kKeyUp, kKeySpace, 0);
+                }
+            }
             return true;
         case kKeyReturn: {
             if (wants & kDlgWantReturn) break;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -337,9 +338,9 @@ bool StartOutputs(bool fresh, std::string& device, const VersionCopy& v, std::in
     return status == 0;
 }
 
-// Closes what the session started, up to the message log; false when the model file could
-// not be saved.
-bool CloseStarted() {
+// Closes what the session started, up to the message log (and the interface-file toolkit
+// unless KEEP_TOOLKIT); false when the model file could not be saved.
+bool CloseStarted(bool keep_toolkit = false) {
     if (session.settings_installed) {
         std::int32_t stat = 0;
         DAGEIC("FIL PRT STAT", stat);
@@ -363,7 +364,7 @@ bool CloseStarted() {
             MSGUSE(2);
         }
     }
-    if (session.toolkit_started) MACL02(0);
+    if (session.toolkit_started && !keep_toolkit) MACL02(0);
     return saved;
 }
 
@@ -393,8 +394,8 @@ void Accept(std::int32_t& status) {
         ok = status == 0;
     }
     const bool fresh = Trim(state) == "New";
+    std::string path(72, ' ');
     if (ok) {
-        std::string path(72, ' ');
         FILNAM(prefix, model, ".MOD", path);
         SetLabel("DSDBFO");
         std::int32_t directories = kDirectories;
@@ -420,15 +421,24 @@ void Accept(std::int32_t& status) {
     }
 
     MSGPUT("An error occured during initialization");
-    MSGPUT("S/R PCINIT, Call to $$$$$$, Status = $$$$$");
-    MSGFTX(session.label);
-    MSGFIN(status);
-    MSGPUT("Please contact your TARVO representative");
+    std::error_code absent;
+    if (!fresh && Trim(session.label) == "DSDBFO" && !std::filesystem::exists(std::string(Trim(path)), absent)) {
+        // the usual slip of a first session: an existing file asked for, none there
+        MSGPUT("The model file " + std::string(Trim(path)) + " was not found.");
+        MSGPUT("Choose New to create it, or give the prefix and name of an existing model file.");
+    } else {
+        MSGPUT("S/R PCINIT, Call to $$$$$$, Status = $$$$$");
+        MSGFTX(session.label);
+        MSGFIN(status);
+        MSGPUT("Please contact your TARVO representative");
+    }
     MSGUSE(0);
     if (WdProtocol().start_retry) {
-        // the start-up dialog stays open to be corrected: what was started is closed again
-        CloseStarted();
-        session = Session{.log_open = session.log_open};
+        // The start-up dialog stays open to be corrected: what was started is closed again.
+        // The toolkit stays started (it holds nothing of the model file): it starts once a
+        // process, and a second start would find it closed and leave its buffers unusable.
+        CloseStarted(true);
+        session = Session{.log_open = session.log_open, .toolkit_started = session.toolkit_started};
         status = 1;
         return;
     }
@@ -500,8 +510,12 @@ void PCDBIN(std::string_view, std::string_view, std::string_view, std::int32_t& 
     std::int32_t areas = 10;
     const std::int32_t cd_units[2] = {10, 11};
     std::int32_t md_units[1] = {12};
-    VESKOL(6, -1, areas, cd_units, 1, md_units, status);
-    session.toolkit_started = status == 0;
+    if (session.toolkit_started) {
+        status = 0;   // kept from a start that failed
+    } else {
+        VESKOL(6, -1, areas, cd_units, 1, md_units, status);
+        session.toolkit_started = status == 0;
+    }
     PutStates({"EquSolv", "SecStat", "TimeDom", "Fatigue"});
 }
 

@@ -206,17 +206,25 @@ void MSGPUT(std::string_view text) {
         AddLine(text);
         return;
     }
-    AddLine(std::string(text.substr(0, 78)) + " &");
-    std::size_t pos = 78;
-    while (pos < l) {
-        const std::size_t rest = l - pos;
-        if (rest <= 78) {
-            AddLine("& " + std::string(text.substr(pos)));
-            return;
+    // A long text goes on over continuation lines, each broken at the last blank that fits
+    // (a word longer than a line is cut where the line ends).
+    std::size_t pos = 0, room = 78;
+    std::string lead;
+    do {
+        std::size_t cut = pos + room;
+        if (text[cut] != ' ') {
+            constexpr std::size_t kNone = std::string_view::npos;
+            const std::size_t blank = text.find_last_of(' ', cut - 1);
+            const std::size_t word_end = blank == kNone ? kNone : text.find_last_not_of(' ', blank);
+            if (blank > pos && blank != kNone && word_end != kNone && word_end >= pos) cut = blank;
         }
-        if (!AddLine("& " + std::string(text.substr(pos, 76)) + " &")) return;
-        pos += 76;
-    }
+        const std::string_view piece = text.substr(pos, cut - pos);
+        if (!AddLine(lead + std::string(piece.substr(0, piece.find_last_not_of(' ') + 1)) + " &")) return;
+        pos = text.find_first_not_of(' ', cut);
+        lead = "& ";
+        room = 76;
+    } while (l - pos > 78);
+    AddLine(lead + std::string(text.substr(pos)));
 }
 
 void MSGATX(std::int32_t n, std::string_view text) {

@@ -497,9 +497,12 @@ void WiLayout() {
     int out_w = cw - 2 * mh, out_h = 0, gw = 0, gh = 0;
     const bool graphics = state.graphics && win::IsWindow(state.graphics);
     if (graphics) {
-        out_h = 3 * h;
+        // the pane keeps a quarter of the height (three lines at least) for the messages to be
+        // read beside a graph; the square graphics window takes the rest
+        const int both = ch - 4 * v - bar_height - panel_height;
+        out_h = std::max(3 * h, both / 4);
         gw = cw - 2 * mh - (panel ? 2 * panel_button_width + 3 * mh + p.choice_width : 0);
-        gh = ch - 4 * v - out_h - bar_height - panel_height;
+        gh = both - out_h;
         if (gh < gw) {
             gw = gh;
         } else if (gw < gh) {

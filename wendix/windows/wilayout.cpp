@@ -454,7 +454,10 @@ int close_gaps(WdMenuItem* dialog) {
     if (shown.empty()) return 0;
     std::sort(spans.begin(), spans.end());
     std::vector<std::pair<int, int>> cuts;   // (from y on, pixels taken out)
-    int reach = spans.front().second;
+    // from the top of the layout's first row, shown or hidden: hidden rows above the first
+    // shown one leave no band at the top either
+    int reach = spans.front().first;
+    for (const auto& [ht, hb] : hidden) reach = std::min(reach, ht);
     for (const auto& [top, bottom] : spans) {
         // a band taller than a line is narrowed to half a line; one that holds hidden rows keeps
         // at most the wider of the gaps above and below them (none between radio buttons, a row

@@ -254,19 +254,26 @@ void matrix_button(WdMenuItem* button) {
     WiRadioFollow(item);
 }
 
+// The first selected row cut into columns and set into the column fields.
+void fill_fields_from_row(WdMenuItem* item) {
+    auto* d = mx_data(item);
+    const int sel = first_selected(item);
+    if (!d || sel < 0) return;
+    const std::vector<std::string> cols = WiRowCut(win::ListText(window_of(item), sel), mx_win(item).widths);
+    for (int c = 0; c < d->columns; ++c) set_field(d->fields[c], c < static_cast<int>(cols.size()) ? cols[c] : "");
+}
+
+// A row picked alone is put into the column fields, to be overwritten without retyping it.
 void matrix_selection_changed(WdMenuItem* item) {
     mx_win(item).in_step = false;
+    const int first = first_selected(item);
+    if (first >= 0 && WiLbNextSel(window_of(item), first + 1) < 0) fill_fields_from_row(item);
     WiRadioFollow(item);
 }
 
 void matrix_double_clicked(WdMenuItem* item) {
-    auto* d = mx_data(item);
-    MatrixWin& w = mx_win(item);
-    w.in_step = false;
-    const int sel = first_selected(item);
-    if (!d || sel < 0) return;
-    const std::vector<std::string> cols = WiRowCut(win::ListText(window_of(item), sel), w.widths);
-    for (int c = 0; c < d->columns; ++c) set_field(d->fields[c], c < static_cast<int>(cols.size()) ? cols[c] : "");
+    mx_win(item).in_step = false;
+    fill_fields_from_row(item);
 }
 
 // Focus of a column field or a value field: the default push button off while it has it.

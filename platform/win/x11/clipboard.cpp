@@ -3,8 +3,9 @@
 // A cut or copy makes the program the selection's owner (on a window of its own that is never
 // mapped); it answers TARGETS and the text targets from the text it keeps. A paste asks the owner
 // for TARGETS, then for the best text target, and gives up when no answer came within one second
-// altogether; while it waits, other events stay queued for the loops. Data sent in increments
-// (INCR) is not taken: such a paste gives no text.
+// altogether; while it waits, other events stay queued for the loops. A large text that the owner
+// sends in increments (INCR) is gathered piece by piece; that paste gives up only when no piece
+// came within one second.
 #include <poll.h>
 
 #include <chrono>
@@ -59,18 +60,13 @@ bool AwaitNotify(Clock::time_point deadline, Atom& property) {
     }
 }
 
-// Asks the owner for TARGET; the property's bytes to DATA and its type to TYPE.
-bool Convert(Atom target, Clock::time_point deadline, std::string& data, Atom& type) {
-    Display* d = K().display;
-    XDeleteProperty(d, K().window, K().property);
-    XConvertSelection(d, K().clipboard, target, K().property, K().window, CurrentTime);
-    Atom got = None;
-    if (!AwaitNotify(deadline, got) || got == None) return false;
+// Reads PROPERTY of our window, deleting it: its bytes to DATA and its type to TYPE.
+bool ReadProperty(Atom property, std::string& data, Atom& type) {
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* bytes = nullptr;
-    if (XGetWindowProperty(d, K().window, got, 0, 1L << 24, True, AnyPropertyType, &type, &format, &items, &after,
-                           &bytes) != Success) {
+    if (XGetWindowProperty(K().display, K().window, property, 0, 1L << 24, True, AnyPropertyType, &type, &format,
+                           &items, &after, &bytes) != Success) {
         return false;
     }
     data.clear();
@@ -79,7 +75,57 @@ bool Convert(Atom target, Clock::time_point deadline, std::string& data, Atom& t
         data.assign(reinterpret_cast<const char*>(bytes), items * unit);
         XFree(bytes);
     }
-    return type != K().incr && type != None;
+    return true;
+}
+
+// Waits for a new value of PROPERTY on our window, at most until DEADLINE; false on time-out or a
+// lost connection.
+bool AwaitNewValue(Atom property, Clock::time_point deadline) {
+    Display* d = K().display;
+    XFlush(d);
+    for (;;) {
+        if (!IsOpen()) return false;
+        XEvent ev;
+        while (XCheckTypedWindowEvent(d, K().window, PropertyNotify, &ev))
+            if (ev.xproperty.atom == property && ev.xproperty.state == PropertyNewValue) return true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left)) > 0) {
+            XEventsQueued(d, QueuedAfterReading);
+            if (!IsOpen()) return false;
+        }
+    }
+}
+
+// The pieces of an increment transfer: the INCR property was deleted when read, which asks the
+// owner for the first piece; each piece read (and so deleted) asks for the next, until an empty
+// one ends the text. TYPE becomes the pieces' type.
+bool GatherIncrements(Atom property, std::string& data, Atom& type) {
+    data.clear();
+    for (;;) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(x11input::kPasteTimeoutMs);
+        if (!AwaitNewValue(property, deadline)) return false;
+        std::string piece;
+        if (!ReadProperty(property, piece, type)) return false;
+        if (piece.empty()) return type != None;
+        data += piece;
+    }
+}
+
+// Asks the owner for TARGET; the property's bytes to DATA and its type to TYPE.
+bool Convert(Atom target, Clock::time_point deadline, std::string& data, Atom& type) {
+    Display* d = K().display;
+    XDeleteProperty(d, K().window, K().property);
+    XConvertSelection(d, K().clipboard, target, K().property, K().window, CurrentTime);
+    Atom got = None;
+    if (!AwaitNotify(deadline, got) || got == None) return false;
+    // The notices of the answer written: the owner sends no piece before the answer is read.
+    for (XEvent ev; XCheckTypedWindowEvent(d, K().window, PropertyNotify, &ev);) {
+    }
+    if (!ReadProperty(got, data, type)) return false;
+    if (type == K().incr) return GatherIncrements(got, data, type);
+    return type != None;
 }
 
 // The text target the owner offers (kNone when it offers none or does not answer).
@@ -178,6 +224,8 @@ void ClipboardOpened(Display* display) {
         k.targets = XInternAtom(display, "TARGETS", False);
         k.incr = XInternAtom(display, "INCR", False);
         k.property = XInternAtom(display, "QUILLANE_PASTE", False);
+        // the pieces of an increment transfer are announced as property changes
+        XSelectInput(display, k.window, PropertyChangeMask);
     }
     ClipboardBackend b;
     b.put = &Put;

@@ -215,13 +215,15 @@ TEST_F(Session, AStoredBodyNameWithoutDataSetLeavesCommonDataCurrent) {
     End();
 }
 
-TEST_F(Session, AFailedStartReportsTheStepAndEnds) {
-    // An existing file is asked for that is not there.
+TEST_F(Session, AFailedStartSaysTheFileWasNotFoundAndEnds) {
+    // An existing file is asked for that is not there: said in words, with the file's name.
     KestraResetForTests();
     EXPECT_EQ(Start("Old", "Unknown", "missing"), 101);
     EXPECT_TRUE(Said("An error occured during initialization")) << Joined();
-    EXPECT_TRUE(Said("S/R PCINIT, Call to DSDBFO, Status = ")) << Joined();
-    EXPECT_TRUE(Said("Please contact your TARVO representative"));
+    EXPECT_TRUE(Said("The model file missing.MOD was not found.")) << Joined();
+    EXPECT_TRUE(Said("Choose New to create it, or give the prefix and name of an existing model file.")) << Joined();
+    EXPECT_FALSE(Said("S/R PCINIT, Call to DSDBFO")) << Joined();
+    EXPECT_FALSE(Said("Please contact your TARVO representative")) << Joined();
     EXPECT_TRUE(Said("Your QUILLANE session is terminated"));
     EXPECT_TRUE(DWWCHK("Initialized", false, 0, "")) << "the display manager never started";
     EXPECT_FALSE(std::filesystem::exists("missing.MOD"));

@@ -27,6 +27,33 @@ TEST_F(MsgTest, LongTextsAreContinued) {
     EXPECT_EQ(lines[6], "& " + t240.substr(230));
 }
 
+// Words are never split: a line ends at the last blank that fits, the blanks there dropped.
+TEST_F(MsgTest, LongTextsBreakAtBlanks) {
+    const std::string words = "The number of wave statistics data for SCATTER1 has changed. Check assigned wave spreading.";
+    const std::string long_word = std::string(70, 'a') + " " + std::string(90, 'b') + " c";
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {words,
+         {"The number of wave statistics data for SCATTER1 has changed. Check assigned &",
+          "& wave spreading."}},
+        // a blank exactly after the 78th character: the line is full, no blank left over
+        {std::string(78, 'x') + "   yz", {std::string(78, 'x') + " &", "& yz"}},
+        // a word longer than a line is cut where the line ends
+        {long_word, {std::string(70, 'a') + " &", "& " + std::string(76, 'b') + " &", "& " + std::string(14, 'b') + " c"}},
+        // three lines, each broken at a blank
+        {words + " " + words,
+         {"The number of wave statistics data for SCATTER1 has changed. Check assigned &",
+          "& wave spreading. The number of wave statistics data for SCATTER1 has changed. &",
+          "& Check assigned wave spreading."}},
+    };
+    for (const auto& c : cases) {
+        MSGPUT(c.text);
+        EXPECT_EQ(TakeLines(), c.lines) << c.text;
+    }
+}
+
 TEST_F(MsgTest, TheTwentyFifthLineEmptiesTheBuffer) {
     for (int i = 1; i <= 25; ++i) MSGPUT("line " + std::to_string(i));
     const auto lines = TakeLines();

@@ -118,7 +118,9 @@ std::vector<std::string> offences(Handle dialog) {
         spans.push_back({Placement(f).bottom - 1, Placement(f).bottom});
     }
     std::sort(spans.begin(), spans.end());
-    for (std::size_t i = 1, reach = spans.empty() ? 0 : spans[0].second; i < spans.size(); ++i) {
+    // (the first row too: no band above it, from the top of the client area)
+    spans.insert(spans.begin(), {0, 0});
+    for (std::size_t i = 1, reach = 0; i < spans.size(); ++i) {
         const int top = spans[i].first, band = top - static_cast<int>(reach);
         const bool hides = std::any_of(hidden.begin(), hidden.end(), [&](Handle h) {
             return Placement(h).top >= static_cast<int>(reach) && Placement(h).bottom <= top;
@@ -286,6 +288,89 @@ TEST_P(DialogWalk, EveryDialogFocusesAnInputControlAndItsDropDownOpensOnTheFirst
         run_messages(w);
     });
     EXPECT_GT(combos, 5);   // File > Read's Format among them
+    expect_no_offences(table);
+}
+
+// A dialog whose first item goes closes up at its top: Display > Response Variable with its
+// data-set list hidden (as while the model holds one data set).
+TEST_P(DialogWalk, ADialogWhoseFirstItemIsHiddenLeavesNoBandAtItsTop) {
+    std::vector<WdMenuItem*> dialogs;
+    collect_dialogs(WdRootItem(), dialogs);
+    WdMenuItem* dialog = nullptr;
+    for (WdMenuItem* d : dialogs)
+        if (d->act_txt && *d->act_txt == "Dis+RVa") dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    WdMenuItem* body = WdItemNextInDialog(dialog);
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->Label().value_or(""), "Body");
+    WiOpenDialog(dialog);
+    const auto w = static_cast<Handle>(dialog->window);
+    ASSERT_TRUE(w && IsWindow(w));
+    body->validate = true;
+    body->validation = 0;
+    dialog->ops.refresh(dialog);
+    ASSERT_FALSE(IsVisible(static_cast<Handle>(body->window)));
+    std::vector<std::string> table;
+    for (const std::string& o : offences(w))
+        if (o.find("band") != std::string::npos) table.push_back(o);
+    expect_no_offences(table);
+    WiCloseDialog(dialog);
+}
+
+// Whether the keyboard can stop on the control: shown, enabled, no label or frame, and a control
+// of the dialog's own (not the parts of a drop-down list).
+bool keyboard_control(Handle dialog, Handle c) {
+    if (!IsVisible(c) || !IsEnabled(c) || ClassName(c) == "static" || ClassName(c) == "scrollbar") return false;
+    if (StyleOf(c) & kGroupBox) return false;
+    for (Handle p = Parent(c); p && p != dialog; p = Parent(p))
+        if (ClassName(p) == "combobox") return false;
+    return true;
+}
+
+// The controls the keyboard cannot reach from the focus: Tab pressed round the dialog, then the
+// arrows pressed from each control Tab reached, within its group.
+std::vector<std::string> unreachable_by_keys(Handle dialog) {
+    std::vector<Handle> reached;
+    auto reach = [&reached](Handle h) {
+        if (h && std::find(reached.begin(), reached.end(), h) == reached.end()) reached.push_back(h);
+    };
+    const Handle start = Focus();
+    reach(start);
+    for (int i = 0; i < 200; ++i) {
+        InjectKey(kKeyTab);
+        run_messages(dialog);
+        if (!IsWindow(dialog) || Focus() == start) break;
+        reach(Focus());
+    }
+    std::vector<std::string> out;
+    if (!IsWindow(dialog)) return {"closed by Tab"};
+    for (std::size_t i = 0; i < reached.size(); ++i) {
+        // the arrows within its group, as the dialog moves them
+        for (Handle h = reached[i], next; (next = NextInGroup(dialog, h, false)) && next != reached[i]; h = next) {
+            if (next == h) break;
+            if (ClassName(next) == "static") out.push_back("an arrow stops on the label " + describe(next));
+            reach(next);
+        }
+    }
+    std::vector<Handle> all;
+    std::function<void(Handle)> flatten = [&](Handle h) {
+        for (Handle c : Children(h)) {
+            all.push_back(c);
+            flatten(c);
+        }
+    };
+    flatten(dialog);
+    for (Handle c : all)
+        if (keyboard_control(dialog, c) && std::find(reached.begin(), reached.end(), c) == reached.end())
+            out.push_back("not reached by Tab or the arrows: " + describe(c));
+    return out;
+}
+
+// Every control of every dialog is reached from the keyboard: by Tab, and within a group (radio
+// buttons) by the arrows.
+TEST_P(DialogWalk, EveryControlOfEveryDialogIsReachedByTabAndTheArrows) {
+    std::vector<std::string> table;
+    walk_dialogs(table, [](Handle w, int, std::vector<std::string>& found) { found = unreachable_by_keys(w); });
     expect_no_offences(table);
 }
 

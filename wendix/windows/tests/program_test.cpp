@@ -253,6 +253,27 @@ TEST_F(WindowProgram, FailedStartIsABoxAndTheStartUpDialogStays) {
     }
 }
 
+// After a failed start (Old in an empty folder) nothing of it is left: New then reads the
+// cylinder with File > Read, and the model file is the one a first New makes from the journal.
+TEST_F(WindowProgram, NewAfterAFailedOldWorksAsAFirstNew) {
+    const std::string cylinder = fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder/";
+    const std::string script = std::string("key return\nclick */\"OK\"\n") + kNew + Menu("File", "Read...") +
+                               "select */\"KIN Direct Access\" 3\nkey tab\ntype " + cylinder +
+                               "\nkey tab\ntype cylinder\nkey return\n" + kExit;
+    ASSERT_EQ(run_in(dir_, "", script.c_str(), ""), 0) << read_file(dir_ / "err.txt");
+    EXPECT_EQ(read_file(dir_ / "err.txt"), "");
+    std::string journal = commands_of(read_file(dir_ / "QUILLANE.JNL"));
+    for (std::size_t at; (at = journal.find("\n    ")) != std::string::npos;) journal.replace(at, 5, " ");
+    EXPECT_EQ(journal.rfind("FILE READ WAMIT-RESULTS " + cylinder + " cylinder\n", 0), 0u) << journal;
+    fs::create_directories(dir_ / "replay");
+    fs::copy_file(dir_ / "QUILLANE.JNL", dir_ / "replay" / "session.jnl");
+    ASSERT_EQ(run_in(dir_ / "replay", "-L /NAME=QUILLANE /STATUS=New /COMMAND-FILE=session.jnl", nullptr, ""), 0)
+        << read_file(dir_ / "replay" / "out.txt");
+    const std::string model = read_file(dir_ / "QUILLANE.MOD");
+    EXPECT_GT(model.size(), 10000u);
+    EXPECT_TRUE(model == read_file(dir_ / "replay" / "QUILLANE.MOD")) << "the model files differ";
+}
+
 // The cylinder read with File > Read, the format chosen by mouse or by keys: the journal says
 // what was read, and replayed in line mode it makes the same model file.
 TEST_F(WindowProgram, AWindowSessionsJournalReplayedInLineModeMakesTheSameModel) {

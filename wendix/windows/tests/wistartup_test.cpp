@@ -242,6 +242,34 @@ TEST_F(Startup, OkRunsTheAcceptCallbackWithTheDialogsValues) {
     EXPECT_EQ(WiStartupWindow(), 0);
 }
 
+// By keys alone: Tab goes Prefix, Name, "...", Device, the Status group (on its checked button),
+// OK, Cancel; an arrow chooses the other status; Space presses the button with the focus.
+TEST_F(Startup, TheDialogIsFinishedByKeysAlone) {
+    const struct {
+        const char* keys;
+        const char* call;   // the callback's call, or none when the dialog was cancelled
+    } cases[] = {
+        {"type run1_\nkey tab\nkey tab\nkey tab\nkey tab\nkey up\nkey tab\nkey space\n",
+         "Initiate+Acc Prefix=[run1_] Model=[QUILLANE] Status=[New]"},
+        // backwards from Prefix: Cancel, then OK
+        {"key tab shift\nkey tab shift\nkey space\n", "Initiate+Acc Prefix=[-] Model=[QUILLANE] Status=[Old]"},
+        // the arrows go round the group: down from Old is New
+        {"key tab\nkey tab\nkey tab\nkey tab\nkey down\nkey return\n",
+         "Initiate+Acc Prefix=[-] Model=[QUILLANE] Status=[New]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ResetAll();
+        calls.clear();
+        Load(kWithDialog);
+        int result = 0;
+        EXPECT_EQ(Create(c.keys, result), std::nullopt);
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(calls, (std::vector<std::string>{c.call}));
+        WdJnlResetForTests();
+    }
+}
+
 TEST_F(Startup, StatusAloneRunsOkAtOnceWithTheOtherDefaults) {
     Load(kWithDialog, {{"STATUS", "New"}});
     int result = 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole job by mouse and keyboard, then its journal replayed. On a virtual X server with a
-# window manager (openbox when installed) a new user makes a model from the start-up dialog and,
+# window manager (openbox when installed) a new user first answers the start-up dialog wrongly (Old
+# in an empty folder: a box says so), then makes a model from it by keys alone and,
 # through the menu bar and dialogs only (xdotool): imports the bundled cylinder (File > Read, the
 # format picked from its drop-down list); creates Pierson-Moskowitz wave spectra SEA1..SEA3 (Create
 # > Wave Spectrum, the description left empty); creates response spectra and short-term responses
@@ -54,7 +55,16 @@ if command -v openbox > /dev/null; then
 fi
 start_program "$XDO_PROGRAM" || exit 0
 sleep 0.5
-start_new_model e2e_
+# the start-up dialog by keys alone, first with the wrong answer a new user gives: Return takes the
+# status Old in an empty folder, a box says the file was not found, Return answers it; then the
+# prefix typed, Tab to the status, Up chooses New, Return makes the model
+xdotool key Return
+if await 'grep -q "was not found" "$rec"'; then say "not-found box"; fi
+xdotool key Return
+await '[ "$(grep -c "^window" "$rec")" -eq 2 ]' && sleep 0.3
+xdotool key --delay 30 End BackSpace
+xdotool type --delay 30 e2e_
+xdotool key --delay 50 Tab Tab Tab Tab Up Return
 await '[ -n "$(journal)" ] && [ "$(grep -c "^window" "$rec")" -eq 1 ]' && sleep 0.5
 
 if open_dialog File Read Read; then
@@ -120,6 +130,7 @@ jnl=$(ls "$work/home"/* 2>/dev/null | grep -i "/e2e_QUILLANE.jnl$")
 [ -n "$jnl" ] || jnl=$work/home/none
 commands=$(grep -v "^%%" "$jnl" 2>/dev/null)
 
+check "the wrong first answer was said in a box" 'grep -qx "not-found box" <<< "$result"'
 for step in read spectra response shortterm display setprint print plot; do
   check "the step \"$step\" was completed in its dialog" 'grep -qx "$step" <<< "$result"'
 done

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "platform/win/x11/x11.h"
 #include "platform/win/x11/x11internal.h"
 #include "platform/win/x11/tests/server_fixture.h"
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 namespace quillane::win::x11 {
@@ -418,6 +420,112 @@ TEST_F(OnServer, TopLevelWindowsGetTitlesOwnersAndTheCloseRequest) {
     }
     EXPECT_EQ(WindowRect(main), (Rect{30, 40, 450, 350}));
     EXPECT_EQ(ClientRect(main), (Rect{0, 0, 420, 310}));
+}
+
+// ------------------------------------------------------------------ pasting another program's text
+
+// Another program owning the CLIPBOARD (a child process with a connection of its own): it offers
+// UTF8_STRING and sends TEXT whole, or in pieces of CHUNK bytes (INCR) when it is longer; it
+// writes one byte to READY once it owns the selection, and ends after the last piece or SECONDS.
+[[noreturn]] void OwnClipboard(const std::string& text, std::size_t chunk, int ready, int seconds) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) _exit(1);
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clip = XInternAtom(d, "CLIPBOARD", False), targets = XInternAtom(d, "TARGETS", False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False), incr = XInternAtom(d, "INCR", False);
+    XSetSelectionOwner(d, clip, w, CurrentTime);
+    XSync(d, False);
+    if (XGetSelectionOwner(d, clip) != w) _exit(1);
+    if (write(ready, "o", 1) != 1) _exit(1);
+    Window requestor = 0;   // the transfer in pieces under way: where, and how far
+    Atom property = None;
+    std::size_t sent = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (!XPending(d)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        XEvent e;
+        XNextEvent(d, &e);
+        if (e.type == PropertyNotify && e.xproperty.window == requestor && e.xproperty.atom == property &&
+            e.xproperty.state == PropertyDelete) {
+            // the last piece was taken: the next one, or the empty one that ends the text
+            const std::size_t n = std::min(chunk, text.size() - sent);
+            XChangeProperty(d, requestor, property, utf8, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(text.data() + sent), static_cast<int>(n));
+            XSync(d, False);   // done by the server before this program may end
+            if (n == 0) _exit(0);
+            sent += n;
+            continue;
+        }
+        if (e.type != SelectionRequest) continue;
+        const XSelectionRequestEvent& r = e.xselectionrequest;
+        XSelectionEvent n{};
+        n.type = SelectionNotify;
+        n.requestor = r.requestor;
+        n.selection = r.selection;
+        n.target = r.target;
+        n.time = r.time;
+        n.property = r.property;
+        if (r.target == targets) {
+            const long list[2] = {static_cast<long>(targets), static_cast<long>(utf8)};
+            XChangeProperty(d, r.requestor, r.property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(list), 2);
+        } else if (r.target == utf8 && text.size() <= chunk) {
+            XChangeProperty(d, r.requestor, r.property, utf8, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+        } else if (r.target == utf8) {
+            requestor = r.requestor;
+            property = r.property;
+            sent = 0;
+            XSelectInput(d, requestor, PropertyChangeMask);
+            const long size = static_cast<long>(text.size());
+            XChangeProperty(d, r.requestor, r.property, incr, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&size), 1);
+        } else {
+            n.property = None;
+        }
+        XSendEvent(d, r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&n));
+        XFlush(d);
+    }
+    _exit(0);
+}
+
+TEST_F(OnServer, AnotherProgramsTextIsPastedWholeAlsoWhenSentInPieces) {
+    std::string megabyte(1 << 20, ' ');
+    for (std::size_t i = 0; i < megabyte.size(); ++i) megabyte[i] = i % 61 == 60 ? '\n' : static_cast<char>('!' + i % 89);
+    const struct {
+        const char* what;
+        std::string text;
+        std::size_t chunk;
+    } cases[] = {
+        {"short, whole", "Elsewhere", 4096},
+        {"1 MB in pieces of 64 KiB", megabyte, 65536},
+        {"1 MB in a piece of all but one byte and a piece of one", megabyte, megabyte.size() - 1},
+        {"1 MB whole", megabyte, megabyte.size()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) OwnClipboard(c.text, c.chunk, ready[1], 20);
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        const std::string pasted = ClipboardText();
+        std::string expected;   // the layer's text ends its lines with CR LF
+        for (char ch : c.text) expected += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        EXPECT_EQ(pasted.size(), expected.size());
+        EXPECT_TRUE(pasted == expected)
+            << "first difference at "
+            << std::mismatch(pasted.begin(), pasted.end(), expected.begin(), expected.end()).first - pasted.begin();
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
 }
 
 // ------------------------------------------------------------------ a server that goes away
