@@ -372,13 +372,38 @@ TEST_F(WindowProgram, APickedWaveStatisticsFillsTheChangeDialog) {
         << read_file(dir_ / "replay" / "out.txt");
 }
 
+// A row picked in a scatter diagram's cells fills the Hs, Tz and probability fields: only the
+// probability is typed anew before Overwrite.
+TEST_F(WindowProgram, APickedRowOfCellsFillsItsFieldsForOverwrite) {
+    const std::string script =
+        kNew + OnPanel("CREATE WAVE-STATISTICS SC1 'first' SCATTER-DIAGRAM PROBABILITY ( 1 5 0.5 1 7 0.5 )") +
+        Menu("Change", "Wave Statistics...") + "select . 0\nkey tab\nkey tab\nkey tab\nkey tab\nselect . 1\n"
+        "focus */\"0.5\"\nkey end\nkey back\ntype 25\nclick */\"Overwrite\"\nclick */\"  OK  \"\n" + kExit;
+    const std::string journal = session_commands(script);
+    const std::size_t at = journal.find("CHANGE");
+    ASSERT_NE(at, std::string::npos) << journal;
+    EXPECT_EQ(journal.substr(at), "CHANGE WAVE-STATISTICS SC1 first SCATTER-DIAGRAM PROBABILITY ( ONLY 1.0 5.0 0.5 1.0 7.0 0.25 )\n");
+}
+
 // A dialog whose contents cannot be read as it opens (nothing to change: no specific point in a
 // new model) says why in a box, the application's own words; the script finds them there and
 // answers the box, and no dialog is left open.
 TEST_F(WindowProgram, ADialogWithNothingToChangeSaysWhyInABox) {
-    session_commands(kNew + Menu("Change", "Specific Point...") +
-                     "click */\"   ** No specific points exist\\n      The CHANGE command is terminated\"\n"
-                     "click */\"OK\"\n" + kExit);
+    const struct {
+        const char* entry;
+        const char* none;
+    } cases[] = {
+        {"Specific Point...", "No specific points exist"},
+        {"SN curve...", "No user defined SN curves exist"},
+        {"Wave Spreading Function...", "No wave spreading functions exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        session_commands(kNew + Menu("Change", c.entry) + "click */\"   ** " + c.none +
+                         "\\n      The CHANGE command is terminated\"\nclick */\"OK\"\n" + kExit);
+    }
 }
 
 }  // namespace
