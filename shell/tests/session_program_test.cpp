@@ -17,6 +17,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -526,7 +527,10 @@ TEST_F(Sessions, TheDemoOnASmallDiskFailsAndKeepsAModelThatOpens) {
         EXPECT_NE(WEXITSTATUS(status), 0) << text;
         const std::size_t failed = std::min(text.find("NO SPACE LEFT ON DEVICE"), text.find("could not be saved"));
         ASSERT_NE(failed, std::string::npos) << "the disk never filled:\n" << text;
-        EXPECT_EQ(text.find("completed", failed), std::string::npos) << text.substr(failed);
+        // (the refusal's own "the command is not completed", over a continuation line or not)
+        const std::string after_failure =
+            std::regex_replace(text.substr(failed), std::regex("not( &\\n *&)? completed"), "not done");
+        EXPECT_EQ(after_failure.find("completed"), std::string::npos) << text.substr(failed);
 
         for (const auto& entry : fs::directory_iterator(kept)) fs::copy(entry.path(), dir_ / entry.path().filename(),
                                                                         fs::copy_options::overwrite_existing);
