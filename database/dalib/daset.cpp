@@ -350,6 +350,10 @@ void SayAxisRule(char axis, double min, double max) {
     MSGPUT("its limits must be positive, the lower below the upper.");
 }
 
+// The bounds of the Set dialogs' fields (set.men), which DAVOUT applies to a model file.
+constexpr std::int32_t kWindowWidth = 120, kWindowHeight = 100;
+constexpr float kFontMm[2] = {0.5f, 6.0f}, kFontFactor[2] = {0.25f, 3.0f};
+
 bool WindowDrawable(std::int32_t left, std::int32_t right, std::int32_t bottom, std::int32_t top) {
     return left < right && bottom < top;
 }
@@ -833,6 +837,53 @@ void DACSET(std::string_view action, std::int32_t& status) {
     MSGPUT(action);
     MSGUSE(5);
     status = 1;
+}
+
+void DAVOUT() {
+    const auto reset = [](std::initializer_list<const char*> what) {
+        MSGPUT(std::string("The model file held ") + *what.begin());
+        for (auto it = what.begin() + 1; it != what.end(); ++it) MSGPUT(*it);
+        MSGUSE(1);
+    };
+    for (const AxisKeys& a : kAxes) {
+        std::int32_t fixed = 0, loglin = 0;
+        double min = 0, max = 0;
+        DAGEIC(a.fix, fixed);
+        DAGEIC(a.loglin, loglin);
+        DAGEDC(a.min, min);
+        DAGEDC(a.max, max);
+        if (AxisDrawable(fixed, min, max, loglin)) continue;
+        SayAxisRule(a.min_field[0], min, max);
+        MSGPUT("The model file held them: the axis limits are reset to their defaults.");
+        MSGUSE(1);
+        DARSIC(a.fix);
+        for (const char* key : {a.min, a.max}) {
+            DARSDC(key);
+            DARSRC(key);
+        }
+    }
+    std::int32_t left = 0, right = 0, bottom = 0, top = 0;
+    DAGEIC("DISP WI LEFT", left);
+    DAGEIC("DISP WI RIGH", right);
+    DAGEIC("DISP WI BOTT", bottom);
+    DAGEIC("DISP WI TOP", top);
+    const bool inside = left >= 1 && right <= kWindowWidth && bottom >= 1 && top <= kWindowHeight;
+    if (!inside || !WindowDrawable(left, right, bottom, top)) {
+        if (inside) SayWindowRule(left, right, bottom, top);
+        reset({"a workstation window that cannot be drawn in:", "it is reset to its default."});
+        for (const char* key : {"DISP WI LEFT", "DISP WI RIGH", "DISP WI BOTT", "DISP WI TOP"}) DARSIC(key);
+    }
+    float mm = 0, factor = 0;
+    DAGERC("DRAW FONT MM", mm);
+    DAGERC("DRAW FONT FA", factor);
+    if (!(mm >= kFontMm[0] && mm <= kFontMm[1])) {
+        reset({"a font width in mm outside 0.5 to 6:", "it is reset to its default."});
+        DARSRC("DRAW FONT MM");
+    }
+    if (!(factor >= kFontFactor[0] && factor <= kFontFactor[1])) {
+        reset({"a font size factor outside 0.25 to 3:", "it is reset to its default."});
+        DARSRC("DRAW FONT FA");
+    }
 }
 
 void DAREGS() { AIRGCB(1, WdRoutine(&DACSET), "DACSET"); }
