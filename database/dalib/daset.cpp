@@ -342,12 +342,12 @@ bool AxisDrawable(std::int32_t fixed, double min, double max, std::int32_t logli
     return !(fixed == 1 && loglin == 2) || (min > 0 && min < max);
 }
 void SayAxisRule(char axis, double min, double max) {
-    MSGPUT(std::string("The fixed limits of the ") + axis + " axis,");
+    MSGPUT("A logarithmic axis needs positive fixed limits, the lower below the upper:");
+    MSGPUT(std::string("the ") + axis + " axis has");
     MSGADP(1, min);
     MSGATX(1, "and");
     MSGADP(1, max);
-    MSGATX(0, ", cannot be drawn on a logarithmic axis:");
-    MSGPUT("its limits must be positive, the lower below the upper.");
+    MSGATX(0, ".");
 }
 
 // The bounds of the Set dialogs' fields (set.men), which DAVOUT applies to a model file.

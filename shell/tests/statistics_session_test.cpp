@@ -368,7 +368,8 @@ TEST_F(StatisticsSession, SettingsThatCannotBeDrawnAreResetWhenTheModelFileOpens
     console_ = ReadFile(dir_ / "old.txt");
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << console_;
-    for (const char* said : {"The fixed limits of the X axis, 1.0 and 0.2, cannot be drawn on a",
+    for (const char* said : {"A logarithmic axis needs positive fixed limits, the lower below the upper:",
+                             "the X axis has 1.0 and 0.2.",
                              "the axis limits are reset to their defaults.",
                              "The model file held a workstation window that cannot be drawn in:",
                              "The model file held a font width in mm outside 0.5 to 6:"})
