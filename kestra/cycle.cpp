@@ -36,6 +36,7 @@ constexpr std::size_t kTitleTextLength = 80;
 constexpr std::size_t kDateTextLength = 40;
 constexpr std::int32_t kLinePrimitive = 1;   // POINT, LINE, POLYGON-SURFACE, POLYGON-EDGE, TEXT
 constexpr std::int32_t kLineObject = 2;      // DWWGCO's object number of LINE
+constexpr float kLeastGraphHeight = 0.25f;   // the share of the height left below the title block
 
 Display& Drawn() { return DisplayAt(Kes().selected_type, Kes().selected_slot); }
 
@@ -215,6 +216,18 @@ void DWBDRW(std::int32_t& status) {
     DWEDIS(status);
     const std::int32_t reselected = Restore(was);
     if (was.type > 0) status = reselected;
+    // Characters so large that the title block takes most of the height leave no room for a
+    // graph below it: the drawing is refused, where the displays' viewports would turn over.
+    if (!(s.display_scale[1] > kLeastGraphHeight)) {
+        s.display_scale[1] = 1.0f;
+        MSGPUT("The characters are too large for the drawing: the title block alone takes");
+        MSGAIN(1, static_cast<std::int32_t>(std::lround(100 * std::min(1.0f, 1.5f * s.character_height /
+                                                                         (w[3] - w[2])))));
+        MSGATX(0, "% of its height. A smaller font size lets it draw.");
+        MSGUSE(2);
+        s.drawing_level = -1;   // as a finished drawing leaves it: the next one may begin
+        status = 1;
+    }
 }
 
 void DWBDIS(std::string_view type, std::string_view name, std::int32_t& status) {

@@ -81,6 +81,17 @@ void DWWAXE(std::string_view axis, float* limits, float& step, std::int32_t& sta
 
     bool any = false;   // a curve gave the limits
     if (a.fixed && a.logarithmic) {
+        if (a.minimum > a.maximum) {
+            step = a.step;
+            MSGPUT("The fixed limits on the");
+            MSGATX(1, name);
+            MSGATX(1, "axis are reversed: a logarithmic axis");
+            MSGATX(1, "needs the lower limit below the upper. Please change the limits or");
+            MSGATX(1, "select a linear axis.");
+            MSGUSE(2);
+            status = 1;
+            return;
+        }
         if (a.minimum <= 0 || a.maximum <= 0) {
             step = a.step;
             MSGPUT("The fixed limits on the");

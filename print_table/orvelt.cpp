@@ -810,7 +810,7 @@ void BuildHeadings(const Destination& d, Print& pr) {
     }
 }
 
-// A print refused at its start for what the user can change (status 90, 91, 120) is reported
+// A print refused at its start for what the user can change (status 90, 91, 92, 120) is reported
 // here, stops the output as a user's stop does, and fails the command through PtWriteFailed.
 void RefuseStart(const Table& t, const Destination& d, int status, std::int32_t column, int iostat) {
     s.stop = true;
@@ -828,6 +828,11 @@ void RefuseStart(const Table& t, const Destination& d, int status, std::int32_t 
     } else if (status == 91) {
         MSGPUT(table + "a row folds onto more than " + std::to_string(kRowLines) + " lines");
         MSGPUT("of the " + line);
+    } else if (status == 92) {
+        MSGPUT(table + "its headings and one row take " + std::to_string(column) + " lines,");
+        MSGPUT("a page of destination " + std::string(Trimmed(d.name)) + " holds " +
+               std::to_string(d.page_length) + ".");
+        MSGPUT("A larger page height lets it print.");
     } else {
         std::string path(256, ' ');
         FILNAM(d.prefix, d.file, d.extension, path);
@@ -1404,6 +1409,14 @@ void PTSPRT(std::string_view name, std::int32_t& handle, int& status) {
     next.destination = s.current;
     next.started = started;
     BuildHeadings(d, next);
+    // Every page repeats the headings: a page too short to hold them and one row below them is
+    // refused here, before anything changes, rather than stopping the page engine.
+    const std::int32_t heading_lines =
+        (d.kind == 1 ? 0 : std::min(s.id.count, 5) + std::min(t.titles, 5)) + next.heading_count;
+    if (heading_lines + next.lines > d.page_length) {
+        status = 92;
+        return RefuseStart(t, d, status, heading_lines + next.lines, 0);
+    }
     std::swap(s.print, next);
 
     // The page engine: new unit and size, checked against this print's own headings.

@@ -72,8 +72,8 @@ void PTPRID(std::string_view system_name, std::string_view program_name,
             std::string_view impl_update, std::string_view remark, std::string_view release_date,
             std::int32_t title_count, std::span<const std::string> titles, int& status);
 // A start refused for what the user can change (90 a column wider than the destination's line,
-// 91 a row folding onto more lines than the row buffers hold, 120 the destination's file cannot
-// be opened) is reported with a message naming it (severity 2) and stops the output: PTSTOP
+// 91 a row folding onto more lines than the row buffers hold, 92 a page too short for the
+// headings and one row, 120 the destination's file cannot be opened) is reported with a message naming it (severity 2) and stops the output: PTSTOP
 // answers true until the next PTSPRT, so the caller abandons the table before writing a line,
 // and PtWriteFailed answers true at the command's end.
 void PTSPRT(std::string_view name, std::int32_t& handle, int& status);

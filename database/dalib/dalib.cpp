@@ -453,6 +453,7 @@ void DACHTC(std::string_view key, std::string_view value) {
 void DARSIC(std::string_view key) { Reset<IntKind>("DARSIC", key); }
 void DARSRC(std::string_view key) { Reset<RealKind>("DARSRC", key); }
 void DARSTC(std::string_view key) { Reset<TextKind>("DARSTC", key); }
+void DARSDC(std::string_view key) { Reset<DoubleKind>("DARSDC", key); }
 
 void DADFIC(std::string_view key, std::int32_t value, std::string_view option, std::int32_t& status) {
     Define<IntKind>("DADFIC", key, value, option, status);

@@ -51,6 +51,7 @@ void DACHTC(std::string_view key, std::string_view value);
 void DARSIC(std::string_view key);
 void DARSRC(std::string_view key);
 void DARSTC(std::string_view key);
+void DARSDC(std::string_view key);
 // Creates the setting with current value = default when the key is absent; an existing one is
 // left as it is. option "RESET" gives reset flag 1, anything else 0. status 0, or the status of
 // the record creation.
@@ -183,6 +184,12 @@ void DACSPL(std::string_view action, std::int32_t& status);
 // 1) before either is stored.
 void DACSPR(std::string_view action, std::int32_t& status);
 void DACSTX(std::string_view action, std::int32_t& status);
+// The output settings that the Set dialogs check against each other and against their
+// bounds (an axis's fixed limits with its spacing, the workstation window, the font sizes),
+// as a model file holds them: each one that breaks its rule (a file written before the rule,
+// or changed outside the program) is reset to its default and reported (severity 1), so that
+// the session can draw. Called when a model file is opened.
+void DAVOUT();
 // Registers DACSET with the framework (calling kind 1); called once at program start.
 void DAREGS();
 

@@ -301,6 +301,68 @@ void HandlerIllegal(std::string_view handler, std::string_view action, std::int3
     status = 0;
 }
 
+// ---------------------------------------------------------------- rules between settings
+
+// Settings each within its own bounds can together leave nothing a graph can be drawn in: a
+// logarithmic axis between fixed limits that are reversed or not positive, a workstation window
+// whose borders are crossed. An accept that would store such a pair is refused before it stores
+// anything (the dialog's values read first, the stored ones standing in for fields the dialog
+// does not bring); DAVOUT resets such a pair in a model file that already holds one.
+
+// The value an alternative setting will have: the field's match, else the stored value.
+std::int32_t AltAfter(std::string_view field, std::string_view key, const Alternatives& a) {
+    std::int32_t value = 0;
+    DAGEIC(key, value);
+    if (!FieldExists(field)) return value;
+    std::string text(80, ' ');
+    std::int32_t st = 0;
+    XSGSTR(field, text, st);
+    if (st != 0) return value;
+    const std::int32_t k = TXTMCH(text, a.texts.data(), static_cast<std::int32_t>(a.texts.size()));
+    return k > 0 ? k - a.shift : value;
+}
+double DoubleAfter(std::string_view field, std::string_view key) {
+    double value = 0.0;
+    DAGEDC(key, value);
+    double typed = 0.0;
+    std::int32_t st = 0;
+    if (FieldExists(field)) XSGDBL(field, typed, st);
+    return FieldExists(field) && st == 0 ? typed : value;
+}
+std::int32_t IntAfter(std::string_view field, std::string_view key) {
+    std::int32_t value = 0;
+    DAGEIC(key, value);
+    std::int32_t typed = 0, st = 0;
+    if (FieldExists(field)) XSGINT(field, typed, st);
+    return FieldExists(field) && st == 0 ? typed : value;
+}
+
+// A logarithmic axis between fixed limits needs them positive and the lower below the upper.
+bool AxisDrawable(std::int32_t fixed, double min, double max, std::int32_t loglin) {
+    return !(fixed == 1 && loglin == 2) || (min > 0 && min < max);
+}
+void SayAxisRule(char axis, double min, double max) {
+    MSGPUT("A logarithmic axis needs positive fixed limits, the lower below the upper:");
+    MSGPUT(std::string("the ") + axis + " axis has");
+    MSGADP(1, min);
+    MSGATX(1, "and");
+    MSGADP(1, max);
+    MSGATX(0, ".");
+}
+
+// The bounds of the Set dialogs' fields (set.men), which DAVOUT applies to a model file.
+constexpr std::int32_t kWindowWidth = 120, kWindowHeight = 100;
+constexpr float kFontMm[2] = {0.5f, 6.0f}, kFontFactor[2] = {0.25f, 3.0f};
+
+bool WindowDrawable(std::int32_t left, std::int32_t right, std::int32_t bottom, std::int32_t top) {
+    return left < right && bottom < top;
+}
+void SayWindowRule(std::int32_t left, std::int32_t right, std::int32_t bottom, std::int32_t top) {
+    MSGPUT("The workstation window's left border must lie left of its right border and its");
+    MSGPUT("bottom border below its top border (left " + std::to_string(left) + ", right " +
+           std::to_string(right) + ", bottom " + std::to_string(bottom) + ", top " + std::to_string(top) + ").");
+}
+
 // ---------------------------------------------------------------- axes
 
 struct AxisKeys {
@@ -333,6 +395,14 @@ void Axis(const AxisKeys& a, std::string_view action, std::int32_t& status) {
             step(ShowAlt("TitTyp", a.title, AxisTitle())) && step(ShowText("Title", a.title)) &&
             step(ShowAlt("Format", a.dec, AxisFormat()));
     } else if (CodeIs(action, a.acc)) {
+        const std::int32_t fixed = AltAfter("Limit", a.fix, AxisLimits());
+        const double min = DoubleAfter(a.min_field, a.min), max = DoubleAfter(a.max_field, a.max);
+        if (!AxisDrawable(fixed, min, max, AltAfter("Spac", a.loglin, AxisSpacing()))) {
+            SayAxisRule(a.min_field[0], min, max);
+            MSGPUT("The axis options are not changed.");
+            MSGUSE(2);
+            return void(status = 1);
+        }
         std::int32_t limit = 0, title = 0;
         if (!step(StoreAlt("Limit", a.fix, AxisLimits(), limit))) return;
         if (limit == 2 && !(step(StoreDoubleAndReal(a.min_field, a.min)) &&
@@ -542,6 +612,14 @@ void DACSDI(std::string_view action, std::int32_t& status) {
     } else if (CodeIs(action, "Set+Dis+Dev+Fil")) {
         step(FillDevices("Devic", kDisplays));
     } else if (CodeIs(action, "Set+Dis+Acc")) {
+        const std::int32_t left = IntAfter("Left", "DISP WI LEFT"), right = IntAfter("Right", "DISP WI RIGH"),
+                           bottom = IntAfter("Bottom", "DISP WI BOTT"), top = IntAfter("Top", "DISP WI TOP");
+        if (!WindowDrawable(left, right, bottom, top)) {
+            SayWindowRule(left, right, bottom, top);
+            MSGPUT("The display options are not changed.");
+            MSGUSE(2);
+            return void(status = 1);
+        }
         step(StoreLogical("Colour", "DISP COLOUR")) && step(StoreAlt("Dest", "DISP DESTINA", DispDestina())) &&
             step(StoreDevice("Devic", "DISP DEVICE", kDisplays)) && step(StoreInt("Left", "DISP WI LEFT")) &&
             step(StoreInt("Right", "DISP WI RIGH")) && step(StoreInt("Bottom", "DISP WI BOTT")) &&
@@ -759,6 +837,53 @@ void DACSET(std::string_view action, std::int32_t& status) {
     MSGPUT(action);
     MSGUSE(5);
     status = 1;
+}
+
+void DAVOUT() {
+    const auto reset = [](std::initializer_list<const char*> what) {
+        MSGPUT(std::string("The model file held ") + *what.begin());
+        for (auto it = what.begin() + 1; it != what.end(); ++it) MSGPUT(*it);
+        MSGUSE(1);
+    };
+    for (const AxisKeys& a : kAxes) {
+        std::int32_t fixed = 0, loglin = 0;
+        double min = 0, max = 0;
+        DAGEIC(a.fix, fixed);
+        DAGEIC(a.loglin, loglin);
+        DAGEDC(a.min, min);
+        DAGEDC(a.max, max);
+        if (AxisDrawable(fixed, min, max, loglin)) continue;
+        SayAxisRule(a.min_field[0], min, max);
+        MSGPUT("The model file held them: the axis limits are reset to their defaults.");
+        MSGUSE(1);
+        DARSIC(a.fix);
+        for (const char* key : {a.min, a.max}) {
+            DARSDC(key);
+            DARSRC(key);
+        }
+    }
+    std::int32_t left = 0, right = 0, bottom = 0, top = 0;
+    DAGEIC("DISP WI LEFT", left);
+    DAGEIC("DISP WI RIGH", right);
+    DAGEIC("DISP WI BOTT", bottom);
+    DAGEIC("DISP WI TOP", top);
+    const bool inside = left >= 1 && right <= kWindowWidth && bottom >= 1 && top <= kWindowHeight;
+    if (!inside || !WindowDrawable(left, right, bottom, top)) {
+        if (inside) SayWindowRule(left, right, bottom, top);
+        reset({"a workstation window that cannot be drawn in:", "it is reset to its default."});
+        for (const char* key : {"DISP WI LEFT", "DISP WI RIGH", "DISP WI BOTT", "DISP WI TOP"}) DARSIC(key);
+    }
+    float mm = 0, factor = 0;
+    DAGERC("DRAW FONT MM", mm);
+    DAGERC("DRAW FONT FA", factor);
+    if (!(mm >= kFontMm[0] && mm <= kFontMm[1])) {
+        reset({"a font width in mm outside 0.5 to 6:", "it is reset to its default."});
+        DARSRC("DRAW FONT MM");
+    }
+    if (!(factor >= kFontFactor[0] && factor <= kFontFactor[1])) {
+        reset({"a font size factor outside 0.25 to 3:", "it is reset to its default."});
+        DARSRC("DRAW FONT FA");
+    }
 }
 
 void DAREGS() { AIRGCB(1, WdRoutine(&DACSET), "DACSET"); }

@@ -120,6 +120,22 @@ struct GoldenCase {
     float y_factor;
 };
 
+// Characters so large that the title block fills the height leave no room for a graph: the
+// drawing is refused with the reason, and the session's next drawing with sensible characters
+// goes through.
+TEST_F(CycleTest, CharactersTooLargeForTheTitleBlockRefuseTheDrawing) {
+    Start("TARVO PROG VERS DATE");
+    Kes().character_size_mode = 2;
+    Kes().character_size_factor = 40.0f;
+    Said();
+    EXPECT_EQ(Begin(), 1);
+    EXPECT_EQ(Said(), Msg(0, {"Online printer connected"}) +
+                          Msg(2, {"The characters are too large for the drawing: the title block alone takes",
+                                  "100% of its height. A smaller font size lets it draw."}));
+    Kes().character_size_factor = 1.0f;
+    Cycle();
+}
+
 TEST_F(CycleTest, WholeCyclesMatchTheirGoldenLogs) {
     const GoldenCase cases[] = {
         {"blank title block", "", "", "cycle_blank.log", {}, 1.0f},

@@ -783,6 +783,7 @@ TEST_F(OrveltTest, RefusedStartIsReportedAndStopsTheOutput) {
         std::vector<Col> columns;
         int status;
         std::string message;            // on the console
+        std::int32_t page = 0;          // the destination's page length (0: as set up)
     };
     const Case cases[] = {
         {"column wider than the line", "SCREEN", 2, 30, "", {{"Value", "", "I", 8, 0}, {"Description", "", "A", 35, 0}},
@@ -792,6 +793,10 @@ TEST_F(OrveltTest, RefusedStartIsReportedAndStopsTheOutput) {
         {"row folding past the row buffers", "FILE", 1, 80, "", folded, 91,
          "   ** Print table REFUSED is not printed: a row folds onto more than 14 lines\n"
          "      of the 80 characters of destination FILE.\n"},
+        // The identification lines, the title, the heading and its rule, and a row: 7 lines.
+        {"page shorter than the headings and a row", "FILE", 1, 0, "", {{"Value", "", "I", 8, 0}}, 92,
+         "   ** Print table REFUSED is not printed: its headings and one row take 7 lines,\n"
+         "      a page of destination FILE holds 5.\n      A larger page height lets it print.\n", 5},
         {"missing folder", "CSVFILE", 3, 0, Dir() + "missing/", {{"Value", "", "I", 8, 0}}, 120,
          "   ** Print table REFUSED is not printed: the print file cannot be opened:\n      " + Dir() +
              "missing/table.csv\n      FILE NOT FOUND\n"},
@@ -802,7 +807,7 @@ TEST_F(OrveltTest, RefusedStartIsReportedAndStopsTheOutput) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int st = 0;
-        if (c.width > 0) PTDSIZ(c.position, 0, c.width, st);
+        if (c.width > 0 || c.page > 0) PTDSIZ(c.position, c.page, c.width, st);
         if (!c.file_prefix.empty()) PTODST("CSVFILE", c.file_prefix, "table", st);
         Select(c.destination);
         screen.clear();
@@ -830,6 +835,7 @@ TEST_F(OrveltTest, RefusedStartIsReportedAndStopsTheOutput) {
 
         // A table that fits prints on the same destination once it can.
         if (c.width > 0) PTDSIZ(c.position, 0, 131, st);
+        if (c.page > 0) PTDSIZ(c.position, 7, 0, st);   // just room for the headings and a row
         if (!c.file_prefix.empty()) PTODST("CSVFILE", Dir(), "table", st);
         const std::int32_t g = Define("FITS", {"Fits"}, {{"Value", "", "I", 8, 0}});
         PTSPRT("FITS", handle, st);

@@ -257,6 +257,7 @@ bool ExistingModelFile(const VersionCopy& v, std::int32_t& status) {
     DARSIC("**** RESET ****");
     DARSRC("**** RESET ****");
     DARSTC("**** RESET ****");
+    DAVOUT();
     return true;
 }
 

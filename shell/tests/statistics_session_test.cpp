@@ -341,4 +341,49 @@ TEST_F(StatisticsSession, UserSpectrumIsStoredSorted) {
     EXPECT_GT(par[2], 0.0f);
 }
 
+// A model file that holds output settings no graph can be drawn with (written before the Set
+// dialogs checked them, or changed outside the program) opens with them reset to their
+// defaults and a word about each, and the session draws and prints.
+TEST_F(StatisticsSession, SettingsThatCannotBeDrawnAreResetWhenTheModelFileOpens) {
+    ASSERT_EQ(Session("FILE EXIT\n"), 0) << console_;
+    OpenModel();
+    DACHIC("GRA X FIX/FR", 1);
+    DACHIC("GRA X LOGLIN", 2);
+    for (const auto& [key, value] : {std::pair{"GRA X MIN", 1.0}, std::pair{"GRA X MAX", 0.2}}) {
+        DACHDC(key, value);
+        DACHRC(key, static_cast<float>(value));
+    }
+    DACHIC("DISP WI LEFT", 100);
+    DACHIC("DISP WI RIGH", 10);
+    DACHIC("DRAW FONT SZ", 1);
+    DACHRC("DRAW FONT MM", 1000.0f);
+    CloseModel();
+    std::ofstream(dir_ / "old.cmd") << "DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )\n"
+                                    << "SET PRINT DESTINATION FILE\n"
+                                    << "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )\n"
+                                    << "FILE EXIT\n";
+    const std::string command = "cd '" + dir_.string() + "' && '" + QUILLANE_EXE +
+                                "' -L /PREFIX=a_ /NAME=model /STATUS=Old /COMMAND-FILE=old.cmd </dev/null >old.txt 2>&1";
+    const int status = std::system(command.c_str());
+    console_ = ReadFile(dir_ / "old.txt");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << console_;
+    for (const char* said : {"A logarithmic axis needs positive fixed limits, the lower below the upper:",
+                             "the X axis has 1.0 and 0.2.",
+                             "the axis limits are reset to their defaults.",
+                             "The model file held a workstation window that cannot be drawn in:",
+                             "The model file held a font width in mm outside 0.5 to 6:"})
+        EXPECT_TRUE(Said(said)) << said << "\n" << console_;
+    EXPECT_FALSE(Said("ERROR")) << console_;
+    OpenModel();
+    std::int32_t fixed = -1, left = -1;
+    float mm = -1;
+    DAGEIC("GRA X FIX/FR", fixed);
+    DAGEIC("DISP WI LEFT", left);
+    DAGERC("DRAW FONT MM", mm);
+    EXPECT_EQ(fixed, 0);
+    EXPECT_EQ(left, 60);
+    EXPECT_EQ(mm, 2.0f);
+}
+
 }  // namespace

@@ -1,0 +1,143 @@
+// The output settings at their bounds in sessions of the program: each SET that shapes a page or
+// a graph is tried at its least value, the next one, its largest and, where it is a range,
+// reversed; then a transfer function, response spectra, a workability table and an SN curve
+// are printed and displayed. A setting is either refused where it is typed, with the rule it
+// breaks, or every print and graph afterwards is made or refused with a reason: the program
+// never ends on one. (The screen's pages wait for the typed input, so only the print file is
+// tried.)
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "session_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace shelltest;
+
+// Made once for the suite: the cylinder with three sea states, their heave response spectra
+// and a workability criterion.
+const fs::path& BaseModel() {
+    static const fs::path base = [] {
+        const fs::path dir = fs::temp_directory_path() / ("shell_settings_base_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path data = fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder";
+        std::ofstream(dir / "base.cmd")
+            << "FILE READ WAMIT-RESULTS " << data.string() << "/ cylinder\n"
+            << "SELECT DATA-SET COMMON\n"
+            << "CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2\n"
+            << "ASSIGN WAVE-STATISTICS 0.0 ZEV-NA\n"
+            << "ASSIGN WAVE-DIRECTION-PROBABILITY 0 1.0\n"
+            << "SELECT DATA-SET BODY1\n"
+            << "CREATE RESPONSE-SPECTRUM ( ONLY HEAVE ) ( ONLY 0 ) ( ONLY SEA1 SEA2 SEA3 ) NONE\n"
+            << "CREATE WORKABILITY WHEAVE 'Heave below 1 m' ( ONLY HEAVE 1.0 ) ( ONLY 0 )\n"
+            << "FILE EXIT\n";
+        const std::string command = "cd '" + dir.string() + "' && TZ=UTC QUILLANE_TEST_NOW=1700000000 '" +
+                                    QUILLANE_EXE + "' -L /PREFIX=s_ /NAME=model /STATUS=New /COMMAND-FILE=base.cmd" +
+                                    " </dev/null >base.txt 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / "base.txt");
+        return dir / "s_model.MOD";
+    }();
+    return base;
+}
+
+// What every case prints and draws after its settings.
+constexpr const char* kProbe =
+    "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )\n"
+    "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( ONLY 1 2 3 )\n"
+    "PRINT WORKABILITY-ANALYSIS ( ONLY WHEAVE )\n"
+    "DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )\n"
+    "SET PLOT FORMAT SVG\n"
+    "SET PLOT FILE s_ heave\n"
+    "PLOT\n"
+    "DISPLAY RESPONSE-SPECTRUM ( ONLY 1 2 3 )\n"
+    "SELECT DATA-SET COMMON\n"
+    "PRINT SN-CURVE ( ZEVC-I )\n"
+    "DISPLAY SN-CURVE ( ZEVC-I )\n"
+    "FILE EXIT\n";
+
+class SettingsSession : public CommandFileSession {
+protected:
+    SettingsSession() : CommandFileSession("settings") {}
+
+    // A session on a copy of the base model, its commands typed (a refused command does not
+    // end it): the settings, then the probe. The exit code; the console in console_.
+    int Typed(const std::string& settings) {
+        fs::copy_file(BaseModel(), dir_ / "s_model.MOD", fs::copy_options::overwrite_existing);
+        const bool destination = settings.find("DESTINATION") != std::string::npos;
+        std::ofstream(dir_ / "typed.txt") << (destination ? "" : "SET PRINT DESTINATION FILE\n") << settings
+                                          << kProbe;
+        const std::string command = "cd '" + dir_.string() + "' && TZ=UTC QUILLANE_TEST_NOW=1700000000 '" +
+                                    QUILLANE_EXE + "' -L /PREFIX=s_ /NAME=model /STATUS=Old <typed.txt >console.txt 2>&1";
+        const int status = std::system(command.c_str());
+        console_ = ReadFile(dir_ / "console.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    bool Said(const std::string& text) const { return console_.find(text) != std::string::npos; }
+    std::string console_;
+};
+
+TEST_F(SettingsSession, EverySettingAtItsBoundsGivesPagesAndGraphsOrIsRefusedWhereItIsSet) {
+    const std::string kTooShort = "is not printed: its headings and one row take";
+    const std::string kFont = "It must be >= 0.5 and <= 6.";
+    const std::string kFactor = "It must be >= 0.25 and <= 3.";
+    const std::string kWindow = "The workstation window's left border must lie left of its right border";
+    const std::string kLog = "A logarithmic axis needs positive fixed limits, the lower below the upper:";
+    const struct {
+        const char* name;
+        std::string settings;
+        std::string said;       // what the session must say ("": nothing in particular)
+        std::string not_said;   // and must not
+        int code = 0;           // the exit code (1: a value typed past its bounds ends piped input)
+    } cases[] = {
+        {"page height least", "SET PRINT PAGE-HEIGHT 5\n", kTooShort, ""},
+        {"page height least + 1", "SET PRINT PAGE-HEIGHT 6\n", kTooShort, ""},
+        {"page height holding every probe", "SET PRINT PAGE-HEIGHT 8\n", "", kTooShort},
+        {"page height largest", "SET PRINT PAGE-HEIGHT 2147483646\n", "", kTooShort},
+        {"font width least", "SET DRAWING FONT-SIZE ABSOLUTE 0.5\n", "", kFont},
+        {"font width least + 0.01", "SET DRAWING FONT-SIZE ABSOLUTE 0.51\n", "", kFont},
+        {"font width largest", "SET DRAWING FONT-SIZE ABSOLUTE 6\n", "", kFont},
+        {"font width past the largest", "SET DRAWING FONT-SIZE ABSOLUTE 6.01\n", kFont, "", 1},
+        {"font factor least", "SET DRAWING FONT-SIZE RELATIVE 0.25\n", "", kFactor},
+        {"font factor least + 0.01", "SET DRAWING FONT-SIZE RELATIVE 0.26\n", "", kFactor},
+        {"font factor largest", "SET DRAWING FONT-SIZE RELATIVE 3\n", "", kFactor},
+        {"font factor past the largest", "SET DRAWING FONT-SIZE RELATIVE 40\n", kFactor, "", 1},
+        {"workstation window least", "SET DISPLAY WORKSTATION-WINDOW 1 2 1 2\n", "", kWindow},
+        {"workstation window least + 1", "SET DISPLAY WORKSTATION-WINDOW 2 3 2 3\n", "", kWindow},
+        {"workstation window largest", "SET DISPLAY WORKSTATION-WINDOW 1 120 1 100\n", "", kWindow},
+        {"workstation window reversed", "SET DISPLAY WORKSTATION-WINDOW 100 10 1 100\n", kWindow, ""},
+        {"workstation window upside down", "SET DISPLAY WORKSTATION-WINDOW 1 120 100 1\n", kWindow, ""},
+        {"linear axis reversed", "SET GRAPH XAXIS-ATTRIBUTES LIMITS FIXED 2 0\n", "", kLog},
+        {"logarithmic axis", "SET GRAPH YAXIS-ATTRIBUTES LIMITS FIXED 0.01 10\nSET GRAPH YAXIS-ATTRIBUTES SPACING LOGARITHMIC\n",
+         "", kLog},
+        {"logarithmic axis reversed, limits first",
+         "SET GRAPH XAXIS-ATTRIBUTES LIMITS FIXED 1.0 0.2\nSET GRAPH XAXIS-ATTRIBUTES SPACING LOGARITHMIC\n", kLog, ""},
+        {"logarithmic axis reversed, spacing first",
+         "SET GRAPH YAXIS-ATTRIBUTES SPACING LOGARITHMIC\nSET GRAPH YAXIS-ATTRIBUTES LIMITS FIXED 10 0.1\n", kLog, ""},
+        {"plot page least", "SET PLOT PAGE-SIZE A1\n", "", ""},
+        {"plot page largest", "SET PLOT PAGE-SIZE A5\n", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Typed(c.settings), c.code) << console_;
+        EXPECT_TRUE(Said("Your QUILLANE session is terminated")) << "the session ended early\n" << console_;
+        for (const char* end : {"SYSTEM ERROR", "ILLEGAL USE", "WALKBACK", "VOXA ERROR", "PROGRAMMING ERROR"})
+            EXPECT_FALSE(Said(end)) << end << "\n" << console_;
+        if (!c.said.empty()) EXPECT_TRUE(Said(c.said)) << c.said << "\n" << console_;
+        if (!c.not_said.empty()) EXPECT_FALSE(Said(c.not_said)) << c.not_said << "\n" << console_;
+        if (c.code == 0) EXPECT_TRUE(fs::exists(dir_ / "s_heave.svg")) << console_;
+        fs::remove(dir_ / "s_heave.svg");
+    }
+    fs::remove_all(BaseModel().parent_path());
+}
+
+}  // namespace
