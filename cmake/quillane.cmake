@@ -31,6 +31,8 @@ function(quillane_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest quillane_testmain)
+  # Headers by their path from the project root, the shared test support too, whatever the DEPS.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     QUILLANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     QUILLANE_SHARED_DATA="${PROJECT_SOURCE_DIR}/../shared/data")
