@@ -31,6 +31,7 @@
 #include "wendix/buffers/buffers.h"
 #include "wendix/linemode/wdmsg.h"
 #include "wendix/model/bridge.h"
+#include "support/auxlib/tests/stopped.h"
 
 namespace quillane {
 void DsResetForTests();
@@ -54,7 +55,7 @@ void Select(int headings) {
     panels = headings == kWideHeadings ? kWidePanels : panels_36;
 }
 
-struct Stopped {};
+using testsupport::Stopped;
 
 void Fresh() {
     DsResetForTests();
@@ -246,7 +247,7 @@ int main(int argc, char** argv) {
     std::int32_t stars = 5, highest = 2;
     MESSAG(6, stars, highest);
     WdMsgSetLogWriter([](std::string_view) {});
-    SetStopHandler([](std::int32_t) { throw Stopped{}; });
+    SetStopHandler(testsupport::ThrowingStop);
     Fresh();
     bool made = true;
     for (int headings : {36, kWideHeadings}) {

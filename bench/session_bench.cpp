@@ -24,6 +24,7 @@
 #include "wendix/buffers/buffers.h"
 #include "wendix/linemode/wdmsg.h"
 #include "wendix/model/bridge.h"
+#include "support/auxlib/tests/stopped.h"
 
 namespace quillane {
 void DsResetForTests();
@@ -35,7 +36,7 @@ using namespace quillane;
 
 constexpr std::int32_t kDataSets = 50;   // COMMON and 49 bodies
 
-struct Stopped {};
+using testsupport::Stopped;
 
 void Fresh() {
     DsResetForTests();
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
     std::int32_t stars = 5, highest = 2;
     MESSAG(6, stars, highest);
     WdMsgSetLogWriter([](std::string_view) {});   // the sessions' messages are not shown
-    SetStopHandler([](std::int32_t) { throw Stopped{}; });
+    SetStopHandler(testsupport::ThrowingStop);
     const bool made = MakeModel();
     const int rc = made ? quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& runs) {
         const double start = runs.time("BM_SessionStart/iterations:10");

@@ -21,10 +21,18 @@ endfunction()
 
 # quillane_test(<name> SOURCES <files...> DEPS <targets...>)
 # One GoogleTest program per library, run from its tests/ folder so that tests/data/ is at hand.
+# Its main (cmake/testing/testmain.cpp) fails a test skipped for a missing reader when
+# QUILLANE_REQUIRE_JUDGES is set.
 function(quillane_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT TARGET quillane_testmain)
+    add_library(quillane_testmain STATIC ${PROJECT_SOURCE_DIR}/cmake/testing/testmain.cpp)
+    target_link_libraries(quillane_testmain PUBLIC GTest::gtest)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest quillane_testmain)
+  # Headers by their path from the project root, the shared test support too, whatever the DEPS.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     QUILLANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     QUILLANE_SHARED_DATA="${PROJECT_SOURCE_DIR}/../shared/data")

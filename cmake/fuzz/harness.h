@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/auxlib/tests/stopped.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) __attribute__((weak));
 extern "C" void QuillaneFuzzSeeds(const char* dir) __attribute__((weak));
@@ -20,9 +22,7 @@ extern "C" void QuillaneFuzzSeeds(const char* dir) __attribute__((weak));
 namespace quillane::fuzz {
 
 // What PRSTOP's handler throws in a harness.
-struct Stopped {
-    std::int32_t code;
-};
+using testsupport::Stopped;
 // What SYEXIT's handler throws in a harness.
 struct Exited {
     std::int32_t code;

@@ -17,6 +17,7 @@
 #include "eflib/eflib.h"
 #include "support/auxlib/auxlib.h"
 #include "support/messag/messag.h"
+#include "support/messag/tests/captured_session.h"
 #include "wavespec/wavespecdb.h"
 #include "wendix/buffers/buffers.h"
 #include "wendix/linemode/wdmsg.h"
@@ -30,14 +31,8 @@ void DsResetForTests();
 
 namespace quillane::eftest {
 
-struct Stopped {
-    std::int32_t code;
-};
-
-inline std::vector<std::string>& Messages() {
-    static std::vector<std::string> messages;
-    return messages;
-}
+using testsupport::Messages;
+using testsupport::Stopped;
 
 inline constexpr std::int32_t kUnit = 9;
 
@@ -52,34 +47,18 @@ protected:
     void SetUp() override {
         DsResetForTests();
         DaResetForTests();
-        WdMsgResetForTests();
-        MessagResetForTests();
         BfResetAll();
         EflibResetForTests();
         WavespecDbResetForTests();
-        std::int32_t stars = 5, highest = 2;
-        MESSAG(6, stars, highest);
-        MSGDSU(2);
-        Messages().clear();
-        WdMsgSetLogWriter([](std::string_view text) { Messages().emplace_back(text); });
-        previous_ = SetStopHandler([](std::int32_t code) { throw Stopped{code}; });
-        SyFixedFacts facts;
-        facts.now = 1700000000;
-        facts.user = "tester";
-        SySetFixedFacts(&facts);
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("eflib_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        session_.Start("eflib", {});
+        dir_ = session_.Dir();
     }
     void TearDown() override {
         DsResetForTests();
         DaResetForTests();
         EflibResetForTests();
         WavespecDbResetForTests();
-        SySetFixedFacts(nullptr);
-        SetStopHandler(previous_);
-        std::filesystem::remove_all(dir_);
+        session_.Finish();
     }
 
     // Directory 1 "Common Data" with the settings store and the environment tables (the
@@ -221,7 +200,7 @@ protected:
     std::filesystem::path dir_;
 
 private:
-    StopHandler previous_ = nullptr;
+    testsupport::CapturedSession session_;
 };
 
 }  // namespace quillane::eftest

@@ -9,13 +9,12 @@
 #include "wendix/menu/menudesc.h"
 #include "wendix/items/tests/itemtests.h"
 #include "wendix/model/items.h"
+#include "support/auxlib/tests/stopped.h"
 
 namespace quillane {
 namespace {
 
-struct Stopped {
-    int code;
-};
+using testsupport::Stopped;
 
 TEST(EflibMenu, ListsAndRainflowDialogLoad) {
     // The whole description loads: the other folders' fragments use the list and matrix items too.

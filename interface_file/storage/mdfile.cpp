@@ -341,6 +341,90 @@ i64 ReleaseBuffers(i64 P) {
     return 0;
 }
 
+// The lines of a file that could not be opened: its number, unit, index and the open's status,
+// its name and the status asked for.
+void PrintNotOpened(i64 f, i64 unit, i64 index, i64 r, const std::string& path, const std::string& st) {
+    Print(" *** MD-FILE" + I(f, 3) + " NOT OPENED. UNIT" + I(unit, 4) + " INDEX" + I(index, 6) +
+          " STATUS:" + I(r, 6));
+    Print("                  NAME   " + Trim(path));
+    Print("                  STATUS " + st);
+}
+
+// The cause of a failed open, for the statuses that have one.
+void PrintOpenFailure(i64 r) {
+    static const std::pair<int, const char*> texts[] = {
+        {-18, "     File is protected or read only."}, {-17, "     File name too long."},
+        {-16, "     File rename failed."},             {-15, "     File protection violation."},
+        {-14, "     File specification in error."},    {-13, "     File could not be created."},
+        {-12, "     File already exist."},             {-11, "     File not found."},
+        {-10, "     File locked by another user."},    {-7, "     File space not available."}};
+    for (const auto& t : texts)
+        if (t.first == r) Print(t.second);
+}
+
+// The "OMBRIX" record of an existing file's header (its `length` words in body): sets the file's
+// precision word and returns the words in use the record gives, or -1 when it cannot be read.
+// A restart takes the precision as stored.
+i64 ReadOmbrixRecord(i64 P, const std::vector<std::int32_t>& body, i64 length, bool restart) {
+    if (length < 3 || length > 10) return -1;
+    const i64 p = body[2];
+    i64 mrc = body[1];
+    if (restart) {
+        PK(P, kPrec) = p;
+        if (length >= 5 && body[3] == 2) {
+            PK(P, kPrec) = p + 2000;
+            mrc = UnitsToWord(body[4], body[5]);
+        }
+    } else if (length == 3) {
+        PK(P, kPrec) = p + 1000;
+        mrc = (static_cast<i64>(body[1]) + 1) / 2;  // 64 bits: the unit may hold 2^31 - 1
+    } else if (body[3] == 2) {
+        if (length == 4) {
+            PK(P, kPrec) = p;
+        } else {
+            PK(P, kPrec) = p + 2000;
+            mrc = UnitsToWord(body[4], body[5]);
+        }
+    } else if (body[3] == 1) {
+        PK(P, kPrec) = p + 1000;
+        mrc = (static_cast<i64>(body[1]) + 1) / 2;  // 64 bits: the unit may hold 2^31 - 1
+    } else {
+        return -1;
+    }
+    return mrc < 0 ? -1 : mrc;
+}
+
+// The header of an empty file, written from word a on (a is left after it): its first record
+// ("OMBRIX" for a new file, else the status's name) in double precision units, the file name of a
+// new file, the allocation account where the file has a unit, and "IEND".
+void WriteEmptyHeader(i64 f, i64 P, const std::string& st, const std::string& path, i64 iu, i64 limit, i64& a) {
+    State& s = S();
+    const i64 p = PK(P, kPrec) % 1000;
+    PK(P, kPrec) = p + 2000;
+    std::int32_t u[10];
+    DhsNameItem(st == "NEW" ? "OMBRIX" : st, u);
+    const std::int32_t body[7] = {7, 0, static_cast<std::int32_t>(p), 2, 0, 0, 0};
+    std::copy(body, body + 7, u + 3);
+    MAWS02(f, a, 10, u);
+    if (st == "NEW") {
+        std::string text = Trim(path).substr(0, std::min<std::size_t>(80, Trim(path).size()));
+        std::int32_t item[24] = {};
+        i64 n = 0, m = 0;
+        TXTPAK(text, n, item, m, 1);
+        std::int32_t head[4];
+        DhsNameItem("FILENAME", head);
+        head[3] = static_cast<std::int32_t>(m + 1);
+        MAWS02(f, a, 4, head);
+        MAWS02(f, a, m, item);
+    }
+    if (iu > 0) ALMD03(f, s.NWR, iu, limit, st == "NEW" ? "NEW" : st, a);
+    std::int32_t end[8];
+    DhsNameItem("IEND", end);
+    const std::int32_t eb[5] = {5, 0, 0, 0, 0};
+    std::copy(eb, eb + 5, end + 3);
+    MAWS02(f, a, 8, end);
+}
+
 }  // namespace
 
 bool DhsReserveExtension(std::int64_t ifile, std::int64_t ext_file, std::int64_t unit) {
@@ -403,20 +487,8 @@ void MAOP02(std::int64_t ifile, std::int64_t& nws, std::int64_t iu, std::string&
         const i64 unit = iu < 0 ? -iu : iu;
         const i64 r = code == 0 ? -3 : ICAT00(index, sector, limit, unit, path, open_code, 2);
         if (r < 0) {
-            if (s.IPSWMD != -1) {
-                Print(" *** MD-FILE" + I(f, 3) + " NOT OPENED. UNIT" + I(unit, 4) + " INDEX" + I(index, 6) +
-                      " STATUS:" + I(r, 6));
-                Print("                  NAME   " + Trim(path));
-                Print("                  STATUS " + st);
-            }
-            static const std::pair<int, const char*> texts[] = {
-                {-18, "     File is protected or read only."}, {-17, "     File name too long."},
-                {-16, "     File rename failed."},             {-15, "     File protection violation."},
-                {-14, "     File specification in error."},    {-13, "     File could not be created."},
-                {-12, "     File already exist."},             {-11, "     File not found."},
-                {-10, "     File locked by another user."},    {-7, "     File space not available."}};
-            for (const auto& t : texts)
-                if (t.first == r) Print(t.second);
+            if (s.IPSWMD != -1) PrintNotOpened(f, unit, index, r, path, st);
+            PrintOpenFailure(r);
             status = Fixed("ERROR", status.size());
             for (int w = 13; w <= 19; ++w) PK(P, w) = 0;
             return finish(r, false);
@@ -496,31 +568,7 @@ void MAOP02(std::int64_t ifile, std::int64_t& nws, std::int64_t iu, std::string&
                 }
                 const i64 next = a + 3 + length;
                 if (t == "OMBRIX") {
-                    if (length < 3 || length > 10) return control_error();
-                    const i64 p = body[2];
-                    i64 mrc = body[1];
-                    if (st == "RESTART") {
-                        PK(P, kPrec) = p;
-                        if (length >= 5 && body[3] == 2) {
-                            PK(P, kPrec) = p + 2000;
-                            mrc = UnitsToWord(body[4], body[5]);
-                        }
-                    } else if (length == 3) {
-                        PK(P, kPrec) = p + 1000;
-                        mrc = (static_cast<i64>(body[1]) + 1) / 2;  // 64 bits: the unit may hold 2^31 - 1
-                    } else if (body[3] == 2) {
-                        if (length == 4) {
-                            PK(P, kPrec) = p;
-                        } else {
-                            PK(P, kPrec) = p + 2000;
-                            mrc = UnitsToWord(body[4], body[5]);
-                        }
-                    } else if (body[3] == 1) {
-                        PK(P, kPrec) = p + 1000;
-                        mrc = (static_cast<i64>(body[1]) + 1) / 2;  // 64 bits: the unit may hold 2^31 - 1
-                    } else {
-                        return control_error();
-                    }
+                    const i64 mrc = ReadOmbrixRecord(P, body, length, st == "RESTART");
                     if (mrc < 0) return control_error();
                     PK(P, kMrc) = mrc;
                     if (st == "OLD" && (next >= mrc || mrc <= s.NWR)) st = "EMPTY";
@@ -591,30 +639,7 @@ void MAOP02(std::int64_t ifile, std::int64_t& nws, std::int64_t iu, std::string&
             return finish(0, false);
         }
         if (st == "NEW" || st == "SCRATCH" || st == "UNKNOWN" || st == "EMPTY") {
-            const i64 p = PK(P, kPrec) % 1000;
-            PK(P, kPrec) = p + 2000;
-            std::int32_t u[10];
-            DhsNameItem(st == "NEW" ? "OMBRIX" : st, u);
-            const std::int32_t body[7] = {7, 0, static_cast<std::int32_t>(p), 2, 0, 0, 0};
-            std::copy(body, body + 7, u + 3);
-            MAWS02(f, a, 10, u);
-            if (st == "NEW") {
-                std::string text = Trim(path).substr(0, std::min<std::size_t>(80, Trim(path).size()));
-                std::int32_t item[24] = {};
-                i64 n = 0, m = 0;
-                TXTPAK(text, n, item, m, 1);
-                std::int32_t head[4];
-                DhsNameItem("FILENAME", head);
-                head[3] = static_cast<std::int32_t>(m + 1);
-                MAWS02(f, a, 4, head);
-                MAWS02(f, a, m, item);
-            }
-            if (iu > 0) ALMD03(f, s.NWR, iu, limit, st == "NEW" ? "NEW" : st, a);
-            std::int32_t end[8];
-            DhsNameItem("IEND", end);
-            const std::int32_t eb[5] = {5, 0, 0, 0, 0};
-            std::copy(eb, eb + 5, end + 3);
-            MAWS02(f, a, 8, end);
+            WriteEmptyHeader(f, P, st, path, iu, limit, a);
             status = Fixed("EMPTY", status.size());
             return finish(s.IERR < 0 ? s.IERR : 0, false);
         }

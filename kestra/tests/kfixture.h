@@ -16,15 +16,14 @@
 #include "kestra/kestra.h"
 #include "kestra/kstate.h"
 #include "support/auxlib/auxlib.h"
+#include "support/auxlib/tests/stopped.h"
 #include "support/messag/messag.h"
 #include "wendix/linemode/wdmsg.h"
 
 namespace quillane::ktest {
 
-struct Stopped {
-    std::int32_t code;
-};
-inline void ThrowingStop(std::int32_t code) { throw Stopped{code}; }
+using testsupport::Stopped;
+using testsupport::ThrowingStop;
 
 inline std::vector<std::string> issued;
 

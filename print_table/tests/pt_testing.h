@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "support/auxlib/tests/stopped.h"
+
 namespace quillane::pt_testing {
 
-struct Stopped {
-    std::int32_t code;
-};
-inline void ThrowingStop(std::int32_t code) { throw Stopped{code}; }
+using testsupport::Stopped;
+using testsupport::ThrowingStop;
 
 // Lines that reached the print window, without their line ends.
 inline std::vector<std::string> screen;

@@ -9,6 +9,7 @@
 #include "rararud/rararud.h"
 #include "support/auxlib/auxlib.h"
 #include "support/messag/messag.h"
+#include "support/auxlib/tests/stopped.h"
 
 namespace quillane {
 namespace {
@@ -242,14 +243,11 @@ TEST_F(Rararud, Messages) {
     EXPECT_EQ(lines[0].substr(0, 14), "Stand-Dev   : ");
 }
 
-struct Stopped : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-void throwing_stop(std::int32_t) { throw Stopped("stop"); }
+using testsupport::Stopped;
 
 TEST_F(Rararud, InstallationCheck) {
     DISCHK("CHECK");  // installed: returns
-    const StopHandler previous = SetStopHandler(throwing_stop);
+    const StopHandler previous = SetStopHandler(testsupport::ThrowingStop);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_THROW(DISCHK("VERIFY"), Stopped);

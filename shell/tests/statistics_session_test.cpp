@@ -22,6 +22,7 @@
 #include "wavespec/wavespecdb.h"
 #include "wendix/buffers/buffers.h"
 #include "wendix/model/bridge.h"
+#include "support/auxlib/tests/stopped.h"
 
 namespace quillane {
 void DsResetForTests();
@@ -35,9 +36,7 @@ using namespace shelltest;
 
 constexpr std::int32_t kUnit = 9;
 
-struct Stopped {
-    std::int32_t code;
-};
+using quillane::testsupport::Stopped;
 
 class StatisticsSession : public CommandFileSession {
 protected:

@@ -226,6 +226,278 @@ void Write(const Plan& p, const Record& r, const std::vector<float>& w, bool exi
     if (st != 0) status = -1;
 }
 
+// The cell arrays of a wave statistics record.
+struct CellArrays {
+    std::vector<float> hs, tz, pr;
+    std::vector<std::string> spc, spr;
+    // Per cell (as many as hs): the shape name and the spreading name ("NONE" when missing) on 8
+    // characters, as the pairs and the sea states take them.
+    std::vector<std::string> shape8, spr8;
+};
+
+template <typename V, typename F>
+auto At(const V& v, std::size_t i, F fallback) {
+    return i < v.size() ? v[i] : fallback;
+}
+
+// A direction whose wave statistics names a spectrum for each cell (kind 3): each cell its own
+// spectrum and Hs. False, with the message, when a cell's spectrum does not exist.
+bool SetUpSpectrumCells(LtDirection& D, const CellArrays& cells) {
+    D.kind = 3;
+    const std::size_t nc = cells.hs.size();
+    for (std::size_t c = 0; c < nc; ++c) {
+        const std::string a = At(cells.spc, c, Padded("", 8));
+        Shape s;
+        std::int32_t np = 9, gs = 0;
+        if (EFEXIS("FUN.NAM", " ", Trim(a))) EFFUNC("GET", a, s.type, s.text, s.scale, np, s.par.data(), gs);
+        else gs = -1;
+        if (gs != 0) {
+            MSGPUT("Wave spectrum $$$$$$$$ does not exist");
+            MSGFTX(Trim(a));
+            MSGUSE(2);
+            return false;
+        }
+        D.cell_hs.push_back(s.par[1]);
+        D.cell_prb.push_back(At(cells.pr, c, 0.0f));
+        D.cell_spc.push_back(Padded(a, 8));
+        D.cell_spr.push_back(Padded(At(cells.spr, c, std::string("NONE")), 8));
+        D.cell_pair.push_back(0);
+        D.pair_name.push_back(Padded(Trim(s.type) == "WAV-SPC-TH" ? "HSDP" : "", 8));
+        D.hs_max = std::max(D.hs_max, s.par[1]);
+    }
+    D.cells = static_cast<std::int32_t>(nc);
+    return true;
+}
+
+// A direction whose wave statistics is a scatter diagram (kind 2): its cells grouped into pairs by
+// period within the tolerance and the same shape name; a sorted index by period keeps the search
+// short, and the first match in pair order still wins. False, with the message, when there are
+// more pairs than a run takes.
+bool GroupPairs(LtDirection& D, const CellArrays& cells, float tolerance) {
+    D.kind = 2;
+    const std::size_t nc = cells.hs.size();
+    std::multimap<float, std::int32_t> by_period;
+    D.cell_pair.reserve(nc);
+    D.cell_prb.reserve(nc);
+    for (std::size_t c = 0; c < nc; ++c) {
+        const float t = At(cells.tz, c, 0.0f);
+        const std::string& a = cells.shape8[c];
+        std::int32_t found = 0;
+        for (auto it = by_period.lower_bound(t - 2.0f * tolerance);
+             it != by_period.end() && it->first <= t + 2.0f * tolerance; ++it) {
+            const std::int32_t k = it->second;
+            if (std::fabs(t - D.pair_period[k - 1]) < tolerance && D.pair_shape[k - 1] == a && (found == 0 || k < found))
+                found = k;
+        }
+        if (found == 0) {
+            if (static_cast<std::int32_t>(D.pair_period.size()) >= kLtPairs) {
+                MSGPUT("Total number of TZ-values/wave spectrum shape too large.");
+                MSGPUT("Number of different pairs values must be less than $$$$$");
+                MSGFIN(kLtPairs);
+                return false;
+            }
+            D.pair_period.push_back(t);
+            D.pair_shape.push_back(a);
+            found = static_cast<std::int32_t>(D.pair_period.size());
+            by_period.emplace(t, found);
+        }
+        D.cell_pair.push_back(found);
+        D.cell_prb.push_back(At(cells.pr, c, 0.0f));
+        D.hs_max = std::max(D.hs_max, cells.hs[c]);
+    }
+    D.cell_hs = cells.hs;
+    D.cell_spr = cells.spr8;
+    D.cell_spc.assign(nc, Padded("", 8));
+    if (!cells.spr.empty()) D.spreading = Padded(cells.spr.back(), 8);
+    return true;
+}
+
+// The shapes of the pair spectra by name, each read once; a shape that does not exist is the
+// General Gamma shape, said once. The shapes stay where they are while the cache lives.
+class ShapeCache {
+public:
+    const Shape* Get(const std::string& name) {
+        const std::string key = Padded(name, 8);
+        auto it = at_.find(key);
+        if (it != at_.end()) return &shapes_[it->second];
+        Shape s;
+        if (EFEXIS("FUN.NAM", " ", Trim(key))) {
+            std::int32_t np = 150, gs = 0;
+            EFFUNC("GET", key, s.type, s.text, s.scale, np, s.par.data(), gs);
+        } else {
+            MSGPUT("Wave spectrum shape with name $$$$$$$$ does not exist");
+            MSGFTX(Trim(key));
+            MSGPUT("General Gamma shape assumed");
+            MSGUSE(1);
+            s.type = Padded("WAV-SHA-GAMMA", 16);
+            s.missing = true;
+        }
+        shapes_.push_back(std::move(s));
+        at_[key] = shapes_.size() - 1;
+        return &shapes_.back();
+    }
+
+private:
+    std::deque<Shape> shapes_;
+    std::map<std::string, std::size_t> at_;
+};
+
+// Kinds 1 and 2: the cells of each pair of direction j (D) and the spectra the run generates for
+// them: one a pair (of unit Hs), or one a cell for a Torsethaugen shape. False, with the message,
+// when a pair's shape cannot be used in a long-term run.
+bool PlanPairSpectra(LtDirection& D, std::int32_t j, bool peak, ShapeCache& shapes, std::vector<Plan>& plans) {
+    D.cells = static_cast<std::int32_t>(D.cell_hs.size());
+    D.pairs = static_cast<std::int32_t>(D.pair_period.size());
+    D.pair_cells.assign(static_cast<std::size_t>(D.pairs), {});
+    for (std::int32_t c = 1; c <= D.cells; ++c) D.pair_cells[D.cell_pair[c - 1] - 1].push_back(c);
+    for (std::int32_t k = 1; k <= D.pairs; ++k) {
+        const Shape* s = shapes.Get(D.pair_shape[k - 1]);
+        const std::string kind = Kind(*s);
+        if (!Supported(kind)) {
+            MSGPUT("Spectrum shape $$$$$$$$ of type $$$$$$$$$$$$$$$$ cannot be used");
+            MSGFTX(Trim(D.pair_shape[k - 1]));
+            MSGFTX(kind);
+            MSGPUT("in a long term run");
+            return false;
+        }
+        if (kind == "WAV-SHA-TORS") {
+            D.pair_name.push_back(Padded("HSDP", 8));
+            for (std::int32_t c : D.pair_cells[k - 1]) {
+                D.cell_spc[c - 1] = LtPairName(j, c);
+                plans.push_back({j, D.cell_spc[c - 1], s, D.pair_period[k - 1], D.cell_hs[c - 1], peak});
+            }
+        } else {
+            D.pair_name.push_back(LtPairName(j, k));
+            plans.push_back({j, D.pair_name.back(), s, D.pair_period[k - 1], 1.0f, peak});
+        }
+    }
+    return true;
+}
+
+// 1 when the probabilities of the directions set up sum to 1 (within 0.001), so that the response
+// over all directions can be computed; else 0, said at level 1.
+std::int32_t AllDirections(double sum) {
+    if (sum < 0.001) {
+        MSGPUT("Sum of wave direction probabilities is zero. Cannot");
+        MSGPUT("calculate long term response for all directions included");
+        MSGUSE(1);
+        return 0;
+    }
+    if (std::fabs(sum - 1.0) > 0.001) {
+        MSGPUT("Sum of wave direction probabilities is $$$$$F$$$$ Cannot");
+        MSGFRE(static_cast<float>(sum));
+        MSGPUT("calculate long term response for all directions included");
+        MSGUSE(1);
+        return 0;
+    }
+    return 1;
+}
+
+// The frequencies of the generated spectra: kGrid points over the frequency range of data set
+// `entered` (its "LOWER FREQ" and "UPPER FREQ").
+std::vector<float> FrequencyGrid(std::int32_t entered) {
+    std::vector<float> lower(50, 0.0f), upper(50, 0.0f);
+    std::int32_t got = 0, st = 0;
+    DAGERA("LOWER FREQ", 50, 1, got, lower.data(), st);
+    DAGERA("UPPER FREQ", 50, 1, got, upper.data(), st);
+    const std::size_t set = static_cast<std::size_t>(std::clamp(entered, 1, 50) - 1);
+    std::vector<float> w(kGrid);
+    for (std::int32_t i = 0; i < kGrid; ++i)
+        w[i] = lower[set] + static_cast<float>(i) / 1000.0f * (upper[set] - lower[set]);
+    return w;
+}
+
+// A direction whose wave statistics `sname` (record rec, parameters par) is a Nordenstrom model:
+// its rows, the Tz values and their probabilities, one pair a Tz value and its cells. False, with
+// the message, when the model is larger than a run takes.
+bool SetUpNordenstrom(LtDirection& D, const std::vector<float>& par, std::int32_t rec, float gravity, float length,
+                      const std::string& sname) {
+    const std::int32_t rows = static_cast<std::int32_t>(std::lround(par[3]));
+    const std::int32_t nh = static_cast<std::int32_t>(std::lround(par[4]));
+    const std::int32_t nt = static_cast<std::int32_t>(std::lround(par[5]));
+    if (nt > kLtTzValues || nh * nt > kLtPrsCells || rows > 25 || rows < 1 || nh < 1 || nt < 1) {
+        MSGPUT("Wave statistics with name $$$$$$$$ is too large a Nordenstroems");
+        MSGFTX(sname);
+        MSGPUT("model: at most 625 cells, 100 Tz values and 25 rows");
+        return false;
+    }
+    D.kind = 1;
+    D.norpa1 = static_cast<std::int32_t>(par[0]);
+    D.iswltd = static_cast<std::int32_t>(par[1]);
+    D.iswstd = static_cast<std::int32_t>(par[2]);
+    D.rows = rows;
+    D.nhs = nh;
+    D.ntz = nt;
+    D.hs_max = par[8];
+    D.ah = par[9];
+    D.bh = par[10];
+    std::vector<float> tv(static_cast<std::size_t>(rows));
+    for (std::int32_t r = 0; r < rows; ++r) {
+        const float* row = &par[static_cast<std::size_t>(15 + 5 * r)];
+        tv[r] = row[0];
+        D.ptv.push_back(row[1]);
+        D.h0.push_back(row[2]);
+        D.hch.push_back(row[3]);
+        D.gam.push_back(row[4]);
+    }
+    std::vector<float> tz(kLtTzValues, 0.0f);
+    D.limit.assign(kLtTzValues, 0.0f);
+    D.cpt.assign(10000, 0.0f);
+    float dln = 0.0f;
+    const std::int32_t tzdis = static_cast<std::int32_t>(std::lround(par[6]));
+    NORDTZ(nt, rows, tzdis, par[7], length, par[14], par[11], gravity, par[12], par[13], tv.data(), dln,
+           tz.data(), D.limit.data());
+    NORDPR(tz.data(), dln, nt, tv.data(), rows, par[12], par[13], par[14], gravity, tzdis, length, 1e-5f,
+           D.cpt.data());
+    const std::vector<std::string> spc = Names(rec, wst.spc, 1), spr = Names(rec, wst.spr, 1);
+    const std::string first_shape = spc.empty() ? Padded("", 8) : spc[0];
+    D.spreading = spr.empty() ? Padded("NONE", 8) : spr[0];
+    for (std::int32_t k = 0; k < nt; ++k) {
+        D.pair_period.push_back(std::sqrt(length / gravity) * tz[k]);
+        D.pair_shape.push_back(first_shape);
+    }
+    for (std::int32_t t = 1; t <= nt; ++t)
+        for (std::int32_t i = 1; i <= nh; ++i) {
+            D.cell_hs.push_back((static_cast<float>(i) - 0.5f) * D.hs_max / static_cast<float>(nh));
+            D.cell_pair.push_back(t);
+            D.cell_prb.push_back(0.0f);
+            D.cell_spr.push_back(D.spreading);
+            D.cell_spc.push_back(Padded("", 8));
+        }
+    return true;
+}
+
+// Every planned name must fit, must not be a spectrum of the user's, and must serve one spectrum
+// only: a pair and a Torsethaugen sea state of the same number would share it. False, with the
+// message, when one does not; `present` receives the names that exist (generated by an earlier run).
+bool CheckPlannedNames(const std::vector<Plan>& plans, std::set<std::string>& present) {
+    std::map<std::string, std::int32_t> planned;
+    for (const Plan& p : plans) {
+        if (!p.name.empty() && ++planned[p.name] == 2) {
+            MSGPUT("Wave direction $$$ mixes Torsethaugen sea states with other shapes, and the");
+            MSGFIN(p.direction);
+            MSGPUT("spectrum $$$$$$$$ generated for the run would serve a pair and a sea state");
+            MSGFTX(Trim(p.name));
+            return false;
+        }
+        if (p.name.empty()) {
+            MSGPUT("Too many pairs in wave direction $$$ for the names of the");
+            MSGFIN(p.direction);
+            MSGPUT("generated spectra (L_, direction, _, number: 8 characters)");
+            return false;
+        }
+        if (!EFEXIS("FUN.NAM", " ", Trim(p.name))) continue;
+        present.insert(p.name);
+        if (!lt::CarriesTag(p.name)) {
+            MSGPUT("Wave spectrum $$$$$$$$ exists and would be replaced by a spectrum");
+            MSGFTX(Trim(p.name));
+            MSGPUT("generated for the run. Rename or delete it first");
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 LtEnvironment& LTENV() { return env; }
@@ -250,15 +522,7 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
             if (dir > 0) PCDIRS(dir, s);
         }
     } restore{entered};
-    // The data set's frequency range (before switching to "Common Data").
-    std::vector<float> lower(50, 0.0f), upper(50, 0.0f);
-    std::int32_t got = 0;
-    DAGERA("LOWER FREQ", 50, 1, got, lower.data(), st);
-    DAGERA("UPPER FREQ", 50, 1, got, upper.data(), st);
-    const std::size_t set = static_cast<std::size_t>(std::clamp(entered, 1, 50) - 1);
-    std::vector<float> w(kGrid);
-    for (std::int32_t i = 0; i < kGrid; ++i)
-        w[i] = lower[set] + static_cast<float>(i) / 1000.0f * (upper[set] - lower[set]);
+    const std::vector<float> w = FrequencyGrid(entered);   // before switching to "Common Data"
     PCDIRS(kCommonData, st);
     Resolve();
 
@@ -277,39 +541,11 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
     env.count = n;
     double sum = 0.0;
     std::int32_t performed = 0;   // directions set up (mode 1 leaves out those of probability 0)
-    std::deque<Shape> shapes;   // by shape name, filled while collecting (the plans point into it)
-    std::map<std::string, std::size_t> shape_at;
+    ShapeCache shapes;   // the plans point into it
     std::vector<Plan> plans;
     // The cell arrays of each wave statistics read, by record: directions that share one
     // statistics read it once.
-    struct CellArrays {
-        std::vector<float> hs, tz, pr;
-        std::vector<std::string> spc, spr;
-        // Per cell (as many as hs): the shape name and the spreading name ("NONE" when missing) on 8
-        // characters, as the pairs and the sea states take them.
-        std::vector<std::string> shape8, spr8;
-    };
     std::map<std::int32_t, CellArrays> cell_arrays;
-    auto shape = [&](const std::string& name) -> const Shape* {
-        const std::string key = Padded(name, 8);
-        auto it = shape_at.find(key);
-        if (it != shape_at.end()) return &shapes[it->second];
-        Shape s;
-        if (EFEXIS("FUN.NAM", " ", Trim(key))) {
-            std::int32_t np = 150, gs = 0;
-            EFFUNC("GET", key, s.type, s.text, s.scale, np, s.par.data(), gs);
-        } else {
-            MSGPUT("Wave spectrum shape with name $$$$$$$$ does not exist");
-            MSGFTX(Trim(key));
-            MSGPUT("General Gamma shape assumed");
-            MSGUSE(1);
-            s.type = Padded("WAV-SHA-GAMMA", 16);
-            s.missing = true;
-        }
-        shapes.push_back(std::move(s));
-        shape_at[key] = shapes.size() - 1;
-        return &shapes.back();
-    };
 
     for (std::int32_t j = 1; j <= n; ++j) {
         LtDirection& D = env.dir[static_cast<std::size_t>(j - 1)];
@@ -386,62 +622,12 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
                                  : "model. It cannot be used in a workability analysis");
                 return;
             }
-            const std::int32_t rows = static_cast<std::int32_t>(std::lround(par[3]));
-            const std::int32_t nh = static_cast<std::int32_t>(std::lround(par[4]));
-            const std::int32_t nt = static_cast<std::int32_t>(std::lround(par[5]));
-            if (nt > kLtTzValues || nh * nt > kLtPrsCells || rows > 25 || rows < 1 || nh < 1 || nt < 1) {
-                MSGPUT("Wave statistics with name $$$$$$$$ is too large a Nordenstroems");
-                MSGFTX(sname);
-                MSGPUT("model: at most 625 cells, 100 Tz values and 25 rows");
+            if (!SetUpNordenstrom(D, par, rec, gravity, length, sname)) {
                 Failure(mode);
                 status = -1;
                 return;
             }
-            D.kind = 1;
-            D.norpa1 = static_cast<std::int32_t>(par[0]);
-            D.iswltd = static_cast<std::int32_t>(par[1]);
-            D.iswstd = static_cast<std::int32_t>(par[2]);
-            D.rows = rows;
-            D.nhs = nh;
-            D.ntz = nt;
-            D.hs_max = par[8];
-            D.ah = par[9];
-            D.bh = par[10];
-            std::vector<float> tv(static_cast<std::size_t>(rows));
-            for (std::int32_t r = 0; r < rows; ++r) {
-                const float* row = &par[static_cast<std::size_t>(15 + 5 * r)];
-                tv[r] = row[0];
-                D.ptv.push_back(row[1]);
-                D.h0.push_back(row[2]);
-                D.hch.push_back(row[3]);
-                D.gam.push_back(row[4]);
-            }
-            std::vector<float> tz(kLtTzValues, 0.0f);
-            D.limit.assign(kLtTzValues, 0.0f);
-            D.cpt.assign(10000, 0.0f);
-            float dln = 0.0f;
-            const std::int32_t tzdis = static_cast<std::int32_t>(std::lround(par[6]));
-            NORDTZ(nt, rows, tzdis, par[7], length, par[14], par[11], gravity, par[12], par[13], tv.data(), dln,
-                   tz.data(), D.limit.data());
-            NORDPR(tz.data(), dln, nt, tv.data(), rows, par[12], par[13], par[14], gravity, tzdis, length, 1e-5f,
-                   D.cpt.data());
-            const std::vector<std::string> spc = Names(rec, wst.spc, 1), spr = Names(rec, wst.spr, 1);
-            const std::string first_shape = spc.empty() ? Padded("", 8) : spc[0];
-            D.spreading = spr.empty() ? Padded("NONE", 8) : spr[0];
-            for (std::int32_t k = 0; k < nt; ++k) {
-                D.pair_period.push_back(std::sqrt(length / gravity) * tz[k]);
-                D.pair_shape.push_back(first_shape);
-            }
-            for (std::int32_t t = 1; t <= nt; ++t)
-                for (std::int32_t i = 1; i <= nh; ++i) {
-                    D.cell_hs.push_back((static_cast<float>(i) - 0.5f) * D.hs_max / static_cast<float>(nh));
-                    D.cell_pair.push_back(t);
-                    D.cell_prb.push_back(0.0f);
-                    D.cell_spr.push_back(D.spreading);
-                    D.cell_spc.push_back(Padded("", 8));
-                }
         } else {
-            auto at = [](const auto& v, std::size_t i, auto fallback) { return i < v.size() ? v[i] : fallback; };
             auto known = cell_arrays.find(rec);
             if (known == cell_arrays.end()) {
                 known = cell_arrays.emplace(rec, CellArrays{Reals(rec, wst.hsi, kLtCells), Reals(rec, wst.tzi, kLtCells),
@@ -449,139 +635,34 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
                                                             Names(rec, wst.spr, kLtCells), {}, {}}).first;
                 CellArrays& fresh = known->second;
                 for (std::size_t c = 0; c < fresh.hs.size(); ++c) {
-                    fresh.shape8.push_back(Padded(at(fresh.spc, c, std::string()), 8));
-                    fresh.spr8.push_back(Padded(at(fresh.spr, c, std::string("NONE")), 8));
+                    fresh.shape8.push_back(Padded(At(fresh.spc, c, std::string()), 8));
+                    fresh.spr8.push_back(Padded(At(fresh.spr, c, std::string("NONE")), 8));
                 }
             }
-            const CellArrays& cells = known->second;
-            const std::vector<float>&hs = cells.hs, &tz = cells.tz, &pr = cells.pr;
-            const std::vector<std::string>&spc = cells.spc, &spr = cells.spr;
-            const std::size_t nc = hs.size();
             if (ty == "WAVSPEC-CELL") {
-                D.kind = 3;
-                for (std::size_t c = 0; c < nc; ++c) {
-                    const std::string a = at(spc, c, Padded("", 8));
-                    Shape s;
-                    std::int32_t np = 9, gs = 0;
-                    if (EFEXIS("FUN.NAM", " ", Trim(a))) EFFUNC("GET", a, s.type, s.text, s.scale, np, s.par.data(), gs);
-                    else gs = -1;
-                    if (gs != 0) {
-                        MSGPUT("Wave spectrum $$$$$$$$ does not exist");
-                        MSGFTX(Trim(a));
-                        MSGUSE(2);
-                        status = 1;
-                        return;
-                    }
-                    D.cell_hs.push_back(s.par[1]);
-                    D.cell_prb.push_back(at(pr, c, 0.0f));
-                    D.cell_spc.push_back(Padded(a, 8));
-                    D.cell_spr.push_back(Padded(at(spr, c, std::string("NONE")), 8));
-                    D.cell_pair.push_back(0);
-                    D.pair_name.push_back(Padded(Trim(s.type) == "WAV-SPC-TH" ? "HSDP" : "", 8));
-                    D.hs_max = std::max(D.hs_max, s.par[1]);
+                if (!SetUpSpectrumCells(D, known->second)) {
+                    status = 1;
+                    return;
                 }
-                D.cells = static_cast<std::int32_t>(nc);
                 continue;
             }
-            D.kind = 2;
-            // Pairs by (period within the tolerance, same shape name); a sorted index by period
-            // keeps the search short, and the first match in pair order still wins.
-            std::multimap<float, std::int32_t> by_period;
-            D.cell_pair.reserve(nc);
-            D.cell_prb.reserve(nc);
-            for (std::size_t c = 0; c < nc; ++c) {
-                const float t = at(tz, c, 0.0f);
-                const std::string& a = cells.shape8[c];
-                std::int32_t found = 0;
-                for (auto it = by_period.lower_bound(t - 2.0f * tolerance); it != by_period.end() && it->first <= t + 2.0f * tolerance; ++it) {
-                    const std::int32_t k = it->second;
-                    if (std::fabs(t - D.pair_period[k - 1]) < tolerance && D.pair_shape[k - 1] == a && (found == 0 || k < found))
-                        found = k;
-                }
-                if (found == 0) {
-                    if (static_cast<std::int32_t>(D.pair_period.size()) >= kLtPairs) {
-                        MSGPUT("Total number of TZ-values/wave spectrum shape too large.");
-                        MSGPUT("Number of different pairs values must be less than $$$$$");
-                        MSGFIN(kLtPairs);
-                        Failure(mode);
-                        status = -1;
-                        return;
-                    }
-                    D.pair_period.push_back(t);
-                    D.pair_shape.push_back(a);
-                    found = static_cast<std::int32_t>(D.pair_period.size());
-                    by_period.emplace(t, found);
-                }
-                D.cell_pair.push_back(found);
-                D.cell_prb.push_back(at(pr, c, 0.0f));
-                D.hs_max = std::max(D.hs_max, hs[c]);
-            }
-            D.cell_hs = hs;
-            D.cell_spr = cells.spr8;
-            D.cell_spc.assign(nc, Padded("", 8));
-            if (!spr.empty()) D.spreading = Padded(spr.back(), 8);
-        }
-        // Kinds 1 and 2: the pairs' cells and planned spectra.
-        D.cells = static_cast<std::int32_t>(D.cell_hs.size());
-        D.pairs = static_cast<std::int32_t>(D.pair_period.size());
-        D.pair_cells.assign(static_cast<std::size_t>(D.pairs), {});
-        for (std::int32_t c = 1; c <= D.cells; ++c) D.pair_cells[D.cell_pair[c - 1] - 1].push_back(c);
-        for (std::int32_t k = 1; k <= D.pairs; ++k) {
-            const Shape* s = shape(D.pair_shape[k - 1]);
-            const std::string kind = Kind(*s);
-            if (!Supported(kind)) {
-                MSGPUT("Spectrum shape $$$$$$$$ of type $$$$$$$$$$$$$$$$ cannot be used");
-                MSGFTX(Trim(D.pair_shape[k - 1]));
-                MSGFTX(kind);
-                MSGPUT("in a long term run");
+            if (!GroupPairs(D, known->second, tolerance)) {
                 Failure(mode);
                 status = -1;
                 return;
             }
-            if (kind == "WAV-SHA-TORS") {
-                D.pair_name.push_back(Padded("HSDP", 8));
-                for (std::int32_t c : D.pair_cells[k - 1]) {
-                    D.cell_spc[c - 1] = LtPairName(j, c);
-                    plans.push_back({j, D.cell_spc[c - 1], s, D.pair_period[k - 1], D.cell_hs[c - 1], peak});
-                }
-            } else {
-                D.pair_name.push_back(LtPairName(j, k));
-                plans.push_back({j, D.pair_name.back(), s, D.pair_period[k - 1], 1.0f, peak});
-            }
+        }
+        if (!PlanPairSpectra(D, j, peak, shapes, plans)) {
+            Failure(mode);
+            status = -1;
+            return;
         }
     }
-    // Every name must fit, must not be a spectrum of the user's, and must serve one spectrum only:
-    // a pair and a Torsethaugen sea state of the same number would share it.
-    std::map<std::string, std::int32_t> planned;
     std::set<std::string> present;   // the names that exist (generated by an earlier run)
-    for (const Plan& p : plans) {
-        if (!p.name.empty() && ++planned[p.name] == 2) {
-            MSGPUT("Wave direction $$$ mixes Torsethaugen sea states with other shapes, and the");
-            MSGFIN(p.direction);
-            MSGPUT("spectrum $$$$$$$$ generated for the run would serve a pair and a sea state");
-            MSGFTX(Trim(p.name));
-            Failure(mode);
-            status = -1;
-            return;
-        }
-        if (p.name.empty()) {
-            MSGPUT("Too many pairs in wave direction $$$ for the names of the");
-            MSGFIN(p.direction);
-            MSGPUT("generated spectra (L_, direction, _, number: 8 characters)");
-            Failure(mode);
-            status = -1;
-            return;
-        }
-        if (!EFEXIS("FUN.NAM", " ", Trim(p.name))) continue;
-        present.insert(p.name);
-        if (!lt::CarriesTag(p.name)) {
-            MSGPUT("Wave spectrum $$$$$$$$ exists and would be replaced by a spectrum");
-            MSGFTX(Trim(p.name));
-            MSGPUT("generated for the run. Rename or delete it first");
-            Failure(mode);
-            status = -1;
-            return;
-        }
+    if (!CheckPlannedNames(plans, present)) {
+        Failure(mode);
+        status = -1;
+        return;
     }
     // Equal inputs give equal records: each is built once, and the later names of one record are
     // noted as twins of its first, so that the run's statistics of the first serve them all.
@@ -609,21 +690,7 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
         status = -1;
         return;
     }
-    if (mode == 1) {
-        env.alldir = 1;
-        if (sum < 0.001) {
-            MSGPUT("Sum of wave direction probabilities is zero. Cannot");
-            MSGPUT("calculate long term response for all directions included");
-            MSGUSE(1);
-            env.alldir = 0;
-        } else if (std::fabs(sum - 1.0) > 0.001) {
-            MSGPUT("Sum of wave direction probabilities is $$$$$F$$$$ Cannot");
-            MSGFRE(static_cast<float>(sum));
-            MSGPUT("calculate long term response for all directions included");
-            MSGUSE(1);
-            env.alldir = 0;
-        }
-    }
+    if (mode == 1) env.alldir = AllDirections(sum);
 }
 
 void LtEnvResetForTests() { env = LtEnvironment{}; }

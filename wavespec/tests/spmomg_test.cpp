@@ -10,6 +10,7 @@
 #include "support/auxlib/auxlib.h"
 #include "support/messag/messag.h"
 #include "wavespec/wavespec.h"
+#include "support/auxlib/tests/stopped.h"
 
 namespace quillane {
 namespace {
@@ -78,10 +79,7 @@ TEST(Spmomg, UnitQuantityGivesTheSpectrumAndScalesWithHsSquared) {
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(m2[k], 4.0f * m[k], 1e-5f * m2[k]);
 }
 
-struct Stopped : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-void throwing_stop(std::int32_t) { throw Stopped("stop"); }
+using testsupport::Stopped;
 
 TEST(Spmomg, MoreThanSixtyFrequenciesStop) {
     std::vector<float> w(61), q(61, 1.0f);
@@ -91,7 +89,7 @@ TEST(Spmomg, MoreThanSixtyFrequenciesStop) {
     MessagResetForTests();
     std::int32_t stars = 5, highest = 2;
     MESSAG(6, stars, highest);
-    const StopHandler previous = SetStopHandler(throwing_stop);
+    const StopHandler previous = SetStopHandler(testsupport::ThrowingStop);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_THROW(SPMOMG(61, w.data(), q.data(), 1.0f, 7.0f, 5.0f, 4.0f, m, ierr), Stopped);

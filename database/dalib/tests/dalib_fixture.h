@@ -15,6 +15,7 @@
 #include "database/ds/ds.h"
 #include "support/auxlib/auxlib.h"
 #include "support/messag/messag.h"
+#include "support/messag/tests/captured_session.h"
 #include "wendix/buffers/buffers.h"
 #include "wendix/linemode/wdmsg.h"
 #include "wendix/services/sysserv.h"
@@ -26,14 +27,8 @@ void DsResetForTests();
 
 namespace quillane::datest {
 
-struct Stopped {
-    std::int32_t code;
-};
-
-inline std::vector<std::string>& Messages() {
-    static std::vector<std::string> messages;
-    return messages;
-}
+using testsupport::Messages;
+using testsupport::Stopped;
 
 inline constexpr std::int32_t kUnit = 9;
 
@@ -42,31 +37,14 @@ protected:
     void SetUp() override {
         DsResetForTests();
         DaResetForTests();
-        WdMsgResetForTests();
-        MessagResetForTests();
         BfResetAll();
-        std::int32_t stars = 5, highest = 2;
-        MESSAG(6, stars, highest);
-        MSGDSU(2);
-        Messages().clear();
-        WdMsgSetLogWriter([](std::string_view text) { Messages().emplace_back(text); });
-        previous_ = SetStopHandler([](std::int32_t code) { throw Stopped{code}; });
-        SyFixedFacts facts;
-        facts.now = 1700000000;   // 14-NOV-2023 22:13:20 UTC
-        facts.user = "tester";
-        SySetFixedFacts(&facts);
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("dalib_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        session_.Start("dalib", {});
+        dir_ = session_.Dir();
     }
     void TearDown() override {
         DsResetForTests();
         DaResetForTests();
-        SySetFixedFacts(nullptr);
-        SetStopHandler(previous_);
-        std::filesystem::remove_all(dir_);
+        session_.Finish();
     }
 
     std::string Path() const { return (dir_ / "model.MOD").string(); }
@@ -165,7 +143,7 @@ protected:
     }
 
 private:
-    StopHandler previous_ = nullptr;
+    testsupport::CapturedSession session_;
     std::filesystem::path dir_;
 };
 

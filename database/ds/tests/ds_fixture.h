@@ -20,46 +20,26 @@
 #include "database/ds/dsint.h"
 #include "platform/recio/recio.h"
 #include "support/auxlib/auxlib.h"
+#include "support/messag/tests/captured_session.h"
 #include "support/messag/messag.h"
 #include "wendix/linemode/wdmsg.h"
 
 namespace quillane::dstest {
 
-struct Stopped {
-    std::int32_t code;
-};
-
-inline std::vector<std::string>& Messages() {
-    static std::vector<std::string> messages;
-    return messages;
-}
+using testsupport::Messages;
+using testsupport::Stopped;
 
 class DsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DsResetForTests();
-        WdMsgResetForTests();
-        MessagResetForTests();
-        std::int32_t stars = 5, highest = 2;
-        MESSAG(6, stars, highest);
-        MSGDSU(2);
-        Messages().clear();
-        WdMsgSetLogWriter([](std::string_view text) { Messages().emplace_back(text); });
-        previous_ = SetStopHandler([](std::int32_t code) { throw Stopped{code}; });
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("ds_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         // The fatal path leaves its dump file in the working directory: the test's own.
-        home_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
+        session_.Start("ds", {.fixed_facts = false, .enter_folder = true});
+        dir_ = session_.Dir();
     }
     void TearDown() override {
         DsResetForTests();
-        SetStopHandler(previous_);
-        std::filesystem::current_path(home_);
-        std::filesystem::remove_all(dir_);
+        session_.Finish();
     }
 
     std::string File(const std::string& name) const { return (dir_ / name).string(); }
@@ -249,8 +229,8 @@ protected:
     }
 
 private:
-    StopHandler previous_ = nullptr;
-    std::filesystem::path dir_, home_;
+    testsupport::CapturedSession session_;
+    std::filesystem::path dir_;
 };
 
 }  // namespace quillane::dstest

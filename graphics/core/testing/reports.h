@@ -9,14 +9,12 @@
 
 #include "platform/recio/recio.h"
 #include "support/auxlib/auxlib.h"
+#include "support/auxlib/tests/stopped.h"
 
 namespace quillane::reports {
 
-struct Stopped {
-    std::int32_t code;
-};
-
-inline void ThrowingStop(std::int32_t code) { throw Stopped{code}; }
+using testsupport::Stopped;
+using testsupport::ThrowingStop;
 
 // The exit code of a stop inside f, or -1 when f returns.
 inline int StopCode(const std::function<void()>& f) {

@@ -20,6 +20,7 @@
 #include "platform/recio/recio.h"
 #include "support/auxlib/auxlib.h"
 #include "wendix/services/sysserv.h"
+#include "support/auxlib/tests/stopped.h"
 
 namespace quillane {
 namespace {
@@ -28,10 +29,8 @@ namespace fs = std::filesystem;
 using coretest::ExpectGolden;
 using vdtest::Harness;
 
-struct Stopped {
-    std::int32_t code;
-};
-void ThrowingStop(std::int32_t code) { throw Stopped{code}; }
+using testsupport::Stopped;
+using testsupport::ThrowingStop;
 
 constexpr int kReportUnit = 71;
 

@@ -21,6 +21,7 @@
 #include "shell/results/results.h"
 #include "support/auxlib/auxlib.h"
 #include "support/messag/messag.h"
+#include "support/messag/tests/captured_session.h"
 #include "wendix/buffers/buffers.h"
 #include "wendix/linemode/wdmsg.h"
 #include "wendix/services/sysserv.h"
@@ -32,14 +33,8 @@ void DsResetForTests();
 
 namespace quillane::shelltest {
 
-struct Stopped {
-    std::int32_t code;
-};
-
-inline std::vector<std::string>& Messages() {
-    static std::vector<std::string> messages;
-    return messages;
-}
+using testsupport::Messages;
+using testsupport::Stopped;
 
 // The messages since the last call, one entry a line with its leading blanks cut; blank lines
 // left out, or kept as "" with `keep_blank` (a message's last line only where it holds text).
@@ -82,33 +77,14 @@ protected:
     void SetUp() override {
         DsResetForTests();
         DaResetForTests();
-        WdMsgResetForTests();
-        MessagResetForTests();
         BfResetAll();
-        std::int32_t stars = 5, highest = 2;
-        MESSAG(6, stars, highest);
-        MSGDSU(2);
-        Messages().clear();
-        WdMsgSetLogWriter([](std::string_view text) { Messages().emplace_back(text); });
-        previous_ = SetStopHandler([](std::int32_t code) { throw Stopped{code}; });
-        SyFixedFacts facts;
-        facts.now = 1700000000;   // 14-NOV-2023 22:13:20 UTC
-        facts.user = "tester";
-        SySetFixedFacts(&facts);
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("shell_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        home_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
+        session_.Start("shell", {.enter_folder = true});
+        dir_ = session_.Dir();
     }
     void TearDown() override {
         DsResetForTests();
         DaResetForTests();
-        SySetFixedFacts(nullptr);
-        SetStopHandler(previous_);
-        std::filesystem::current_path(home_);
-        std::filesystem::remove_all(dir_);
+        session_.Finish();
     }
 
     std::string Path() const { return (dir_ / "model.MOD").string(); }
@@ -195,8 +171,8 @@ private:
         DASDIR("INSTALL", one);
     }
 
-    StopHandler previous_ = nullptr;
-    std::filesystem::path dir_, home_;
+    testsupport::CapturedSession session_;
+    std::filesystem::path dir_;
 };
 
 }  // namespace quillane::shelltest

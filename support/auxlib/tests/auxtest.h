@@ -7,14 +7,12 @@
 #include <string>
 
 #include "support/auxlib/auxlib.h"
+#include "support/auxlib/tests/stopped.h"
 
 namespace quillane::auxtest {
 
-struct Stopped {
-    std::int32_t code;
-};
-
-inline void ThrowingStop(std::int32_t code) { throw Stopped{code}; }
+using testsupport::Stopped;
+using testsupport::ThrowingStop;
 
 class AuxTest : public ::testing::Test {
 protected:

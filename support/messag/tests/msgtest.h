@@ -14,13 +14,12 @@
 #include "support/auxlib/auxlib.h"
 #include "support/messag/messag.h"
 #include "wendix/linemode/wdmsg.h"
+#include "support/auxlib/tests/stopped.h"
 
 namespace quillane::msgtest {
 
-struct Stopped {
-    std::int32_t code;
-};
-inline void ThrowingStop(std::int32_t code) { throw Stopped{code}; }
+using testsupport::Stopped;
+using testsupport::ThrowingStop;
 
 struct Issued {
     int kind;

@@ -24,6 +24,7 @@
 #include "wendix/model/tests/msgcapture.h"
 #include "wendix/model/values.h"
 #include "wendix/services/cmdline.h"
+#include "support/auxlib/tests/stopped.h"
 
 namespace quillane {
 namespace {
@@ -31,9 +32,7 @@ namespace {
 using testing_support::capture_messages;
 using testing_support::delivered;
 
-struct Stopped {
-    int code;
-};
+using testsupport::Stopped;
 
 class ValueTypes : public ::testing::Test {
 protected:

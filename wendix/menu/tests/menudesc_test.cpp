@@ -24,16 +24,14 @@
 #include "wendix/model/conditions.h"
 #include "wendix/model/items.h"
 #include "wendix/services/cmdline.h"
+#include "support/auxlib/tests/stopped.h"
 
 namespace quillane {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Stopped : std::runtime_error {
-    int code;
-    explicit Stopped(int c) : std::runtime_error("stop"), code(c) {}
-};
+using testsupport::Stopped;
 
 std::vector<std::string>& boxes() {
     static std::vector<std::string> list;
@@ -100,7 +98,7 @@ protected:
             boxes().push_back(text);
         });
         WdMsgSetDisplay([](int, std::intptr_t, const std::string&) { return true; });
-        SetStopHandler([](std::int32_t code) { throw Stopped(code); });
+        SetStopHandler([](std::int32_t code) { throw Stopped{code}; });
         register_stand_in<WD_IT_DEFINELIST>();
         register_stand_in<WD_IT_INPUTFIELD>();
         register_stand_in<WD_IT_LISTBOX>();

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/auxlib/tests/stopped.h"
+
 namespace quillane::witest {
 
 inline const std::filesystem::path kData = std::filesystem::path(QUILLANE_SOURCE_DIR) / "wendix/windows/tests/data";
@@ -19,8 +21,6 @@ inline std::string read_file(const std::filesystem::path& p) {
 }
 
 // Thrown by a test's stop handler with the stop code.
-struct Stopped {
-    int code;
-};
+using testsupport::Stopped;
 
 }  // namespace quillane::witest

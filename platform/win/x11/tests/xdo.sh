@@ -2,14 +2,15 @@
 # (sourced by each of them, and by their inner parts on the server).
 
 # need_tools NAME TOOL...: ends the script when a tool is missing: with exit code 77, which CTest
-# counts as a skip (SKIP_RETURN_CODE), or with 1 (a failure) when QUILLANE_REQUIRE_X11_TOOLS is set,
-# as .ci/run sets it: there the set-up installs every tool, so a missing one is a fault.
+# counts as a skip (SKIP_RETURN_CODE), or with 1 (a failure) when QUILLANE_REQUIRE_JUDGES (or the
+# older QUILLANE_REQUIRE_X11_TOOLS) is set, as .ci/run sets it: there the set-up installs every tool,
+# so a missing one is a fault.
 need_tools() {
   local name=$1
   shift
   for tool in "$@"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-      if [ -n "${QUILLANE_REQUIRE_X11_TOOLS:-}" ]; then
+      if [ -n "${QUILLANE_REQUIRE_JUDGES:-}${QUILLANE_REQUIRE_X11_TOOLS:-}" ]; then
         echo "$name failed: $tool is not installed"
         exit 1
       fi
