@@ -173,6 +173,12 @@ TEST_F(PlotFileTest, EveryFormatTakesTheSameLongestName) {
         Kes().plot_name = Fixed(stem, 72);
         EXPECT_EQ(File("OPEN"), 0) << Said();
         EXPECT_EQ(kestra_detail::Trimmed(Kes().plot_file), dir_.string() + "/" + stem + ext);
+        if (code == 95) {   // the driver that makes its own file gets the whole name
+            std::int32_t length = 0;
+            std::string name(128, ' ');
+            GETDOP(nullptr, 0, nullptr, 0, &length, &name, 1);
+            EXPECT_EQ(name.substr(0, static_cast<std::size_t>(length)), dir_.string() + "/" + stem);
+        }
         EXPECT_EQ(File("CLOSE"), 0);
         Said();
     }
