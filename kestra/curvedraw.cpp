@@ -86,6 +86,177 @@ void LineInBatches(const float* x, const float* y, std::int32_t n, std::int32_t 
 float Smallest(const std::vector<float>& v) { return *std::min_element(v.begin(), v.end()); }
 float Largest(const std::vector<float>& v) { return *std::max_element(v.begin(), v.end()); }
 
+// The plot area of the graph being drawn in the curves' own coordinates (logarithms on a
+// logarithmic axis), widened by a ten-thousandth of its size so that points on the frame stay.
+struct Box {
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    bool Holds(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+Box PlotBox() {
+    const auto& a = Kes().plot_area;
+    Box b;
+    PAGPLO(a[0], a[2], b.x0, b.y0);
+    PAGPLO(a[1], a[3], b.x1, b.y1);
+    if (b.x0 > b.x1) std::swap(b.x0, b.x1);
+    if (b.y0 > b.y1) std::swap(b.y0, b.y1);
+    const float mx = 1.0e-4f * (b.x1 - b.x0), my = 1.0e-4f * (b.y1 - b.y0);
+    b.x0 -= mx, b.x1 += mx, b.y0 -= my, b.y1 += my;
+    return b;
+}
+
+// The part of the segment p-q inside the box (parameters t0 <= t1 along it); false when none.
+bool ClipSegment(const Box& b, float px, float py, float qx, float qy, float& t0, float& t1) {
+    t0 = 0.0f, t1 = 1.0f;
+    const float d[4] = {-(qx - px), qx - px, -(qy - py), qy - py};
+    const float e[4] = {px - b.x0, b.x1 - px, py - b.y0, b.y1 - py};
+    for (int k = 0; k < 4; ++k) {
+        if (d[k] == 0.0f) {
+            if (e[k] < 0.0f) return false;
+            continue;
+        }
+        const float t = e[k] / d[k];
+        if (d[k] < 0.0f) t0 = std::max(t0, t);   // entering across this edge
+        else t1 = std::min(t1, t);
+    }
+    return t0 <= t1;
+}
+
+// The polyline cut to the box: the pieces inside, apart by an undefined point where the line
+// leaves the box. Untouched when every point lies inside.
+void ClipPolyline(const Box& b, std::vector<float>& x, std::vector<float>& y) {
+    bool inside = true;
+    for (std::size_t k = 0; k < x.size() && inside; ++k)
+        inside = x[k] == kUndefined || y[k] == kUndefined || b.Holds(x[k], y[k]);
+    if (inside) return;
+    std::vector<float> cx, cy;
+    const auto put = [&](float px, float py) {
+        if (!cx.empty() && cx.back() == px && cy.back() == py) return;
+        cx.push_back(px);
+        cy.push_back(py);
+    };
+    const auto brk = [&] {
+        if (!cx.empty() && cx.back() != kUndefined) put(kUndefined, kUndefined);
+    };
+    for (std::size_t k = 0; k + 1 < x.size(); ++k) {
+        const float px = x[k], py = y[k], qx = x[k + 1], qy = y[k + 1];
+        float t0 = 0, t1 = 0;
+        if (px == kUndefined || py == kUndefined || qx == kUndefined || qy == kUndefined ||
+            !ClipSegment(b, px, py, qx, qy, t0, t1)) {
+            brk();
+            continue;
+        }
+        if (t0 > 0.0f) brk();
+        put(px + t0 * (qx - px), py + t0 * (qy - py));
+        put(px + t1 * (qx - px), py + t1 * (qy - py));
+        if (t1 < 1.0f) brk();
+    }
+    x = std::move(cx);
+    y = std::move(cy);
+}
+
+// The bar from base to top over [centre - width/2, centre + width/2] cut to the box; false
+// when nothing of it is inside.
+bool ClipBar(const Box& b, float& centre, float& width, float& base, float& top) {
+    float left = centre - 0.5f * width, right = centre + 0.5f * width;
+    if (left > right) std::swap(left, right);
+    left = std::max(left, b.x0), right = std::min(right, b.x1);
+    if (!(left < right)) return false;
+    const float lo = std::clamp(std::min(base, top), b.y0, b.y1), hi = std::clamp(std::max(base, top), b.y0, b.y1);
+    const bool up = top >= base;
+    base = up ? lo : hi;
+    top = up ? hi : lo;
+    centre = 0.5f * (left + right);
+    width = right - left;
+    return true;
+}
+
+// A points curve: its markers (all, or five along a long curve with lines) and its line, both
+// cut to the plot area.
+void DrawPoints(std::int32_t number, std::string_view legend, std::vector<float> x, std::vector<float> y,
+                std::int32_t marker, std::int32_t line) {
+    const auto nx = static_cast<std::int32_t>(x.size());
+    std::size_t left_out = 0;
+    for (std::size_t k = 0; k < x.size(); ++k) left_out += x[k] == kUndefined || y[k] == kUndefined;
+    SayLeftOut(number, legend, left_out, left_out == 1 ? "point is" : "points are");
+    const Box box = PlotBox();
+    if (marker > 0) {
+        std::vector<float> mx, my;
+        const auto mark = [&](std::size_t i) {
+            if (x[i] == kUndefined || y[i] == kUndefined || !box.Holds(x[i], y[i])) return;
+            mx.push_back(x[i]);
+            my.push_back(y[i]);
+        };
+        if (nx > kMarkAllUpTo && line != 0) {
+            // Point (nx + 2 nx m) div 10, counted from 1: 10, 30 ... 90 per cent.
+            for (std::int32_t m = 0; m < 5; ++m) mark(static_cast<std::size_t>((nx + 2 * nx * m) / 10 - 1));
+            for (std::size_t k = 0; k < mx.size(); ++k) PLOMAR(&mx[k], &my[k], 1, marker);
+        } else {
+            for (std::size_t k = 0; k < x.size(); ++k) mark(k);
+            MarkInBatches(mx.data(), my.data(), static_cast<std::int32_t>(mx.size()), marker);
+        }
+    }
+    if (line > 0 && nx > 1) {
+        ClipPolyline(box, x, y);
+        LineInBatches(x.data(), y.data(), static_cast<std::int32_t>(x.size()), line);
+    }
+}
+
+// The fill of a histogram: given, else filled in colour and open in black and white.
+std::int32_t HistogramFill(std::int32_t fill_type) {
+    return fill_type >= 0 ? fill_type : Kes().colour_output ? 2 : 0;
+}
+
+void HistogramLegend(std::int32_t fill_type, std::string_view legend) {
+    switch (HistogramFill(fill_type)) {
+    case 0: BARLEG(0.0f, -1.0f, legend); break;
+    case 1: BARLEG(0.0f, 45.0f, legend); break;
+    default: FILLEG(0.0f, 1, legend); break;
+    }
+}
+
+// A histogram: a bar a point, its width given or reaching half way to its neighbours, cut to
+// the plot area.
+void DrawHistogram(std::int32_t number, std::string_view legend, std::vector<float> x, std::vector<float> y,
+                   std::vector<float> w, std::int32_t fill_type) {
+    // Bars of undefined centre, height or width are left out; their neighbours meet as if
+    // they had never been there.
+    const std::size_t before = x.size();
+    KeepWhere({&x, &y, &w}, before, [&](std::size_t k) {
+        return x[k] != kUndefined && y[k] != kUndefined && (w.empty() || !Undefined(w[k]));
+    });
+    SayLeftOut(number, legend, before - x.size(), before - x.size() == 1 ? "bar is" : "bars are");
+    const auto bars = static_cast<std::int32_t>(x.size());
+    const std::int32_t fill = HistogramFill(fill_type);
+    const Box box = PlotBox();
+    for (std::int32_t k = 0; k < bars; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        float centre = x[i], width = 1.0f;   // a lone point without widths: width 1
+        if (!w.empty()) {
+            width = w[i];
+        } else if (bars > 1) {
+            if (k == 0) {
+                width = x[1] - x[0];
+            } else if (k == bars - 1) {
+                width = x[i] - x[i - 1];
+            } else {
+                centre = (x[i - 1] + 2 * x[i] + x[i + 1]) / 4;
+                width = (x[i + 1] - x[i - 1]) / 2;
+            }
+        }
+        float base = 0.0f, top = y[i];
+        if (!box.Holds(centre - 0.5f * width, base) || !box.Holds(centre + 0.5f * width, top)) {
+            if (!ClipBar(box, centre, width, base, top)) continue;
+        }
+        if (fill == 0) {
+            PLOBAR(&centre, &base, &top, 1, width, 1);
+        } else if (fill == 1) {
+            HACBAR(&centre, &base, &top, 1, width, 45.0f, 1);
+        } else {
+            FILBAR(&centre, &base, &top, 1, width, 1, 1);
+        }
+    }
+}
+
 }  // namespace
 
 void kestra_detail::NotDrawn(std::string_view word, std::int32_t slot, std::string_view legend) {
@@ -157,7 +328,7 @@ void DWDCUR(std::int32_t curve_id, std::int32_t& status) {
             MSGATX(1, "axis is 0 or");
             MSGATX(1, "negative.");
             MSGUSE(2);
-            status = 1;
+            refuse();
             return;
         }
     }
@@ -207,91 +378,29 @@ void DWDCUR(std::int32_t curve_id, std::int32_t& status) {
     DWWDLT(ordinal, line);
 
     switch (slot.curve_type) {
-    case 1: {   // Points
+    case 1:   // Points
+    case 2:   // Histogram
         if (nx != ny) {
             MSGPUT("The length of the X and Y vector is not the");
             MSGATX(1, "same");
             refuse();
             return;
         }
-        std::size_t left_out = 0;
-        for (std::size_t k = 0; k < x.size(); ++k) left_out += x[k] == kUndefined || y[k] == kUndefined;
-        SayLeftOut(number, legend, left_out, left_out == 1 ? "point is" : "points are");
-        if (marker > 0) {
-            if (nx > kMarkAllUpTo && line != 0) {
-                for (std::int32_t m = 0; m < 5; ++m) {
-                    // Point (nx + 2 nx m) div 10, counted from 1: 10, 30 ... 90 per cent.
-                    const std::int32_t i = (nx + 2 * nx * m) / 10 - 1;
-                    PLOMAR(&x[static_cast<std::size_t>(i)], &y[static_cast<std::size_t>(i)], 1, marker);
-                }
-            } else {
-                MarkInBatches(x.data(), y.data(), nx, marker);
-            }
-        }
-        if (line > 0 && nx > 1) LineInBatches(x.data(), y.data(), nx, line);
-        if (legend_line) {
-            LINE(legend_x, legend_y, 0);
-            TABLEG(line, marker, legend);
-        }
-        break;
-    }
-    case 2: {   // Histogram
-        if (nx != ny) {
-            MSGPUT("The length of the X and Y vector is not the");
-            MSGATX(1, "same");
-            refuse();
-            return;
-        }
-        if (nw > 0 && nw < nx) {
+        if (slot.curve_type == 2 && nw > 0 && nw < nx) {
             MSGPUT("The length of the X and width vector is not the same");
             refuse();
             return;
         }
-        // Bars of undefined centre, height or width are left out; their neighbours meet as if
-        // they had never been there.
-        const std::size_t before = x.size();
-        KeepWhere({&x, &y, &w}, before, [&](std::size_t k) {
-            return x[k] != kUndefined && y[k] != kUndefined && (w.empty() || !Undefined(w[k]));
-        });
-        SayLeftOut(number, legend, before - x.size(), before - x.size() == 1 ? "bar is" : "bars are");
-        const auto bars = static_cast<std::int32_t>(x.size());
-        const std::int32_t fill = slot.fill_type >= 0 ? slot.fill_type : s.colour_output ? 2 : 0;
-        const float base = 0.0f;
-        for (std::int32_t k = 0; k < bars; ++k) {
-            const auto i = static_cast<std::size_t>(k);
-            float centre = x[i], width = 1.0f;   // a lone point without widths: width 1
-            if (nw > 0) {
-                width = w[i];
-            } else if (bars > 1) {
-                if (k == 0) {
-                    width = x[1] - x[0];
-                } else if (k == bars - 1) {
-                    width = x[i] - x[i - 1];
-                } else {
-                    centre = (x[i - 1] + 2 * x[i] + x[i + 1]) / 4;
-                    width = (x[i + 1] - x[i - 1]) / 2;
-                }
-            }
-            if (fill == 0) {
-                PLOBAR(&centre, &base, &y[i], 1, width, 1);
-            } else if (fill == 1) {
-                HACBAR(&centre, &base, &y[i], 1, width, 45.0f, 1);
-            } else {
-                FILBAR(&centre, &base, &y[i], 1, width, 1, 1);
-            }
+        if (slot.curve_type == 1) {
+            DrawPoints(number, legend, x, y, marker, line);
+        } else {
+            DrawHistogram(number, legend, x, y, w, slot.fill_type);
         }
         if (legend_line) {
             LINE(legend_x, legend_y, 0);
-            if (fill == 0) {
-                BARLEG(0.0f, -1.0f, legend);
-            } else if (fill == 1) {
-                BARLEG(0.0f, 45.0f, legend);
-            } else {
-                FILLEG(0.0f, 1, legend);
-            }
+            slot.curve_type == 1 ? TABLEG(line, marker, legend) : HistogramLegend(slot.fill_type, legend);
         }
         break;
-    }
     case 11:
     case 12: {   // Surface and Contour
         const bool grid = static_cast<std::int64_t>(nz) == static_cast<std::int64_t>(nx) * ny;

@@ -70,6 +70,24 @@ bool HasDefinedValues(std::int32_t curve_id, int vectors) {
     return false;
 }
 
+// The drawable curves of the graph (pies in the area left, right, top, bottom); whether any of
+// them was drawn.
+bool DrawCurves(Graph& g, bool pies, const std::array<float, 4>& area) {
+    bool any = false;
+    for (std::int32_t k = 0; k < g.curve_count; ++k) {
+        if (!g.slots[static_cast<std::size_t>(k)].drawable) continue;
+        const std::int32_t id = g.curve_ids[static_cast<std::size_t>(k)];
+        std::int32_t st = 0;
+        if (pies) {
+            DWWPIE(id, area[0], area[1], area[2], area[3], st);
+        } else {
+            DWDCUR(id, st);
+        }
+        any = any || st == 0;
+    }
+    return any;
+}
+
 }  // namespace
 
 void DWDGRA(std::int32_t& status) {
@@ -332,20 +350,19 @@ void DWDGRA(std::int32_t& status) {
         }
     }
 
-    for (std::int32_t k = 0; k < g.curve_count; ++k) {
-        if (!drawable(k)) continue;
-        const std::int32_t id = g.curve_ids[static_cast<std::size_t>(k)];
-        std::int32_t st = 0;
-        if (kind == Kind::kPie) {
-            DWWPIE(id, xl, xh, yt, yl, st);
-        } else {
-            DWDCUR(id, st);
-        }
-    }
+    const bool drawn = DrawCurves(g, kind == Kind::kPie, {xl, xh, yt, yl});
 
     COTIND(s.foreground);
     if (nl > 0) {
         PLOREC(lx - cw, lx + lw + cw, ly - (static_cast<float>(nl) - 0.5f) * 1.05f * ch, ly + ch, 1);
+    }
+    if (!drawn) {
+        // Axes without a curve would pass for a graph of nothing.
+        MSGPUT("There is no graph with legal data.");
+        MSGPUT("No display has been performed.");
+        MSGUSE(2);
+        status = 1;
+        return;
     }
     status = 0;
 }

@@ -44,6 +44,20 @@ std::string_view kestra_detail::Trimmed(std::string_view text) {
     return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
+std::string kestra_detail::GraphTitle(std::string_view text, std::string_view what) {
+    const std::size_t used = Trimmed(text).size();
+    if (used > static_cast<std::size_t>(kTitleLength)) {
+        MSGPUT(what);
+        MSGATX(1, "has");
+        MSGAIN(1, static_cast<std::int32_t>(used));
+        MSGATX(1, "characters: a graph shows the first");
+        MSGAIN(1, kTitleLength);
+        MSGATX(1, "of them.");
+        MSGUSE(1);
+    }
+    return Fixed(text, kTitleLength);
+}
+
 std::int32_t kestra_detail::DisplayType(std::string_view type) {
     const std::string_view t = Trimmed(type);
     if (t == "GRAPH") return 1;

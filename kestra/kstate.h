@@ -287,6 +287,9 @@ bool FindDisplay(std::string_view routine, std::string_view type, std::string_vi
                  std::int32_t& type_number, std::int32_t& slot, std::int32_t& status);
 // The text without its trailing blanks.
 std::string_view Trimmed(std::string_view text);
+// A title as a graph keeps it (kTitleLength characters); a longer one is cut and the user told
+// "<what> has <n> characters: a graph shows the first 60 of them." (severity 1).
+std::string GraphTitle(std::string_view text, std::string_view what);
 
 // The character at position (from 0) in upper case, blank when the text is shorter: option letters.
 inline char Letter(std::string_view text, std::size_t position) {

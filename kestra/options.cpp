@@ -71,7 +71,7 @@ void DWOATI(std::string_view option, std::string_view axis, std::string& title) 
               {{'G', [&] { CopyOut(AxisOf(axis).title, title); }},
                {'P', [&] {
                     Axis& a = AxisOf(axis);
-                    if (!a.title_locked) a.title = Fixed(title, kTitleLength);
+                    if (!a.title_locked) a.title = GraphTitle(title, std::string(1, Letter(axis, 0)) + " axis title");
                 }},
                {'L', [&] { AxisOf(axis).title_locked = true; }},
                {'U', [&] { AxisOf(axis).title_locked = false; }}});
@@ -91,7 +91,7 @@ void DWOTIT(std::string_view option, std::int32_t number, std::string& text) {
                     if (known) CopyOut(Kes().titles[number - 1], text);
                 }},
                {'P', [&] {
-                    if (known) Kes().titles[number - 1] = Fixed(text, kTitleLength);
+                    if (known) Kes().titles[number - 1] = GraphTitle(text, "Title line " + std::to_string(number));
                 }}},
               /*guarded=*/false);
 }

@@ -65,7 +65,6 @@ PlotKind KindOf(std::int32_t code) {
 }
 
 constexpr std::size_t kPlotNameLength = 72;
-constexpr std::size_t kOptionNameLength = 40;
 
 // Drawing width and height in millimetres at the plot scale (above 4 counts as 4).
 std::array<std::int32_t, 2> PageMillimetres() {
@@ -205,8 +204,6 @@ void DWOFIL(std::string_view option, std::int32_t& status) {
         return Refuse(name, status, refused);
     std::string stem(512, ' ');
     FILNAM(s.plot_prefix, s.plot_name, "", stem);
-    if (kind.how == Opened::kDriver && Trimmed(stem).size() > kOptionNameLength)
-        return Refuse(name, status, refused);
 
     if (!Trimmed(s.plot_file).empty()) {
         Close(status);

@@ -221,7 +221,8 @@ void DWGSET(std::int32_t& status) {
         }
         axis.logarithmic = Int(key[4]) == 2;
         axis.title_locked = Int(key[5]) != 1;
-        if (axis.title_locked) axis.title = Text(key[5], kTitleLength);
+        if (axis.title_locked)
+            axis.title = GraphTitle(Text(key[5], 256), std::string(1, static_cast<char>('X' + a)) + " axis title");
         for (std::int32_t k = 2; k <= graphs; ++k) {
             Axis& copy = s.graphs[k].axes[a];
             copy.number_format = axis.number_format;
@@ -256,19 +257,7 @@ void DWGSET(std::int32_t& status) {
                                               "TITLE USER 4"};
     for (std::size_t t = 0; t < 4; ++t) {
         // A title line longer than a graph takes is cut, and the user told.
-        const std::string whole = Text(kTitleKeys[t], 256);
-        const std::size_t used = Trimmed(whole).size();
-        if (used > static_cast<std::size_t>(kTitleLength)) {
-            MSGPUT("Title line");
-            MSGAIN(1, static_cast<std::int32_t>(t + 1));
-            MSGATX(1, "has");
-            MSGAIN(1, static_cast<std::int32_t>(used));
-            MSGATX(1, "characters: a graph shows the first");
-            MSGAIN(1, kTitleLength);
-            MSGATX(1, "of them.");
-            MSGUSE(1);
-        }
-        s.titles[t] = Fixed(whole, kTitleLength);
+        s.titles[t] = GraphTitle(Text(kTitleKeys[t], 256), "Title line " + std::to_string(t + 1));
     }
     for (std::size_t t = 4; t < 8; ++t) s.titles[t] = Fixed("", kTitleLength);
 }

@@ -740,6 +740,35 @@ void DACSGX(std::string_view action, std::int32_t& status) { Axis(kAxes[0], acti
 void DACSGY(std::string_view action, std::int32_t& status) { Axis(kAxes[1], action, status); }
 void DACSGZ(std::string_view action, std::int32_t& status) { Axis(kAxes[2], action, status); }
 
+// The plot file's prefix and name as they would be after the dialog: a field left out keeps the
+// stored text.
+std::string PlotFileText(std::string_view field, std::string_view key) {
+    std::string text(256, ' ');
+    std::int32_t st = 1;
+    if (FieldExists(field)) XSGTXT(field, text, st);
+    if (st != 0) {
+        text.assign(256, ' ');
+        DAGETC(key, text);
+    }
+    return std::string(Trimmed(text));
+}
+
+// A plot file's whole name, its extension included, is kept in 72 characters, the same for
+// every format: prefix and name together may have 67 (the longest extension has 5). Refused
+// before anything is stored.
+bool PlotFileTooLong() {
+    constexpr std::size_t kWhole = 72, kExtension = 5;
+    const std::string joined = PlotFileText("Prfx", "FIL PLO PRFX") + PlotFileText("Name", "FIL PLO NAME");
+    if (joined.size() <= kWhole - kExtension) return false;
+    MSGPUT("The plot file prefix and name have " + std::to_string(joined.size()) + " characters together:");
+    MSGPUT(joined);
+    MSGPUT("They may have at most " + std::to_string(kWhole - kExtension) + " (" + std::to_string(kWhole) +
+           " with the extension).");
+    MSGPUT("The plot options are not changed.");
+    MSGUSE(2);
+    return true;
+}
+
 void DACSPL(std::string_view action, std::int32_t& status) {
     Steps step(status);
     if (CodeIs(action, "Set+Plo+Upd")) {
@@ -749,6 +778,7 @@ void DACSPL(std::string_view action, std::int32_t& status) {
     } else if (CodeIs(action, "Set+Plo+For+Fil")) {
         step(FillDevices("Form", kHardcopies));
     } else if (CodeIs(action, "Set+Plo+Acc")) {
+        if (PlotFileTooLong()) return void(status = 1);
         step(StoreLogical("Colour", "PLOT COLOUR")) && step(StoreDevice("Form", "PLOT DEVICE", kHardcopies)) &&
             step(StoreAlt("Page", "PLOT PAGE-SI", PageSize())) && step(StoreText("Prfx", "FIL PLO PRFX")) &&
             step(StoreText("Name", "FIL PLO NAME"));

@@ -14,7 +14,7 @@ constexpr std::int32_t kVersion = 9408;
 constexpr int kSlots = 4;
 constexpr int kOptionWords = 20;
 constexpr int kOptionNames = 10;
-constexpr int kNameLength = 40;
+constexpr int kNameLength = 72;
 
 struct CoreState {
     // Frame.

@@ -561,5 +561,112 @@ TEST_F(GraphDrawTest, NearlyConstantDataGetsNumbersThatTellTheTicksApart) {
     EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end()) << testing::PrintToString(numbers);
 }
 
+// ---------------------------------------------------------------- fixed limits
+
+// The points of the lines DWDGRA draws (moves and draws of the captured log), in window units.
+std::vector<std::array<float, 2>> LinePoints(const std::vector<std::string>& log) {
+    std::vector<std::array<float, 2>> points;
+    for (const std::string& line : log) {
+        if (line.find("execute 5/1/0 : ") == std::string::npos && line.find("execute 5/3/0 : ") == std::string::npos)
+            continue;
+        std::istringstream in(line.substr(line.find(" : ") + 3));
+        std::array<float, 2> p{};
+        in >> p[0] >> p[1];
+        points.push_back(p);
+    }
+    return points;
+}
+
+// One drawing cycle; the log lines DWDGRA alone wrote and its status.
+std::vector<std::string> DrawnByTheGraph(std::int32_t& graph) {
+    capture::Reset();
+    std::int32_t status = 9;
+    DWBDRW(status);
+    DWBDIS("GRAPH", "PLOT", status);
+    std::size_t mark = capture::Log().size();
+    DWDGRA(graph);
+    std::vector<std::string> drawn = capture::Since(mark);
+    DWEDIS(status);
+    DWEDRW(status);
+    return drawn;
+}
+
+// Curves beyond fixed limits are cut at the plot area: no line of them runs above or right of
+// it (ticks and numbers stay left of and below it), over the numbers, titles or page frame.
+TEST_F(GraphDrawTest, CurvesAreCutToThePlotAreaOfFixedLimits) {
+    struct Case {
+        const char* name;
+        const char* type;
+        std::vector<float> x, y;
+        bool lines_with_markers;
+    };
+    const Case cases[] = {
+        {"a line leaving above and coming back", "Points", {0, 1, 2, 3, 4}, {0.5f, 40, 0.5f, -30, 0.2f}, false},
+        {"a line beyond both ends of X", "Points", {-50, 2, 50}, {0.5f, 0.5f, 0.5f}, false},
+        {"markers outside", "Points", {1, 2, 3, 9}, {0.5f, 7, 0.5f, 0.5f}, true},
+        {"bars taller than the axis", "Histogram", {1, 2, 3}, {0.5f, 9, 0.3f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Add(c.x, c.y, "", c.type);
+        Plot().lines_with_markers = c.lines_with_markers;
+        Plot().axes[0] = {.fixed = true, .minimum = 0, .maximum = 4, .step = 1};
+        Plot().axes[1] = {.fixed = true, .minimum = 0, .maximum = 1, .step = 0.2f};
+        std::int32_t graph = 9;
+        const std::vector<std::string> drawn = DrawnByTheGraph(graph);
+        ASSERT_EQ(graph, 0) << Said();
+        const auto area = kestra_detail::Kes().plot_area;
+        const float slack = 1.0e-3f;
+        std::size_t inside = 0;
+        for (const auto& p : LinePoints(drawn)) {
+            EXPECT_LE(p[0], area[1] + slack) << p[0] << " " << p[1];
+            EXPECT_LE(p[1], area[3] + slack) << p[0] << " " << p[1];
+            inside += p[0] > area[0] + slack && p[1] > area[2] + slack && p[0] < area[1] - slack && p[1] < area[3] - slack;
+        }
+        EXPECT_GT(inside, 0u) << "the part inside is drawn";
+    }
+}
+
+// On a logarithmic axis with fixed limits a curve holding zeros cannot be drawn; when no curve
+// of the graph can, the graph fails as with free limits instead of showing empty axes.
+TEST_F(GraphDrawTest, AGraphWhoseCurvesAllHoldZerosOnALogAxisFails) {
+    Add({1, 2, 3}, {0, 1, 2}, "ZERO");
+    Add({1, 2, 3}, {3, 0, 2}, "");
+    Plot().axes[1] = {.logarithmic = true, .fixed = true, .minimum = 0.1f, .maximum = 10, .step = 1};
+    EXPECT_EQ(Draw(), 1);
+    const std::string said = Said();
+    EXPECT_NE(said.find("One or more values on the Y axis is 0 or negative."), std::string::npos) << said;
+    EXPECT_NE(said.find("Curve number 1 with legend: ZERO will not be drawn."), std::string::npos) << said;
+    EXPECT_NE(said.find("There is no graph with legal data.\n      No display has been performed."), std::string::npos)
+        << said;
+    // One good curve is enough.
+    TearDown();
+    SetUp();
+    Add({1, 2, 3}, {0, 1, 2}, "ZERO");
+    Add({1, 2, 3}, {3, 1, 2}, "GOOD");
+    Plot().axes[1] = {.logarithmic = true, .fixed = true, .minimum = 0.1f, .maximum = 10, .step = 1};
+    EXPECT_EQ(Draw(), 0);
+}
+
+// A title line or axis title longer than the 60 characters a graph shows is cut with a note;
+// one of 60 is kept whole without a word.
+TEST_F(GraphDrawTest, TitlesLongerThanAGraphShowsAreCutWithANote) {
+    const std::string description(72, 'd'), sixty(60, 's');
+    std::string text = description;
+    DWOTIT("PUT", 5, text);
+    EXPECT_EQ(Said(), Msg(1, {"Title line 5 has 72 characters: a graph shows the first 60 of them."}));
+    EXPECT_EQ(Kes().titles[4], std::string(60, 'd'));
+    text = std::string(61, 'x');
+    DWOATI("PUT", "Y", text);
+    EXPECT_EQ(Said(), Msg(1, {"Y axis title has 61 characters: a graph shows the first 60 of them."}));
+    text = sixty;
+    DWOTIT("PUT", 6, text);
+    DWOATI("PUT", "X", text);
+    EXPECT_EQ(Said(), "");
+    EXPECT_EQ(Plot().axes[0].title, sixty);
+}
+
 }  // namespace
 }  // namespace quillane::ktest

@@ -145,7 +145,7 @@ TEST_F(PlotFileTest, NamesThatCannotBeOpenedAsGivenAreRefused) {
         {90, long_name, -3, "Kestra error: Plot file name too long or holding a blank:"},
         {435, long_name, -2, "Kestra error: Plot file name too long or holding a blank:"},
         {90, "two words", -3, "Kestra error: Plot file name too long or holding a blank:"},
-        {95, std::string(40, 's'), -3, "Kestra error: Plot file name too long or holding a blank:"},
+        {95, long_name, -3, "Kestra error: Plot file name too long or holding a blank:"},
         {90, "missing/dir/graph", -3, "Kestra error: Cannot open plot file (C/IO):"},
         {435, "missing/dir/graph", -2, "Kestra error: Cannot open plot file (FORTRAN/IO):"},
         {95, "missing/dir/graph", -3, "Kestra error: Cannot open plot file (C/IO):"},
@@ -160,6 +160,28 @@ TEST_F(PlotFileTest, NamesThatCannotBeOpenedAsGivenAreRefused) {
         EXPECT_EQ(Kes().plot_file, Fixed("", 72));
     }
     EXPECT_TRUE(fs::is_empty(dir_)) << "nothing was created";
+}
+
+// Every format takes a whole name of up to 72 characters, the driver that opens its own file
+// (SVG) as the others.
+TEST_F(PlotFileTest, EveryFormatTakesTheSameLongestName) {
+    for (const std::int32_t code : {90, 95, 435}) {
+        SCOPED_TRACE(code);
+        Kes().device_code = code;
+        const std::string ext = code == 95 ? ".svg" : code == 90 ? ".PS" : ".CGMT";
+        const std::string stem = std::string(72 - ext.size() - dir_.string().size() - 1, 's');
+        Kes().plot_name = Fixed(stem, 72);
+        EXPECT_EQ(File("OPEN"), 0) << Said();
+        EXPECT_EQ(kestra_detail::Trimmed(Kes().plot_file), dir_.string() + "/" + stem + ext);
+        if (code == 95) {   // the driver that makes its own file gets the whole name
+            std::int32_t length = 0;
+            std::string name(128, ' ');
+            GETDOP(nullptr, 0, nullptr, 0, &length, &name, 1);
+            EXPECT_EQ(name.substr(0, static_cast<std::size_t>(length)), dir_.string() + "/" + stem);
+        }
+        EXPECT_EQ(File("CLOSE"), 0);
+        Said();
+    }
 }
 
 TEST_F(PlotFileTest, OptionWords) {

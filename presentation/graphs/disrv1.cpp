@@ -237,18 +237,7 @@ void DISRV1(std::int32_t nb, const std::string* bodies, std::int32_t nr, const s
         frame.Nothing("No Response variable is displayed");
         return;
     }
-    if (largest <= 1.0e-4f) {
-        bool fixed = false;
-        float low = 0.0f, high = 0.0f, step = 0.0f;
-        DWOALM("GET", "Y", fixed, low, high, step);
-        if (!fixed) {
-            fixed = true;
-            low = 0.0f;
-            high = 1.0f;
-            step = 0.25f;
-            DWOALM("PUT", "Y", fixed, low, high, step);
-        }
-    }
+    graphs::SmallAmplitudesOnAUnitAxis("Y", largest);
     graphs::Frame::Titles titles;
     titles.x = AxisTitle(abscissa, last_abscissa_text);
     titles.y = ordinate == 3 ? "Real / Imaginary part" : "Amplitude";

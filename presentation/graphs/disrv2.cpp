@@ -203,18 +203,6 @@ void TooMany(std::string_view name, float d1, float d2, bool with_body, std::str
     MSGATX(1, "ignored");
 }
 
-// Fixes an axis to 0 .. 1 (step 0.25) unless the user fixed it.
-void UnitAxis(std::string_view axis) {
-    bool fixed = false;
-    float low = 0.0f, high = 0.0f, step = 0.0f;
-    DWOALM("GET", axis, fixed, low, high, step);
-    if (fixed) return;
-    fixed = true;
-    low = 0.0f;
-    high = 1.0f;
-    step = 0.25f;
-    DWOALM("PUT", axis, fixed, low, high, step);
-}
 
 }  // namespace
 
@@ -272,7 +260,7 @@ void DISCON(std::string_view kind, std::string_view body, std::string_view name,
         float lo = low * scale, hi = high * scale, by = step * scale;
         DWOCON("PUT", lo, hi, by);
     }
-    if (largest <= 1.0e-4f) UnitAxis("Z");
+    graphs::SmallAmplitudesOnAUnitAxis("Z", largest);
     std::string z_title = scale == 1.0f ? "Amplitude" : "Amplitude / 1000";
     DWOATI("PUT", "Z", z_title);
     graphs::Frame::Titles titles;
@@ -387,7 +375,7 @@ void DISRV2(std::int32_t nb, const std::string* bodies, std::int32_t nr, const s
     });
     if (illegal) return void(status = -1);
     if (frame.Curves() == 0) return frame.Nothing("No Second order response variable is displayed");
-    if (largest <= 1.0e-4f) UnitAxis("Y");
+    graphs::SmallAmplitudesOnAUnitAxis("Y", largest);
     graphs::Frame::Titles titles;
     titles.x = AxisTitle(axis, last.text[1]) + std::string(suffix);
     titles.x.resize(std::min<std::size_t>(titles.x.size(), 60));

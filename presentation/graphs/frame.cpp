@@ -64,6 +64,25 @@ bool Frame::MakeCurrent(std::string_view body) {
     return false;
 }
 
+void SmallAmplitudesOnAUnitAxis(std::string_view axis, float largest) {
+    constexpr float kSmall = 1.0e-4f;
+    if (!(largest <= kSmall)) return;
+    bool fixed = false;
+    float low = 0.0f, high = 0.0f, step = 0.0f;
+    DWOALM("GET", axis, fixed, low, high, step);
+    if (fixed) return;
+    fixed = true;
+    low = 0.0f;
+    high = 1.0f;
+    step = 0.25f;
+    DWOALM("PUT", axis, fixed, low, high, step);
+    MSGPUT("The largest amplitude is");
+    MSGARE(1, largest, "(1PE10.3)");
+    MSGATX(1, "(not above 1.0E-04):");
+    MSGPUT("the " + std::string(axis) + " axis is drawn from 0 to 1 and the curves lie on its foot.");
+    MSGUSE(1);
+}
+
 bool Frame::Vector(std::span<const float> values, std::int32_t& id) {
     std::int32_t st = 0;
     id = -1;

@@ -125,6 +125,10 @@ std::string_view Trimmed(std::string_view text);
 // What every graph kind does around its own work. Made at the start of a kind with the kind's
 // status: status 0, the current directory remembered, the Froude list formed; the destructor
 // makes the remembered directory current again on every way out.
+// Amplitudes that all stay at or below 1.0E-04 are drawn on an axis from 0 to 1 (step 0.25) unless
+// the user fixed that axis, and the user is told why the curve lies flat (level 1).
+void SmallAmplitudesOnAUnitAxis(std::string_view axis, float largest);
+
 class Frame {
 public:
     Frame(std::int32_t nf, const float* froudes, std::int32_t& status);

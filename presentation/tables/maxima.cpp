@@ -218,12 +218,14 @@ std::size_t AppendList(std::vector<std::string>& lines, bool csv, const std::vec
     if (entries.empty()) return 0;
     lines.push_back(" ");
     lines.push_back(std::string(h.title) + lists.name);
-    lines.emplace_back(h.heading);
-    lines.emplace_back(h.rule);
+    // In CSV the mark has a column of its own, headed and empty but in the marked row.
+    lines.push_back(std::string(h.heading) + (csv ? "; Largest" : ""));
+    lines.push_back(std::string(h.rule) + (csv ? ";--------" : ""));
     const std::size_t top = Marked(entries);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         std::string r = row(entries[i]);
-        lines.push_back(i == top ? std::string(Trimmed(r)) + (csv ? "; <== " : "  <== ") : std::move(r));
+        if (csv) lines.push_back(i == top ? std::string(Trimmed(r)) + "; <== " : r + ";");
+        else lines.push_back(i == top ? std::string(Trimmed(r)) + "  <== " : std::move(r));
     }
     return top;
 }

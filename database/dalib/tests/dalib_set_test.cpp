@@ -306,6 +306,27 @@ TEST_F(SetDialogs, PrintFileKeptOrReplaced) {
     EXPECT_EQ(Field("Prfx"), "p_");
 }
 
+// A plot file's prefix and name together may have 67 characters, the whole name with any
+// format's extension 72; a longer pair is refused before anything is stored.
+TEST_F(SetDialogs, PlotFileNamesHaveOneLimitForEveryFormat) {
+    const auto accept = [&](std::size_t length) {
+        BfResetAll();
+        Put("Prfx", "p_");
+        Put("Name", std::string(length - 2, 'n').c_str());
+        return Call("Set+Plo+Acc");
+    };
+    for (const std::size_t length : {66u, 67u}) {
+        SCOPED_TRACE(length);
+        ASSERT_EQ(accept(length), 0) << Told();
+        EXPECT_EQ(Txt("FIL PLO NAME"), std::string(length - 2, 'n'));
+    }
+    EXPECT_EQ(accept(68), 1);
+    const std::string told = Told();
+    EXPECT_NE(told.find("The plot file prefix and name have 68 characters together"), std::string::npos) << told;
+    EXPECT_NE(told.find("They may have at most 67 (72 with the extension)."), std::string::npos) << told;
+    EXPECT_EQ(Txt("FIL PLO NAME"), std::string(65, 'n')) << "nothing stored";
+}
+
 TEST_F(SetDialogs, TitleAndCompany) {
     Put("Line1", "First");
     Put("Line3", "Third");

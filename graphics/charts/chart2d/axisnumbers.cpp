@@ -72,6 +72,32 @@ std::int32_t SignificantDigits(float a, std::int32_t e) {
     return k;
 }
 
+// Whether a whole-number (type 1) or fixed-point (type 2) format shows the value as it is: every
+// digit it writes must be one a float holds (at most 2^24 units of the last place), else the
+// number would come out with invented digits, or as asterisks.
+bool FormatShows(float value, std::int32_t type, std::int32_t decimals) {
+    constexpr double kExactUnits = 16777216.0;
+    if (type != 1 && type != 2) return true;
+    const double units = std::fabs(static_cast<double>(value)) * std::pow(10.0, type == 1 ? 0 : decimals);
+    return units <= kExactUnits;
+}
+
+// The numbering format of the axis's ticks: the one given where it shows every tick's value,
+// else the fewest digits that do (as AXALAB and AXXLAB choose them).
+void FormatThatShows(std::int32_t& type, std::int32_t& width, std::int32_t& decimals, bool decades) {
+    const auto& cur = Chart().current;
+    const float factor = cur.step >= 0.0f ? 10.0f : 0.1f;
+    float u = decades ? PowerOfTen(Nearest(cur.first_tick)) : cur.first_tick;
+    bool shows = true;
+    for (std::int32_t i = 1; i <= cur.tick_count && shows; ++i, u = decades ? u * factor : u + cur.step)
+        shows = FormatShows(u, type, decimals);
+    if (shows) return;
+    const float a = cur.first_tick;
+    const float b = cur.first_tick + static_cast<float>(cur.tick_count) * cur.step;
+    if (decades) NIGFMT(a, b, type, width, decimals);
+    else NICFMT(a, b, cur.step, type, width, decimals);
+}
+
 // The shared numbering of AXLAB (decades false) and AXGLAB (true).
 void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
                 std::int32_t decimals, bool decades) {
@@ -87,6 +113,7 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
         return;
     }
     auto& cur = Chart().current;
+    FormatThatShows(type, width, decimals, decades);
     const std::int32_t mode = Chart().numbers.annotation[static_cast<std::size_t>(cur.axis)];
     const bool write_first = mode == 0 || mode == 2 || mode == 4;
     const bool write_last = mode == 0 || mode == 1;

@@ -464,23 +464,23 @@ TEST_F(VoxaTest, DeviceOptionsReachTheDriverAndAreConsumed) {
     const float reals[] = {2.5f, 3.5f};
     const std::string_view names[] = {"  a name  ", "second"};
     DEVOPT(more, -5, reals, 2, names, 2);
-    const std::string long_name = std::string(50, 'x') + "   ";
+    const std::string long_name = std::string(80, 'x') + "   ";
     const std::string_view third[] = {long_name};
     DEVOPT(more, 0, reals, 0, third, -3);   // sets name 3 only
 
     std::int32_t got_words[20];
     float got_reals[20];
     std::int32_t lengths[10];
-    std::vector<std::string> got_names(10, std::string(44, '#'));
+    std::vector<std::string> got_names(10, std::string(76, '#'));
     GETDOP(got_words, 25, got_reals, 20, lengths, got_names.data(), 12);   // clipped to 20 and 10
     EXPECT_EQ((std::vector<int>(got_words, got_words + 6)), (std::vector<int>{11, 12, 13, 0, 99, 0}));
     EXPECT_EQ(got_reals[0], 2.5f);
     EXPECT_EQ(got_reals[2], 0.0f);
     EXPECT_EQ(lengths[0], 8);
-    EXPECT_EQ(got_names[0], "  a name" + std::string(36, ' '));
+    EXPECT_EQ(got_names[0], "  a name" + std::string(68, ' '));
     EXPECT_EQ(lengths[1], 6);
-    EXPECT_EQ(lengths[2], 40);
-    EXPECT_EQ(got_names[2], std::string(40, 'x') + "    ");
+    EXPECT_EQ(lengths[2], 72);   // as long as a plot file's whole name
+    EXPECT_EQ(got_names[2], std::string(72, 'x') + "    ");
     EXPECT_EQ(lengths[3], 0);
     SETHIN(0x123456789abLL);
     std::int64_t handle = 0;

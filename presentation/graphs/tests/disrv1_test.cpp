@@ -120,6 +120,21 @@ TEST_F(Rv1, AllZeroTransferFunctionGetsAUnitYAxisUnlessTheUserFixedIt) {
     End();
 }
 
+// Amplitudes at or below 1.0E-04 lie flat on the unit axis: the user is told why; just above,
+// the axis follows the values without a word.
+TEST_F(Rv1, AmplitudesBelowTheUnitAxisRuleAreNamed) {
+    Store("ROLL", 0.0f, kW, {2.0e-5f, 5.0e-5f, 1.0e-5f}, {0, 0, 0});
+    Store("PITCH", 0.0f, kW, {2.0e-4f, 5.0e-4f, 1.0e-4f}, {0, 0, 0});
+    EXPECT_EQ(Draw({"ROLL"}, {0.0f}), 0);
+    EXPECT_EQ(Told(), (Lines{"* The largest amplitude is 5.000E-05 (not above 1.0E-04):",
+                             "the Y axis is drawn from 0 to 1 and the curves lie on its foot."}));
+    End();
+    EXPECT_EQ(Draw({"PITCH"}, {0.0f}), 0);
+    EXPECT_EQ(Told(), Lines{});
+    EXPECT_FALSE(AxisLimits("Y").fixed);
+    End();
+}
+
 TEST_F(Rv1, RotationsAreConvertedToDegreesByTheirWholeName) {
     Set("ORDINATE UNITS", 2);
     Store("ROLL", 0.0f, kW, {1, 0, 0}, {0, 0, 0});

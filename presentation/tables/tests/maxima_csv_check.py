@@ -1,6 +1,7 @@
 """Reads the maximum tables of a short-term print from its CSV file with the csv module
 (delimiter ";") and checks each list: exactly one row carries the mark "<==" and its level is
-the largest level printed in that list. Prints one line a list (name, entries, the marked
+the largest level printed in that list, and every row has as many fields as the heading, whose
+last names the mark's column. Prints one line a list (name, entries, the marked
 level) and one a design wave (period, amplitude, the steepness warning's limit or "-")."""
 import csv
 import sys
@@ -12,11 +13,15 @@ while i < len(rows):
     text = r[0] if r else ""
     if text.startswith("Maximum response level per"):
         kind = "direction" if "Wave Direction" in text else "spectrum"
+        heading = rows[i + 1]
         i += 3                                       # the title, the heading and the rule
         entries = []
         while i < len(rows) and len(rows[i]) >= 4:
             entries.append(rows[i])
             i += 1
+        if heading[-1] != "Largest" or any(len(e) != len(heading) for e in entries):
+            sys.exit("list %s of %s: rows of %s fields under a heading of %d (%s)" %
+                     (kind, text.split()[-1], sorted({len(e) for e in entries}), len(heading), heading[-1]))
         marked = [e for e in entries if e[-1] == "<=="]
         levels = [float(e[2]) for e in entries]
         if len(marked) != 1 or float(marked[0][2]) != max(levels):

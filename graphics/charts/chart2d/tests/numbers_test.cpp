@@ -282,6 +282,50 @@ TEST_F(NumbersTest, NumbersTellTheTicksApart) {
     }
 }
 
+// A whole-number or fixed-point format given for values whose digits a float does not hold
+// (cycles 1.0E+04 to 1.0E+13, forces of millions) falls back to the fewest digits that show
+// every value: each number reads back as its tick's value, signs included. A format that shows
+// the values is kept.
+TEST_F(NumbersTest, AGivenFormatThatCannotShowTheValuesFallsBack) {
+    const struct Case {
+        float a, b, step;
+        bool decades;
+        std::int32_t type, decimals;
+        Strings_ kept;   // the numbers when the format is kept; empty: read back only
+    } cases[] = {
+        {4, 13, 1, true, 2, 3, {}},                // 10000.001 ... 10000001765119.097 before
+        {4, 13, 1, true, 1, 0, {}},                // asterisks from 1.0E+10 before
+        {4, 9, 1, true, 1, 0, {}},                 // 1000000000: more than a float's whole numbers
+        {0, 2.0e7f, 5.0e6f, false, 2, 3, {}},      // 20000002.086 before
+        {-5.0e6f, 5.0e6f, 2.5e6f, false, 2, 3, {}},
+        {0, 4.0e7f, 1.0e7f, false, 1, 0, {}},      // 30000000 is not a float's whole number
+        {0, 1, 0.25f, false, 2, 3, {"0.000", "0.250", "0.500", "0.750", "1.000"}},
+        {0, 1.5e7f, 5.0e6f, false, 1, 0, {"0", "5000000", "10000000", "15000000"}},
+        {0, 3, 1, true, 1, 0, {"1", "10", "100", "1000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + " .. " + std::to_string(c.b) + " type " + std::to_string(c.type));
+        Restart();
+        OpenAxes();
+        DEFAX(c.a, c.b, c.step, 1);
+        AXIS(-1, 1);
+        Since();
+        c.decades ? AXGLAB(c.type, 8, c.decimals) : AXLAB(c.type, 8, c.decimals);
+        const Strings_ numbers = Strings(Texts());
+        ASSERT_FALSE(numbers.empty());
+        if (!c.kept.empty()) EXPECT_EQ(numbers, c.kept);
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            const double tick = c.decades ? std::pow(10.0, c.a + static_cast<double>(i) * c.step)
+                                          : c.a + static_cast<double>(i) * c.step;
+            ASSERT_EQ(numbers[i].find('*'), std::string::npos) << numbers[i];
+            // No digit the float of the tick does not hold: within half its last place.
+            const float f = static_cast<float>(tick);
+            const double half_place = 0.5 * (std::nextafter(std::fabs(f), INFINITY) - std::fabs(f));
+            EXPECT_NEAR(std::stod(numbers[i]), tick, half_place + 1.0e-9 * std::fabs(tick)) << numbers[i];
+        }
+    }
+}
+
 TEST_F(NumbersTest, NumbersTooLongForTheTickSpacingAreTurned) {
     struct Case {
         std::int32_t k;
