@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -203,6 +204,10 @@ public:
     };
     const Spectrum* Known(std::string_view name) const;
     void Know(std::string_view name, Spectrum spectrum);
+    // Whether the run has already warned that the spectrum's frequency range differs from a
+    // transfer function's, and noting that it has: each such spectrum is named once a run.
+    bool RangeWarned(std::string_view spectrum) const;
+    void NoteRangeWarned(std::string_view spectrum);
 
     // A transfer function as read once in the run, by variable, direction and Froude number
     // (their bits): its n frequencies, then the n real and the n imaginary parts. Empty until
@@ -237,6 +242,7 @@ private:
     std::vector<std::vector<float>> grids_;
     std::unordered_multimap<std::uint64_t, std::int32_t> grid_ids_;
     std::map<std::string, Spectrum, std::less<>> spectra_;
+    std::set<std::string, std::less<>> range_warned_;
     using Transfers = std::unordered_map<std::uint64_t, std::vector<float>>;
     std::map<std::string, Transfers, std::less<>> transfers_;
     // Frequencies and their values at encounter, by the bits of the Froude number and heading.
