@@ -8,9 +8,10 @@
 //
 // Then the import of a plain first-order file, one body with mass, restoring, added mass and damping
 // per frequency, forces and motions, written as KIF, KIU and KIN in key order through tables of
-// the import's own sizes (so that the records grow them), at 36 headings x 250 / 1,001
-// frequencies and 360 headings x 25 / 100 frequencies, beside a plain C parse of the KIF text
-// storing every record in SQLite in one transaction. CPU time of the process.
+// the import's own sizes (so that the records grow them), at 36 headings x 250 / 1,000
+// frequencies (the most a heading may have less one) and 360 headings x 25 / 100 frequencies,
+// beside a plain C parse of the KIF text storing every record in SQLite in one transaction. CPU
+// time of the process.
 #include <sqlite3.h>
 #include <time.h>
 #include <unistd.h>
@@ -399,21 +400,21 @@ void BM_ParseAndStore(benchmark::State& state) {
 struct ImportSize {
     int headings, frequencies;
 };
-constexpr ImportSize kImportSizes[] = {{36, 250}, {36, 1001}, {360, 25}, {360, 100}};
+constexpr ImportSize kImportSizes[] = {{36, 250}, {36, 1000}, {360, 25}, {360, 100}};
 
 }  // namespace
 
 BENCHMARK(BM_FileRead)->Arg(36)->Arg(kWideHeadings)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gres73Alone)->Arg(36)->Arg(kWideHeadings)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import)
-    ->ArgsProduct({{0, 1, 2}, {36}, {250, 1001}})
+    ->ArgsProduct({{0, 1, 2}, {36}, {250, 1000}})
     ->ArgsProduct({{0, 1, 2}, {360}, {25, 100}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAndStore)
     ->Args({36, 250})
-    ->Args({36, 1001})
+    ->Args({36, 1000})
     ->Args({360, 25})
     ->Args({360, 100})
     ->Iterations(1)
