@@ -148,25 +148,32 @@ void WritePicture(std::FILE* fp, const std::vector<double>& w) {
     std::fprintf(fp, "<path fill=\"none\" stroke=\"#000000\" d=\"M2196 715h7454\" />\n</g>\n</svg>\n");
 }
 
+// Writes kPlots files p<k>_heave.<extension> into a new folder by write(fp) (false: it failed),
+// each opened, written and closed, as the iteration's CPU time; false when one failed.
+template <class Write>
+bool TimedFiles(benchmark::State& state, const char* folder, const char* extension, Write write) {
+    state.PauseTiming();
+    const fs::path dir = quillane::bench::FreshFolder(Root() / folder);
+    state.ResumeTiming();
+    bool ok = true;
+    const std::clock_t start = std::clock();
+    for (int k = 1; k <= kPlots && ok; ++k) {
+        std::FILE* fp = std::fopen((dir / ("p" + std::to_string(k) + "_heave." + extension)).c_str(), "w");
+        ok = fp != nullptr && write(fp);
+        if (fp) ok = std::fclose(fp) == 0 && ok;
+    }
+    state.SetIterationTime(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
+    return ok;
+}
+
 void PlainWriter(benchmark::State& state) {
     const std::vector<double> w = Frequencies();
     bool ok = !w.empty();
-    for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path dir = quillane::bench::FreshFolder(Root() / "plain");
-        state.ResumeTiming();
-        const std::clock_t start = std::clock();
-        for (int k = 1; k <= kPlots && ok; ++k) {
-            std::FILE* fp = std::fopen((dir / ("p" + std::to_string(k) + "_heave.svg")).c_str(), "w");
-            if (!fp) {
-                ok = false;
-                break;
-            }
-            WritePicture(fp, w);
-            ok = std::fclose(fp) == 0;
-        }
-        state.SetIterationTime(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
-    }
+    for (auto _ : state)
+        ok = ok && TimedFiles(state, "plain", "svg", [&w](std::FILE* fp) {
+                 WritePicture(fp, w);
+                 return true;
+             });
     if (!ok) state.SkipWithError("no points or a file could not be written");
     state.counters["points"] = static_cast<double>(w.size());
 }
@@ -192,18 +199,10 @@ const std::string& PostScriptPicture() {
 void PlainPostScriptWriter(benchmark::State& state) {
     const std::string& bytes = PostScriptPicture();
     bool ok = !bytes.empty();
-    for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path dir = quillane::bench::FreshFolder(Root() / "plainps");
-        state.ResumeTiming();
-        const std::clock_t start = std::clock();
-        for (int k = 1; k <= kPlots && ok; ++k) {
-            std::FILE* fp = std::fopen((dir / ("p" + std::to_string(k) + "_heave.ps")).c_str(), "w");
-            ok = fp != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
-            if (fp) ok = std::fclose(fp) == 0 && ok;
-        }
-        state.SetIterationTime(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
-    }
+    for (auto _ : state)
+        ok = ok && TimedFiles(state, "plainps", "ps", [&bytes](std::FILE* fp) {
+                 return std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
+             });
     if (!ok) state.SkipWithError("no picture or a file could not be written");
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }

@@ -110,6 +110,25 @@ bool Put(const char* type, std::vector<float> words) {
     return st >= 0;
 }
 
+// The gravity and density, and one body of kModes modes.
+bool PutBody() {
+    std::vector<float> wbody = {1, 100.0f};
+    for (int k = 4; k <= 32; ++k) wbody.push_back(1.0f);
+    wbody.push_back(kModes);
+    return Put("WGLOBDEF", {9.81f, 1025.0f, 0, 0}) && Put("WBODCON", {1, 1, 1, 1, 1, 0}) && Put("WBODY", wbody);
+}
+
+// The forces and the motions of reference r, frequency number f.
+bool PutForcesAndMotions(float r, int f) {
+    std::vector<float> ex = {1, r, 0}, mo = {1, r, 1};
+    for (int j = 1; j <= kModes; ++j) {
+        ex.push_back(static_cast<float>(j * f));
+        mo.push_back(static_cast<float>(j));
+        mo.push_back(static_cast<float>(-f));
+    }
+    return Put("W1EXFORC", ex) && Put("W1MOTION", mo);
+}
+
 // The file: every record keyed as the import reads it. Panels 1..half are W1PANPRE records,
 // the rest WPANPRE records (the other name of the same layout).
 bool WriteFile() {
@@ -134,23 +153,13 @@ bool WriteFile() {
         PTAB73(z.type, z.keys, z.count, st);
         if (st < 0) return false;
     }
-    bool ok = Put("WGLOBDEF", {9.81f, 1025.0f, 0, 0}) && Put("WBODCON", {1, 1, 1, 1, 1, 0});
-    std::vector<float> wbody = {1, 100.0f};
-    for (int k = 4; k <= 32; ++k) wbody.push_back(1.0f);
-    wbody.push_back(kModes);
-    ok = ok && Put("WBODY", wbody);
+    bool ok = PutBody();
     for (int h = 1; h <= heading_count; ++h)
         for (int f = 1; f <= kFrequencies; ++f) {
             const float r = static_cast<float>(Ref(h, f));
             ok = ok && Put("WDRESREF", {r, 1, 2, 1, static_cast<float>(h), 6.2831853f * static_cast<float>(h - 1) / static_cast<float>(heading_count), 2,
                                         static_cast<float>(f), 0.05f * static_cast<float>(f)});
-            std::vector<float> ex = {1, r, 0}, mo = {1, r, 1};
-            for (int j = 1; j <= kModes; ++j) {
-                ex.push_back(static_cast<float>(j * f));
-                mo.push_back(static_cast<float>(j));
-                mo.push_back(static_cast<float>(-f));
-            }
-            ok = ok && Put("W1EXFORC", ex) && Put("W1MOTION", mo);
+            ok = ok && PutForcesAndMotions(r, f);
             for (int p = 1; p <= panels && ok; ++p)
                 ok = Put(p <= half ? "W1PANPRE" : "WPANPRE",
                          {1, r, static_cast<float>(p), 0, 0, static_cast<float>(p + f), 0, static_cast<float>(p), 1});
@@ -281,11 +290,7 @@ bool WriteImportFile(const char* kind, int headings, int frequencies) {
     }
     RIFDEF(st);
     if (st < 0) return false;
-    bool ok = Put("WGLOBDEF", {9.81f, 1025.0f, 0, 0}) && Put("WBODCON", {1, 1, 1, 1, 1, 0});
-    std::vector<float> wbody = {1, 100.0f};
-    for (int w = 4; w <= 32; ++w) wbody.push_back(1.0f);
-    wbody.push_back(kModes);
-    ok = ok && Put("WBODY", wbody);
+    bool ok = PutBody();
     int matrix = 0;
     auto put_matrix = [&](float ref, int code, float scale) {
         std::vector<float> w = {static_cast<float>(++matrix), 1, 1, ref, static_cast<float>(code)};
@@ -300,13 +305,7 @@ bool WriteImportFile(const char* kind, int headings, int frequencies) {
                                   6.2831853f * static_cast<float>(h - 1) / static_cast<float>(headings), 2,
                                   static_cast<float>(f), 0.05f + 0.002f * static_cast<float>(f)});
             if (h == 1) ok = ok && put_matrix(r, 12, 200.0f + static_cast<float>(f)) && put_matrix(r, 21, 10.0f + static_cast<float>(f));
-            std::vector<float> ex = {1, r, 0}, mo = {1, r, 1};
-            for (int j = 1; j <= kModes; ++j) {
-                ex.push_back(static_cast<float>(j * f));
-                mo.push_back(static_cast<float>(j));
-                mo.push_back(static_cast<float>(-f));
-            }
-            ok = ok && Put("W1EXFORC", ex) && Put("W1MOTION", mo);
+            ok = ok && PutForcesAndMotions(r, f);
         }
     if (k == "KIN") {
         CLOS73(0, st);

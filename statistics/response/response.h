@@ -14,14 +14,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
-#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -138,6 +139,12 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
 // drops it at its end.
 class SeaMoments {
 public:
+    // Names hashed as they come (a string or a view), so that a look-up by view makes no string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
     // Reals by their bits, so that every value (a NaN too) compares. A key names everything but
     // the direction: the moments of all the directions of one sea state are found by one key.
     using Key = std::tuple<std::string, std::uint32_t, std::int32_t, std::int32_t, std::array<std::uint32_t, 9>,
@@ -241,8 +248,8 @@ private:
     std::unordered_map<Key, Directions, KeyHash> entries_;
     std::vector<std::vector<float>> grids_;
     std::unordered_multimap<std::uint64_t, std::int32_t> grid_ids_;
-    std::map<std::string, Spectrum, std::less<>> spectra_;
-    std::set<std::string, std::less<>> range_warned_;
+    std::unordered_map<std::string, Spectrum, NameHash, std::equal_to<>> spectra_;
+    NameSet range_warned_;
     using Transfers = std::unordered_map<std::uint64_t, std::vector<float>>;
     std::map<std::string, Transfers, std::less<>> transfers_;
     // Frequencies and their values at encounter, by the bits of the Froude number and heading.

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <set>
 
 #include "eflib/eflib.h"
 #include "shell/results/results.h"
@@ -116,7 +115,7 @@ void SPRWGT(float main_direction, std::int32_t n, const float* directions,
 namespace {
 // The spectra whose frequency range the current STRESP has compared with the transfer
 // function's (none outside STRESP: the long-term runs and speed reduction do not warn).
-std::set<std::string, std::less<>>* range_checked = nullptr;
+SeaMoments::NameSet* range_checked = nullptr;
 }  // namespace
 
 void SEARSP(std::string_view name, float main_direction, float froude, std::int32_t n,
@@ -450,7 +449,7 @@ void STRESP(std::string_view name, std::int32_t ndir, std::int32_t nspec, const 
             SeaMoments* moments) {
     status = 0;
     const bool spread = !IsNone(spreading);
-    std::set<std::string, std::less<>> checked;
+    SeaMoments::NameSet checked;
     range_checked = &checked;
     struct Unset {
         ~Unset() { range_checked = nullptr; }
