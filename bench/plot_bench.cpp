@@ -4,7 +4,9 @@
 // them, per PLOT. Beside a plain writer of the same picture: fopen, the same SVG elements (head,
 // axes with ticks and numbers, grids, titles, the curve with its markers, legend, frame and title
 // block) by fprintf, fclose, per file. The program's runs in CPU time (the disk's flush times
-// vary widely here), the writer's alike.
+// vary widely here), the writer's alike. The same PLOTs into PostScript files, beside the SVG ones
+// and beside writing the bytes of the program's own PostScript file of the graph, fopen, fwrite
+// and fclose per file.
 #include <unistd.h>
 
 #include <cmath>
@@ -27,32 +29,42 @@ const fs::path kCylinder = fs::path(QUILLANE_SOURCE_DIR) / "examples" / "data" /
 
 fs::path Root() { return fs::temp_directory_path() / ("plot_bench_" + std::to_string(getpid())); }
 
-std::string Commands(int plots) {
+constexpr const char* kFormats[] = {"SVG", "POSTSCRIPT"};
+
+std::string Commands(int plots, int format = 0) {
     std::string cmd = "FILE READ WAMIT-RESULTS " + kCylinder.string() + "/ cylinder\n"
                       "SELECT DATA-SET BODY1\n"
-                      "SET PLOT FORMAT SVG\n"
+                      "SET PLOT FORMAT " + std::string(kFormats[format]) + "\n"
                       "DEFINE PRESENTATION-OPTION SINGLE ANGULAR-FREQUENCY AMPLITUDE RADIANS FIRST-DIRECTION\n"
                       "DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )\n";
     for (int k = 1; k <= plots; ++k) cmd += "SET PLOT FILE p" + std::to_string(k) + "_ heave\nPLOT\n";
     return cmd + "FILE EXIT\n";
 }
 
+// The plot file the program wrote last in dir (the PLOT of number plots), or an empty path.
+fs::path LastPlot(const fs::path& dir, int plots) {
+    const std::string stem = "p" + std::to_string(plots) + "_heave.";
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind(stem, 0) == 0) return e.path();
+    return {};
+}
+
 void Program(benchmark::State& state) {
-    const int plots = static_cast<int>(state.range(0));
+    const int plots = static_cast<int>(state.range(0)), format = static_cast<int>(state.range(1));
     bool ok = true;
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path dir = quillane::bench::FreshFolder(Root() / "program");
-        const std::string commands = Commands(plots);
+        const std::string commands = Commands(plots, format);
         state.ResumeTiming();
         double cpu = 0;
         ok = ok && quillane::bench::RunCommands(dir, commands, &cpu);
         state.SetIterationTime(cpu);
-        ok = ok && (plots == 0 || fs::exists(dir / ("p" + std::to_string(plots) + "_heave.svg")));
+        ok = ok && (plots == 0 || !LastPlot(dir, plots).empty());
     }
     if (!ok) state.SkipWithError("the program's run failed or wrote no plot file");
 }
-BENCHMARK(Program)->Arg(0)->Arg(kPlots)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
+BENCHMARK(Program)->Args({0, 0})->Args({kPlots, 0})->Args({kPlots, 1})->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
 
 // The graph's points: the cylinder's frequencies (its periods in the motions file), amplitude
 // made up; the count is what matters.
@@ -136,40 +148,83 @@ void WritePicture(std::FILE* fp, const std::vector<double>& w) {
     std::fprintf(fp, "<path fill=\"none\" stroke=\"#000000\" d=\"M2196 715h7454\" />\n</g>\n</svg>\n");
 }
 
+// Writes kPlots files p<k>_heave.<extension> into a new folder by write(fp) (false: it failed),
+// each opened, written and closed, as the iteration's CPU time; false when one failed.
+template <class Write>
+bool TimedFiles(benchmark::State& state, const char* folder, const char* extension, Write write) {
+    state.PauseTiming();
+    const fs::path dir = quillane::bench::FreshFolder(Root() / folder);
+    state.ResumeTiming();
+    bool ok = true;
+    const std::clock_t start = std::clock();
+    for (int k = 1; k <= kPlots && ok; ++k) {
+        std::FILE* fp = std::fopen((dir / ("p" + std::to_string(k) + "_heave." + extension)).c_str(), "w");
+        ok = fp != nullptr && write(fp);
+        if (fp) ok = std::fclose(fp) == 0 && ok;
+    }
+    state.SetIterationTime(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
+    return ok;
+}
+
 void PlainWriter(benchmark::State& state) {
     const std::vector<double> w = Frequencies();
     bool ok = !w.empty();
-    for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path dir = quillane::bench::FreshFolder(Root() / "plain");
-        state.ResumeTiming();
-        const std::clock_t start = std::clock();
-        for (int k = 1; k <= kPlots && ok; ++k) {
-            std::FILE* fp = std::fopen((dir / ("p" + std::to_string(k) + "_heave.svg")).c_str(), "w");
-            if (!fp) {
-                ok = false;
-                break;
-            }
-            WritePicture(fp, w);
-            ok = std::fclose(fp) == 0;
-        }
-        state.SetIterationTime(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
-    }
+    for (auto _ : state)
+        ok = ok && TimedFiles(state, "plain", "svg", [&w](std::FILE* fp) {
+                 WritePicture(fp, w);
+                 return true;
+             });
     if (!ok) state.SkipWithError("no points or a file could not be written");
     state.counters["points"] = static_cast<double>(w.size());
 }
 BENCHMARK(PlainWriter)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
+
+// The bytes of the program's PostScript file of the graph, made once by a run of one PLOT.
+const std::string& PostScriptPicture() {
+    static const std::string bytes = [] {
+        const fs::path dir = quillane::bench::FreshFolder(Root() / "picture");
+        std::string b;
+        if (!quillane::bench::RunCommands(dir, Commands(1, 1))) return b;
+        const fs::path file = LastPlot(dir, 1);
+        if (std::FILE* fp = file.empty() ? nullptr : std::fopen(file.c_str(), "rb")) {
+            char chunk[65536];
+            for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, fp)) > 0;) b.append(chunk, n);
+            std::fclose(fp);
+        }
+        return b;
+    }();
+    return bytes;
+}
+
+void PlainPostScriptWriter(benchmark::State& state) {
+    const std::string& bytes = PostScriptPicture();
+    bool ok = !bytes.empty();
+    for (auto _ : state)
+        ok = ok && TimedFiles(state, "plainps", "ps", [&bytes](std::FILE* fp) {
+                 return std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
+             });
+    if (!ok) state.SkipWithError("no picture or a file could not be written");
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(PlainPostScriptWriter)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int rc = quillane::bench::run_with_ratios(argc, argv, quillane::bench::kInterleaved,
                                                     [](const quillane::bench::RatioReporter& r) {
-        const double with = r.time("Program/" + std::to_string(kPlots) + "/iterations:1"),
-                     without = r.time("Program/0/iterations:1"), plain = r.time("PlainWriter/iterations:1");
+        const double with = r.time("Program/" + std::to_string(kPlots) + "/0/iterations:1"),
+                     ps = r.time("Program/" + std::to_string(kPlots) + "/1/iterations:1"),
+                     without = r.time("Program/0/0/iterations:1"), plain = r.time("PlainWriter/iterations:1"),
+                     plain_ps = r.time("PlainPostScriptWriter/iterations:1");
         if (with > 0 && without > 0 && plain > 0)
             std::printf("\nPLOT of a small graph / plain SVG writer (goal <= 2): %.3f ms / %.3f ms a plot = %.2f\n",
                         (with - without) / kPlots, plain / kPlots, (with - without) / plain);
+        if (ps > 0 && without > 0 && plain_ps > 0 && with > without)
+            std::printf("PLOT into PostScript / the file's bytes written plainly: %.3f ms / %.3f ms a plot = %.2f; "
+                        "PostScript / SVG PLOT %.2f\n",
+                        (ps - without) / kPlots, plain_ps / kPlots, (ps - without) / plain_ps,
+                        (ps - without) / (with - without));
         return 0;
     });
     fs::remove_all(Root());

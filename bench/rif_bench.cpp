@@ -5,10 +5,20 @@
 // of the second-order work data. QUILLANE_RIF_BENCH_PANELS sets the panel count: 100 by default,
 // since the interface-file library's KIN file of three-key panel records grows much faster than
 // its records (500 panels passed 14 GB while being written; 2000 filled the disk at 54 GB).
+//
+// Then the import of a plain first-order file, one body with mass, restoring, added mass and damping
+// per frequency, forces and motions, written as KIF, KIU and KIN in key order through tables of
+// the import's own sizes (so that the records grow them), at 36 headings x 250 / 1,000
+// frequencies (the most a heading may have less one) and 360 headings x 25 / 100 frequencies,
+// beside a plain C parse of the KIF text storing every record in SQLite in one transaction. CPU
+// time of the process.
+#include <sqlite3.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,6 +32,7 @@
 #include "interface_file/library/library.h"
 #include "interface_file/storage/storage.h"
 #include "interface_file/toolkit/toolkit.h"
+#include "platform/recio/recio.h"
 #include "print_table/orvane.h"
 #include "print_table/orvelt.h"
 #include "shell/callbacks/callbacks.h"
@@ -100,6 +111,25 @@ bool Put(const char* type, std::vector<float> words) {
     return st >= 0;
 }
 
+// The gravity and density, and one body of kModes modes.
+bool PutBody() {
+    std::vector<float> wbody = {1, 100.0f};
+    for (int k = 4; k <= 32; ++k) wbody.push_back(1.0f);
+    wbody.push_back(kModes);
+    return Put("WGLOBDEF", {9.81f, 1025.0f, 0, 0}) && Put("WBODCON", {1, 1, 1, 1, 1, 0}) && Put("WBODY", wbody);
+}
+
+// The forces and the motions of reference r, frequency number f.
+bool PutForcesAndMotions(float r, int f) {
+    std::vector<float> ex = {1, r, 0}, mo = {1, r, 1};
+    for (int j = 1; j <= kModes; ++j) {
+        ex.push_back(static_cast<float>(j * f));
+        mo.push_back(static_cast<float>(j));
+        mo.push_back(static_cast<float>(-f));
+    }
+    return Put("W1EXFORC", ex) && Put("W1MOTION", mo);
+}
+
 // The file: every record keyed as the import reads it. Panels 1..half are W1PANPRE records,
 // the rest WPANPRE records (the other name of the same layout).
 bool WriteFile() {
@@ -124,23 +154,13 @@ bool WriteFile() {
         PTAB73(z.type, z.keys, z.count, st);
         if (st < 0) return false;
     }
-    bool ok = Put("WGLOBDEF", {9.81f, 1025.0f, 0, 0}) && Put("WBODCON", {1, 1, 1, 1, 1, 0});
-    std::vector<float> wbody = {1, 100.0f};
-    for (int k = 4; k <= 32; ++k) wbody.push_back(1.0f);
-    wbody.push_back(kModes);
-    ok = ok && Put("WBODY", wbody);
+    bool ok = PutBody();
     for (int h = 1; h <= heading_count; ++h)
         for (int f = 1; f <= kFrequencies; ++f) {
             const float r = static_cast<float>(Ref(h, f));
             ok = ok && Put("WDRESREF", {r, 1, 2, 1, static_cast<float>(h), 6.2831853f * static_cast<float>(h - 1) / static_cast<float>(heading_count), 2,
                                         static_cast<float>(f), 0.05f * static_cast<float>(f)});
-            std::vector<float> ex = {1, r, 0}, mo = {1, r, 1};
-            for (int j = 1; j <= kModes; ++j) {
-                ex.push_back(static_cast<float>(j * f));
-                mo.push_back(static_cast<float>(j));
-                mo.push_back(static_cast<float>(-f));
-            }
-            ok = ok && Put("W1EXFORC", ex) && Put("W1MOTION", mo);
+            ok = ok && PutForcesAndMotions(r, f);
             for (int p = 1; p <= panels && ok; ++p)
                 ok = Put(p <= half ? "W1PANPRE" : "WPANPRE",
                          {1, r, static_cast<float>(p), 0, 0, static_cast<float>(p + f), 0, static_cast<float>(p), 1});
@@ -232,10 +252,174 @@ void BM_Gres73Alone(benchmark::State& state) {
     }
 }
 
+// ---------------------------------------------------------------- import of a first-order file
+
+constexpr std::int32_t kSeqUnit = 15;
+constexpr const char* kKinds[] = {"KIF", "KIU", "KIN"};
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+std::string ImportName(int headings, int frequencies) {
+    return "imp" + std::to_string(headings) + "x" + std::to_string(frequencies);
+}
+
+// One body: mass and restoring once, added mass and damping per frequency, a reference, the
+// forces and the motions per heading and frequency; the tables declared at the import's sizes.
+bool WriteImportFile(const char* kind, int headings, int frequencies) {
+    std::int32_t st = 0, none = 0;
+    const std::string k(kind), name = ImportName(headings, frequencies);
+    if (k == "KIN") {
+        std::string status = "NEW";
+        OPEN73(1, "", name, ".KIN", status);
+        std::int32_t out = 1;
+        OBCDIR(none, "DEFAULT", out, "OMBRIX", 0, st);
+    } else {
+        recio::OpenOptions o;
+        o.file = name + "." + k;
+        o.status = "REPLACE";
+        o.form = k == "KIF" ? "FORMATTED" : "UNFORMATTED";
+        if (recio::open(kSeqUnit, o) != 0) return false;
+        std::int32_t out = kSeqUnit;
+        OBCDIR(none, "DEFAULT", out, o.form, 0, st);
+        std::vector<float> size = {2, 1000};
+        std::int32_t n = 2;
+        PRES73("IRECSIZE", 2, size.data(), n, st);
+    }
+    RIFDEF(st);
+    if (st < 0) return false;
+    bool ok = PutBody();
+    int matrix = 0;
+    auto put_matrix = [&](float ref, int code, float scale) {
+        std::vector<float> w = {static_cast<float>(++matrix), 1, 1, ref, static_cast<float>(code)};
+        for (int e = 0; e < kModes * kModes; ++e) w.push_back(scale + static_cast<float>(e));
+        return Put("W1MATRIX", w);
+    };
+    ok = ok && put_matrix(0, 11, 1000) && put_matrix(0, 31, 7);
+    for (int h = 1; h <= headings && ok; ++h)
+        for (int f = 1; f <= frequencies && ok; ++f) {
+            const float r = static_cast<float>((h - 1) * frequencies + f);
+            ok = Put("WDRESREF", {r, 1, 2, 1, static_cast<float>(h),
+                                  6.2831853f * static_cast<float>(h - 1) / static_cast<float>(headings), 2,
+                                  static_cast<float>(f), 0.05f + 0.002f * static_cast<float>(f)});
+            if (h == 1) ok = ok && put_matrix(r, 12, 200.0f + static_cast<float>(f)) && put_matrix(r, 21, 10.0f + static_cast<float>(f));
+            ok = ok && PutForcesAndMotions(r, f);
+        }
+    if (k == "KIN") {
+        CLOS73(0, st);
+        return ok && st == 0;
+    }
+    std::vector<float> end = {0};
+    std::int32_t n = 1;
+    PRES73("IEND", 1, end.data(), n, st);
+    std::int32_t f = -kSeqUnit;
+    OBCDIR(none, "DEFAULT", f, k == "KIF" ? "FORMATTED" : "UNFORMATTED", 0, st);
+    recio::close(kSeqUnit);
+    ObLibraryResetForTests();
+    return ok;
+}
+
+// FILE READ of the file; its CPU time as the iteration's time.
+void BM_Import(benchmark::State& state) {
+    const char* kind = kKinds[state.range(0)];
+    const int headings = static_cast<int>(state.range(1)), frequencies = static_cast<int>(state.range(2));
+    for (auto _ : state) {
+        Fresh();
+        if (!Start()) return state.SkipWithError("the session did not start");
+        std::int32_t st = 0, status = -1;
+        XSPTXT("Format", kind, st);
+        XSPTXT("Prefix", "", st);
+        XSPTXT("Name", ImportName(headings, frequencies), st);
+        const double t0 = CpuSeconds();
+        PCREAD("Fil+Rea+Acc", status);
+        state.SetIterationTime(CpuSeconds() - t0);
+        End();
+        if (status != 0) return state.SkipWithError("FILE READ failed");
+    }
+}
+
+// A plain reader of the KIF text: a record is a line with its name in columns 1 to 8 and the
+// lines below it with blank names, each holding values in fields of 16 columns; every record is
+// stored as one row (its name and its values) in one transaction.
+void BM_ParseAndStore(benchmark::State& state) {
+    const int headings = static_cast<int>(state.range(0)), frequencies = static_cast<int>(state.range(1));
+    const std::string file = ImportName(headings, frequencies) + ".KIF";
+    for (auto _ : state) {
+        std::remove("plain.db");
+        const double t0 = CpuSeconds();
+        sqlite3* db = nullptr;
+        bool ok = sqlite3_open("plain.db", &db) == SQLITE_OK &&
+                  sqlite3_exec(db, "CREATE TABLE record(type TEXT, words BLOB); BEGIN", nullptr, nullptr, nullptr) ==
+                      SQLITE_OK;
+        sqlite3_stmt* insert = nullptr;
+        ok = ok && sqlite3_prepare_v2(db, "INSERT INTO record VALUES(?, ?)", -1, &insert, nullptr) == SQLITE_OK;
+        std::FILE* in = std::fopen(file.c_str(), "r");
+        ok = ok && in != nullptr;
+        std::string type;
+        std::vector<float> words;
+        std::int64_t records = 0;
+        auto store = [&] {
+            if (type.empty()) return;
+            sqlite3_bind_text(insert, 1, type.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_blob(insert, 2, words.data(), static_cast<int>(words.size() * sizeof(float)), SQLITE_TRANSIENT);
+            ok = ok && sqlite3_step(insert) == SQLITE_DONE;
+            sqlite3_reset(insert);
+            ++records;
+        };
+        char line[512];
+        while (ok && std::fgets(line, sizeof line, in)) {
+            const std::size_t len = std::strcspn(line, "\r\n");
+            line[len] = 0;
+            if (len >= 8 && std::strncmp(line, "        ", 8) != 0) {
+                store();
+                type.assign(line, 8);
+                words.clear();
+            }
+            for (std::size_t at = 8; at < len; at += 16) {
+                char field[17] = {};
+                std::memcpy(field, line + at, std::min<std::size_t>(16, len - at));
+                char* end = nullptr;
+                const float v = std::strtof(field, &end);
+                if (end != field) words.push_back(v);
+            }
+        }
+        store();
+        if (in) std::fclose(in);
+        ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_finalize(insert);
+        sqlite3_close(db);
+        state.SetIterationTime(CpuSeconds() - t0);
+        state.counters["records"] = static_cast<double>(records);
+        if (!ok) return state.SkipWithError("the plain store failed");
+    }
+}
+
+struct ImportSize {
+    int headings, frequencies;
+};
+constexpr ImportSize kImportSizes[] = {{36, 250}, {36, 1000}, {360, 25}, {360, 100}};
+
 }  // namespace
 
 BENCHMARK(BM_FileRead)->Arg(36)->Arg(kWideHeadings)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gres73Alone)->Arg(36)->Arg(kWideHeadings)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import)
+    ->ArgsProduct({{0, 1, 2}, {36}, {250, 1000}})
+    ->ArgsProduct({{0, 1, 2}, {360}, {25, 100}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndStore)
+    ->Args({36, 250})
+    ->Args({36, 1000})
+    ->Args({360, 25})
+    ->Args({360, 100})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (const char* p = std::getenv("QUILLANE_RIF_BENCH_PANELS")) panels_36 = std::max(2, std::atoi(p));
@@ -256,6 +440,12 @@ int main(int argc, char** argv) {
         made = made && Start() && WriteFile();
         End();
     }
+    for (const ImportSize& z : kImportSizes)
+        for (const char* kind : kKinds) {
+            Fresh();
+            made = made && Start() && WriteImportFile(kind, z.headings, z.frequencies);
+            End();
+        }
     int rc = 1;
     if (made) {
         rc = quillane::bench::run_with_ratios(argc, argv, [](const quillane::bench::RatioReporter& runs) {
@@ -270,6 +460,24 @@ int main(int argc, char** argv) {
                                 heading_count, kFrequencies, kModes, panels, read, alone, read / alone);
             }
             std::printf("second-order work data peak %.1f MB\n", runs.counter("peak_bytes") / 1048576.0);
+            for (int kind = 0; kind < 3; ++kind)
+                for (int pair = 0; pair < 2; ++pair) {
+                    const ImportSize small = kImportSizes[2 * pair], large = kImportSizes[2 * pair + 1];
+                    double ratio[2] = {0, 0}, time[2] = {0, 0};
+                    for (int big = 0; big < 2; ++big) {
+                        const ImportSize z = big ? large : small;
+                        const std::string args = std::to_string(z.headings) + "/" + std::to_string(z.frequencies) +
+                                                 "/iterations:1/manual_time";
+                        time[big] = runs.time("BM_Import/" + std::to_string(kind) + "/" + args);
+                        const double plain = runs.time("BM_ParseAndStore/" + args);
+                        ratio[big] = plain > 0 ? time[big] / plain : 0;
+                    }
+                    if (time[0] > 0 && time[1] > 0)
+                        std::printf("%s import of %d headings x %d / %d frequencies: %.0f / %.0f ms CPU; ratio to a "
+                                    "plain parse and store %.2f / %.2f; growth %.2f for 4x the records\n",
+                                    kKinds[kind], small.headings, small.frequencies, large.frequencies, time[0],
+                                    time[1], ratio[0], ratio[1], time[1] / time[0]);
+                }
         });
     } else {
         std::fprintf(stderr, "rif_bench: the interface file could not be written\n");

@@ -1,5 +1,5 @@
 // bench/shortterm_bench.cpp: CREATE SHORT-TERM-RESPONSE of the six motions x 73 headings of a
-// synthetic WAMIT set (120 periods) over a scatter of 250 and 1,000 Pierson-Moskowitz sea states
+// synthetic WAMIT set (120 periods) over a scatter of 1,000 and 4,000 Pierson-Moskowitz sea states
 // of 1,001 ordinates, no spreading, run by the program in line mode as a user runs it: a command
 // file that reads the set, creates the spectra (one FULL-RANGE command) and, in the second run
 // only, the short-term responses. The command's cost is the difference of the two runs. Beside
@@ -34,7 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kHeadings = 73, kPeriods = 120;
-constexpr int kSeaStates[] = {250, 1000};
+constexpr int kSeaStates[] = {1000, 4000};
 const char* const kName = "scatter";
 
 fs::path Root() { return fs::temp_directory_path() / ("shortterm_bench_" + std::to_string(getpid())); }
@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
                         numpy[i].prep + numpy[i].command, "", full / (numpy[i].prep + numpy[i].command));
         }
         if (command_ms[0] > 0 && command_ms[1] > 0)
-            std::printf("%-52s %6s %8.2f (linear: %.2f)\n", "the command's growth, 250 -> 1,000 sea states", "",
+            std::printf("%-52s %6s %8.2f (linear: %.2f)\n", "the command's growth, 1,000 -> 4,000 sea states", "",
                         command_ms[1] / command_ms[0], static_cast<double>(kSeaStates[1]) / kSeaStates[0]);
         return 0;
     });

@@ -76,10 +76,11 @@ void GRES73(std::string_view idgr, std::int32_t& ndata, const std::int32_t* iref
             W(ind, kIDSEQ) = i1, W(ind, kIDSEQ2) = i2, W(ind, kIDSEQ3) = i3;
         }
     }
-    const std::string where = " IDGR:" + name + " NREF:" + I(nref, 4) + " IREF:" + Refs(iref, std::max(nref, 1));
+    // Made only for a message: a read that finds its record formats nothing.
+    const auto where = [&] { return " IDGR:" + name + " NREF:" + I(nref, 4) + " IREF:" + Refs(iref, std::max(nref, 1)); };
     if (!ok) {
         status = 7305;
-        if (lvl >= 1) P("     Reference outside pointer table." + where);
+        if (lvl >= 1) P("     Reference outside pointer table." + where());
         return;
     }
     const i64 addr = ReadPtr(ind, pos);
@@ -90,7 +91,7 @@ void GRES73(std::string_view idgr, std::int32_t& ndata, const std::int32_t* iref
     }
     if (addr < 1) {
         status = 7306;
-        if (lvl >= 1) P("     Record does not exist." + where);
+        if (lvl >= 1) P("     Record does not exist." + where());
         return;
     }
     const i64 file = W(ind, kIFTAB);

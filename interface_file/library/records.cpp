@@ -9,6 +9,9 @@ using namespace oblib;
 
 namespace {
 
+// The most slots a pointer table may have, as a declaration is refused past it.
+constexpr i64 kMostSlots = 2147300000;
+
 std::string Refs(const i64* r, int n) {
     std::string s;
     for (int k = 0; k < n; ++k) s += I(r[k], 8);
@@ -83,8 +86,21 @@ void PresKin(const std::string& name, std::int32_t nw, float* a, std::int32_t& n
         fail();
         return true;
     };
-    // Extends a sized table to the given sizes (status 7305) and rewrites its header.
-    auto extend = [&](const std::int32_t* sizes) -> bool {
+    // Extends a sized table to hold the given sizes (status 7305) and rewrites its header. Each
+    // size outgrown takes half its room again, within the bound, so that a file written in key
+    // order copies its tables a few times, not once per record.
+    auto extend = [&](const std::int32_t* needed) -> bool {
+        const i64 have[3] = {W(ind, kNWALL), W(ind, kNWALL2), W(ind, kNWALL3)};
+        const int keys = static_cast<int>(std::clamp<i64>(nref, 1, 3));
+        std::int32_t sizes[3] = {needed[0], needed[1], needed[2]};
+        i64 slots = 1;
+        for (int k = 0; k < keys; ++k) {
+            if (needed[k] > have[k]) sizes[k] = static_cast<std::int32_t>(
+                std::min<i64>(std::max<i64>(needed[k], have[k] + have[k] / 2), 2147483647));
+            slots *= sizes[k];
+        }
+        if (slots > SlotBound(In()) || slots > kMostSlots)
+            for (int k = 0; k < 3; ++k) sizes[k] = needed[k];
         std::int32_t s2 = 0;
         PTAB73(name, sizes, static_cast<std::int32_t>(W(ind, kNRTAB)), s2);
         if (s2 < 0 || Err() < 0) {

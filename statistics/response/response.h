@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <stdexcept>
@@ -21,6 +22,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -137,6 +139,12 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
 // drops it at its end.
 class SeaMoments {
 public:
+    // Names hashed as they come (a string or a view), so that a look-up by view makes no string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
     // Reals by their bits, so that every value (a NaN too) compares. A key names everything but
     // the direction: the moments of all the directions of one sea state are found by one key.
     using Key = std::tuple<std::string, std::uint32_t, std::int32_t, std::int32_t, std::array<std::uint32_t, 9>,
@@ -203,6 +211,10 @@ public:
     };
     const Spectrum* Known(std::string_view name) const;
     void Know(std::string_view name, Spectrum spectrum);
+    // Whether the run has already warned that the spectrum's frequency range differs from a
+    // transfer function's, and noting that it has: each such spectrum is named once a run.
+    bool RangeWarned(std::string_view spectrum) const;
+    void NoteRangeWarned(std::string_view spectrum);
 
     // A transfer function as read once in the run, by variable, direction and Froude number
     // (their bits): its n frequencies, then the n real and the n imaginary parts. Empty until
@@ -236,7 +248,8 @@ private:
     std::unordered_map<Key, Directions, KeyHash> entries_;
     std::vector<std::vector<float>> grids_;
     std::unordered_multimap<std::uint64_t, std::int32_t> grid_ids_;
-    std::map<std::string, Spectrum, std::less<>> spectra_;
+    std::unordered_map<std::string, Spectrum, NameHash, std::equal_to<>> spectra_;
+    NameSet range_warned_;
     using Transfers = std::unordered_map<std::uint64_t, std::vector<float>>;
     std::map<std::string, Transfers, std::less<>> transfers_;
     // Frequencies and their values at encounter, by the bits of the Froude number and heading.

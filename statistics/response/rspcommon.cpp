@@ -254,18 +254,19 @@ void CannotFind(std::string_view name) {
 bool ReadFunction(std::string_view name, FunctionRecord& rec) { return ReadControl(false, name, rec); }
 bool ReadDirectional(std::string_view name, FunctionRecord& rec) { return ReadControl(true, name, rec); }
 
-void WarnRangeMismatch(std::string_view spectrum, const Grid& g, const Transfer& t) {
-    if (g.n > 0) WarnRangeMismatch(spectrum, g.w[0], g.w[g.n - 1], t);
+bool WarnRangeMismatch(std::string_view spectrum, const Grid& g, const Transfer& t) {
+    return g.n > 0 && WarnRangeMismatch(spectrum, g.w[0], g.w[g.n - 1], t);
 }
 
-void WarnRangeMismatch(std::string_view spectrum, float first, float last, const Transfer& t) {
-    if (t.n <= 0) return;
-    if (std::fabs(first - t.w[0]) <= 0.01f && std::fabs(last - t.w[t.n - 1]) <= 0.01f) return;
+bool WarnRangeMismatch(std::string_view spectrum, float first, float last, const Transfer& t) {
+    if (t.n <= 0) return false;
+    if (std::fabs(first - t.w[0]) <= 0.01f && std::fabs(last - t.w[t.n - 1]) <= 0.01f) return false;
     MSGPUT("Frequency range of wavespectrum:");
     MSGATX(1, spectrum);
     MSGATX(1, " is not consistent with frequency range");
     MSGATX(1, "of transfer function");
     MSGUSE(1);
+    return true;
 }
 
 bool FetchGrid(std::string_view name, std::string_view type, float direction, Grid& g) {

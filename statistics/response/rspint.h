@@ -77,9 +77,10 @@ struct Grid {
 bool FetchGrid(std::string_view name, std::string_view type, float direction, Grid& g);
 // The warning (severity 1) when the spectrum's grid and the transfer function do not end at
 // the same frequencies (within 0.01 rad/s): what lies outside the grid is not in the response.
-void WarnRangeMismatch(std::string_view spectrum, const Grid& g, const Transfer& t);
+// true when it warned.
+bool WarnRangeMismatch(std::string_view spectrum, const Grid& g, const Transfer& t);
 // The same for a spectrum whose grid runs from first to last.
-void WarnRangeMismatch(std::string_view spectrum, float first, float last, const Transfer& t);
+bool WarnRangeMismatch(std::string_view spectrum, float first, float last, const Transfer& t);
 
 // The General Gamma method's frequency limit: false with the refusal (severity 2) when the
 // transfer function has more frequencies than it takes.

@@ -115,7 +115,7 @@ void SPRWGT(float main_direction, std::int32_t n, const float* directions,
 namespace {
 // The spectra whose frequency range the current STRESP has compared with the transfer
 // function's (none outside STRESP: the long-term runs and speed reduction do not warn).
-std::vector<std::string>* range_checked = nullptr;
+SeaMoments::NameSet* range_checked = nullptr;
 }  // namespace
 
 void SEARSP(std::string_view name, float main_direction, float froude, std::int32_t n,
@@ -176,18 +176,22 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
             }
         }
         // A short-term response warns once per spectrum of its command, as a response spectrum
-        // does: its grid is the one just fetched, or the one known from earlier in the run.
-        if (range_checked && kind != kGammaKind &&
-            std::find(range_checked->begin(), range_checked->end(), spectrum) == range_checked->end() &&
+        // does: each variable's range is compared with the spectrum's once, and a spectrum named
+        // for one variable is not named again for the next. Its grid is the one just fetched, or
+        // the one known from earlier in the run.
+        if (range_checked && kind != kGammaKind && !range_checked->contains(spectrum) &&
+            !(moments && moments->RangeWarned(spectrum)) &&
             (transfer || TransferAt(moments, name, theta, froude, w.t))) {
             transfer = true;
-            range_checked->emplace_back(spectrum);
-            if (loaded) WarnRangeMismatch(spectrum, w.grid, w.t);
+            range_checked->emplace(spectrum);
+            bool warned = false;
+            if (loaded) warned = WarnRangeMismatch(spectrum, w.grid, w.t);
             else if (moments && grid >= 0) {
                 float low = 0.0f, high = 0.0f;
                 moments->GridEnds(grid, low, high);
-                WarnRangeMismatch(spectrum, low, high, w.t);
+                warned = WarnRangeMismatch(spectrum, low, high, w.t);
             }
+            if (warned && moments) moments->NoteRangeWarned(spectrum);
         }
         Moments one;
         // The directions' moments of this spectrum, found once for all its directions (again
@@ -309,6 +313,10 @@ const SeaMoments::Spectrum* SeaMoments::Known(std::string_view name) const {
 void SeaMoments::Know(std::string_view name, Spectrum spectrum) {
     spectra_.insert_or_assign(std::string(name), std::move(spectrum));
 }
+
+bool SeaMoments::RangeWarned(std::string_view spectrum) const { return range_warned_.contains(spectrum); }
+
+void SeaMoments::NoteRangeWarned(std::string_view spectrum) { range_warned_.emplace(spectrum); }
 
 std::vector<float>& SeaMoments::Transfer(std::string_view name, float direction, float froude) {
     auto it = transfers_.find(name);
@@ -441,7 +449,7 @@ void STRESP(std::string_view name, std::int32_t ndir, std::int32_t nspec, const 
             SeaMoments* moments) {
     status = 0;
     const bool spread = !IsNone(spreading);
-    std::vector<std::string> checked;
+    SeaMoments::NameSet checked;
     range_checked = &checked;
     struct Unset {
         ~Unset() { range_checked = nullptr; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -86,7 +87,13 @@ State& S();
 // Output buffer.
 void Put(char c);
 void WriteOut();                // hands the pending characters to the descriptor
-void CheckFull();               // writes out when 300 or more characters are pending
+void CheckFull();               // writes out when kHeldCharacters or more are pending
+// A write-out point of the document (a picture's end, a colour table's change):
+// the pending characters go out now only to standard output, in step with the console's own
+// lines; a plot file is written in few large writes.
+void WriteOutPoint();
+// Characters held before they are written.
+constexpr std::size_t kHeldCharacters = 1 << 16;
 void NewLine();                 // "^"
 
 // Drawing (psdraw.cpp).

@@ -191,7 +191,7 @@ void DefineColours(const std::int32_t* b, std::int32_t words) {
         s.colour_eff = -1;
         EndPath();
         PSATTR(1);
-        WriteOut();
+        WriteOutPoint();
     }
     for (auto& p : s.patterns) p.in_file = false;
 }
@@ -296,7 +296,7 @@ void Command() {
                 PictureStart();
             } else {
                 EndPath();
-                WriteOut();
+                WriteOutPoint();
             }
             return;
         case 11:
@@ -367,8 +367,12 @@ void WriteOut() {
     s.out.clear();
 }
 
+void WriteOutPoint() {
+    if (S().fd == 1) WriteOut();
+}
+
 void CheckFull() {
-    if (S().out.size() >= 300) WriteOut();
+    if (S().out.size() >= kHeldCharacters) WriteOut();
 }
 
 }  // namespace ps_detail

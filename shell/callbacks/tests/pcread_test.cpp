@@ -145,6 +145,69 @@ TEST_F(FileRead, TwoBodiesThenOneMoreAfterSelectingTheFirst) {
     EXPECT_EQ(Records("SUP"), 4);
 }
 
+// A file in key order whose references run far past its tables' declared sizes (the tables grow
+// many times while the records arrive): every record lands at its place, whatever the kind.
+TEST_F(FileRead, RecordsPastTheDeclaredSizesArriveAtTheirPlaces) {
+    constexpr int kHeadings = 3, kFreq = 40;
+    const auto omega = [](int f) { return 0.25f * static_cast<float>(f); };
+    const auto ref = [](int h, int f) { return static_cast<float>((h - 1) * kFreq + f); };
+    std::vector<Rec> r = {R("WGLOBDEF", {9.81f, 1025.0f, 1, 250.0f}), R("WMRPOINT", {1, 0.0f, 0.0f, 0.0f}),
+                          R("WBODCON", {1, 1, 1, 1, 1, 0.0f})};
+    std::vector<float> wbody = {1, 100.0f};
+    for (int k = 4; k <= 32; ++k) wbody.push_back(1.0f);
+    wbody.push_back(6);
+    r.push_back(R("WBODY", wbody));
+    int matrix = 0;
+    const auto put_matrix = [&](float at, int code, float first) {
+        std::vector<float> w = {static_cast<float>(++matrix), 1, 1, at, static_cast<float>(code)};
+        for (int e = 0; e < 36; ++e) w.push_back(first + static_cast<float>(e));
+        r.push_back(R("W1MATRIX", w));
+    };
+    put_matrix(0, 11, 1000.0f);
+    put_matrix(0, 31, 7.0f);
+    for (int h = 1; h <= kHeadings; ++h)
+        for (int f = 1; f <= kFreq; ++f) {
+            r.push_back(R("WDRESREF", {ref(h, f), 1, 2, 1, static_cast<float>(h), static_cast<float>(h - 1) * kPi / 4, 2,
+                                       static_cast<float>(f), omega(f)}));
+            if (h == 1) put_matrix(ref(h, f), 12, 100.0f * static_cast<float>(f));
+            std::vector<float> ex = {1, ref(h, f), 0}, mo = {1, ref(h, f), 1};
+            for (int j = 1; j <= 6; ++j) {
+                ex.push_back(static_cast<float>(1000 * h + 10 * f + j));
+                mo.push_back(static_cast<float>(1000 * h + 10 * f + j));
+                mo.push_back(-static_cast<float>(j));
+            }
+            r.push_back(R("W1EXFORC", ex));
+            r.push_back(R("W1MOTION", mo));
+        }
+    for (const char* kind : {"KIF", "KIU", "KIN"}) {
+        SCOPED_TRACE(kind);
+        Write(kind, "grown", r);
+        Messages().clear();
+        MakeCurrent(1);
+        ASSERT_EQ(Read(kind, "grown"), 0) << Joined();
+        for (int h = 1; h <= kHeadings; ++h) {
+            std::vector<float> w(1001), re(1001), im(1001);
+            std::int32_t count = 0, st = 0;
+            RSTRDG("HEAVE", 45.0f * static_cast<float>(h - 1), 0.0f, count, w.data(), re.data(), im.data(), st);
+            ASSERT_EQ(st, 0) << h;
+            ASSERT_EQ(count, kFreq) << h;
+            for (int f = 1; f <= kFreq; ++f) {
+                EXPECT_FLOAT_EQ(w[f - 1], omega(f)) << h << " " << f;
+                EXPECT_FLOAT_EQ(re[f - 1], static_cast<float>(1000 * h + 10 * f + 3)) << h << " " << f;
+                EXPECT_FLOAT_EQ(im[f - 1], -3.0f) << h << " " << f;
+            }
+        }
+        for (int f = 1; f <= kFreq; ++f) {
+            std::vector<float> m(36, -1.0f);
+            std::int32_t rows = 6, columns = 6, st = 0;
+            RSMADG("        ", "ADDMASS", omega(f), rows, columns, m.data(), st);
+            ASSERT_EQ(st, 0) << f;
+            EXPECT_FLOAT_EQ(m[0], 100.0f * static_cast<float>(f)) << f;
+            EXPECT_FLOAT_EQ(m[35], 100.0f * static_cast<float>(f) + 35.0f) << f;
+        }
+    }
+}
+
 TEST_F(FileRead, AFailingBodyLeavesNoDirectoryAndTheNextReadWorks) {
     std::vector<Rec> bad = OneBody();
     for (Rec& r : bad)

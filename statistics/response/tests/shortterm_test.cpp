@@ -247,9 +247,11 @@ TEST_F(ShortTerm, CreateShortTermResponseOverANumberedSeries) {
 }
 
 // A spectrum whose grid does not reach the transfer function's frequencies is named once per
-// command, as CREATE RESPONSE-SPECTRUM names it; the response is still created.
+// command, as CREATE RESPONSE-SPECTRUM names it, however many variables it serves; the
+// responses are still created.
 TEST_F(ShortTerm, CreateShortTermResponseWarnsOfASpectrumCutByItsRange) {
     Transfer("HEAVE", {0.0f, 90.0f}, {0.0f}, {0.5f, 1.0f, 1.5f}, Unit);
+    Transfer("PITCH", {0.0f, 90.0f}, {0.0f}, {0.5f, 1.0f, 1.5f}, Unit);
     Flat("PM8", 0.5f, 1.5f, 11, 1.0f, "WAV-SPC-PM", 8.0f);
     Flat("PM9", 0.5f, 1.0f, 11, 1.0f, "WAV-SPC-PM", 9.0f);
     Reals("WavDir", {0.0f, 90.0f});
@@ -257,11 +259,11 @@ TEST_F(ShortTerm, CreateShortTermResponseWarnsOfASpectrumCutByItsRange) {
     Int("MinS", 8);
     Int("MaxS", 9);
     Text("WavSpr", "NONE");
-    Names("ResNam", {"HEAVE"});
+    Names("ResNam", {"HEAVE", "PITCH"});
     std::int32_t status = -9;
     PCCREF("Cre+STR+Acc", status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(Counter("MAX_ST_RESP"), 2);
+    EXPECT_EQ(Counter("MAX_ST_RESP"), 4);
     std::size_t warned = 0;
     const Lines told = Told();
     for (const std::string& l : told) {
