@@ -185,10 +185,21 @@ void CRELTF(std::string_view action, std::int32_t& status) {
     std::vector<std::string> statistics(static_cast<std::size_t>(ndir), std::string(8, ' '));
     std::vector<float> third(static_cast<std::size_t>(ndir), 0.0f);
     std::int32_t st = 0;
-    ENVLTS(3, ndir, dirs.data(), run.tolerance, run.g, run.length, statistics.data(), third.data(), st);
-    if (st != 0) return void(status = 1);
     std::int32_t count = 0;
     if (!lt::CountNames("ResNam", count, status)) return;
+    // The environment stores the run's pair spectra: it is set up only when some variable will be
+    // computed, so that a command that refuses every name leaves the model file as it was.
+    bool computes = false;
+    for (std::int32_t i = 1; i <= count && !computes; ++i) {
+        std::string name(8, ' ');
+        XSGTV1("ResNam", i, name, st);
+        if (st != 0 && st != -4) continue;
+        computes = EFEXIS("FAC.NAM", " ", Trim(name)) != create;
+    }
+    if (computes) {
+        ENVLTS(3, ndir, dirs.data(), run.tolerance, run.g, run.length, statistics.data(), third.data(), st);
+        if (st != 0) return void(status = 1);
+    }
     SpeedReductionNewCommand();
     for (std::int32_t i = 1; i <= count; ++i) {
         std::string name(8, ' ');
