@@ -60,11 +60,13 @@ void LTFATG(std::string_view text, std::string_view name, std::string_view curve
     DAGERC("TOLERANCE TZ", tolerance);
     std::string sn_type(16, ' '), sn_text(72, ' '), options[2] = {std::string(20, ' '), std::string(20, ' ')};
     float par[10] = {}, thickness[3] = {};
+    std::string stamp;
     {
         std::int32_t npar = 10;
         PcCommonData common;
         EFGSNC(curve, sn_type, sn_text, options, par, npar, thickness, status);
         if (status != 0) return;
+        stamp = EfSnCurveStamp(sn_type, options, par, npar, thickness);
     }
     // The curve's kind depends on its options alone: an unusable pair refuses the variable before
     // anything is stored, rather than leaving every cell without a damage.
@@ -88,7 +90,10 @@ void LTFATG(std::string_view text, std::string_view name, std::string_view curve
     froudes.resize(static_cast<std::size_t>(std::max(nf, 0)));
     const std::int32_t passes = nf < 1 ? 0 : speed == 1 ? 1 : nf;
     std::vector<float> total(static_cast<std::size_t>(std::max(passes, 1)), 0.0f);
-    std::string record_text = Padded(text, 72), sn_name = Padded(curve, 16);
+    // A result without a text of its own keeps the stamp of the curve it was computed with: a
+    // print tells from it that the curve has changed since.
+    std::string record_text = Padded(Trim(text).empty() ? std::string_view(stamp) : text, 72),
+                sn_name = Padded(curve, 16);
     SpectrumPeriods periods;
     // Each contributing direction's moments in a sea state serve every main direction.
     SeaMoments moments;

@@ -108,7 +108,10 @@ protected:
         std::vector<float> t(10, -1.0f);
         std::int32_t n = 10;
         RSFACC("GET", name, text, curve, n, t.data(), status);
-        EXPECT_EQ(text, std::string(72, ' '));
+        // the text keeps the stamp of the curve as the result was computed with it
+        MakeCurrent(1);
+        EXPECT_EQ(text, Pad(EfSnCurveStampOf(curve), 72));
+        MakeCurrent(2);
         if (curve_out) *curve_out = curve;
         t.resize(static_cast<std::size_t>(std::max(n, 0)));
         return t;
