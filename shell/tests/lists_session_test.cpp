@@ -24,16 +24,6 @@ protected:
         for (const auto& e : fs::directory_iterator(fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder"))
             fs::copy_file(e.path(), dir_ / "cyl" / e.path().filename());
     }
-    // A session on the model file "<prefix>model" (/STATUS=Old): its exit code; the console goes to
-    // "<prefix>console.txt" (appended).
-    int Reopen(const std::string& prefix, const std::string& commands) const {
-        const std::string command = "cd '" + dir_.string() + "' && TZ=UTC QUILLANE_TEST_NOW=1700000000 '" +
-                                    QUILLANE_EXE + "' -L /PREFIX=" + prefix + " /NAME=model /STATUS=Old" +
-                                    " /COMMAND-FILE=" + commands + " </dev/null >>" + prefix +
-                                    "console.txt 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
     std::string Console(const std::string& prefix) const { return ReadFile(dir_ / (prefix + "console.txt")); }
 };
 
@@ -59,7 +49,8 @@ const std::vector<std::string> kParts = {
     "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( Q1 Q2 )\n"
     "PRINT WAVE-STATISTICS ( S1 )\n",
 
-    // The second import: the directions' statistics are assigned again after it.
+    // The second import. The statistics and probabilities are assigned again after it, so that
+    // the comparison does not rest on what an import keeps of the user's assignments.
     "FILE READ WAMIT-RESULTS cyl/ cylinder\n"
     "SELECT DATA-SET COMMON\n"
     "ASSIGN WAVE-STATISTICS 0.0 S1\n"
@@ -93,7 +84,7 @@ TEST_F(ListsSession, OneSessionGivesWhatSessionsSplitByReopensGive) {
     for (std::size_t i = 0; i < kParts.size(); ++i) {
         const std::string name = "part" + std::to_string(i) + ".cmd";
         std::ofstream(dir_ / name) << kParts[i] << "FILE EXIT\n";
-        const int code = i == 0 ? Run("two_", name) : Reopen("two_", name);
+        const int code = Run("two_", name, i == 0 ? "New" : "Old");
         ASSERT_EQ(code, 0) << name << "\n" << Console("two_");
     }
     const std::vector<std::string> split = {ReadFile(dir_ / "p2_out.csv"), ReadFile(dir_ / "p4_out.csv")};
