@@ -4,6 +4,7 @@
 // sort.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -347,6 +348,61 @@ void EFGSNC(std::string_view name, std::string& type, std::string& text, std::st
     }
     std::int32_t three = 3;
     DSXRA1(JGET, t, rec, a.snc_thi.field, thickness, 3, three);
+}
+
+namespace {
+constexpr std::string_view kStampHead = "SN-CURVE STAMP ";
+
+void Mix(std::uint64_t& h, const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ULL;
+    }
+}
+void MixText(std::uint64_t& h, std::string_view text) {
+    const std::string t(Trimmed(text));
+    Mix(h, t.data(), t.size());
+    const char end = '\0';   // "AB" + "C" differs from "A" + "BC"
+    Mix(h, &end, 1);
+}
+}  // namespace
+
+std::string EfSnCurveStamp(std::string_view type, const std::string* options, const float* par,
+                           std::int32_t npar, const float* thickness) {
+    std::uint64_t h = 14695981039346656037ULL;
+    MixText(h, type);
+    MixText(h, options[0]);
+    MixText(h, options[1]);
+    Mix(h, &npar, sizeof npar);
+    // Values by their bits: a curve changed in its last digit is a changed curve. Minus zero
+    // is zero.
+    auto value = [&h](float v) {
+        if (v == 0.0f) v = 0.0f;
+        Mix(h, &v, sizeof v);
+    };
+    for (std::int32_t i = 0; i < npar; ++i) value(par[i]);
+    for (int i = 0; i < 3; ++i) value(thickness[i]);
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llX", static_cast<unsigned long long>(h));
+    return std::string(kStampHead) + digits;
+}
+
+std::string EfSnCurveStampOf(std::string_view name) {
+    const Field nam = Resolve("SNC.NAM");
+    std::int32_t ix = 0, rec = -1;
+    if (nam.ok) DSFNDC(nam.table, nam.field, Padded(name, 16), ix, rec);
+    if (rec < 0) return {};
+    std::string type(16, ' '), text(72, ' '), options[2] = {std::string(20, ' '), std::string(20, ' ')};
+    float par[10] = {}, thickness[3] = {};
+    std::int32_t npar = 10, status = 0;
+    EFGSNC(name, type, text, options, par, npar, thickness, status);
+    if (status != 0) return {};
+    return EfSnCurveStamp(type, options, par, npar, thickness);
+}
+
+bool EfIsSnCurveStamp(std::string_view text) {
+    return text.substr(0, kStampHead.size()) == kStampHead && Trimmed(text).size() == kStampHead.size() + 16;
 }
 
 // ---------------------------------------------------------------- labels, search, sort

@@ -96,6 +96,17 @@ void EFFWDL(std::int32_t max_count, std::int32_t& count, float* directions,
 // status -1.
 void EFGSNC(std::string_view name, std::string& type, std::string& text, std::string* options,
             float* par, std::int32_t& npar, float* thickness, std::int32_t& status);
+// A stamp of what an SN curve computes with: its type, option texts, parameters and thickness
+// correction (not its description), as "SN-CURVE STAMP " and 16 hexadecimal digits. A result
+// computed with the curve keeps the stamp; one that differs from the curve's stamp now tells
+// that the curve was changed since.
+std::string EfSnCurveStamp(std::string_view type, const std::string* options, const float* par,
+                           std::int32_t npar, const float* thickness);
+// The stamp of the stored SN curve of the name (of the current directory, read as EFGSNC reads
+// it with at most 10 parameters); empty, without a message, when there is no such curve.
+std::string EfSnCurveStampOf(std::string_view name);
+// Whether a text is an SN-curve stamp.
+bool EfIsSnCurveStamp(std::string_view text);
 
 // Result-case label: kind 0 (prefix from the label itself), 4 "IRC", 5 "IRS", 6 "ISR"; the
 // number right-justified in characters 4 to 8, "*****" and status -1 outside 1..99999.

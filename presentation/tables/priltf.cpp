@@ -38,16 +38,38 @@ constexpr PtColumn kDuration{"Duration", "Sea state duration", "E", 10, 3};
 // The lines before the rows of a fatigue table: two blank lines, the name, SN-curve and Froude
 // lines (a summary only), a blank line and the column headings. False on the user's stop.
 bool Head(std::int32_t handle, std::string_view name, std::string_view sn_curve, float froude,
-          bool summary) {
+          bool summary, std::string_view curve_note = {}) {
     if (!PtText(handle, std::vector<std::string>{" ", " "})) return false;
     if (summary) {
         if (!PtText(handle, "Long term fatigue for: " + Trimmed(name))) return false;
         if (!PtText(handle, std::vector<std::string>{
-                                "SN-curve             : " + Trimmed(sn_curve),
+                                "SN-curve             : " + Trimmed(sn_curve) + std::string(curve_note),
                                 "Froude number        : " + pt::LeftFixed(froude, 7, 3)}))
             return false;
     }
     return PtText(handle, " ") && PtHeadings(handle);
+}
+
+// What a fatigue result's SN-curve line adds when the curve it was computed with has changed or
+// gone since (the result keeps the curve's stamp in its text; one without a stamp cannot tell),
+// said as a warning too: the damages printed are those of the curve as it was.
+std::string CurveNote(std::string_view name, std::string_view sn_curve, std::string_view text) {
+    if (!EfIsSnCurveStamp(text)) return {};
+    std::string now;
+    {
+        PcCommonData common;
+        now = EfSnCurveStampOf(sn_curve);
+    }
+    if (!now.empty() && now == Trimmed(text)) return {};
+    const std::string curve = Trimmed(sn_curve), result = Trimmed(name);
+    MSGPUT(now.empty() ? "SN-curve " + curve + " no longer exists: the long term fatigue of " + result
+                       : "SN-curve " + curve + " has changed since the long term fatigue of " + result);
+    MSGPUT(now.empty() ? "was computed with it. Its damages are those of the deleted curve."
+                       : "was computed. Its damages are those of the curve as it was; CHANGE");
+    if (!now.empty()) MSGPUT("LONG-TERM-FATIGUE computes them with the curve as it is now.");
+    MSGUSE(1);
+    return now.empty() ? " (deleted since these damages were computed)"
+                       : " (changed since these damages were computed)";
 }
 
 // Keeps the rows of one direction (one per duration) together on a page. False on a stop.
@@ -135,6 +157,7 @@ void PRILTY(std::string_view format, std::string_view name, std::int32_t duratio
     RSFACC("GET", name, text, sn_curve, ntot, totals.data(), st);
     Lists lists;
     if (st != 0 || !ReadLists(RSFACL, name, lists)) return void(status = -1);
+    const std::string curve_note = CurveNote(name, sn_curve, text);
     totals.resize(static_cast<std::size_t>(std::clamp<std::int32_t>(ntot, 0, kResponseFroudes)));
 
     static const PtColumn summary[] = {
@@ -166,7 +189,8 @@ void PRILTY(std::string_view format, std::string_view name, std::int32_t duratio
             const std::int32_t handle =
                 PtStart(whole ? PtDefinition{kTable, summary_title, summary} : PtDefinition{kTable, partial_title, partial},
                         false);
-            if (!PtNomenclature(handle) || !Head(handle, name, sn_curve, froude, whole)) return void(status = -1);
+            if (!PtNomenclature(handle) || !Head(handle, name, sn_curve, froude, whole, curve_note))
+                return void(status = -1);
             for (const float direction : lists.directions) {
                 float probability = 0.0f, damage = 0.0f;
                 std::int32_t cells = kCells;

@@ -404,6 +404,9 @@ void Accept(std::int32_t& status) {
         if (status == -19) status = 0;
         ok = status == 0;
         session.model_open = ok;
+        // Every named list (wave statistics, spectra, SN curves, directions, Froude numbers ...)
+        // is filled from the model file: any store into it may change what a list shows.
+        if (ok) WdGetProtocolHooks().list_source_count = &DsChangeCount;
     }
     if (ok) ok = fresh ? NewModelFile(prefix, model, v, status) : ExistingModelFile(v, status);
     if (ok) ok = StartOutputs(fresh, device, v, status);

@@ -55,10 +55,11 @@ protected:
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
-    // The exit code; the console goes to "<prefix>console.txt".
-    int Run(const std::string& prefix, const std::string& commands) const {
+    // The exit code; the console goes to "<prefix>console.txt". With state "Old" the session
+    // opens the model file of an earlier Run of the prefix.
+    int Run(const std::string& prefix, const std::string& commands, const std::string& state = "New") const {
         const std::string command = "cd '" + dir_.string() + "' && TZ=UTC QUILLANE_TEST_NOW=1700000000 '" +
-                                    QUILLANE_EXE + "' -L /PREFIX=" + prefix + " /NAME=model /STATUS=New" +
+                                    QUILLANE_EXE + "' -L /PREFIX=" + prefix + " /NAME=model /STATUS=" + state +
                                     " /COMMAND-FILE=" + commands + " </dev/null >" + prefix +
                                     "console.txt 2>&1";
         const int status = std::system(command.c_str());

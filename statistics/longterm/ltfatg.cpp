@@ -60,11 +60,13 @@ void LTFATG(std::string_view text, std::string_view name, std::string_view curve
     DAGERC("TOLERANCE TZ", tolerance);
     std::string sn_type(16, ' '), sn_text(72, ' '), options[2] = {std::string(20, ' '), std::string(20, ' ')};
     float par[10] = {}, thickness[3] = {};
+    std::string stamp;
     {
         std::int32_t npar = 10;
         PcCommonData common;
         EFGSNC(curve, sn_type, sn_text, options, par, npar, thickness, status);
         if (status != 0) return;
+        stamp = EfSnCurveStamp(sn_type, options, par, npar, thickness);
     }
     // The curve's kind depends on its options alone: an unusable pair refuses the variable before
     // anything is stored, rather than leaving every cell without a damage.
@@ -88,7 +90,10 @@ void LTFATG(std::string_view text, std::string_view name, std::string_view curve
     froudes.resize(static_cast<std::size_t>(std::max(nf, 0)));
     const std::int32_t passes = nf < 1 ? 0 : speed == 1 ? 1 : nf;
     std::vector<float> total(static_cast<std::size_t>(std::max(passes, 1)), 0.0f);
-    std::string record_text = Padded(text, 72), sn_name = Padded(curve, 16);
+    // A result without a text of its own keeps the stamp of the curve it was computed with: a
+    // print tells from it that the curve has changed since.
+    std::string record_text = Padded(Trim(text).empty() ? std::string_view(stamp) : text, 72),
+                sn_name = Padded(curve, 16);
     SpectrumPeriods periods;
     // Each contributing direction's moments in a sea state serve every main direction.
     SeaMoments moments;
@@ -185,10 +190,21 @@ void CRELTF(std::string_view action, std::int32_t& status) {
     std::vector<std::string> statistics(static_cast<std::size_t>(ndir), std::string(8, ' '));
     std::vector<float> third(static_cast<std::size_t>(ndir), 0.0f);
     std::int32_t st = 0;
-    ENVLTS(3, ndir, dirs.data(), run.tolerance, run.g, run.length, statistics.data(), third.data(), st);
-    if (st != 0) return void(status = 1);
     std::int32_t count = 0;
     if (!lt::CountNames("ResNam", count, status)) return;
+    // The environment stores the run's pair spectra: it is set up only when some variable will be
+    // computed, so that a command that refuses every name leaves the model file as it was.
+    bool computes = false;
+    for (std::int32_t i = 1; i <= count && !computes; ++i) {
+        std::string name(8, ' ');
+        XSGTV1("ResNam", i, name, st);
+        if (st != 0 && st != -4) continue;
+        computes = EFEXIS("FAC.NAM", " ", Trim(name)) != create;
+    }
+    if (computes) {
+        ENVLTS(3, ndir, dirs.data(), run.tolerance, run.g, run.length, statistics.data(), third.data(), st);
+        if (st != 0) return void(status = 1);
+    }
     SpeedReductionNewCommand();
     for (std::int32_t i = 1; i <= count; ++i) {
         std::string name(8, ' ');

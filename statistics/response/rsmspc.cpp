@@ -3,6 +3,7 @@
 // wave spectrum and spreading, summed into one stored result.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "eflib/eflib.h"
@@ -45,9 +46,14 @@ void RSMSPC(std::string_view name, float main_direction, std::string_view main_s
     static Lists lists;
     if (!ReadLists(name, lists)) return void(status = -1);
     if (lists.nfr > 1) {
+        // Nothing is stored: a refusal, not a quiet end.
         MSGPUT("No. of Froude number larger than 1, which is not allowed");
-        MSGUSE(0);
-        return;
+        MSGPUT("Response variable");
+        MSGATX(1, Trim(name));
+        MSGATX(1, "has transfer functions at " + std::to_string(lists.nfr) +
+                      " Froude numbers; a spectrum from several wave spectra takes one");
+        MSGUSE(2);
+        return void(status = -1);
     }
     if (lists.nfr < 1) {
         MSGPUT("No transfer function stored for");
@@ -78,8 +84,9 @@ void RSMSPC(std::string_view name, float main_direction, std::string_view main_s
         if (ReadDirectional(sys.spectrum, spec_rec)) {
             if (spec_rec.Type() == "WAV-SPC-US2D") {
                 MSGPUT("Cannot use 2D User Specified wave spectrum");
-                MSGUSE(0);
-                return;
+                MSGATX(1, sys.spectrum);
+                MSGUSE(2);
+                return void(status = -1);
             }
         } else if (!ReadFunction(sys.spectrum, spec_rec)) {
             return void(status = -1);

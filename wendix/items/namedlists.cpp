@@ -76,6 +76,20 @@ void remove_name(WdTextList& names, const std::string& name) {
 
 WdDefineListData* list_data(WdMenuItem* list) { return list ? list->Data<WdDefineListData>() : nullptr; }
 
+// The application's count of changes to what the lists show, or none.
+std::optional<std::uint64_t> source_count() {
+    auto count = WdGetProtocolHooks().list_source_count;
+    return count ? std::optional<std::uint64_t>(count()) : std::nullopt;
+}
+
+// A filled list that its source may no longer match: marked by a callback, or its source
+// changed since the fill.
+bool out_of_date(const WdDefineListData& d) {
+    if (d.stale) return true;
+    const std::optional<std::uint64_t> now = source_count();
+    return d.filled && now && *now != d.filled_at;
+}
+
 // Fills one named list through its fill callback and marks it filled.
 void fill_one(int kind, WdMenuItem* list) {
     AICLBF();
@@ -85,6 +99,7 @@ void fill_one(int kind, WdMenuItem* list) {
     if (auto* d = list_data(list)) {
         d->filled = 1;
         d->stale = 0;
+        d->filled_at = source_count().value_or(0);
     }
 }
 
@@ -549,7 +564,7 @@ void WdNamedListFill(int kind, WdMenuItem* item, const WdTextList& idents) {
         WdMenuItem* list = WdNamedListFind(n);
         auto* d = list_data(list);
         if (!d) continue;
-        if (!d->filled || d->stale) {
+        if (!d->filled || out_of_date(*d)) {
             fill_one(kind, list);
         } else if (kind == 0 && item && item->ops.list_changed) {
             item->ops.list_changed(item);
@@ -560,7 +575,7 @@ void WdNamedListFill(int kind, WdMenuItem* item, const WdTextList& idents) {
 
 bool WdNamedListCurrent(WdMenuItem* list) {
     auto* d = list_data(list);
-    return d && d->filled && !d->stale;
+    return d && d->filled && !out_of_date(*d);
 }
 
 void WdFillFlagLists() {
@@ -589,6 +604,8 @@ void WdUpdateLists(int kind, WdMenuItem* item) {
             if (WdAiGetTypeName(*ident_of(c)) == WdText("INT") && WdAiGetInt(*ident_of(c), v) == 0 &&
                 v == 1)
                 add(c);
+            else if (auto* d = list_data(c); d && d->filled && out_of_date(*d))
+                add(c);   // the command changed what the list is filled from
         }
     }
     // A list is read again at once only where that shows: as an application flag, or in a

@@ -107,6 +107,9 @@ struct WdProtocolHooks {
     void (*refresh_touched_lists)(WdMenuItem* item) = nullptr;
     // Whether a dialog is on the screen (installed by the window front end; none: no dialog is).
     bool (*dialog_shown)(WdMenuItem* dialog) = nullptr;
+    // A count that moves whenever what the named lists show may have changed (the application's
+    // store of objects); none: only a callback's UpdateList and the lists it marks go stale.
+    std::uint64_t (*list_source_count)() = nullptr;
     // Line mode.
     bool (*tty_on_stack)(WdMenuItem* dialog) = nullptr;
     bool (*tty_reaches)(WdMenuItem* item) = nullptr; // line mode can reach the item itself

@@ -157,6 +157,64 @@ TEST_F(FatigueTables, UnknownNamesPrintNothing) {
     }
 }
 
+// A result keeps the stamp of the SN curve it was computed with: its print says when the curve
+// has changed or gone since, and a result whose text is its own (an older file's) prints as before.
+TEST_F(FatigueTables, ResultOfAChangedOrDeletedCurveSaysSo) {
+    MakeCurrent(1);
+    const std::string stamp = EfSnCurveStampOf("SN1");
+    MakeCurrent(2);
+    ASSERT_TRUE(EfIsSnCurveStamp(stamp)) << stamp;
+    std::string text = Pad(stamp, 72), curve = Pad("SN1", 16);
+    float totals[1] = {2.5e-9f};
+    std::int32_t count = 1, st = 0;
+    RSFACC("PUT", "FATHEAVE", text, curve, count, totals, st);
+    ASSERT_EQ(st, 0);
+    // The curve in its SNC record: a parameter changed in place, then the record gone.
+    auto snc_record = [](std::int32_t& table, std::int32_t& par_field) {
+        std::int32_t nam = 0, kind = 0, s = 0, ix = 0, rec = -1;
+        DSFLID(Pad("SNC.NAM", 16), table, nam, kind, s);
+        DSFLID(Pad("SNC.PAR", 16), table, par_field, kind, s);
+        DSFNDC(table, nam, Pad("SN1", 16), ix, rec);
+        return rec;
+    };
+    const struct {
+        const char* step;
+        const char* note;      // added to the SN-curve line
+        const char* warning;   // said on the screen
+    } cases[] = {
+        {"as computed", "", ""},
+        {"changed", " (changed since these damages were computed)", "SN-curve SN1 has changed since the long term"},
+        {"deleted", " (deleted since these damages were computed)", "SN-curve SN1 no longer exists"},
+    };
+    for (const auto& c : cases) {
+        MakeCurrent(1);
+        std::int32_t table = 0, par_field = 0;
+        const std::int32_t rec = snc_record(table, par_field);
+        ASSERT_GE(rec, 0) << c.step;
+        if (std::string_view(c.step) == "changed") {
+            std::vector<float> par = kSn;
+            par[2] = 11.5f;   // log10 a1
+            std::int32_t n = static_cast<std::int32_t>(par.size()), got = n;
+            DSXRA1(JPUT, table, rec, par_field, par.data(), n, got);
+        } else if (std::string_view(c.step) == "deleted") {
+            DSDELR(table, rec);
+        }
+        MakeCurrent(2);
+        Messages().clear();
+        Destination("FILE", 2);
+        std::int32_t status = -9;
+        PRILTY(Pad("Summary", 50), Pad("FATHEAVE", 72), 1, kDurations, status);
+        EXPECT_EQ(status, 0) << c.step;
+        const std::string written = Written("table.LIS"), told = Told();
+        EXPECT_NE(written.find(std::string("SN-curve             : SN1") + c.note + "\n"), std::string::npos)
+            << c.step << "\n" << written;
+        if (*c.warning) EXPECT_NE(told.find(c.warning), std::string::npos) << c.step << "\n" << told;
+        else EXPECT_EQ(told, "") << c.step;
+        // the damages printed stay those stored: the total of 2.5E-09 over one hour
+        EXPECT_NE(written.find("9.000E-06"), std::string::npos) << c.step << "\n" << written;
+    }
+}
+
 std::vector<std::string>& Screen() {
     static std::vector<std::string> lines;
     return lines;

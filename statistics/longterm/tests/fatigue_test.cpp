@@ -108,7 +108,10 @@ protected:
         std::vector<float> t(10, -1.0f);
         std::int32_t n = 10;
         RSFACC("GET", name, text, curve, n, t.data(), status);
-        EXPECT_EQ(text, std::string(72, ' '));
+        // the text keeps the stamp of the curve as the result was computed with it
+        MakeCurrent(1);
+        EXPECT_EQ(text, Pad(EfSnCurveStampOf(curve), 72));
+        MakeCurrent(2);
         if (curve_out) *curve_out = curve;
         t.resize(static_cast<std::size_t>(std::max(n, 0)));
         return t;
@@ -208,6 +211,36 @@ TEST_F(Fatigue, CreateChangeAndTheirMessages) {
     EXPECT_NE(Entry("HEAVE", 90, 0.1f).status, 0);
     EXPECT_EQ(Back("Cre+LTF+Acc", {}, {"HEAVE"}), 1);
     EXPECT_TRUE(ToldAny(Told(), "No wave directions selected."));
+}
+
+TEST_F(Fatigue, ACommandThatRefusesEveryNameStoresNoSpectra) {
+    TwoDirections();
+    ASSERT_EQ(Back("Cre+LTF+Acc", {0, 90}, {"HEAVE"}), 0);
+    ASSERT_TRUE(AnyGenerated());
+    // The run's pair spectra taken away: a command that computes nothing must not bring them back.
+    MakeCurrent(1);
+    std::vector<std::string> names(200, std::string(8, ' '));
+    std::int32_t count = 0, st = 0;
+    EFFLNA("FUN.NAM", " ", 200, count, names.data(), 0);
+    for (std::int32_t i = 0; i < count; ++i)
+        if (names[static_cast<std::size_t>(i)].rfind("L_", 0) == 0) RSDELF(names[static_cast<std::size_t>(i)], "WAV-SPC", st);
+    MakeCurrent(2);
+    ASSERT_FALSE(AnyGenerated());
+    const struct {
+        const char* action;
+        const char* name;
+        const char* told;
+    } cases[] = {
+        {"Cre+LTF+Acc", "HEAVE", "Long term fatigue already exist for HEAVE"},
+        {"Cha+LTF+Acc", "ROLL", "Long term fatigue does not exist for ROLL"},
+    };
+    for (const auto& c : cases) {
+        Told();
+        EXPECT_EQ(Back(c.action, {0, 90}, {c.name}), 0) << c.action;
+        EXPECT_TRUE(ToldAny(Told(), c.told)) << c.action;
+        EXPECT_FALSE(AnyGenerated()) << c.action;
+    }
+    EXPECT_EQ(Entry("HEAVE", 90, 0.1f).status, 0);
 }
 
 TEST_F(Fatigue, RefusalsAndFailures) {

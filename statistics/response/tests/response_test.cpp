@@ -324,9 +324,13 @@ TEST_F(ResponseTest, SeveralSystemsRefusals) {
     const float dir = 0.0f;
     const Spectra js = {Pad("JS1", 8)}, wide = {Pad("WIDE", 8)}, none = {Pad("NONE", 8)};
     std::int32_t status = -9;
+    // Two Froude numbers: refused, saying why, nothing stored.
     RSMSPC("TWO", 0.0f, "JS1", "NONE", 1, &dir, js.data(), none.data(), status);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(Told(), (Lines{"No. of Froude number larger than 1, which is not allowed"}));
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(Told(), (Lines{"No. of Froude number larger than 1, which is not allowed",
+                             "Response variable TWO has transfer functions at 2 Froude numbers; a",
+                             "spectrum from several wave spectra takes one"}));
+    EXPECT_EQ(Counter("MAX_RE_SPEC"), 0);
     // A range mismatch in any system stores nothing.
     RSMSPC("HEAVE", 0.0f, "JS1", "NONE", 1, &dir, wide.data(), none.data(), status);
     EXPECT_EQ(status, -1);

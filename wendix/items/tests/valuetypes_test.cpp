@@ -250,6 +250,55 @@ TEST_F(ValueTypes, NamedListDrivesItsFlag) {
     EXPECT_FALSE(WdItemIsActive(button));
 }
 
+TEST_F(ValueTypes, AMovedSourceCountMakesEveryFilledListStale) {
+    static int fills = 0;
+    static std::uint64_t count = 7;
+    fills = 0;
+    WdCbkRegistry(WdRoutine(+[](std::string_view, std::int32_t& s) {
+                      ++fills;
+                      ListSource::put("Stats");
+                      s = 0;
+                  }),
+                  "FILLSTATS", 1);
+    WdCbkRegistry(WdRoutine(+[](std::string_view, std::int32_t& s) { ListSource::put("Scats"); s = 0; }),
+                  "FILLSCATS", 1);
+    WdGetProtocolHooks().list_source_count = +[] { return count; };
+    ListSource::values("Stats") = {"ZEV-NA"};
+    ListSource::values("Scats") = {"ZEV-NA"};
+    WdMenuItem* stats = named_list("Stats", WD_FT_NAME, "FILLSTATS");
+    WdMenuItem* scats = named_list("Scats", WD_FT_NAME, "FILLSCATS");
+    WdMenuItem* button = WdMenuItemNew(dialog, WD_IT_PUSHBUTTON, 0);
+    WdMenuItemSetAttrib(button, WD_A_IFFLAG, WdAttrValue::List({"Scats"}));
+    WdFillFlagLists();
+    WdNamedListFill(1, nullptr, {"Stats"});
+    EXPECT_EQ(fills, 1);
+    // a command that stored nothing: the lists stay as they are, nothing is read again
+    AICLBF();
+    WdUpdateLists(1, nullptr);
+    WdNamedListFill(1, nullptr, {"Stats"});
+    EXPECT_EQ(fills, 1);
+    EXPECT_TRUE(WdNamedListCurrent(stats));
+    // a command that stored a new scatter diagram, with no UpdateList naming either list
+    ListSource::values("Stats") = {"S1", "ZEV-NA"};
+    ListSource::values("Scats") = {"S1", "ZEV-NA"};
+    ++count;
+    AICLBF();
+    WdUpdateLists(1, nullptr);
+    EXPECT_EQ(WdNamedListValues(scats), (WdTextList{"S1", "ZEV-NA"}));   // a flag list: at once
+    EXPECT_EQ(fills, 1);                                                  // the other when consulted
+    EXPECT_FALSE(WdNamedListCurrent(stats));
+    WdNamedListFill(1, nullptr, {"Stats"});
+    EXPECT_EQ(WdNamedListValues(stats), (WdTextList{"S1", "ZEV-NA"}));
+    EXPECT_EQ(fills, 2);
+    // a store between two uses of the list, in the middle of one command
+    ListSource::values("Stats") = {"ZEV-NA"};
+    ++count;
+    WdNamedListFill(1, nullptr, {"Stats"});
+    EXPECT_EQ(WdNamedListValues(stats), (WdTextList{"ZEV-NA"}));
+    EXPECT_TRUE(WdItemIsActive(button));
+    WdGetProtocolHooks().list_source_count = nullptr;
+}
+
 TEST_F(ValueTypes, ListBoxOverNamedListsOfTwoTypes) {
     WdCbkRegistry(WdRoutine(+[](std::string_view, std::int32_t& s) { ListSource::put("Names"); s = 0; }),
                   "FILLNAMES", 1);
