@@ -333,6 +333,20 @@ void PRILIM() {
         value.resize(6, ' ');
         if (!PtText(handle, std::vector<std::string>{" ", std::string(l.text) + value})) return;
     }
+    // The room of the current data set: what FILE READ-OPTIONS' storage size gave it, and what
+    // is left of it.
+    std::int64_t used = 0, size = 0;
+    if (DsDirectoryRoom(used, size)) {
+        const struct {
+            std::string_view text;
+            std::int64_t value;
+        } room[] = {
+            {"Storage of the Current Data Set (words)         : ", size},
+            {"Free Storage in the Current Data Set (words)    : ", size - used},
+        };
+        for (const auto& l : room)
+            if (!PtText(handle, std::vector<std::string>{" ", std::string(l.text) + std::to_string(l.value)})) return;
+    }
     PtDelete(kTable);
 }
 
