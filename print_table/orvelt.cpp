@@ -27,6 +27,7 @@
 #include "print_table/orvane.h"
 #include "support/auxlib/auxlib.h"
 #include "support/messag/messag.h"
+#include "wendix/services/sysserv.h"
 
 namespace quillane {
 
@@ -1828,6 +1829,7 @@ bool PtWriteFailed() {
         if (std::filesystem::remove(std::string(Trimmed(path)), ec)) removed.emplace_back(Trimmed(path));
     }
     if (iostat == 0) return refused;
+    SyRaiseExitCode(1);   // typed or read from a file, the run lost output
     MSGPUT("Writing the print file failed (the disk may be full): the print is not complete.");
     MSGPUT(std::string(recio::iostat_text(iostat)));
     for (const std::string& path : removed) {

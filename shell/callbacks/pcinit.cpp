@@ -375,15 +375,20 @@ bool CloseStarted() {
 bool ModelFileRefused(bool fresh, std::string_view path, std::int32_t status) {
     const std::string_view label = Trim(session.label);
     const bool opening = label == "DSDBFO" || label == "DSDIRS";
-    if (opening && status > 0) {
+    // An I/O status, or the engine's refusal to open, allocate or write the file (its message,
+    // with the system's cause, is above).
+    if (opening && (status > 0 || status == -11 || status == -12 || status == -14)) {
         MSGPUT(std::string("The model file cannot be ") + (fresh ? "created:" : "opened:"));
         MSGPUT(path);
-        MSGPUT(std::string(recio::iostat_text(status)) + " (status " + std::to_string(status) + ").");
+        if (status > 0) MSGPUT(std::string(recio::iostat_text(status)) + " (status " + std::to_string(status) + ").");
         std::error_code ec;
         const std::filesystem::path folder = std::filesystem::absolute(std::filesystem::path(path), ec).parent_path();
         const std::filesystem::space_info space = std::filesystem::space(folder, ec);
         if (!ec && space.available == 0)
-            MSGPUT("The disk that holds its folder has no free space: make room there, or choose another folder.");
+        {
+            MSGPUT("The disk that holds its folder has no free space:");
+            MSGPUT("make room there, or choose another folder.");
+        }
         else
             MSGPUT("Check that its folder can be written to and that its disk has room.");
         MSGUSE(2);
@@ -512,8 +517,8 @@ void PCDONE(std::string_view action, std::int32_t& status) {
     // A command whose writes to the model file failed (a full disk) without its saying so: one
     // line says it, the command fails, and the run can no longer end with 0.
     if (PcUnreportedWriteFailure()) {
-        MSGPUT("The command could not finish: writing the model file failed (the disk may be full);");
-        MSGATX(1, "the model file keeps what its last save holds.");
+        MSGPUT("The command could not finish: writing the model file failed");
+        MSGPUT("(the disk may be full). The model file keeps what its last save holds.");
         MSGUSE(2);
         SyRaiseExitCode(1);
         status = 1;
