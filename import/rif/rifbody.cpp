@@ -386,18 +386,18 @@ void Finish(Transfer& t, std::int32_t count, const float* speeds, const std::int
             }
             std::int32_t st = 0;
             rif::RIFQIX(std::max(extent, references), st);
-            if (st != 0) {
+            const bool indexed = st == 0;
+            const bool fits = indexed && rif::CompactSecondOrderGrid();
+            if (!indexed) {
                 MSGPUT("Error when processing WDRESREF cards for QTFs.");
                 MSGATX(1, "Indices not consistent to first order cards..");
                 MSGUSE(1);
-                rif::ReleaseSecondOrder();
-                status = -1;
-                return;
-            }
-            if (!rif::CompactSecondOrderGrid()) {
+            } else if (!fits) {
                 MSGPUT("Second order responses are not transferred: their frequency grid holds more");
                 MSGATX(1, "than the 200 x 200 pairs a second-order transfer function can take.");
                 MSGUSE(2);
+            }
+            if (!fits) {
                 rif::ReleaseSecondOrder();
                 status = -1;
                 return;

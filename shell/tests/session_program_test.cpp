@@ -497,15 +497,20 @@ TEST_F(Sessions, AFullDiskFailsTheCommandAndTheExitAndKeepsTheLastSave) {
         << Console("after.txt");
 }
 
+// The demo's commands with the bundled data read from the source tree, written to the file.
+void WriteDemo(const fs::path& file) {
+    std::string demo = ReadFile(fs::path(QUILLANE_SOURCE_DIR) / "examples/demo.cmd");
+    for (std::size_t at; (at = demo.find("../examples/data/")) != std::string::npos;)
+        demo.replace(at, 17, (fs::path(QUILLANE_SOURCE_DIR) / "examples/data").string() + "/");
+    std::ofstream(file) << demo;
+}
+
 // The demo's first session on a disk of 800 KB to 1800 KB that fills on the way: the run does not
 // end with 0, nothing is reported completed after the first failed write, and the model file
 // (with its journal, taken to a disk with room) reopens, unless the start itself could not save
 // it, which the reopen then says plainly.
 TEST_F(Sessions, TheDemoOnASmallDiskFailsAndKeepsAModelThatOpens) {
-    std::string demo = ReadFile(fs::path(QUILLANE_SOURCE_DIR) / "examples/demo.cmd");
-    for (std::size_t at; (at = demo.find("../examples/data/")) != std::string::npos;)
-        demo.replace(at, 17, (fs::path(QUILLANE_SOURCE_DIR) / "examples/data").string() + "/");
-    std::ofstream(dir_ / "demo.cmd") << demo;
+    WriteDemo(dir_ / "demo.cmd");
     for (int kilobytes : {800, 1300, 1800}) {
         SCOPED_TRACE(std::to_string(kilobytes) + " KB");
         const std::string k = std::to_string(kilobytes);
@@ -548,10 +553,7 @@ TEST_F(Sessions, TheDemoOnASmallDiskFailsAndKeepsAModelThatOpens) {
 // session goes on as a typed one does, but a command that could not finish says so, and the
 // run, ended by FILE EXIT, does not end with 0.
 TEST_F(Sessions, ATypedSessionOnAFullDiskDoesNotEndWithZero) {
-    std::string demo = ReadFile(fs::path(QUILLANE_SOURCE_DIR) / "examples/demo.cmd");
-    for (std::size_t at; (at = demo.find("../examples/data/")) != std::string::npos;)
-        demo.replace(at, 17, (fs::path(QUILLANE_SOURCE_DIR) / "examples/data").string() + "/");
-    std::ofstream(dir_ / "typed.cmd") << demo;
+    WriteDemo(dir_ / "typed.cmd");
     for (int kilobytes : {800, 1300, 1800}) {
         SCOPED_TRACE(std::to_string(kilobytes) + " KB");
         const fs::path disk = dir_ / ("typed" + std::to_string(kilobytes));
