@@ -643,7 +643,7 @@ void EQMSOL(std::int32_t frequency_mode, float* frequencies, std::int32_t freque
         status = -1;
         return;
     }
-    if (!FindBodies() || !HasMotions() || !ReadStatics()) {
+    if (!FindBodies() || !ReadStatics() || !HasMotions()) {
         status = -1;
         return;
     }

@@ -375,9 +375,9 @@ bool CloseStarted() {
 bool ModelFileRefused(bool fresh, std::string_view path, std::int32_t status) {
     const std::string_view label = Trim(session.label);
     const bool opening = label == "DSDBFO" || label == "DSDIRS";
-    // An I/O status, or the engine's refusal to open, allocate or write the file (its message,
-    // with the system's cause, is above).
-    if (opening && (status > 0 || status == -11 || status == -12 || status == -14)) {
+    // An I/O status, or the engine's refusal to allocate or write the file (its message, with
+    // the system's cause, is above).
+    if (opening && (status > 0 || status == -12 || status == -14)) {
         MSGPUT(std::string("The model file cannot be ") + (fresh ? "created:" : "opened:"));
         MSGPUT(path);
         if (status > 0) MSGPUT(std::string(recio::iostat_text(status)) + " (status " + std::to_string(status) + ").");
