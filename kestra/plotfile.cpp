@@ -130,6 +130,7 @@ void Close(std::int32_t& status, bool keep = true) {
         Discard(name);
         MSGPUT(s.plot_replaced ? "It is removed; the earlier file of that name is back." : "It is removed.");
         MSGUSE(2);
+        SyRaiseExitCode(1);   // typed or read from a file, the run lost output
         status = -4;
     } else if (!keep && s.plot_file_open) {
         Discard(name);

@@ -20,12 +20,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "platform/recio/recio.h"
 #include "print_table/orvane.h"
 #include "support/auxlib/auxlib.h"
 #include "support/messag/messag.h"
+#include "wendix/services/sysserv.h"
 
 namespace quillane {
 
@@ -86,6 +88,7 @@ struct Destination {
     std::int32_t width = 0;
     std::int32_t page_length = 0;
     bool opened = false;
+    bool fresh = false;   // opened (a new file) since the last PtWriteFailed
     std::string prefix;
     std::string file;
     std::string extension;
@@ -849,6 +852,7 @@ int OpenDestinationFile(Destination& d) {
     FILOPF(d.unit, d.prefix, d.file, d.extension, "NEW", iostat);
     if (iostat != 0) return iostat;
     d.opened = true;
+    d.fresh = true;
     const Identification& id = s.id;
     BANNER(d.unit, Padded(id.program, 9), Padded(id.description, 256), Padded(id.version, 8),
            Padded(id.update, 8), Padded(id.remark, 131), Padded(id.date, 11),
@@ -1820,9 +1824,31 @@ bool PtWriteFailed() {
     const int iostat = PtWriteOutcome();
     const bool refused = s.refused;
     s.refused = false;
+    std::vector<std::string> removed;
+    for (std::int32_t i = 1; i <= s.destinations; ++i) {
+        Destination& d = s.destination[i];
+        const bool fresh = d.fresh;
+        d.fresh = false;
+        // A file this print began holds only its cut part: it goes, as a cut plot file does.
+        // A file that held earlier prints keeps them and the part written.
+        if (iostat == 0 || !fresh || d.kind == 1) continue;
+        std::string path(256, ' ');
+        FILNAM(d.prefix, d.file, d.extension, path);
+        if (d.opened) {
+            CloseDestination(d);
+            d.opened = false;
+        }
+        std::error_code ec;
+        if (std::filesystem::remove(std::string(Trimmed(path)), ec)) removed.emplace_back(Trimmed(path));
+    }
     if (iostat == 0) return refused;
+    SyRaiseExitCode(1);   // typed or read from a file, the run lost output
     MSGPUT("Writing the print file failed (the disk may be full): the print is not complete.");
     MSGPUT(std::string(recio::iostat_text(iostat)));
+    for (const std::string& path : removed) {
+        MSGPUT("The cut print file is removed:");
+        MSGPUT(path);
+    }
     MSGUSE(2);
     return true;
 }

@@ -194,6 +194,12 @@ std::uint64_t DsChangeCount();
 // Failed writes to a DATABASE file or its journal since the start (a full disk, say). A command
 // during which the count moves has lost work: the file keeps what its last save holds.
 std::uint64_t DsWriteFailures();
+// Allocations refused since the start because a directory had reached its maximum size (its
+// msdir): a command during which the count moves found its data set full.
+std::uint64_t DsDirectoryFullCount();
+// The current directory's words in use (deleted areas not counted) and its maximum size;
+// false (both 0) when no directory is current.
+bool DsDirectoryRoom(std::int64_t& used, std::int64_t& size);
 
 // True when memory holds changes that the DATABASE file open on dbuni does not hold as its
 // last save: a directory of it with a changed page or control area, a directory created or

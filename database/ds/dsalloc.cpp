@@ -70,6 +70,18 @@ bool Search(DsState& S, std::int32_t n, std::int32_t& a, std::int32_t& m, std::i
 
 }  // namespace
 
+std::uint64_t DsDirectoryFullCount() { return DsMem().directory_full; }
+
+bool DsDirectoryRoom(std::int64_t& used, std::int64_t& size) {
+    DsState& S = DsMem();
+    used = size = 0;
+    const std::int32_t slot = S.CCDIR();
+    if (slot <= 0) return false;
+    size = S.MSDIR(slot);
+    used = std::clamp<std::int64_t>(std::int64_t(S.DCT(SZDIR)) - S.DCT(SDDIR), 0, size);
+    return true;
+}
+
 void DSIDAL(std::int32_t /*idtab*/, std::int32_t& length, std::int32_t& memory_index,
             std::int32_t& address, std::int32_t& status) {
     DsState& S = DsMem();
@@ -85,6 +97,7 @@ void DSIDAL(std::int32_t /*idtab*/, std::int32_t& length, std::int32_t& memory_i
     const std::int64_t msdir = S.MSDIR(slot);
     if (want > msdir) {
         // Larger than the whole directory: refused before any count can overflow.
+        ++S.directory_full;
         DsErr(-9, "DSIDAL", {static_cast<std::int32_t>(std::min<std::int64_t>(want, JMXINT)),
                              static_cast<std::int32_t>(msdir)});
         status = -9;
@@ -163,6 +176,7 @@ void DSIDAL(std::int32_t /*idtab*/, std::int32_t& length, std::int32_t& memory_i
             t = end;
         }
         if (std::int64_t(t) + n - 1 >= msdir) {
+            ++S.directory_full;
             DsErr(-9, "DSIDAL", {n, static_cast<std::int32_t>(msdir)});
             status = -9;
             return;

@@ -87,6 +87,8 @@ struct DsState {
     bool defer_commit = false;
     // Writes to a DATABASE file or its journal that failed since the start (DsWriteFailures).
     std::uint64_t write_failures = 0;
+    // Allocations refused because a directory reached its maximum size (DsDirectoryFullCount).
+    std::uint64_t directory_full = 0;
     // For each directory slot, the control area and file page map as the file holds them
     // (written at creation, read at open, written by the last save); empty when not known. A
     // save writes only the records of the control area that differ from it.

@@ -234,6 +234,30 @@ void ForEachBlock(Put put) {
 
 std::size_t At(int row, int column) { return static_cast<std::size_t>(row + kLda * column); }
 
+// Whether every body has the six motion transfer functions the solutions are stored in (made
+// by FILE READ of a file with motion records). False (after one message, nothing solved) when
+// a body lacks any of them.
+bool HasMotions() {
+    std::vector<std::string> lines;
+    for (int b = 0; b < static_cast<int>(eqm.bodies.size()); ++b) {
+        EnterBody(b);
+        std::string lacks;
+        for (std::string_view motion : kMotion)
+            if (!EFEXIS("TRC.NAM", " ", rs::KeyText(motion, 8)))
+                lacks += std::string(lacks.empty() ? "" : ", ") + std::string(motion);
+        if (!lacks.empty())
+            lines.push_back("Body " + std::string(rs::Trim(eqm.bodies[static_cast<std::size_t>(b)].name)) +
+                            " has no motion transfer function " + lacks + ".");
+    }
+    if (lines.empty()) return true;
+    MSGPUT("RUN stores the motions of every body in its transfer functions SURGE to YAW.");
+    for (const std::string& line : lines) MSGPUT(line);
+    MSGPUT("They come into the model with FILE READ of a results interface file that holds");
+    MSGPUT("motion records. Nothing is solved.");
+    Terminated();
+    return false;
+}
+
 // M, Kh + Ka and Bv of every block at frequency 0, read once a run. Anchoring and viscous
 // damping are optional: a kind stored for no block is said once, as information. False (after
 // the message, nothing solved) when a body has no body mass or no restoring matrix: the
@@ -619,7 +643,7 @@ void EQMSOL(std::int32_t frequency_mode, float* frequencies, std::int32_t freque
         status = -1;
         return;
     }
-    if (!FindBodies() || !ReadStatics()) {
+    if (!FindBodies() || !ReadStatics() || !HasMotions()) {
         status = -1;
         return;
     }

@@ -29,6 +29,15 @@ void RIFOPN(std::string_view prefix, std::string_view name, std::string_view kin
 // (the declaration stops there).
 void RIFDEF(std::int32_t& status);
 
+// The most wave directions of a body and frequencies of one direction's transfer function.
+inline constexpr std::int32_t kRifMaxHeadings = 360;
+inline constexpr std::int32_t kRifMaxFrequencies = 1001;
+// Checks the current input file's result cases against what a body takes: at most 360 wave
+// directions, at most 1001 frequencies for any direction, and (when the file holds second-order
+// results) at most 200 frequencies in the grid of its second-order records. status 0, or -1
+// after one message naming the file (path), the count and the limit; nothing is stored.
+void RIFLIM(std::string_view path, std::int32_t& status);
+
 // ---------------------------------------------------------------- bodies and sub-bodies
 
 // Transfers one body: its BOD record, "CHAR LENGTH", "FORWARD SPEED", "LOWER FREQ" and "UPPER

@@ -25,8 +25,8 @@ namespace {
 using rif::Named;
 using rif::Record;
 
-constexpr std::int32_t kMaxHeadings = 360;
-constexpr std::int32_t kMaxFrequencies = 1001;
+constexpr std::int32_t kMaxHeadings = kRifMaxHeadings;
+constexpr std::int32_t kMaxFrequencies = kRifMaxFrequencies;
 constexpr std::int32_t kMaxDefinitions = 1000000;   // guards a definition walk
 constexpr std::int32_t kParameters = 31;
 
@@ -160,6 +160,7 @@ struct Transfer {
     };
     std::vector<FrequencyList> lists;
     bool lists_asked = false;
+    bool overflow = false;                 // a direction with more frequencies than a list takes
     float lowest = 1.0e8f, highest = 0.0f;
     std::int32_t last_frequencies = 0;
     Record record;
@@ -193,6 +194,7 @@ void AskFrequencies(Transfer& t) {
         list.asked = true;
         const auto it = all.find(t.head_numbers[h]);
         list.ok = st == 0 && (it == all.end() || it->second.status == 0);
+        if (st == 0 && it != all.end() && it->second.status == 1) t.overflow = true;
         if (!list.ok || it == all.end()) continue;
         list.refs = std::move(it->second.references);
         list.freqs = std::move(it->second.values);
@@ -371,10 +373,7 @@ void Finish(Transfer& t, std::int32_t count, const float* speeds, const std::int
     const std::int32_t references = rif::RecordCount("WDRESREF", &extent);
     const std::int64_t needed = static_cast<std::int64_t>(t.head_values.size()) * t.last_frequencies + 2;
     if (!t.head_values.empty() && references >= needed) {
-        if (t.last_frequencies > rif::kMaxSecondOrderFrequencies) {
-            MSGPUT("Second order responses are not transferred: more than 200 wave frequencies");
-            MSGUSE(1);
-        } else {
+        {
             rif::SecondOrder& w = rif::Work2();
             rif::ReleaseSecondOrder();
             for (float h : t.head_values) w.headings.push_back(Degrees(h));
@@ -387,10 +386,18 @@ void Finish(Transfer& t, std::int32_t count, const float* speeds, const std::int
             }
             std::int32_t st = 0;
             rif::RIFQIX(std::max(extent, references), st);
-            if (st != 0) {
+            const bool indexed = st == 0;
+            const bool fits = indexed && rif::CompactSecondOrderGrid();
+            if (!indexed) {
                 MSGPUT("Error when processing WDRESREF cards for QTFs.");
                 MSGATX(1, "Indices not consistent to first order cards..");
                 MSGUSE(1);
+            } else if (!fits) {
+                MSGPUT("Second order responses are not transferred: their frequency grid holds more");
+                MSGATX(1, "than the 200 x 200 pairs a second-order transfer function can take.");
+                MSGUSE(2);
+            }
+            if (!fits) {
                 rif::ReleaseSecondOrder();
                 status = -1;
                 return;
@@ -516,6 +523,14 @@ void Run(bool sub, std::string_view name, std::string_view text, std::int32_t nu
     n_h = std::max(n_h, 0);
     t.head_numbers.resize(static_cast<std::size_t>(n_h));
     t.head_values.resize(static_cast<std::size_t>(n_h));
+    AskFrequencies(t);
+    if (t.overflow) {
+        MSGPUT("The results interface file holds more wave frequencies for one wave direction");
+        MSGATX(1, "than the 1001 a transfer function can take.");
+        MSGUSE(2);
+        status = -1;
+        return;
+    }
     t.order.resize(static_cast<std::size_t>(n_h));
     std::iota(t.order.begin(), t.order.end(), 1);
     // Ascending; equal headings keep the file's order.
@@ -590,6 +605,29 @@ void RIFQIX(std::int32_t extent, std::int32_t& status) {
         }
         w.references[r.Int(2)] = idx;
     }
+}
+
+bool CompactSecondOrderGrid() {
+    SecondOrder& w = Work2();
+    std::vector<std::int32_t> used;
+    for (const auto& [ref, idx] : w.references) {
+        used.push_back(idx[2]);
+        used.push_back(idx[3]);
+    }
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    if (static_cast<std::int32_t>(used.size()) > kMaxSecondOrderFrequencies) return false;
+    auto position = [&](std::int32_t number) {
+        return static_cast<std::int32_t>(std::lower_bound(used.begin(), used.end(), number) - used.begin()) + 1;
+    };
+    for (auto& [ref, idx] : w.references) {
+        idx[2] = position(idx[2]);
+        idx[3] = position(idx[3]);
+    }
+    std::vector<float> grid;
+    for (std::int32_t number : used) grid.push_back(w.frequencies[static_cast<std::size_t>(number - 1)]);
+    w.frequencies = std::move(grid);
+    return true;
 }
 
 }  // namespace rif

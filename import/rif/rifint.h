@@ -66,5 +66,9 @@ void ReleaseSecondOrder();
 void RIFQIX(std::int32_t extent, std::int32_t& status);
 // The most frequencies the second-order lists can take (n x n entries each, at most 40000).
 inline constexpr std::int32_t kMaxSecondOrderFrequencies = 200;
+// Narrows the second-order frequency list to the frequencies the reference table names (in the
+// list's order) and renumbers the table to match; false (nothing changed) when they are more
+// than kMaxSecondOrderFrequencies.
+bool CompactSecondOrderGrid();
 
 }  // namespace quillane::rif

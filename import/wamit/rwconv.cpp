@@ -135,14 +135,9 @@ void RWRREF(std::int32_t unit, float direction_tolerance, float frequency_tolera
         last_omega = omega;
         last_direction = direction;
         auto near_frequency = [&](float f) { return std::fabs(f - omega) <= frequency_tolerance; };
-        if (!same_omega && std::none_of(s.frequencies.begin(), s.frequencies.end(), near_frequency)) {
-            if (static_cast<std::int32_t>(s.frequencies.size()) >= kWamitMaxFrequencies) {
-                Say({"The WAMIT results hold more wave frequencies than", "the 1152 a conversion can take."}, 2);
-                status = -1;
-                return;
-            }
+        // Frequencies past the limit are still counted, so that the refusal can name their number.
+        if (!same_omega && std::none_of(s.frequencies.begin(), s.frequencies.end(), near_frequency))
             s.frequencies.push_back(omega);
-        }
         auto near_direction = [&](float d) {
             return std::fabs(ANGCNV("R2D", d - direction)) <= direction_tolerance;
         };
@@ -166,6 +161,19 @@ void RWRREF(std::int32_t unit, float direction_tolerance, float frequency_tolera
     }
     const std::int32_t nd = static_cast<std::int32_t>(s.directions.size());
     const std::int32_t nf = static_cast<std::int32_t>(s.frequencies.size());
+    if (nf > kWamitMaxFrequencies) {
+        MSGPUT("The WAMIT results hold $$$$$$$ wave frequencies, more than the $$$$ a transfer");
+        MSGFIN(nf);
+        MSGFIN(kWamitMaxFrequencies);
+        MSGPUT("function can take. Nothing is converted from:");
+        std::string p = lines.path();
+        p.resize(90, ' ');
+        MSGPUT(p);
+        MSGUSE(2);
+        s.frequencies.clear();
+        status = -1;
+        return;
+    }
     Presize("WDRESREF", {nd * nf, 0, 0}, 1);
     std::int32_t number = 0;
     for (std::int32_t i = 1; i <= nd; ++i)

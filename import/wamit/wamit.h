@@ -22,7 +22,7 @@ namespace quillane {
 // library step returned a positive status), -1 after a failure whose message was issued.
 void RWCONV(std::string_view prefix, std::string_view name, std::int32_t& slot, std::int32_t& status);
 // Reads the reference file open on unit: builds the direction and frequency lists (in order of
-// first appearance, at most 360 and 1152) and writes one WDRESREF record per direction and
+// first appearance, at most 360 and 1001) and writes one WDRESREF record per direction and
 // frequency, numbered (i - 1) * NF + j. records := ND * NF. status 0 or -1.
 void RWRREF(std::int32_t unit, float direction_tolerance, float frequency_tolerance,
             std::int32_t& records, std::int32_t& status);
@@ -83,7 +83,7 @@ void RW2MDR(std::int32_t unit, std::string_view record_type, std::int32_t refere
 // ---------------------------------------------------------------- limits and state
 
 inline constexpr std::int32_t kWamitMaxDirections = 360;
-inline constexpr std::int32_t kWamitMaxFrequencies = 1152;
+inline constexpr std::int32_t kWamitMaxFrequencies = 1001;   // what a transfer function holds
 inline constexpr std::int32_t kWamitMaxModes = 300;
 
 // The lists of the current conversion (directions in radians, frequencies in rad/s), which

@@ -8,6 +8,7 @@
 // declaration of its name; the other two delete theirs.
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -332,6 +333,19 @@ void PRILIM() {
         std::string value = std::to_string(l.value);
         value.resize(6, ' ');
         if (!PtText(handle, std::vector<std::string>{" ", std::string(l.text) + value})) return;
+    }
+    // The room of the current data set: what FILE READ-OPTIONS' storage size gave it, and what
+    // is left of it.
+    std::int64_t used = 0, size = 0;
+    if (DsDirectoryRoom(used, size) && size > 0) {
+        char percent[16];
+        std::snprintf(percent, sizeof percent, "%.1f", 100.0 * static_cast<double>(used) / static_cast<double>(size));
+        const std::string room[] = {
+            "Storage of the Current Data Set (words)         : " + std::to_string(size),
+            "Storage Used in the Current Data Set (percent)  : " + std::string(percent),
+        };
+        for (const std::string& line : room)
+            if (!PtText(handle, std::vector<std::string>{" ", line})) return;
     }
     PtDelete(kTable);
 }

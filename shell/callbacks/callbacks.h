@@ -53,7 +53,11 @@ void PcFrame(std::string_view callback, std::string_view action, std::int32_t& s
 // True, with the message (severity 2) and status 1 when it was 0, when a write to the model
 // file failed since DsWriteFailures() read since: the work of the command is not complete.
 // PcFrame asks it after every branch that succeeded.
+// Either way the run can no longer end with exit code 0.
 bool PcModelFileWriteFailed(std::uint64_t since, std::int32_t& status);
+// True once for each new failed model-file write that no command has reported (through
+// PcModelFileWriteFailed): PCDONE says then that the command could not finish.
+bool PcUnreportedWriteFailure();
 
 // ---------------------------------------------------------------- the sixteen command callbacks
 

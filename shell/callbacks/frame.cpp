@@ -6,6 +6,7 @@
 #include "shell/callbacks/callbacks.h"
 #include "support/messag/messag.h"
 #include "wendix/model/bridge.h"
+#include "wendix/services/sysserv.h"
 
 namespace quillane {
 namespace {
@@ -40,12 +41,25 @@ bool PcCleared(std::string_view key) {
     return Trimmed(type) == "UND";
 }
 
+namespace {
+// The count of failed model-file writes that a command has reported.
+std::uint64_t reported_write_failures = 0;
+}  // namespace
+
 bool PcModelFileWriteFailed(std::uint64_t since, std::int32_t& status) {
     if (DsWriteFailures() == since) return false;
+    reported_write_failures = DsWriteFailures();
     MSGPUT("Writing the model file failed (the disk may be full): the command is not completed.");
     MSGPUT("The model file keeps what its last save holds.");
     MSGUSE(2);
+    SyRaiseExitCode(1);
     if (status == 0) status = 1;
+    return true;
+}
+
+bool PcUnreportedWriteFailure() {
+    if (DsWriteFailures() == reported_write_failures) return false;
+    reported_write_failures = DsWriteFailures();
     return true;
 }
 

@@ -369,6 +369,50 @@ bool CloseStarted(bool keep_toolkit = false) {
     return saved;
 }
 
+// A model file that could not be opened or created for what the user can see to: a write the
+// disk refused (an I/O status), or a file whose words are damaged or cut (the engine's refusal
+// of its header, its records or a data set's descriptions). Says so, naming the file and the
+// cause; false for any other failure of the start.
+bool ModelFileRefused(bool fresh, std::string_view path, std::int32_t status) {
+    const std::string_view label = Trim(session.label);
+    const bool opening = label == "DSDBFO" || label == "DSDIRS";
+    // An I/O status, or the engine's refusal to allocate or write the file (its message, with
+    // the system's cause, is above).
+    if (opening && (status > 0 || status == -12 || status == -14)) {
+        MSGPUT(std::string("The model file cannot be ") + (fresh ? "created:" : "opened:"));
+        MSGPUT(path);
+        if (status > 0) MSGPUT(std::string(recio::iostat_text(status)) + " (status " + std::to_string(status) + ").");
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::absolute(std::filesystem::path(path), ec).parent_path();
+        const std::filesystem::space_info space = std::filesystem::space(folder, ec);
+        if (!ec && space.available == 0)
+        {
+            MSGPUT("The disk that holds its folder has no free space:");
+            MSGPUT("make room there, or choose another folder.");
+        }
+        else
+            MSGPUT("Check that its folder can be written to and that its disk has room.");
+        MSGUSE(2);
+        return true;
+    }
+    if (fresh || status >= 0) return false;
+    std::string what;
+    switch (status) {
+        case -13: what = "It is empty, shorter than its header says, or a part of it does not read back."; break;
+        case -16: what = "It does not begin as a model file does (words 1 and 2 of its header)."; break;
+        case -18: what = "Its header holds word sizes or a page length that no model file has (words 11 to 16)."; break;
+        case -60:
+            what = "The table and field descriptions of the data set named above do not match what the program writes.";
+            break;
+        default: return false;
+    }
+    MSGPUT("The model file is damaged or truncated; it is not opened and is left as it was:");
+    MSGPUT(path);
+    MSGPUT(what);
+    MSGUSE(2);
+    return true;
+}
+
 void Accept(std::int32_t& status) {
     const VersionCopy v = StartupVersion();
     std::int32_t screen = 0, model_unit = 0, plot = 0, scratch = 0;
@@ -424,19 +468,21 @@ void Accept(std::int32_t& status) {
         return;
     }
 
-    MSGPUT("An error occured during initialization");
-    std::error_code absent;
-    if (!fresh && Trim(session.label) == "DSDBFO" && !std::filesystem::exists(std::string(Trim(path)), absent)) {
-        // the usual slip of a first session: an existing file asked for, none there
-        MSGPUT("The model file " + std::string(Trim(path)) + " was not found.");
-        MSGPUT("Choose New to create it, or give the prefix and name of an existing model file.");
-    } else {
-        MSGPUT("S/R PCINIT, Call to $$$$$$, Status = $$$$$");
-        MSGFTX(session.label);
-        MSGFIN(status);
-        MSGPUT("Please contact your TARVO representative");
+    if (!ModelFileRefused(fresh, Trim(path), status)) {
+        MSGPUT("An error occured during initialization");
+        std::error_code absent;
+        if (!fresh && Trim(session.label) == "DSDBFO" && !std::filesystem::exists(std::string(Trim(path)), absent)) {
+            // the usual slip of a first session: an existing file asked for, none there
+            MSGPUT("The model file " + std::string(Trim(path)) + " was not found.");
+            MSGPUT("Choose New to create it, or give the prefix and name of an existing model file.");
+        } else {
+            MSGPUT("S/R PCINIT, Call to $$$$$$, Status = $$$$$");
+            MSGFTX(session.label);
+            MSGFIN(status);
+            MSGPUT("Please contact your TARVO representative");
+        }
+        MSGUSE(0);
     }
-    MSGUSE(0);
     if (WdProtocol().start_retry) {
         // The start-up dialog stays open to be corrected: what was started is closed again.
         // The toolkit stays started (it holds nothing of the model file): it starts once a
@@ -481,14 +527,28 @@ void PCINIT(std::string_view action, std::int32_t& status) {
 void PCDONE(std::string_view action, std::int32_t& status) {
     status = 0;
     if (!session.model_open) return;
+    // A command whose writes to the model file failed (a full disk) without its saying so: one
+    // line says it, the command fails, and the run can no longer end with 0.
+    if (PcUnreportedWriteFailure()) {
+        MSGPUT("The command could not finish: writing the model file failed");
+        MSGPUT("(the disk may be full). The model file keeps what its last save holds.");
+        MSGUSE(2);
+        SyRaiseExitCode(1);
+        status = 1;
+    }
     // Lines of a command file are saved at most once a second: a long file of small commands
     // would otherwise spend its time flushing the disc.
     const auto now = std::chrono::steady_clock::now();
     if (!PcCodeIs(action, "Prompt") && now - session.saved_at < std::chrono::seconds(1)) return;
     if (!DsUnsaved(kModelFileUnit)) return;
+    const std::int32_t before = status;
     DsSaveChanged(kModelFileUnit, status);
     session.saved_at = std::chrono::steady_clock::now();
-    if (status == 0) return;
+    PcUnreportedWriteFailure();   // the save's own failure is said below
+    if (status == 0) {
+        status = before;
+        return;
+    }
     MSGPUT("The model file could not be saved after the last command (status $$$$$; the disk may be full).");
     MSGFIN(status);
     MSGPUT("It keeps what its last save holds.");

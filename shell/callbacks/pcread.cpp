@@ -370,6 +370,13 @@ bool Accept(Read& r) {
     else RIFOPN(prefix, name, Fixed(kind, 20), slot, st);
     if (st != 0) return false;
     r.library_open = true;
+    if (kind != "MIT") {
+        // A file beyond what a body takes is refused whole, before anything is stored.
+        std::string path(90, ' ');
+        FILNAM(prefix, name, "." + kind, path);
+        RIFLIM(path, st);
+        if (st != 0) return false;
+    }
 
     if (!FindBodies(r)) return false;
     if (!r.bodies.empty() && !TransferBodies(r)) return false;

@@ -293,7 +293,8 @@ void RSWSTG(float factor);
 void RIFHFL(std::string_view mode, std::int32_t capacity, std::int32_t& count, std::int32_t* numbers,
             float* values, std::int32_t& status);
 // For the heading ("HEAD") or frequency ("FREQ") of the number: the reference numbers of the
-// records that pair it with a partner, and the partner's values. status 0; 1 list full; -1 a
+// records that pair it with a partner, and the partner's values. status 0 (also for a list of
+// exactly capacity entries); 1 a partner beyond capacity (the list holds the first ones); -1 a
 // record pairs it with a partner of the wrong kind; the library's status otherwise.
 void RIFHFI(std::string_view mode, std::int32_t number, std::int32_t capacity, std::int32_t& count,
             std::int32_t* references, float* values, std::int32_t& status);

@@ -119,7 +119,10 @@ void RIFHFI(std::string_view mode, std::int32_t number, std::int32_t capacity, s
     KindOf(mode, kind);
     const std::int32_t other = kind == kHeading ? kFrequency : kHeading;
     count = 0;
-    Walk(capacity, count, status, [&](const Record& r) {
+    // A list that holds exactly capacity entries is whole: only a partner beyond it ends the walk
+    // as full.
+    const std::int32_t unbounded = 0;
+    Walk(std::numeric_limits<std::int32_t>::max(), unbounded, status, [&](const Record& r) {
         if (r.n < 10 || Nint(r.at(3)) != 1 || Nint(r.at(4)) != 2) return 0;
         const std::int32_t kind_a = Nint(r.at(5)), number_a = Nint(r.at(6));
         const std::int32_t kind_b = Nint(r.at(8)), number_b = Nint(r.at(9));
@@ -134,6 +137,7 @@ void RIFHFI(std::string_view mode, std::int32_t number, std::int32_t capacity, s
         } else {
             return 0;
         }
+        if (count >= capacity) return 1;
         references[count] = Nint(r.at(2));
         values[count] = partner;
         ++count;
@@ -176,7 +180,6 @@ void RIFHFA(std::string_view mode, std::int32_t capacity, std::map<std::int32_t,
         }
         list.references.push_back(Nint(r.at(2)));
         list.values.push_back(partner);
-        if (static_cast<std::int32_t>(list.references.size()) >= capacity) list.status = 1;
         return 0;
     });
 }

@@ -176,6 +176,34 @@ namespace {
 
 using namespace shelltest;
 
+
+// A print cut by a full disk (the print files on a small file system of their own), typed at the
+// prompt: the cut file is removed and named, the earlier print of another name stays, and the
+// session, ended by FILE EXIT, ends with 1.
+TEST_F(PrintSession, APrintCutByAFullDiskIsRemovedAndFailsTheRun) {
+    const fs::path disk = dir_ / "disk", kept = dir_ / "kept";
+    fs::create_directories(disk);
+    fs::create_directories(kept);
+    Write("typed.cmd", "FILE READ WAMIT-RESULTS " + kCylinder.string() + "/ cylinder\n"
+                       "SET PRINT DESTINATION FILE\nSET PRINT FILE disk/ heave\n"
+                       "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE SURGE PITCH ) ( ONLY 0 90 )\nFILE EXIT\n");
+    int status = 0;
+    const bool ran = RunOnSmallDisk(disk, 8,
+        "printf 'earlier\\n' >earlier.LIS\ncd ..\nTZ=UTC QUILLANE_TEST_NOW=1700000000 '" + std::string(QUILLANE_EXE) +
+        "' -L /PREFIX=p_ /NAME=model /STATUS=New <typed.cmd >p_console.txt 2>&1\ncode=$?\n"
+        "cp -a disk/. '" + kept.string() + "/'\nexit $code", status);
+    if (!ran) GTEST_SKIP() << "no small file system can be mounted here (unshare -rm or -m and a tmpfs)";
+    const std::string console = Read("p_console.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << console;
+    ASSERT_NE(WEXITSTATUS(status), 125) << "the small disk was not mounted";
+    EXPECT_EQ(WEXITSTATUS(status), 1) << console;
+    EXPECT_NE(console.find("the print is not complete."), std::string::npos) << console;
+    EXPECT_NE(console.find("The cut print file is removed:\n      disk/heave.LIS"), std::string::npos) << console;
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(kept)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"earlier.LIS"});
+}
+
 class MatrixSession : public CommandFileSession {
 protected:
     MatrixSession() : CommandFileSession("matrix") {}

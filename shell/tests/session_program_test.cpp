@@ -498,15 +498,20 @@ TEST_F(Sessions, AFullDiskFailsTheCommandAndTheExitAndKeepsTheLastSave) {
         << Console("after.txt");
 }
 
+// The demo's commands with the bundled data read from the source tree, written to the file.
+void WriteDemo(const fs::path& file) {
+    std::string demo = ReadFile(fs::path(QUILLANE_SOURCE_DIR) / "examples/demo.cmd");
+    for (std::size_t at; (at = demo.find("../examples/data/")) != std::string::npos;)
+        demo.replace(at, 17, (fs::path(QUILLANE_SOURCE_DIR) / "examples/data").string() + "/");
+    std::ofstream(file) << demo;
+}
+
 // The demo's first session on a disk of 800 KB to 1800 KB that fills on the way: the run does not
 // end with 0, nothing is reported completed after the first failed write, and the model file
 // (with its journal, taken to a disk with room) reopens, unless the start itself could not save
 // it, which the reopen then says plainly.
 TEST_F(Sessions, TheDemoOnASmallDiskFailsAndKeepsAModelThatOpens) {
-    std::string demo = ReadFile(fs::path(QUILLANE_SOURCE_DIR) / "examples/demo.cmd");
-    for (std::size_t at; (at = demo.find("../examples/data/")) != std::string::npos;)
-        demo.replace(at, 17, (fs::path(QUILLANE_SOURCE_DIR) / "examples/data").string() + "/");
-    std::ofstream(dir_ / "demo.cmd") << demo;
+    WriteDemo(dir_ / "demo.cmd");
     for (int kilobytes : {800, 1300, 1800}) {
         SCOPED_TRACE(std::to_string(kilobytes) + " KB");
         const std::string k = std::to_string(kilobytes);
@@ -545,6 +550,62 @@ TEST_F(Sessions, TheDemoOnASmallDiskFailsAndKeepsAModelThatOpens) {
         }
         EXPECT_EQ(after.find("SYSTEM ERROR"), std::string::npos) << after;
         for (const char* name : {"t_model.MOD", "t_model.MOD-journal", "t_model.JNL"}) fs::remove(dir_ / name);
+    }
+}
+
+// The demo typed (piped to the prompt, no command file) on a disk that fills on the way: the
+// session goes on as a typed one does, but a command that could not finish says so, and the
+// run, ended by FILE EXIT, does not end with 0.
+TEST_F(Sessions, ATypedSessionOnAFullDiskDoesNotEndWithZero) {
+    WriteDemo(dir_ / "typed.cmd");
+    for (int kilobytes : {800, 1300, 1800}) {
+        SCOPED_TRACE(std::to_string(kilobytes) + " KB");
+        const fs::path disk = dir_ / ("typed" + std::to_string(kilobytes));
+        fs::create_directories(disk);
+        const std::string console = (dir_ / ("typed" + std::to_string(kilobytes) + ".txt")).string();
+        int status = 0;
+        const bool ran = RunOnSmallDisk(disk, kilobytes,
+            "TZ=UTC QUILLANE_TEST_NOW=1700000000 '" + std::string(QUILLANE_EXE) +
+            "' -L /PREFIX=t_ /NAME=model /STATUS=New <'" + (dir_ / "typed.cmd").string() + "' >'" + console +
+            "' 2>&1", status);
+        if (!ran) GTEST_SKIP() << "no small file system can be mounted here (unshare -rm or -m and a tmpfs)";
+        const std::string text = ReadFile(console);
+        ASSERT_TRUE(WIFEXITED(status)) << text;
+        ASSERT_NE(WEXITSTATUS(status), 125) << "the small disk was not mounted";
+        const std::size_t failed = text.find("NO SPACE LEFT ON DEVICE");
+        ASSERT_NE(failed, std::string::npos) << "the disk never filled:\n" << text;
+        EXPECT_NE(WEXITSTATUS(status), 0) << text.substr(failed);
+        const bool said = text.find("The command could not finish", failed) != std::string::npos ||
+                          text.find("the command is not completed", failed) != std::string::npos ||
+                          text.find("could not be saved", failed) != std::string::npos ||
+                          text.find("The model file cannot be", failed) != std::string::npos;
+        EXPECT_TRUE(said) << text.substr(failed);
+    }
+}
+
+// A model file to be made, or opened, in a folder whose disk has no free space: the start
+// fails naming the file and the cause, not as a fault of the program.
+TEST_F(Sessions, AModelFileOnAFullDiskIsNamedWithTheCause) {
+    ASSERT_EQ(Run("New", "first.txt"), 0) << Console("first.txt");
+    const fs::path disk = dir_ / "disk";
+    fs::create_directories(disk);
+    int status = 0;
+    const std::string run = "TZ=UTC QUILLANE_TEST_NOW=1700000000 '" + std::string(QUILLANE_EXE) + "' -L ";
+    const bool ran = RunOnSmallDisk(disk, 1024,
+        "cp ../t_model.MOD .\ndd if=/dev/zero of=fill bs=4k count=1000 2>/dev/null\ncd ..\n" + run +
+        "/PREFIX=disk/t_ /NAME=model /STATUS=Old /COMMAND-FILE=exit.cmd </dev/null >old.txt 2>&1\n"
+        "echo $? >codes\n" + run +
+        "/PREFIX=disk/ /NAME=new /STATUS=New /COMMAND-FILE=exit.cmd </dev/null >new.txt 2>&1\necho $? >>codes", status);
+    if (!ran) GTEST_SKIP() << "no small file system can be mounted here (unshare -rm or -m and a tmpfs)";
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 125) << "the small disk was not mounted";
+    EXPECT_EQ(ReadFile(dir_ / "codes"), "1\n1\n");
+    for (const auto& [console, said] : {std::pair{"old.txt", "The model file cannot be opened:\n      disk/t_model.MOD\n"},
+                                        std::pair{"new.txt", "The model file cannot be created:\n      disk/new.MOD\n"}}) {
+        const std::string text = Console(console);
+        EXPECT_NE(text.find(said), std::string::npos) << text;
+        EXPECT_NE(text.find("The disk that holds its folder has no free space:"), std::string::npos) << text;
+        EXPECT_EQ(text.find("representative"), std::string::npos) << text;
     }
 }
 

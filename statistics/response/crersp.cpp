@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/dalib/dalib.h"
+#include "database/ds/ds.h"
 #include "eflib/eflib.h"
 #include "shell/results/results.h"
 #include "statistics/response/rspint.h"
@@ -201,10 +202,20 @@ void CRERSP(std::string_view action, std::int32_t& status) {
     } else {
         std::int32_t nres = 0;
         if (!Responses(nres, status)) return;
+        const std::uint64_t full_before = DsDirectoryFullCount();
         for (std::int32_t r = 1; r <= nres; ++r) {
             std::string name;
             if (!Response(r, name)) continue;
             RSCRSP(1, name, " ", ndir, ns, dirs.data(), spectra.data(), spreading, last);
+            if (DsDirectoryFullCount() != full_before) {
+                if (r < nres) {
+                    MSGPUT("No response spectra are created for the $$$$$ response variables after " +
+                           std::string(Trim(name)) + ".");
+                    MSGFIN(nres - r);
+                    MSGUSE(2);
+                }
+                break;
+            }
         }
     }
     if (last != 0) status = 1;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "database/ds/ds.h"
 #include "eflib/eflib.h"
 #include "shell/results/results.h"
 #include "statistics/response/rspint.h"
@@ -179,6 +180,12 @@ void RSCRSP(std::int32_t option, std::string_view name1, std::string_view name2,
     for (std::int32_t i = 0; i < n; ++i) w.rad[i] = lists1.dir[i] * kDegToRad;
 
     bool first = true;
+    const std::uint64_t full_before = DsDirectoryFullCount();
+    std::int32_t created = 0;
+    std::int32_t requested = 0;
+    for (std::int32_t m = 0; m < ndir; ++m)
+        if (EFTOLI(directions[m], lists1.dir.data(), n, tol.direction) > 0) ++requested;
+    requested *= nspec * lists1.nfr;
     EncounterScope held;
     const Transfer *t1 = nullptr, *t2 = nullptr;
     auto read_pair = [&](std::int32_t index, float direction, float froude) {
@@ -293,6 +300,13 @@ void RSCRSP(std::int32_t option, std::string_view name1, std::string_view name2,
                                                 "Energy density ((l**2)*s)", 10, par,
                                                 kind == kGammaKind ? -1 : w.grid.n, w.grid.w.data(),
                                                 ordinates, record_ok);
+                if (DataSetFull(full_before, label, co ? "response co spectra" : "response spectra", created,
+                                requested)) {
+                    --counter.value;   // the number is not used
+                    counter.Write();
+                    status = -1;
+                    return;
+                }
                 if (!record_ok) {
                     status = -1;
                     break;
@@ -301,6 +315,7 @@ void RSCRSP(std::int32_t option, std::string_view name1, std::string_view name2,
                 if (!stored) continue;
                 Created(first, co ? "response co spectrum" : "response spectrum", counter.value, description);
                 first = false;
+                ++created;
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "database/dalib/dalib.h"
+#include "database/ds/ds.h"
 #include "eflib/eflib.h"
 #include "shell/results/directory.h"
 #include "shell/results/results.h"
@@ -420,6 +421,29 @@ bool FiniteResult(std::string_view noun, std::string_view description, std::int3
                           std::span<const float>(par, static_cast<std::size_t>(std::max(npar, 0)))) &&
            WsStoredFinite(what, Trim(description), curve_quantity,
                           std::span<const float>(y, static_cast<std::size_t>(std::max(npts, 0))));
+}
+
+bool DataSetFull(std::uint64_t since, std::string_view label, std::string_view noun,
+                 std::int32_t created, std::int32_t requested) {
+    if (DsDirectoryFullCount() == since) return false;
+    std::int32_t st = 0;
+    const std::int32_t rec = DSRFND("FUN.NAM", 0, nullptr, Padded(label, 8), st);
+    if (st == 0 && rec >= 0) {
+        std::int32_t idtab = 0, idfld = 0, kind = 0;
+        DSFLID("FUN.NAM", idtab, idfld, kind, st);
+        if (st == 0) DSDELR(idtab, rec);
+    }
+    std::int64_t used = 0, size = 0;
+    DsDirectoryRoom(used, size);
+    MSGPUT("The data set is full: its storage of $$$$$$$$$$ words is used up.");
+    MSGFIN(static_cast<std::int32_t>(std::min<std::int64_t>(size, 2147483647)));
+    MSGPUT("$$$$$ of the $$$$$ " + std::string(noun) + " requested were created and are kept;");
+    MSGFIN(created);
+    MSGFIN(requested);
+    MSGPUT("the others are not. A data set read with a larger storage size (FILE");
+    MSGPUT("READ-OPTIONS, up to 16 units of 16777216 words) has more room.");
+    MSGUSE(2);
+    return true;
 }
 
 bool StoreResult(std::string_view label, std::string_view type, std::string_view description,

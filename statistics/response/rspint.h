@@ -121,6 +121,12 @@ void Created(bool first, std::string_view what, std::int32_t number, std::string
 bool FiniteResult(std::string_view noun, std::string_view description, std::int32_t npar,
                   const float* par, std::string_view par_quantity, std::int32_t npts, const float* y,
                   std::string_view curve_quantity);
+// Whether the data set filled up (an allocation was refused for its size) since the count
+// `since` of DsDirectoryFullCount. When it did: removes the result record of the label when
+// one was left without its curve, and says once, in words, that the data set is full, how many
+// of the requested results (noun, plural) were created, and what gives more room.
+bool DataSetFull(std::uint64_t since, std::string_view label, std::string_view noun,
+                 std::int32_t created, std::int32_t requested);
 // Stores a result record (type, description, lines 2 and 3, scale 1 1, parameters) and, when
 // npts >= 0, its curve. record_ok false when the record could not be stored; returns true when
 // both were stored.

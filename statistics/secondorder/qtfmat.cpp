@@ -129,9 +129,12 @@ void QTFMAT(std::string_view mode, std::string_view spectrum, std::string_view s
             if (use_difference != 0) {
                 if (!FillBlock(difference_name, d1, d2, froude, nf, index, buffers, qminus, status)) return;
                 if (v1 == v2) {
+                    // The mirror off the diagonal, to the digits a formatted file carries; the
+                    // diagonal itself is left to the check for a real diagonal below, as computed
+                    // diagonals carry round-off imaginary parts.
                     for (std::int32_t j = 0; j < nf; ++j)
-                        for (std::int32_t k = 0; k <= j; ++k)
-                            if (at(qminus, j, k) != std::conj(at(qminus, k, j))) {
+                        for (std::int32_t k = 0; k < j; ++k)
+                            if (!so::Mirrors(at(qminus, j, k), std::conj(at(qminus, k, j)))) {
                                 Fail({"A long crested difference frequency", "transfer function failed the",
                                       "check for conjugate symmetry."}, status);
                                 return;

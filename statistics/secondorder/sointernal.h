@@ -3,6 +3,8 @@
 // of a stored pair, the memory budget and the LAPACK/BLAS entries. Not for other libraries.
 #pragma once
 
+#include <algorithm>
+#include <complex>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -54,6 +56,12 @@ private:
     float tolerance_;
     bool ascending_;
 };
+
+// Whether two values of a transfer function that should be equal are, to the six significant
+// digits a formatted results file carries (each value rounded on its own).
+inline bool Mirrors(std::complex<float> a, std::complex<float> b) {
+    return std::abs(a - b) <= 1.0e-5f * std::max(std::abs(a), std::abs(b));
+}
 
 // The reads in force (the result data model unless a seam installed others).
 const SecondOrderReads& Reads();

@@ -221,6 +221,43 @@ TEST(DsDamagedModelFile, PrintStopsSayingWhereTheFileIsDamaged) {
     fs::remove_all(dir);
 }
 
+// A header whose word sizes or page length no model file has, and a file that is empty or cut
+// short: the start refuses it, saying that the model file is damaged or truncated, what is wrong
+// and which file, and leaves it as it was.
+TEST(DsDamagedModelFile, AHeaderOrACutFileIsNamedDamagedOrTruncated) {
+    const fs::path dir = fs::temp_directory_path() / ("ds_header_" + std::to_string(::getpid()));
+    const std::vector<std::int32_t> sound = SoundModel(dir);
+    ASSERT_GT(sound.size(), std::size_t(4 * JLNFRC));
+    struct Case {
+        const char* what;
+        std::vector<std::int32_t> words;
+        const char* said;
+    };
+    std::vector<Case> cases = {
+        {"bytes of an integer", sound, "Its header holds word sizes or a page length that no model file has"},
+        {"page length", sound, "Its header holds word sizes or a page length that no model file has"},
+        {"empty", {}, "It is empty, shorter than its header says, or a part of it does not read back."},
+        {"cut to its half", std::vector<std::int32_t>(sound.begin(), sound.begin() + sound.size() / 2),
+         "It is empty, shorter than its header says, or a part of it does not read back."},
+    };
+    cases[0].words[10] = 8;
+    cases[1].words[15] = 1024;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "t_model.MOD-journal");
+        WriteWords(dir / "t_model.MOD", c.words);
+        std::string console;
+        EXPECT_NE(RunProgram(dir, "Old", kPrint, console), 0) << console;
+        EXPECT_NE(console.find("The model file is damaged or truncated; it is not opened and is left as it was:\n"
+                               "      t_model.MOD\n      " + std::string(c.said)),
+                  std::string::npos)
+            << console;
+        EXPECT_EQ(console.find("representative"), std::string::npos) << console;
+        EXPECT_EQ(ReadWords(dir / "t_model.MOD"), c.words);
+    }
+    fs::remove_all(dir);
+}
+
 // A directory whose control area is damaged is refused when it is opened; a session that
 // could not start on the file leaves it as it found it, counters included.
 TEST(DsDamagedModelFile, RefusedDirectoryLeavesTheFileAsFound) {
@@ -253,6 +290,13 @@ TEST(DsDamagedModelFile, RefusedDirectoryLeavesTheFileAsFound) {
         EXPECT_NE(o.console.find(description ? "description errors detected" : "The model file is damaged: "),
                   std::string::npos)
             << o.console;
+        if (description) {
+            EXPECT_NE(o.console.find("The model file is damaged or truncated; it is not opened and is left as it was:\n"
+                                     "      t_model.MOD\n      The table and field descriptions of the data set named"),
+                      std::string::npos)
+                << o.console;
+            EXPECT_EQ(o.console.find("representative"), std::string::npos) << o.console;
+        }
         if (!description)
             EXPECT_NE(o.console.find("In the control area of directory 1 (file records 2 to "), std::string::npos)
                 << o.console;

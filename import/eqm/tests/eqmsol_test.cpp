@@ -130,7 +130,7 @@ protected:
 
     // The data sets of the model's bodies with their matrices (own blocks in each data set,
     // coupling blocks in "Common Data"), motion and excitation-force control records.
-    static void Install(const Model& m, int force_count = 6) {
+    static void Install(const Model& m, int force_count = 6, bool motions = true) {
         const int n = m.n();
         for (int b = 0; b < m.bodies; ++b) {
             NewDataSetDirectory(Directory(b));
@@ -159,7 +159,8 @@ protected:
         }
         for (int b = 0; b < m.bodies; ++b) {
             MakeCurrent(Directory(b));
-            for (const char* motion : kMotions) Control(motion, "BODY-MOTION");
+            for (const char* motion : kMotions)
+                if (motions) Control(motion, "BODY-MOTION");
             for (int i = 1; i <= force_count; ++i) Control("FORCE" + std::to_string(i), "EXCITATION-FORCE");
         }
     }
@@ -528,6 +529,21 @@ TEST_F(EquationOfMotion, ARunWithoutBodyMassOrRestoringIsRefused) {
         EXPECT_EQ(heave.re, (std::vector<float>{1.0002f, 0.9f}));
         EXPECT_EQ(Current(), Directory(0));
     }
+}
+
+// Forces and matrices without motion records (no motion transfer functions to store in): the
+// run is refused before solving, in one message naming what is missing.
+TEST_F(EquationOfMotion, ARunWithoutMotionTransferFunctionsIsRefused) {
+    const Model m = RandomModel(1, {0.5f, 0.8f}, true, 3);
+    Install(m, 6, false);
+    Forces(m, 0.0f, {0.5f, 0.8f});
+    MakeCurrent(Directory(0));
+    std::vector<float> none;
+    Eqmsol(2, none, {0.0f, 90.0f}, -1);
+    EXPECT_TRUE(Said("Body BODY1 has no motion transfer function SURGE, SWAY, HEAVE, ROLL, PITCH, YAW.")) << Joined();
+    EXPECT_TRUE(Said("Nothing is solved.\n      The equation solver is terminated")) << Joined();
+    EXPECT_FALSE(Said("does not exist")) << Joined();
+    EXPECT_EQ(Current(), Directory(0));
 }
 
 // A run with no wave direction, or at specified frequencies with none given, has nothing to

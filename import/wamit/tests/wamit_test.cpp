@@ -357,7 +357,7 @@ TEST_F(Wamit, DamagedInputsAreRefusedOrPassedOverWithAMessage) {
     };
     std::string many_directions, many_frequencies;
     for (int d = 0; d <= 360; ++d) many_directions += Line(8.0f, static_cast<float>(d) * 0.9f, 1, 1, 0);
-    for (int f = 0; f <= 1152; ++f) many_frequencies += Line(6.2831853f / (0.1f + 0.01f * static_cast<float>(f)), 0.0f, 1, 1, 0);
+    for (int f = 0; f <= 1001; ++f) many_frequencies += Line(6.2831853f / (0.1f + 0.01f * static_cast<float>(f)), 0.0f, 1, 1, 0);
     const Case cases[] = {
         {"a word in .3", {{"run.3", ok3 + "  8.0 0.0 3 1.0 0.0 x 0.0\n"}}, -1, "Line          3 does not read", "W1EXFORC", 0},
         {"a word in .4", {{"run.3", ok3}, {"run.4", ok3 + " 8.0 zero 1 1 1 1 1\n"}}, -1, "motions from WAMIT files.", "W1EXFORC", 1},
@@ -375,7 +375,8 @@ TEST_F(Wamit, DamagedInputsAreRefusedOrPassedOverWithAMessage) {
          "match found for wave frequency:", "W1MATRIX", 0},
         {"a limit line last in .1", {{"run.3", ok3}, {"run.1", " 8.0 1 1 1.0 1.0\n -1.0 1 1 2.0\n"}}, 0, "", "W1MATRIX", 4},
         {"more than 360 directions", {{"run.3", many_directions}}, -1, "the 360 a conversion can take.", "W1EXFORC", 0},
-        {"more than 1152 frequencies", {{"run.3", many_frequencies}}, -1, "the 1152 a conversion can take.", "W1EXFORC", 0},
+        {"more than 1001 frequencies", {{"run.3", many_frequencies}}, -1,
+         "hold    1002 wave frequencies, more than the 1001 a transfer", "W1EXFORC", 0},
         {"a .7x line without its pressure record", {{"run.3", ok3}, {"run.7x", "8.0 0.0 4 1 0 1 0\n"},
          {"run.7y", "8.0 0.0 4 1 0 1 0\n"}, {"run.7z", "8.0 0.0 4 1 0 1 0\n"}}, 0, "", "WFLUIDKN", 0},
         {"a point number 0", {{"run.3", ok3}, {"run.6", "8.0 0.0 0 5 0 3.0 4.0\n8.0 0.0 1 5 0 3.0 4.0\n"}}, 0,

@@ -572,7 +572,7 @@ TEST_F(Print, PrintFileWriteFailureFailsTheCommand) {
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),
                 "^status 1\n\\*\\* Writing the print file failed \\(the disk may be full\\): the print is not "
-                "complete.\nERROR DURING WRITE\n$");
+                "complete.\nERROR DURING WRITE\nThe cut print file is removed:\ntable.LIS\n$");
 }
 
 }  // namespace

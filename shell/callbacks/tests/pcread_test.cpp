@@ -2,7 +2,10 @@
 // "Common Data", coupled matrices in both orders, the motion reference point of every new data
 // set), a second read after selecting an earlier data set, sub-bodies, and the refusals: a
 // failing body leaves no directory behind, too many bodies make none, WAMIT output without its files.
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "database/dalib/dalib.h"
 #include "database/ds/ds.h"
@@ -281,6 +284,188 @@ TEST_F(FileRead, AGravityChangeAboveTwiceRescalesTheWaveStatistics) {
         ASSERT_EQ(Read("KIN", name.c_str()), 0) << Joined();
         expected *= c.factor;
         EXPECT_NEAR(FirstHeightClass(), expected, 1e-4f * expected) << c.gravity;
+    }
+}
+
+// A body at the limits: `headings` wave directions (0, 1, 2 ... degrees) with `frequencies`
+// frequencies each (0.1 + 0.001 f) and motions whose values tell heading, frequency and mode
+// apart; when grid > 0, difference-frequency forces of heading pair (1, 1) over the frequency
+// pairs of every `step`-th first-order frequency, `grid` of them.
+struct Limits {
+    int headings = 1, frequencies = 2, grid = 0, step = 1;
+};
+float Omega(int f) { return 0.1f + 0.001f * static_cast<float>(f); }
+float MotionRe(int h, int f, int j) { return Omega(f) * static_cast<float>(j) + 0.01f * static_cast<float>(h); }
+float ForceRe(int k, int l, int c) { return static_cast<float>(1000 * k + l) + 0.1f * static_cast<float>(c); }
+std::vector<Rec> LimitRecords(const Limits& m) {
+    std::vector<Rec> r = {R("WGLOBDEF", {9.81f, 1025.0f, 0, 0}), R("WBODCON", {1, 1, 1, 1, 1, 0})};
+    std::vector<float> wbody = {1, 100.0f};
+    for (int k = 4; k <= 32; ++k) wbody.push_back(static_cast<float>(k));
+    wbody.push_back(6);
+    r.push_back(R("WBODY", wbody));
+    for (int h = 1; h <= m.headings; ++h)
+        for (int f = 1; f <= m.frequencies; ++f) {
+            const float ref = static_cast<float>((h - 1) * m.frequencies + f);
+            r.push_back(R("WDRESREF", {ref, 1, 2, 1, static_cast<float>(h), static_cast<float>(h - 1) * kPi / 180.0f,
+                                       2, static_cast<float>(f), Omega(f)}));
+            std::vector<float> mo = {1, ref, 1};
+            for (int j = 1; j <= 6; ++j) {
+                mo.push_back(MotionRe(h, f, j));
+                mo.push_back(-static_cast<float>(j));
+            }
+            r.push_back(R("W1MOTION", mo));
+        }
+    int ref = m.headings * m.frequencies;
+    for (int k = 1; k <= m.grid; ++k)
+        for (int l = 1; l <= m.grid; ++l) {
+            const float fk = static_cast<float>(1 + (k - 1) * m.step), fl = static_cast<float>(1 + (l - 1) * m.step);
+            r.push_back(R("WDRESREF", {static_cast<float>(++ref), 2, 4, 1, 1, 0, 1, 0, 0, fk, 0, fl, 0, 0, 0}));
+            std::vector<float> q = {1, static_cast<float>(ref), 1};
+            for (int c = 1; c <= 6; ++c) {
+                q.push_back(ForceRe(k, l, c));
+                q.push_back(-0.5f);
+            }
+            r.push_back(R("W2EXFDIF", q));
+        }
+    return r;
+}
+
+// Around every limit of a body: limit - 1 and the limit import whole with the file's values;
+// one past it is refused before anything is stored, naming the file, the count and the limit.
+TEST_F(FileRead, LimitsOfABodyAreTakenWholeOrRefusedUpFront) {
+    struct Case {
+        const char* what;
+        Limits m;
+        const char* refused;   // null: imported
+    };
+    const Case cases[] = {
+        {"1000 frequencies", {1, 1000}, nullptr},
+        {"1001 frequencies", {2, 1001}, nullptr},
+        {"1002 frequencies", {1, 1002},
+         "holds 1002 wave frequencies for one wave direction,\n      more than the 1001 a transfer function can take."},
+        {"359 headings", {359, 2}, nullptr},
+        {"360 headings", {360, 2}, nullptr},
+        {"361 headings", {361, 2}, "holds 361 wave directions,\n      more than the 360 a body can take."},
+        {"a 20 x 20 grid of 300 frequencies", {1, 300, 20, 15}, nullptr},
+        {"199 x 199 pairs", {1, 199, 199}, nullptr},
+        {"200 x 200 pairs", {1, 200, 200}, nullptr},
+        {"201 x 201 pairs", {1, 201, 201},
+         "holds second-order results over 201 x 201 frequency pairs,\n      more than the 200 x 200 a"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "lim" + std::to_string(++n);
+        Write(c.m.grid > 0 ? "KIN" : "KIF", name, LimitRecords(c.m));
+        Messages().clear();
+        MakeCurrentCommon();
+        const std::int32_t sets = Records("SUP");
+        const std::int32_t status = Read(c.m.grid > 0 ? "KIN" : "KIF", name.c_str());
+        if (c.refused != nullptr) {
+            EXPECT_EQ(status, 1);
+            EXPECT_TRUE(Said(c.refused)) << Joined();
+            EXPECT_TRUE(Said(name + (c.m.grid > 0 ? ".KIN" : ".KIF"))) << Joined();
+            EXPECT_FALSE(Said("completed")) << Joined();
+            EXPECT_EQ(Current(), 1);
+            EXPECT_EQ(Records("SUP"), sets);
+            continue;
+        }
+        ASSERT_EQ(status, 0) << Joined();
+        EXPECT_TRUE(Said("Number of wave frequencies found .... : " + std::to_string(c.m.frequencies))) << Joined();
+        const int h = c.m.headings;   // the last heading, at h - 1 degrees
+        std::vector<float> f(1001), re(1001), im(1001);
+        std::int32_t count = 0, st = 0;
+        RSTRDG("HEAVE", static_cast<float>(h - 1), 0.0f, count, f.data(), re.data(), im.data(), st);
+        ASSERT_EQ(st, 0);
+        ASSERT_EQ(count, c.m.frequencies);
+        for (int i : {1, c.m.frequencies / 2, c.m.frequencies}) {
+            EXPECT_EQ(f[static_cast<std::size_t>(i - 1)], Omega(i)) << i;
+            EXPECT_EQ(re[static_cast<std::size_t>(i - 1)], MotionRe(h, i, 3)) << i;
+            EXPECT_EQ(im[static_cast<std::size_t>(i - 1)], -3.0f) << i;
+        }
+        if (c.m.grid == 0) continue;
+        const std::size_t pairs = static_cast<std::size_t>(c.m.grid) * static_cast<std::size_t>(c.m.grid);
+        std::vector<float> f1(40000), f2(40000), qr(40000), qi(40000);
+        RS2TDG("FRCDIF2", 0.0f, 0.0f, 0.0f, count, f1.data(), f2.data(), qr.data(), qi.data(), st);
+        ASSERT_EQ(st, 0) << Joined();
+        ASSERT_EQ(static_cast<std::size_t>(count), pairs);
+        // Pair (k, l) at position (l - 1) * grid + (k - 1).
+        for (auto [k, l] : {std::pair{1, 1}, std::pair{c.m.grid, 1}, std::pair{2, c.m.grid}, std::pair{c.m.grid, c.m.grid}}) {
+            const std::size_t at = static_cast<std::size_t>((l - 1) * c.m.grid + (k - 1));
+            EXPECT_EQ(f1[at], Omega(1 + (k - 1) * c.m.step)) << k << "," << l;
+            EXPECT_EQ(f2[at], Omega(1 + (l - 1) * c.m.step)) << k << "," << l;
+            EXPECT_EQ(qr[at], ForceRe(k, l, 2)) << k << "," << l;
+            EXPECT_EQ(qi[at], -0.5f);
+        }
+    }
+}
+
+// WAMIT output in the cylinder's layouts (.1 with its zero- and infinite-period lines, .3, .4)
+// at 1000, 1001 and 1002 periods: the first two import whole, the third is refused up front.
+TEST_F(FileRead, WamitPeriodsAtTheLimitImportWholeOrAreRefusedUpFront) {
+    const float two_pi = 6.2831853f;
+    // Spaced wider than the frequency tolerance, which would take neighbours for one frequency.
+    auto WamitOmega = [](int i) { return 0.1f + 0.002f * static_cast<float>(i); };
+    auto line = [](float per, int mode, float re, float im) {
+        char b[160];
+        std::snprintf(b, sizeof b, "  %.6E  %.6E %5d  %.6E  %.6E  %.6E  %.6E\n", per, 0.0, mode, std::hypot(re, im), 0.0,
+                      re, im);
+        return std::string(b);
+    };
+    for (int periods : {1000, 1001, 1002}) {
+        SCOPED_TRACE(periods);
+        const std::string name = "wper" + std::to_string(periods);
+        std::string one = "  -0.100000E+01     3     3  2.633430E+02\n   0.000000E+00     3     3  2.500000E+02\n";
+        std::string three, four;
+        std::vector<float> per;
+        for (int i = 1; i <= periods; ++i) {
+            per.push_back(two_pi / WamitOmega(i));
+            char b[120];
+            std::snprintf(b, sizeof b, "  %.6E     3     3  %.6E  %.6E\n", per.back(), 250.0f + 0.01f * static_cast<float>(i),
+                          0.001f * static_cast<float>(i));
+            one += b;
+            for (int mode = 1; mode <= 6; ++mode) {
+                three += line(per.back(), mode, 10.0f + static_cast<float>(i), 0.5f);
+                four += line(per.back(), mode, 0.001f * static_cast<float>(i) + static_cast<float>(mode), -0.25f);
+            }
+        }
+        std::ofstream(name + ".gdf") << "title\n1. 9.80665 ULEN GRAV\n";
+        std::ofstream(name + ".1") << one;
+        std::ofstream(name + ".3") << three;
+        std::ofstream(name + ".4") << four;
+        Messages().clear();
+        MakeCurrentCommon();
+        const std::int32_t sets = Records("SUP");
+        const std::int32_t status = Read("WAMIT Results", name.c_str());
+        if (periods > 1001) {
+            EXPECT_EQ(status, 1);
+            EXPECT_TRUE(Said("hold    1002 wave frequencies, more than the 1001 a transfer")) << Joined();
+            EXPECT_TRUE(Said(name + ".")) << Joined();
+            EXPECT_FALSE(Said("completed")) << Joined();
+            EXPECT_EQ(Current(), 1);
+            EXPECT_EQ(Records("SUP"), sets);
+            continue;
+        }
+        ASSERT_EQ(status, 0) << Joined();
+        EXPECT_TRUE(Said("Number of wave frequencies found .... : " + std::to_string(periods))) << Joined();
+        EXPECT_FALSE(Said("the most a record")) << Joined();
+        std::vector<float> f(1001), re(1001), im(1001);
+        std::int32_t count = 0, st = 0;
+        RSTRDG("HEAVE", 0.0f, 0.0f, count, f.data(), re.data(), im.data(), st);
+        ASSERT_EQ(st, 0);
+        ASSERT_EQ(count, periods);
+        // Heave as the .4 file holds it (unit length: no scaling), ascending in frequency.
+        for (int i : {1, periods / 2, periods}) {
+            const std::size_t at = static_cast<std::size_t>(i - 1);
+            EXPECT_NEAR(f[at], WamitOmega(i), 2e-6f) << i;
+            EXPECT_FLOAT_EQ(re[at], 0.001f * static_cast<float>(i) + 3.0f) << i;
+            EXPECT_FLOAT_EQ(im[at], -0.25f) << i;
+        }
+        std::vector<float> freqs(1001);
+        std::int32_t matrices = 1001;
+        RSMACF("        ", "ADDMASS", matrices, freqs.data(), st);
+        EXPECT_EQ(st, 0);
+        EXPECT_EQ(matrices, periods);
     }
 }
 

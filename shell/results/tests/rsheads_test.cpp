@@ -138,6 +138,7 @@ TEST_F(Headings, ListsAndPartners) {
         {"frequency 1", Partners("FREQ", 1), {0, {1, 3, 7}, {0, 90, 180}}},
         {"unknown word keeps FREQ", Partners("XX", 2), {0, {2, 4, 9}, {0, 90, 0}}},
         {"partners full", Partners("HEAD", 1, 2), {1, {1, 2}, {0.5f, 1.0f}}},
+        {"partners exactly at capacity are whole", Partners("HEAD", 1, 3), {0, {1, 2, 9}, {0.5f, 1.0f, 1.0f}}},
         {"no such heading", Partners("HEAD", 4), {0, {}, {}}},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;

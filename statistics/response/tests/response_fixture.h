@@ -122,6 +122,11 @@ protected:
         r.s.resize(static_cast<std::size_t>(std::max(n, 0)));
         return r;
     }
+    static std::int32_t Counter3(const char* key) {
+        std::int32_t v = -1, n = 1, st = 0;
+        DAGEIA(key, 1, 3, n, &v, st);
+        return v;
+    }
     static std::int32_t Counter(const char* key) {
         std::int32_t v = -1, n = 1, st = 0;
         DAGEIA(key, 1, 2, n, &v, st);

@@ -94,6 +94,48 @@ TEST_F(ResponseTest, UnitTransferUnderFlatSpectrum) {
     EXPECT_EQ(u.s, std::vector<float>(1001, 1.0f));
 }
 
+// A data set that fills up: the results before stay, numbered without a gap, the one that did
+// not fit leaves nothing behind, and one message says in words how many of those requested were
+// created and what gives more room.
+TEST_F(ResponseTest, ADataSetThatFillsUpSaysHowManyWereCreated) {
+    std::string name = Pad("Small", 80);
+    std::int32_t mxtab = 96, mxfld = 288, msdir = 4 * 32768, st = -99;
+    DSDIRO(shelltest::kUnit, 3, JNEWRW, 0, JCOMON, name, mxtab, mxfld, msdir, st);
+    ASSERT_EQ(st, 0);
+    DEDIDT(st);
+    DEDYDF(st);
+    RSTDEF(st);
+    EFDFUN(st);
+    DSDIRU(shelltest::kUnit, 3, 0, " ", st);
+    DEDCID(st);
+    ASSERT_EQ(st, 0);
+    Flat("US1", 0.5f, 1.5f, 11, 1.0f, "WAV-SPC-USER");
+    MakeCurrent(3);
+    Transfer("HEAVE", {0.0f}, {0.0f}, {0.5f, 1.0f, 1.5f}, Unit);
+    const Spectra spectra(100, Pad("US1", 72));
+    const float dir = 0.0f;
+    shelltest::Messages().clear();
+    RSCRSP(1, "HEAVE", " ", 1, 100, &dir, spectra.data(), "NONE", st);
+    EXPECT_EQ(st, -1);
+    std::string told;
+    for (const std::string& line : Told()) told += line + "\n";
+    const std::int32_t made = Counter3("MAX_RE_SPEC");
+    ASSERT_GT(made, 0) << told;
+    ASSERT_LT(made, 100) << told;
+    EXPECT_NE(told.find("The data set is full: its storage of     131072 words is used up."), std::string::npos) << told;
+    EXPECT_NE(told.find(std::to_string(made) + " of the   100 response spectra requested were created and are kept;"),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("READ-OPTIONS, up to 16 units of 16777216 words) has more room."), std::string::npos) << told;
+    EXPECT_EQ(told.find("Failed to ALLOCATE"), told.rfind("Failed to ALLOCATE")) << "said more than once:\n" << told;
+    char last[9], next[9];
+    std::snprintf(last, sizeof last, "IRS%5d", made);
+    std::snprintf(next, sizeof next, "IRS%5d", made + 1);
+    EXPECT_EQ(Stored(last).s, std::vector<float>(1001, 1.0f));
+    EXPECT_EQ(Stored(next).type, "");
+    EXPECT_FALSE(EFEXIS("FUN.NAM", " ", next));
+}
+
 // A table with a repeated frequency (stored before such tables were refused) gives moments that
 // are not numbers: nothing is stored or numbered, for response spectra and short-term curves.
 TEST_F(ResponseTest, StatisticsThatAreNotNumbersAreNotStored) {

@@ -263,6 +263,11 @@ TEST_F(SecondOrderTest, StoredFunctionChecks) {
     Second("IMDIAG", {-90.0f, 0.0f, 90.0f}, w, [](float d1, float d2, float a, float b) {
         return Constant(a == b ? 1.0f : 0.3f, d1 != d2 && a == b ? 0.01f : 0.0f);
     });
+    // Computed data: round-off imaginary parts on the diagonal (|im/re| 4e-6) and mirrors that
+    // differ in the seventh digit pass both checks.
+    Second("ROUNDOFF", {0.0f}, w, [](float, float, float a, float b) {
+        return Constant(a == b ? 1.0f : a < b ? 0.3f : 0.3000002f, a == b ? 4.0e-6f : a < b ? 0.2f : -0.2000001f);
+    });
     // The same, with a real part at most 0.001: passes.
     Second("SMALLRE", {-90.0f, 0.0f, 90.0f}, w, [](float d1, float d2, float a, float b) {
         return Constant(a == b ? (d1 != d2 ? 0.001f : 1.0f) : 0.3f, d1 != d2 && a == b ? 0.5f : 0.0f);
@@ -282,6 +287,7 @@ TEST_F(SecondOrderTest, StoredFunctionChecks) {
         {"real diagonal", "IMDIAG", false, "COS2",
          {"A difference frequency transfer function failed the check for a real", "diagonal."}},
         {"small real part", "SMALLRE", false, "COS2", {}},
+        {"round-off of computed data", "ROUNDOFF", false, "NONE", {}},
     };
     for (const auto& c : cases) {
         Call call;
