@@ -20,6 +20,7 @@ bool Column(std::string_view key, float* values, std::int32_t& count) {
     XSGSIZ(key, size, longest, st);
     if (st == 1) return true;
     if (st != 0) return false;
+    if (!WdVectorFits(key, kMostPoints, "Speed-reduction curve, column " + std::string(key))) return false;
     XSGRVC(key, values, kMostPoints, count, st);
     count = std::clamp(count, 0, kMostPoints);
     return st == 0;
