@@ -138,6 +138,7 @@ void CREUSR(std::int32_t& status) {
     }
     if (TableRefused(static_cast<std::int32_t>(freq.size()), freq.data(), "The wave spectrum is not stored"))
         return void(status = 1);
+    if (!spc::RoomForSpectra(1)) return void(status = 1);
     const std::int32_t scale[2] = {1, 1};
     StoreTable(name, text, scale, freq, dens, status);
     if (status != 0) return void(status = 1);

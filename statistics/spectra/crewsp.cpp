@@ -228,38 +228,16 @@ std::string MemberName(std::string_view prefix, std::int32_t k) {
 
 // Whether n spectra can be numbered in the 8 - p characters after a prefix of p; reported when
 // they cannot.
-// The wave spectra a model holds at most: the lists that name them have room for no more.
-constexpr std::int32_t kMostSpectra = 9999;
-
 // A family of n spectra fits the numbers after the prefix of p characters, and the room the
 // model has left for wave spectra; otherwise it is refused, naming n and the limit.
 bool Numberable(double n, std::size_t p) {
     const double numbers = std::pow(10.0, 8.0 - static_cast<double>(p)) - 1.0;
-    std::int32_t st = 0, stored = 0;
-    TLOPEN(8, st);
-    if (st != 0) return false;
-    EFFLNA("FUN.NAM", "WAV-SPC", kMostSpectra, stored, nullptr, 1);
-    const double room = static_cast<double>(kMostSpectra - std::min(stored, kMostSpectra));
-    if (n <= std::min(numbers, room)) return true;
+    if (n <= numbers) return spc::RoomForSpectra(n);
     MSGPUT("Too many spectra:");
     MSGAIN(1, static_cast<std::int32_t>(std::min(n, 2.0e9)));
-    MSGATX(1, "asked for, more than");
-    if (numbers < room) {
-        MSGAIN(1, static_cast<std::int32_t>(numbers));
-        MSGATX(1, "that can be numbered after the name prefix");
-    } else {
-        MSGATX(1, "the limit of");
-        MSGAIN(1, kMostSpectra);
-        MSGATX(1, "wave spectra");
-        if (stored > 0) {
-            MSGATX(1, "(");
-            MSGAIN(0, stored);
-            MSGATX(1, "are stored, room for");
-            MSGAIN(1, static_cast<std::int32_t>(room));
-            MSGATX(0, ")");
-        }
-    }
-    MSGATX(0, ". Nothing is stored.");
+    MSGATX(1, "asked for, more than the");
+    MSGAIN(1, static_cast<std::int32_t>(numbers));
+    MSGATX(1, "that can be numbered after the name prefix. Nothing is stored.");
     MSGUSE(2);
     return false;
 }
@@ -366,7 +344,7 @@ void Create(Kind kind, std::int32_t mode, std::int32_t form, std::int32_t& statu
         // value_k = min(start + (k - 1) step, end); the family ends with the first not below end.
         // The count is known to within one before the values are made.
         const double estimate = std::floor((static_cast<double>(end) - start) / step) + 1.0;
-        if (estimate > kMostSpectra && !Numberable(estimate, prefix.size())) return void(status = 1);
+        if (estimate > spc::kMostSpectra && !Numberable(estimate, prefix.size())) return void(status = 1);
         for (std::int64_t k = 1;; ++k) {
             const float v = std::min(static_cast<float>(k - 1) * step + start, end);
             values.push_back(v);
@@ -374,7 +352,7 @@ void Create(Kind kind, std::int32_t mode, std::int32_t form, std::int32_t& statu
         }
     }
     const std::int32_t n = static_cast<std::int32_t>(values.size());
-    if (mode != 3 && !Numberable(n, prefix.size())) return void(status = 1);
+    if (!Numberable(n, prefix.size())) return void(status = 1);
 
     // A name in use refuses the command before anything is stored: a family is made whole or
     // not at all.
