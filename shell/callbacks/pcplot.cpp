@@ -158,8 +158,8 @@ void Replay(std::string_view action, bool plot, std::int32_t& status) {
     PCDISF(recorded, status);
     if (status == 0 || !earlier) return;
     // The display redrawn was made in an earlier session, on what that session held.
-    MSGPUT("No display has been made in this session: the last one recorded in the model file,");
-    MSGPUT("made in an earlier session (" + std::string(Trimmed(recorded)) + "), cannot be drawn again.");
+    MSGPUT("No display has been made in this session, and the last one recorded in the");
+    MSGPUT("model file (" + std::string(Trimmed(recorded)) + ", made in an earlier session) cannot be drawn again.");
     MSGUSE(2);
 }
 

@@ -426,7 +426,16 @@ TEST_F(StatisticsSession, TypedListsAreStoredWholeUpToTheirLimit) {
              return "CREATE SPEED-REDUCTION-CURVE SR 'x' " +
                     list(n, [](int k) { return std::to_string(k + 1) + " 0.1"; });
          },
-         "Speed-reduction curve, wave heights", [](int) {}},
+         "Speed-reduction curve, wave heights",
+         [](int n) {
+             std::string text[3] = {std::string(72, ' '), std::string(72, ' '), std::string(72, ' ')};
+             std::vector<float> heights(20), froudes(20);
+             std::int32_t count = 0, st = -9;
+             RSSPDG("GET", "SR", text, count, heights, froudes, st);
+             ASSERT_EQ(st, 0);
+             ASSERT_EQ(count, n);
+             EXPECT_EQ(heights[static_cast<std::size_t>(n - 1)], static_cast<float>(n));
+         }},
         {"return periods", 5,
          [&](int n) { return "DEFINE RETURN-PERIOD " + list(n, [](int k) { return std::to_string(10 * (k + 1)); }); },
          "Return periods",
@@ -497,6 +506,46 @@ TEST_F(StatisticsSession, ARefusedPrintFileChangesNothing) {
     DAGETC("FIL PRT NAME", name);
     EXPECT_EQ(prefix.substr(0, prefix.find_last_not_of(' ') + 1), "p_");
     EXPECT_EQ(name.substr(0, name.find_last_not_of(' ') + 1), "good");
+}
+
+// PLOT as the first command of a reopened session redraws the display the earlier session
+// recorded; when that cannot be drawn (its variable deleted since) it says where it came from.
+TEST_F(StatisticsSession, PlotOfAnEarlierSessionsDisplaySaysWhereItCameFrom) {
+    ASSERT_EQ(Session("SELECT DATA-SET BODY1\n"
+                      "CREATE RESPONSE-VARIABLE CM 'x' USER-SPECIFIED ZERO-SPEED 0 ( 0 0.5 1 0 0 1.0 2 0 )\n"
+                      "DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY CM ) ( ONLY 0 )\n"
+                      "DELETE RESPONSE-VARIABLE FIRST-ORDER ( ONLY CM )\nFILE EXIT\n"),
+              0)
+        << console_;
+    std::ofstream(dir_ / "p.cmd") << "PLOT\nFILE EXIT\n";
+    const std::string command = "cd '" + dir_.string() + "' && TZ=UTC QUILLANE_TEST_NOW=1700000000 '" +
+                                QUILLANE_EXE + "' -L /PREFIX=a_ /NAME=model /STATUS=Old /COMMAND-FILE=p.cmd" +
+                                " </dev/null >p_console.txt 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    console_ = ReadFile(dir_ / "p_console.txt");
+    EXPECT_TRUE(SaidFlat("No display has been made in this session, and the last one recorded in the model file "
+                         "(Dis+RVa+Acc, made in an earlier session) cannot be drawn again."))
+        << console_;
+    EXPECT_TRUE(Said("File p.cmd, line 1: PLOT")) << console_;
+}
+
+// The full short-term table reads no design-wave values: FULL is the whole command, and the
+// next line is a command of its own; the maximum table still takes them all.
+TEST_F(StatisticsSession, FullShortTermOptionAsksNoDesignWave) {
+    ASSERT_EQ(Session("PRINT SHORT-TERM-OPTION FULL\nCREATE SPECIFIC-POINT AFTER 'x' 1 2 3\n"
+                      "PRINT SHORT-TERM-OPTION MAXIMUM YES 0 NO 0 NO 32\nFILE EXIT\n"),
+              0)
+        << console_;
+    EXPECT_TRUE(Said("\nCREATE SPECIFIC-POINT AFTER 'x' 1 2 3\n")) << console_;
+    OpenModel();
+    std::string text(72, ' ');
+    float xyz[3] = {};
+    std::int32_t st = -9;
+    RSSPPG("AFTER", text, xyz, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(xyz[2], 3.0f);
 }
 
 }  // namespace
