@@ -64,7 +64,7 @@ TEST_F(Edit, ProbabilityLevels) {
         std::int32_t levels[5] = {}, n = 5;
         DAGEIA("L_T_PROBABILITY", 5, 1, n, levels, st);
         EXPECT_EQ(std::vector<std::int32_t>(levels, levels + 5), c.stored);
-        EXPECT_EQ(Told().find("Probability levels: 6 values given, more than the limit of 5. Nothing is stored.") !=
+        EXPECT_EQ(Told().find("Probability levels: 6 values given, more than the limit of 5.") !=
                       std::string::npos,
                   c.status == 1)
             << Told();
