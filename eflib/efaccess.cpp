@@ -166,6 +166,16 @@ void ef::ResetAccess() { access = AccessState{}; }
 
 // ---------------------------------------------------------------- existence and names
 
+bool EfRemoveRecord(std::string_view field, std::string_view name) {
+    const Field nam = Known(field);
+    if (!nam.ok || ef::Blank(name)) return false;
+    std::int32_t ix = 0, rec = -1;
+    DSFNDC(nam.table, nam.field, Padded(Trimmed(name), 80), ix, rec);
+    if (rec < 0) return false;
+    DSDELR(nam.table, rec);
+    return true;
+}
+
 bool EFEXIS(std::string_view field, std::string_view type, std::string_view name) {
     const Field nam = Known(field);
     if (!nam.ok) return false;

@@ -553,6 +553,16 @@ void PrintDispatch(std::string_view action, const PrintSettings& p, std::int32_t
         if (Trimmed(c.type) == "WAV-SPR-COS") {
             XSGREA("Space", spacing, st);
             if (st != 0) return void(status = 1);
+            // A finer spacing than the table holds would print it cut and wrong: refused as the
+            // graph refuses it.
+            if (!(spacing > ef::kFinestSpreadingSpacing)) {
+                MSGPUT("Spacing too small. Max value is:");
+                MSGARE(1, ef::kFinestSpreadingSpacing, "Pretty", 7);
+                MSGPUT("Cannot print wave spreading function:");
+                MSGATX(1, Trimmed(name));
+                MSGUSE(2);
+                return void(status = 1);
+            }
         }
         EFPWSF(name, p.orient, spacing);
     } else if (Is(action, "Pri+WST+Acc")) {

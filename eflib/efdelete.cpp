@@ -34,11 +34,48 @@ struct Family {
     const char* hook;
 };
 
-// Deletes the named records of the "Name" vector; status 1 when it cannot be read.
+// The wave directions (degrees) whose wave statistics is the named one.
+std::vector<float> DirectionsUsing(std::string_view name) {
+    const ef::Field dir = ef::Resolve("FWD.DIR"), sta = ef::Resolve("FWD.STA");
+    std::vector<float> degrees(static_cast<std::size_t>(ef::kMaxListNames)), users;
+    if (!dir.ok || !sta.ok) return users;
+    std::int32_t n = 0, rest = 0;
+    EFFWDL(ef::kMaxListNames, n, degrees.data(), rest);
+    for (std::int32_t i = 0; i < n; ++i) {
+        std::int32_t ix = 0, rec = -1;
+        DSFNDI(dir.table, dir.field, EfDirectionKey(degrees[static_cast<std::size_t>(i)]), ix, rec);
+        if (rec > 0 && Trimmed(ef::ReadText(sta, rec, 8)) == Trimmed(name))
+            users.push_back(degrees[static_cast<std::size_t>(i)]);
+    }
+    return users;
+}
+
+// A wave statistics that a direction uses stays: the long-term statistics of the direction
+// would otherwise lose its sea states. True (reported) when one of the names is in use.
+bool StatisticsInUse(const std::vector<std::string>& names) {
+    bool used = false;
+    for (const std::string& name : names) {
+        const std::vector<float> users = DirectionsUsing(name);
+        if (users.empty()) continue;
+        MSGPUT("Wave statistics " + std::string(Trimmed(name)) + " is used by wave direction" +
+               (users.size() > 1 ? "s" : ""));
+        for (float d : users) MSGARE(1, d, "Pretty", 6);
+        MSGATX(0, ": it cannot be deleted.");
+        used = true;
+    }
+    if (!used) return false;
+    MSGPUT("Nothing is deleted.");
+    MSGUSE(2);
+    return true;
+}
+
+// Deletes the named records of the "Name" vector; status 1 when it cannot be read, or when a
+// wave statistics among them is used by a direction (then none is deleted).
 void DeleteSelected(const Family& f, std::int32_t& status) {
     std::int32_t st = 0;
     const std::vector<std::string> names = ef::GetTexts("Name", f.width, st);
     if (st != 0) return void(status = 1);
+    if (std::string_view(f.field) == "WST.NAM" && StatisticsInUse(names)) return void(status = 1);
     const ef::Field nam = ef::Resolve(f.field);
     const bool sn_curves = f.width == 16;
     for (const std::string& name : names) {

@@ -36,7 +36,7 @@ constexpr const char* kPhase = "EFLIB PHASE";
 constexpr std::int32_t kLegendLines = 20;
 constexpr std::int32_t kLegendLength = 20;
 // The finest spacing of a cosine-power graph: 359 points over the half circle.
-constexpr float kFinestSpacing = 0.5027933f;
+constexpr float kFinestSpacing = ef::kFinestSpreadingSpacing;
 constexpr std::int32_t kCosinePoints = 359;
 
 struct GraphState {

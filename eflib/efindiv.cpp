@@ -150,7 +150,7 @@ void Store(std::int32_t rec, float degrees, std::int32_t& status) {
         }
     } else if (Trimmed(distribution) == "PIECEWISE") {
         std::int32_t given = 0;
-        occ = ef::GetReals("OccVec", kMaxHeights, given, st);
+        occ = ef::GetReals("OccVec", "Cumulative numbers of waves", kMaxHeights, given, st);
         if (st != 0) return void(status = 1);
         if (given > n) {
             // A count above the stored heights would name heights that do not exist.

@@ -30,6 +30,10 @@ struct Field {
     bool ok = false;
 };
 Field Resolve(std::string_view name);
+
+// The finest direction spacing of a cosine-power spreading function that its graph and its print
+// table can hold (both have room for 359 directions from -90 to +90 degrees).
+constexpr float kFinestSpreadingSpacing = 0.5027933f;
 // Current directory number (0 when none).
 std::int32_t CurrentDirectory();
 

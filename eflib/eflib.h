@@ -64,6 +64,9 @@ std::int32_t EfDirectionKey(float degrees);
 // name: any record; name: that record; type: a record whose type begins with it; type and
 // name: the named record, when its type begins with it. False for an unknown field.
 bool EFEXIS(std::string_view field, std::string_view type, std::string_view name);
+// Removes the record of the name from the field's table (a command that stored part of what it
+// was asked takes its records back); false when there is none.
+bool EfRemoveRecord(std::string_view field, std::string_view name);
 
 // Names of the records of the field's table whose type begins with the type (every record for
 // a blank type), in key order (wave spectra of "FUN.NAM" with the type "WAV-SPC" in natural

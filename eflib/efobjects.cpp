@@ -85,10 +85,14 @@ std::string GetText(std::string_view key, std::size_t len, std::int32_t& status)
     return Padded(text, len);
 }
 
-std::vector<float> GetReals(std::string_view key, std::int32_t max, std::int32_t& n,
+std::vector<float> GetReals(std::string_view key, std::string_view what, std::int32_t max, std::int32_t& n,
                             std::int32_t& status) {
     std::vector<float> values(static_cast<std::size_t>(max), 0.0f);
     n = 0;
+    if (!WdVectorFits(key, max, what)) {
+        status = 1;
+        return values;
+    }
     XSGRVC(key, values.data(), max, n, status);
     if (status == 1) status = 0;   // an empty column leaves no values under its key
     if (status != 0) n = 0;

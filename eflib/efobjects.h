@@ -44,8 +44,9 @@ std::vector<std::string> FunctionNames(std::string_view type);
 std::string GetText(std::string_view key, std::size_t len, std::int32_t& status);
 
 // Up to `max` reals of a vector key into a zeroed vector of `max`; n the number read (0, with
-// status 0, when the key holds nothing).
-std::vector<float> GetReals(std::string_view key, std::int32_t max, std::int32_t& n,
+// status 0, when the key holds nothing). A key holding more than `max` is refused with status 1,
+// the message naming `what`, the count and the limit.
+std::vector<float> GetReals(std::string_view key, std::string_view what, std::int32_t max, std::int32_t& n,
                             std::int32_t& status);
 
 // A FUN record with its control data and, for n above 0, its points: type (16), the text lines

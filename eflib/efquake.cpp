@@ -71,8 +71,8 @@ void Create(const QuakeKind& kind, std::int32_t& status) {
                           nullptr, nullptr, st);
     } else {
         std::int32_t n = 0, nv = 0, vs = 0;
-        std::vector<float> freq = ef::GetReals("Freq", kFunctionValues, n, st);
-        std::vector<float> value = ef::GetReals("Value", kFunctionValues, nv, vs);
+        std::vector<float> freq = ef::GetReals("Freq", "Frequencies", kFunctionValues, n, st);
+        std::vector<float> value = ef::GetReals("Value", "Values", kFunctionValues, nv, vs);
         if (st != 0 || vs != 0) return void(status = 1);
         if (n != nv) {
             // Unequal columns would pair frequencies with values never given.

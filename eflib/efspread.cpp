@@ -115,11 +115,22 @@ void Store(bool create, std::int32_t& status) {
         return;
     }
     std::int32_t n = 0, nw = 0, ws = 0;
-    std::vector<float> dirs = ef::GetReals("Dir", kMaxPoints, n, st);
-    std::vector<float> weights = ef::GetReals("Weight", kMaxPoints, nw, ws);
-    if (st != 0 || ws != 0) return void(status = 1);
+    std::vector<float> dirs = ef::GetReals("Dir", "Wave spreading function, directions", kMaxPoints, n, st);
+    if (st != 0) return void(status = 1);
+    std::vector<float> weights = ef::GetReals("Weight", "Wave spreading function, weights", kMaxPoints, nw, ws);
+    if (ws != 0) return void(status = 1);
     if (n == 0) {
         MSGPUT("No wave directions specified");
+        MSGPUT("The wave spreading function is not stored");
+        MSGUSE(2);
+        return void(status = 1);
+    }
+    // Weights that are nowhere above zero spread no sea over any direction.
+    const float largest = *std::max_element(weights.begin(), weights.begin() + n);
+    if (!(largest > 0.0f)) {
+        MSGPUT("No weight is above zero (the largest is");
+        MSGARE(1, largest, "Pretty", 6);
+        MSGATX(0, ").");
         MSGPUT("The wave spreading function is not stored");
         MSGUSE(2);
         return void(status = 1);

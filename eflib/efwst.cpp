@@ -160,9 +160,16 @@ const Handles& H() {
     return ws.h;
 }
 
-// A get of the data buffer that delivered its values: 0, or -3 when a longer vector was cut
-// (the framework's report waits in the message buffer).
-bool Got(std::int32_t st) { return st == 0 || st == -3; }
+// A get of the data buffer that delivered all its values.
+bool Got(std::int32_t st) { return st == 0; }
+
+// A column longer than the record holds is refused whole, naming the limit, before it is read.
+// An empty one ("( )") holds no entry: true with empty set, its values none.
+bool Fits(std::string_view key, std::int32_t max, bool& empty) {
+    std::int32_t n = 0, longest = 0, st = 0;
+    empty = XSGSIZ(key, n, longest, st) == 1;
+    return WdVectorFits(key, max, "Wave statistics cells, column " + std::string(Trimmed(key)));
+}
 
 // ------------------------------------------------------------ data-buffer helpers
 
@@ -182,6 +189,9 @@ bool PutText(std::string_view key, std::string_view text, std::size_t len) {
     return st == 0;
 }
 bool GetReals(std::string_view key, std::vector<float>& v, std::int32_t max) {
+    bool empty = false;
+    if (!Fits(key, max, empty)) return false;
+    if (empty) return v.clear(), true;
     v.assign(static_cast<std::size_t>(max), 0.0f);
     std::int32_t n = 0, st = 0;
     XSGRVC(key, v.data(), max, n, st);
@@ -189,6 +199,9 @@ bool GetReals(std::string_view key, std::vector<float>& v, std::int32_t max) {
     return Got(st);
 }
 bool GetInts(std::string_view key, std::vector<std::int32_t>& v, std::int32_t max) {
+    bool empty = false;
+    if (!Fits(key, max, empty)) return false;
+    if (empty) return v.clear(), true;
     v.assign(static_cast<std::size_t>(max), 0);
     std::int32_t n = 0, st = 0;
     XSGIVC(key, v.data(), max, n, st);
@@ -196,6 +209,10 @@ bool GetInts(std::string_view key, std::vector<std::int32_t>& v, std::int32_t ma
     return Got(st);
 }
 bool GetNames(std::string_view key, std::vector<std::string>& names, std::int32_t max) {
+    bool empty = false;
+    if (!Fits(key, max, empty)) return false;
+    names.clear();
+    if (empty) return true;
     std::string area(static_cast<std::size_t>(max) * 8, ' ');
     std::int32_t n = 0, st = 0;
     XSGTVC(key, area, max, n, st, 8);
@@ -566,10 +583,17 @@ Totals Convert(int input, const std::vector<float>& values, const std::vector<st
     return t;
 }
 
-bool NoCells(std::size_t n) {
-    if (n > 0) return false;
-    MSGPUT("No cells in the diagram specified. The");
-    MSGPUT("scatter diagram is not stored");
+// No cells, or cells that together hold nothing (every occurrence or probability 0): refused.
+bool NoCells(std::size_t n, const Totals& t, std::string_view name) {
+    if (n > 0 && t.total > 0.0f) return false;
+    if (n > 0) {
+        MSGPUT("The total of the cells of " + std::string(Trimmed(name)) + " is");
+        MSGARE(1, t.total, "Pretty", 6);
+        MSGATX(0, ": no sea state has a probability. The scatter diagram is not stored");
+    } else {
+        MSGPUT("No cells in the diagram specified. The");
+        MSGPUT("scatter diagram is not stored");
+    }
     MSGUSE(2);
     return true;
 }
@@ -636,7 +660,7 @@ bool StorePlain(const Store& s, int kind) {
     if (ik == 2 ? !GetInts(cols[2], occ, kMaxCells) : !GetReals(cols[2], values, kMaxCells)) return false;
     const std::size_t n = ik == 2 ? occ.size() : values.size();
     const Totals t = Convert(ik, values, occ, n, "scatter diagram", s.name, kind != kHsTp);
-    if (NoCells(n)) return false;
+    if (NoCells(n, t, s.name)) return false;
     hs.resize(n, 0.0f);
     tz.resize(n, 0.0f);
     bool replaced = false;
@@ -692,7 +716,7 @@ bool StoreAllParam(const Store& s) {
     if (ik == 2 ? !GetInts(cols[6], occ, kMaxCells) : !GetReals(cols[6], values, kMaxCells)) return false;
     const std::size_t n = ik == 2 ? occ.size() : values.size();
     const Totals t = Convert(ik, values, occ, n, "all parameter scatter", s.name, true);
-    if (NoCells(n)) return false;
+    if (NoCells(n, t, s.name)) return false;
     for (auto& col : p) col.resize(n, 0.0f);
     // The shared list is opened before anything is written or deleted.
     std::int32_t st = 0;
@@ -773,7 +797,7 @@ bool StoreSpecCell(const Store& s) {
     if (ik == 2) occ.resize(n, 0);
     else values.resize(n, 0.0f);
     const Totals t = Convert(ik, values, occ, n, "scatter diagram", s.name, false);
-    if (NoCells(n)) return false;
+    if (NoCells(n, t, s.name)) return false;
     bool replaced = false;
     const std::int32_t rec = CellRecord(s, n, replaced);
     if (rec < 0) return false;
@@ -797,6 +821,11 @@ bool StoreNordenstrom(const Store& s) {
     for (int c = 0; c < 5; ++c)
         if (!GetReals(kWeather[c], rows[static_cast<std::size_t>(c)], kMaxRows)) return false;
     const std::size_t m = rows[4].size();
+    if (m == 0) {
+        MSGPUT("No weather rows specified. The wave statistics is not stored");
+        MSGUSE(2);
+        return false;
+    }
     par[3] = static_cast<float>(m);
     for (std::size_t j = 0; j < m; ++j)
         for (std::size_t c = 0; c < 5; ++c)

@@ -447,6 +447,29 @@ bool TooLong(std::string_view field, std::string_view what) {
     return true;
 }
 
+// The print settings a refused SET PRINT puts back: it changes nothing.
+struct PrintSettings {
+    static constexpr const char* kInts[] = {"PRINT DESTIN", "PRINT ORIENT", "PRINT SCR-HE", "PRINT PAG-HE",
+                                            "FIL PRT STAT"};
+    static constexpr const char* kTexts[] = {"FIL PRT PRFX", "FIL PRT NAME"};
+    std::int32_t ints[5] = {};
+    std::string texts[2];
+    std::int32_t file_choice = 0;
+    PrintSettings() {
+        for (int i = 0; i < 5; ++i) DAGEIC(kInts[i], ints[i]);
+        for (int i = 0; i < 2; ++i) {
+            texts[i].assign(256, ' ');
+            DAGETC(kTexts[i], texts[i]);
+        }
+        file_choice = set.file_choice;
+    }
+    void Restore() const {
+        for (int i = 0; i < 5; ++i) DACHIC(kInts[i], ints[i]);
+        for (int i = 0; i < 2; ++i) DACHTC(kTexts[i], Trimmed(texts[i]));
+        set.file_choice = file_choice;
+    }
+};
+
 void PrintAccept(std::int32_t& status) {
     Steps step(status);
     std::int32_t old = 0, chosen = 0, orientation = 0, screen = 0, page = 0;
@@ -485,6 +508,18 @@ void PrintAccept(std::int32_t& status) {
     if (!step(st)) return;
     DAACCT("Name", "FIL PRT NAME", new_name, st);
     if (!step(st)) return;
+    // A print file needs a name: a prefix alone (a folder) names no file.
+    std::string stored_name(256, ' ');
+    DAGETC("FIL PRT NAME", stored_name);
+    if (Trimmed(stored_name).empty()) {
+        std::string stored_prefix(256, ' ');
+        DAGETC("FIL PRT PRFX", stored_prefix);
+        MSGPUT("The print file has no name (its prefix is \"" + std::string(Trimmed(stored_prefix)) +
+               "\"): a print file needs one.");
+        MSGPUT("The print settings are not changed.");
+        MSGUSE(2);
+        return void(status = 1);
+    }
 
     std::int32_t selected = 0;   // the destination number of the print file in use
     DAGEIC("FIL PRT STAT", selected);
@@ -794,7 +829,9 @@ void DACSPR(std::string_view action, std::int32_t& status) {
             step(ShowInt("Pline", "PRINT PAG-HE")) && step(ShowInt("Nline", "PRINT SCR-HE")) &&
             step(ShowText("Prfx", "FIL PRT PRFX")) && step(ShowText("Name", "FIL PRT NAME"));
     } else if (CodeIs(action, "Set+Pri+Acc")) {
+        const PrintSettings before;
         PrintAccept(status);
+        if (status != 0) before.Restore();
     } else {
         HandlerIllegal("DACSPR", action, status);
     }

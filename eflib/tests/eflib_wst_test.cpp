@@ -325,11 +325,53 @@ TEST_F(WaveStatistics, RefusalsAndTheirMessages) {
     EXPECT_EQ(Rec("WST", "C"), -1);
 }
 
-TEST_F(WaveStatistics, MoreThan2500CellsKeepTheFirst2500) {
-    std::vector<float> v(2501, 1.0f), p(2501, 0.0004f);
-    ASSERT_EQ(Scatter("BIG", v, v, p), 0);
-    EXPECT_EQ(List("WST.PRB", "BIG").size(), 2500u);
-    EXPECT_TRUE(Said("ERROR from XSGRVC:"));
+// Every cell kind holds 2,500 cells: they are stored whole, one more is refused naming the
+// count and the limit, with nothing stored.
+TEST_F(WaveStatistics, CellListsAreStoredWholeUpTo2500) {
+    const struct {
+        const char* type;
+        const char* input;   // the input item
+        std::vector<const char*> columns;   // the probability input's columns, the last the probability
+        bool names;          // the first two columns are spectrum and spreading names
+    } kinds[] = {
+        {"Scatter Diagram", "Input", {"ProHs", "ProTz", "Prob"}, false},
+        {"ISSC Scatter Diagram", "IInput", {"IProHs", "IProT1", "IProb"}, false},
+        {"Hs-Tp Scatter", "InpTp", {"TpProHs", "TpProTp", "TpProb"}, false},
+        {"All Param Scatter", "InpSpc", {"PHss", "PTps", "PShs", "PHsw", "PTpw", "PShw", "AProb"}, false},
+        {"Wave Spectrum Cells", "InpSC", {"WSiCPb", "SFiCPb", "CeProb"}, true},
+    };
+    int kind = 0;
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.type);
+        ++kind;
+        for (const std::int32_t n : {2500, 2501}) {
+            const std::string name = (n == 2500 ? "FULL" : "OVER") + std::to_string(kind);
+            Head(name, k.type);
+            Text(k.input, "Probability");
+            if (std::string_view(k.type) == "All Param Scatter") Text("SpcTyp", "Ochi Hubble");
+            const std::size_t cells = static_cast<std::size_t>(n);
+            for (std::size_t c = 0; c + 1 < k.columns.size(); ++c) {
+                if (k.names) Names(k.columns[c], std::vector<std::string>(cells, c == 0 ? "SP1" : "NONE"));
+                else Reals(k.columns[c], std::vector<float>(cells, 1.0f + static_cast<float>(c)));
+            }
+            std::vector<float> p(cells, 1.0f / 2500.0f);
+            p.back() = 0.5f;
+            Reals(k.columns.back(), p);
+            Issued();
+            if (n == 2500) {
+                ASSERT_EQ(Cre("Cre+WSt+Acc"), 0) << ::testing::PrintToString(Issued());
+                const std::vector<float> stored = List("WST.PRB", name);
+                ASSERT_EQ(stored.size(), 2500u);
+                EXPECT_EQ(stored.back(), 0.5f);
+            } else {
+                EXPECT_EQ(Cre("Cre+WSt+Acc"), 1);
+                EXPECT_TRUE(Said(": 2501 values given, more than the") && Said("limit of 2500. Nothing is stored."))
+                    << ::testing::PrintToString(Issued());
+                EXPECT_FALSE(Said("truncated"));
+                EXPECT_EQ(Rec("WST", name), -1);
+            }
+        }
+    }
 }
 
 // A change accepted after another statistics was loaded changes the named one only.

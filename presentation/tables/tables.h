@@ -154,7 +154,7 @@ struct RsLimits {
     std::int32_t wave_heights = 25;          // significant wave heights
     std::int32_t graph_points = 500;         // points forming a graph
     std::int32_t name_length = 8;            // characters of a variable name
-    std::int32_t text_length = 50;           // characters of a user's text
+    std::int32_t text_length = 72;           // characters of a user's text (a description line)
 };
 inline constexpr RsLimits RSLIMS{};
 // Short-term responses: one by its number.

@@ -83,6 +83,9 @@ struct PcReplayItem {
     std::string_view kind;
 };
 void PcPlotReplayForTests(std::span<const PcReplayItem> table);
+// DISPLAY tells PLOT that this session has made a display of its own (PLOT otherwise redraws the
+// one the model file recorded in an earlier session).
+void PcDisplayMade();
 void PCPRIF(std::string_view action, std::int32_t& status);   // PRINT
 void PCREAD(std::string_view action, std::int32_t& status);   // FILE READ
 // FILE READ options ("Fil+Opt+Acc": characters 9 to 11 read "Acc"): "KinMatI" ("Yes" 1,

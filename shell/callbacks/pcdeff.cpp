@@ -164,18 +164,13 @@ std::int32_t ShowLeading(const char* key, const char* field, Get get, Put put) {
     return st;
 }
 
-// Reads up to five values of the vector; more are cut with the notice and still stored.
+// Reads up to five values of the vector; more are refused whole, naming the limit (st 1).
 template <typename T, typename Get>
-void FiveValues(const char* field, Get get, const char* line1, const char* line2, std::array<T, 5>& values,
-                std::int32_t& st) {
+void FiveValues(const char* field, Get get, const char* what, std::array<T, 5>& values, std::int32_t& st) {
     values.fill(T{0});
+    if (!WdVectorFits(field, 5, what)) return void(st = 1);
     std::int32_t count = 0;
     get(field, values.data(), 5, count, st);
-    if (st == 0) return;
-    MSGPUT(line1);
-    MSGPUT(line2);
-    MSGUSE(2);
-    st = 0;
 }
 
 void DefineWork(std::string_view action, std::int32_t& status) {
@@ -250,8 +245,7 @@ void DefineWork(std::string_view action, std::int32_t& status) {
         if (!step(st)) return;
     } else if (PcCodeIs(action, "Def+LTP+Acc")) {
         std::array<std::int32_t, 5> levels{};
-        FiveValues("Prob", &XSGIVC, "The user may only define 5 probability levels which",
-                   "will be used in calculation of long term probabilities", levels, st);
+        FiveValues("Prob", &XSGIVC, "Probability levels", levels, st);
         if (step(st)) DAPUIA("L_T_PROBABILITY", 5, levels.data(), 1, st), step(st);
     } else if (PcCodeIs(action, "Def+Pre+Acc")) {
         bool first = true;
@@ -279,8 +273,7 @@ void DefineWork(std::string_view action, std::int32_t& status) {
         }
     } else if (PcCodeIs(action, "Def+ReP+Acc")) {
         std::array<float, 5> periods{};
-        FiveValues("Period", &XSGRVC, "The user may only define 5 return periods which",
-                   "will be used in the print of long term probabilities", periods, st);
+        FiveValues("Period", &XSGRVC, "Return periods", periods, st);
         if (step(st)) DAPURA("RETURN PERIOD", 5, periods.data(), 1, st), step(st);
     } else if (PcCodeIs(action, "Def+SpR+Acc")) {
         std::int32_t logical = 0;

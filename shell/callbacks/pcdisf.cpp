@@ -726,6 +726,7 @@ void PCDISF(std::string_view action, std::int32_t& status) {
     if (accept && status == 0) {
         DACHTC("DISPLAY ACTION", c.action);
         DACHTC("DISPLAY ORIGIN", "QUILLANE FREQ");
+        PcDisplayMade();
     }
     std::int32_t st = 0;
     if (c.display_begun) DWEDIS(st);

@@ -123,6 +123,7 @@ void Restore(const PcReplayItem& r, std::int32_t& status) {
 }
 
 std::span<const PcReplayItem> replay_override;
+bool displayed_in_session = false;
 
 std::span<const PcReplayItem> Table() {
     static std::vector<PcReplayItem> items = [] {
@@ -148,17 +149,24 @@ void Replay(std::string_view action, bool plot, std::int32_t& status) {
         return;
     }
     if (plot) DACHIC("DISP DESTINA", 2);
+    const bool earlier = !displayed_in_session;
     AICLBF();
     for (const PcReplayItem& r : Table()) {
         Restore(r, status);
         if (status != 0) return;
     }
     PCDISF(recorded, status);
+    if (status == 0 || !earlier) return;
+    // The display redrawn was made in an earlier session, on what that session held.
+    MSGPUT("No display has been made in this session, and the last one recorded in the");
+    MSGPUT("model file (" + std::string(Trimmed(recorded)) + ", made in an earlier session) cannot be drawn again.");
+    MSGUSE(2);
 }
 
 }  // namespace
 
 void PcPlotReplayForTests(std::span<const PcReplayItem> table) { replay_override = table; }
+void PcDisplayMade() { displayed_in_session = true; }
 
 void PCPLOT(std::string_view action, std::int32_t& status) {
     std::int32_t destination = 1;

@@ -157,7 +157,7 @@ TEST_F(SelectionSession, DescriptionOverItsLimit) {
                                   << "% a comment\n" << command << "\nFILE EXIT\n";
     ASSERT_EQ(Run("s_", "s.cmd"), 1);
     const std::string console = ReadFile(dir_ / "s_console.txt");
-    EXPECT_NE(console.find("Description: the text has 87 characters; at most 80 are taken."), std::string::npos)
+    EXPECT_NE(console.find("Description: the text has 87 characters; at most 72 are taken."), std::string::npos)
         << console;
     EXPECT_NE(console.find("File s.cmd, line 3: " + command), std::string::npos) << console;
     // The overview of the wave spectra on the console lists those of the command before.

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,14 @@ protected:
     }
 
     bool Said(const std::string& text) const { return console_.find(text) != std::string::npos; }
+    // The same with the console's line breaks and indents read as single blanks (a long message
+    // is wrapped).
+    bool SaidFlat(const std::string& text) const {
+        std::istringstream in(console_);
+        std::string word, flat;
+        while (in >> word) flat += word + " ";
+        return flat.find(text) != std::string::npos;
+    }
 
     std::string console_;
 
@@ -255,6 +265,25 @@ TEST_F(StatisticsSession, EveryRefusedCommandEndsTheCommandFile) {
         {"SELECT DATA-SET BODY1\n",
          "CREATE RESPONSE-VARIABLE BIG 'x' USER-SPECIFIED ZERO-SPEED 0 ( 0 0.5 1e25 0 0 1.0 2 0 )",
          "The value 1.000E+25 is too large for the store"},
+        // Values that hold nothing, out of range or unprintable, refused where they are typed.
+        {"", "CREATE WAVE-SPREADING-FUNCTION SP 'x' USER-DEFINED ( 30 -0.5 -30 -0.5 0 -1 )",
+         "No weight is above zero (the largest is -0.5)."},
+        {"", "CREATE WAVE-STATISTICS S0 'x' SCATTER-DIAGRAM OCCURENCE ( 1 5 0 2 6 0 )",
+         "The total of the cells of S0 is 0.0: no sea state"},
+        {"", "CREATE WAVE-STATISTICS S0 'x' SCATTER-DIAGRAM OCCURENCE ( )", "No cells in the diagram specified."},
+        {"", "CREATE WAVE-SPECTRUM U1 'x' USER-SPECIFIED ( )", "No wave frequencies specified"},
+        {"", "PRINT SHORT-TERM-OPTION MAXIMUM YES -1 NO 0 NO 32", "Cut-off Period: -1 is too small. It must be >= 0."},
+        {"", "PRINT SHORT-TERM-OPTION MAXIMUM YES 0 NO 0 YES -32",
+         "100-year Wave Height: -32 is too small. It must be > 0."},
+        {"", "CREATE SPECIFIC-POINT BOW 'a\x1b[31m' 1 2 3",
+         "Description: the text holds the control character 27 (decimal) at column 2;"},
+        {"", "CREATE SPECIFIC-POINT BOW 'ddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddd' 1 2 3",
+         "Description: the text has 73 characters; at most 72 are taken."},
+        // The table would hold the directions from -90 up to where its room ends.
+        {"CREATE WAVE-SPREADING-FUNCTION C2 'c' COSINE-POWER 2\n", "PRINT WAVE-SPREADING-FUNCTION C2 0.1",
+         "Spacing too small. Max value is: 0.5027933"},
+        {"ASSIGN WAVE-STATISTICS 0.0 ZEV-NA\nASSIGN WAVE-STATISTICS 90.0 ZEV-NA\n",
+         "DELETE WAVE-STATISTICS ( ONLY ZEV-NA )", "Wave statistics ZEV-NA is used by wave directions 0.0 90.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -383,6 +412,184 @@ TEST_F(StatisticsSession, SettingsThatCannotBeDrawnAreResetWhenTheModelFileOpens
     EXPECT_EQ(fixed, 0);
     EXPECT_EQ(left, 60);
     EXPECT_EQ(mm, 2.0f);
+}
+
+// A list is stored whole up to the size of its store and refused one past it, naming the count
+// and the limit, with nothing stored and the command file ended.
+TEST_F(StatisticsSession, TypedListsAreStoredWholeUpToTheirLimit) {
+    const auto list = [](int n, const std::function<std::string(int)>& entry) {
+        std::string s = "( ";
+        for (int k = 0; k < n; ++k) s += entry(k) + " ";
+        return s + ")";
+    };
+    const auto frequency = [](int k) { return 0.1f + 0.002f * static_cast<float>(k); };
+    const auto direction = [](int k) { return -90.0f + 0.5f * static_cast<float>(k); };
+    struct Case {
+        const char* name;
+        int limit;
+        std::function<std::string(int)> command;   // the command with a list of n entries
+        const char* refusal;                       // before ": <n> values given, ..."
+        std::function<void(int)> stored;           // what the model holds after n entries
+    };
+    const Case cases[] = {
+        {"user spectrum", 1001,
+         [&](int n) {
+             return "CREATE WAVE-SPECTRUM U1 'x' USER-SPECIFIED " +
+                    list(n, [&](int k) { return std::to_string(frequency(k)) + " 1.0"; });
+         },
+         "Wave spectrum table, frequencies",
+         [&](int n) {
+             const std::vector<float> w = Frequencies("U1");
+             ASSERT_EQ(static_cast<int>(w.size()), n);
+             EXPECT_NEAR(w.back(), frequency(n - 1), 1e-5f);
+         }},
+        {"spreading function", 360,
+         [&](int n) {
+             return "CREATE WAVE-SPREADING-FUNCTION SP 'x' USER-DEFINED " +
+                    list(n, [&](int k) { return std::to_string(direction(k)) + " 1.0"; });
+         },
+         "Wave spreading function, directions",
+         [&](int n) {
+             const std::vector<float> d = Frequencies("SP");   // in radians
+             ASSERT_EQ(static_cast<int>(d.size()), n);
+             EXPECT_NEAR(d.back(), direction(n - 1) * 0.017453292f, 1e-5f);
+         }},
+        {"scatter diagram", 2500,
+         [&](int n) {
+             return "CREATE WAVE-STATISTICS S1 'x' SCATTER-DIAGRAM OCCURENCE " +
+                    list(n, [](int k) { return std::to_string(1 + k % 50) + " " + std::to_string(3 + k / 50) + " 1"; }) +
+                    "\nPRINT WAVE-STATISTICS ( S1 )";
+         },
+         "Wave statistics cells, column OccHs",
+         [&](int n) {
+             EXPECT_TRUE(EFEXIS("WST.NAM", " ", "S1"));
+             EXPECT_TRUE(SaidFlat("Total number of occurences: " + std::to_string(n) + " ")) << console_;
+         }},
+        {"speed-reduction curve", 10,
+         [&](int n) {
+             return "CREATE SPEED-REDUCTION-CURVE SR 'x' " +
+                    list(n, [](int k) { return std::to_string(k + 1) + " 0.1"; });
+         },
+         "Speed-reduction curve, wave heights",
+         [](int n) {
+             std::string text[3] = {std::string(72, ' '), std::string(72, ' '), std::string(72, ' ')};
+             std::vector<float> heights(20), froudes(20);
+             std::int32_t count = 0, st = -9;
+             RSSPDG("GET", "SR", text, count, heights, froudes, st);
+             ASSERT_EQ(st, 0);
+             ASSERT_EQ(count, n);
+             EXPECT_EQ(heights[static_cast<std::size_t>(n - 1)], static_cast<float>(n));
+         }},
+        {"return periods", 5,
+         [&](int n) { return "DEFINE RETURN-PERIOD " + list(n, [](int k) { return std::to_string(10 * (k + 1)); }); },
+         "Return periods",
+         [&](int n) {
+             for (int k = 1; k <= n; ++k) EXPECT_EQ(Setting("RETURN PERIOD", k), 10.0f * static_cast<float>(k));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int n : {c.limit - 1, c.limit}) {
+            ASSERT_EQ(Session(c.command(n) + "\nFILE EXIT\n"), 0) << console_;
+            OpenModel();
+            c.stored(n);
+            CloseModel();
+        }
+        ASSERT_EQ(Session(c.command(c.limit + 1) + "\nFILE EXIT\n"), 1) << console_;
+        EXPECT_TRUE(SaidFlat(std::string(c.refusal) + ": " + std::to_string(c.limit + 1) +
+                             " values given, more than the limit of " + std::to_string(c.limit) +
+                             ". Nothing is stored."))
+            << console_;
+        EXPECT_FALSE(Said("truncated")) << console_;
+        OpenModel();
+        for (const char* name : {"U1", "SP"}) EXPECT_EQ(Frequencies(name), std::vector<float>{}) << name;
+        EXPECT_FALSE(EFEXIS("WST.NAM", " ", "S1"));
+        std::vector<float> periods;
+        for (int k = 1; k <= 5; ++k) periods.push_back(Setting("RETURN PERIOD", k));
+        EXPECT_NE(periods, (std::vector<float>{10.0f, 20.0f, 30.0f, 40.0f, 50.0f}));
+        CloseModel();
+    }
+}
+
+// A family of spectra past the room the model has for them is refused before anything is
+// stored; up to the limit every member is made, one more single spectrum is refused.
+TEST_F(StatisticsSession, SpectraPastTheirLimitAreRefusedBeforeAnythingIsStored) {
+    ASSERT_EQ(Session("CREATE WAVE-SPECTRUM SEA 'x' PIERSON-MOSKOWITZ SINGLE 4 8\n"
+                      "CREATE WAVE-SPECTRUM X 'x' PIERSON-MOSKOWITZ FULL-RANGE 1 1000 0.0001\nFILE EXIT\n"),
+              1);
+    EXPECT_TRUE(SaidFlat("Too many spectra: 9990001 asked for, more than the limit of 9999 wave spectra "
+                         "(1 stored, room for 9998). Nothing is stored."))
+        << console_;
+    EXPECT_FALSE(Said("Creating full range")) << console_;
+    EXPECT_LT(fs::file_size(dir_ / "a_model.MOD"), 20u << 20);
+    OpenModel();
+    EXPECT_NE(Parameters("SEA"), std::vector<float>{});
+    EXPECT_EQ(Parameters("X1"), std::vector<float>{});
+    CloseModel();
+
+    ASSERT_EQ(Session("CREATE WAVE-SPECTRUM X 'x' PIERSON-MOSKOWITZ FULL-RANGE 1 9998 1\n"
+                      "CREATE WAVE-SPECTRUM Y 'x' PIERSON-MOSKOWITZ SINGLE 4 8\n"
+                      "CREATE WAVE-SPECTRUM Z 'x' PIERSON-MOSKOWITZ SINGLE 4 8\nFILE EXIT\n"),
+              1);
+    EXPECT_TRUE(SaidFlat("Too many spectra: 1 asked for, more than the limit of 9999 wave spectra "
+                         "(9999 stored, room for 0). Nothing is stored."))
+        << console_;
+    OpenModel();
+    EXPECT_EQ(Parameters("X9998").at(2), 9998.0f);   // its Tz
+    EXPECT_EQ(Parameters("Y").at(2), 8.0f);
+    EXPECT_EQ(Parameters("Z"), std::vector<float>{});
+}
+
+// A refused SET PRINT changes nothing: the print file set before stays, and a print to it works.
+TEST_F(StatisticsSession, ARefusedPrintFileChangesNothing) {
+    ASSERT_EQ(Session("SET PRINT FILE p_ good\nSET PRINT FILE results/ ''\nFILE EXIT\n"), 1);
+    EXPECT_TRUE(Said("The print file has no name (its prefix is \"results/\"): a print file needs one.")) << console_;
+    OpenModel();
+    std::string prefix(256, ' '), name(256, ' ');
+    DAGETC("FIL PRT PRFX", prefix);
+    DAGETC("FIL PRT NAME", name);
+    EXPECT_EQ(prefix.substr(0, prefix.find_last_not_of(' ') + 1), "p_");
+    EXPECT_EQ(name.substr(0, name.find_last_not_of(' ') + 1), "good");
+}
+
+// PLOT as the first command of a reopened session redraws the display the earlier session
+// recorded; when that cannot be drawn (its variable deleted since) it says where it came from.
+TEST_F(StatisticsSession, PlotOfAnEarlierSessionsDisplaySaysWhereItCameFrom) {
+    ASSERT_EQ(Session("SELECT DATA-SET BODY1\n"
+                      "CREATE RESPONSE-VARIABLE CM 'x' USER-SPECIFIED ZERO-SPEED 0 ( 0 0.5 1 0 0 1.0 2 0 )\n"
+                      "DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY CM ) ( ONLY 0 )\n"
+                      "DELETE RESPONSE-VARIABLE FIRST-ORDER ( ONLY CM )\nFILE EXIT\n"),
+              0)
+        << console_;
+    std::ofstream(dir_ / "p.cmd") << "PLOT\nFILE EXIT\n";
+    const std::string command = "cd '" + dir_.string() + "' && TZ=UTC QUILLANE_TEST_NOW=1700000000 '" +
+                                QUILLANE_EXE + "' -L /PREFIX=a_ /NAME=model /STATUS=Old /COMMAND-FILE=p.cmd" +
+                                " </dev/null >p_console.txt 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    console_ = ReadFile(dir_ / "p_console.txt");
+    EXPECT_TRUE(SaidFlat("No display has been made in this session, and the last one recorded in the model file "
+                         "(Dis+RVa+Acc, made in an earlier session) cannot be drawn again."))
+        << console_;
+    EXPECT_TRUE(Said("File p.cmd, line 1: PLOT")) << console_;
+}
+
+// The full short-term table reads no design-wave values: FULL is the whole command, and the
+// next line is a command of its own; the maximum table still takes them all.
+TEST_F(StatisticsSession, FullShortTermOptionAsksNoDesignWave) {
+    ASSERT_EQ(Session("PRINT SHORT-TERM-OPTION FULL\nCREATE SPECIFIC-POINT AFTER 'x' 1 2 3\n"
+                      "PRINT SHORT-TERM-OPTION MAXIMUM YES 0 NO 0 NO 32\nFILE EXIT\n"),
+              0)
+        << console_;
+    EXPECT_TRUE(Said("\nCREATE SPECIFIC-POINT AFTER 'x' 1 2 3\n")) << console_;
+    OpenModel();
+    std::string text(72, ' ');
+    float xyz[3] = {};
+    std::int32_t st = -9;
+    RSSPPG("AFTER", text, xyz, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(xyz[2], 3.0f);
 }
 
 }  // namespace

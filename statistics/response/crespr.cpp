@@ -14,12 +14,13 @@ namespace {
 constexpr std::int32_t kMostPoints = 10;
 
 // The column of the matrix item (at most 10 values); count 0 when it holds none.
-bool Column(std::string_view key, float* values, std::int32_t& count) {
+bool Column(std::string_view key, std::string_view what, float* values, std::int32_t& count) {
     count = 0;
     std::int32_t size = 0, longest = 0, st = 0;
     XSGSIZ(key, size, longest, st);
     if (st == 1) return true;
     if (st != 0) return false;
+    if (!WdVectorFits(key, kMostPoints, "Speed-reduction curve, " + std::string(what))) return false;
     XSGRVC(key, values, kMostPoints, count, st);
     count = std::clamp(count, 0, kMostPoints);
     return st == 0;
@@ -33,7 +34,7 @@ void CRESPR(std::string_view name, std::string_view text, std::int32_t& status) 
                             rsp::Padded("Froude number", 72)};
     float hs[kMostPoints] = {}, froudes[kMostPoints] = {};
     std::int32_t nhs = 0, count = 0;
-    if (!Column("UHs", hs, nhs) || !Column("UFro", froudes, count)) return void(status = 1);
+    if (!Column("UHs", "wave heights", hs, nhs) || !Column("UFro", "Froude numbers", froudes, count)) return void(status = 1);
     if (count < 1) {
         MSGPUT("No values for a user specifed Speed-reduction");
         MSGPUT("curve given. The curve is not stored");

@@ -25,19 +25,24 @@ using spc::Trim;
 constexpr std::int32_t kHeadings = 360;
 constexpr std::int32_t kRows2D = kHeadings * kSpectrumPoints;
 
-bool ReadVector(std::string_view key, std::vector<float>& values, std::int32_t max_count) {
+bool ReadVector(std::string_view key, std::string_view what, std::vector<float>& values, std::int32_t max_count) {
+    // A longer list than the table holds is refused whole, naming the limit.
+    if (!WdVectorFits(key, max_count, "Wave spectrum table, " + std::string(what))) return false;
+    std::int32_t n = 0, longest = 0, st = 0;
+    values.clear();
+    // An empty list "( )" leaves nothing under its key: no values, said by the caller.
+    if (XSGSIZ(key, n, longest, st) == 1) return true;
     values.assign(static_cast<std::size_t>(max_count), 0.0f);
-    std::int32_t n = 0, st = 0;
     XSGRVC(key, values.data(), max_count, n, st);
-    // A longer list is cut to the maximum by the read, which reports it (-3).
-    if (st != 0 && st != -3) return false;
+    if (st != 0) return false;
     values.resize(static_cast<std::size_t>(std::clamp(n, 0, max_count)));
     return true;
 }
 
 // The pairs of the dialog, sorted by frequency: false when a read failed.
 bool ReadPairs(std::vector<float>& freq, std::vector<float>& dens) {
-    if (!ReadVector("Freq", freq, kSpectrumPoints) || !ReadVector("Dens", dens, kSpectrumPoints))
+    if (!ReadVector("Freq", "frequencies", freq, kSpectrumPoints) ||
+        !ReadVector("Dens", "densities", dens, kSpectrumPoints))
         return false;
     const std::size_t n = std::min(freq.size(), dens.size());
     freq.resize(n);
@@ -133,6 +138,7 @@ void CREUSR(std::int32_t& status) {
     }
     if (TableRefused(static_cast<std::int32_t>(freq.size()), freq.data(), "The wave spectrum is not stored"))
         return void(status = 1);
+    if (!spc::RoomForSpectra(1)) return void(status = 1);
     const std::int32_t scale[2] = {1, 1};
     StoreTable(name, text, scale, freq, dens, status);
     if (status != 0) return void(status = 1);
@@ -146,8 +152,8 @@ void CREU2D(std::int32_t& status) {
     std::string name, text[3];
     if (!NewRecord(name, text, status)) return;
     std::vector<float> head, freq, dens;
-    if (!ReadVector("Head", head, kRows2D) || !ReadVector("Freq-2D", freq, kRows2D) ||
-        !ReadVector("Dens-2D", dens, kRows2D))
+    if (!ReadVector("Head", "headings", head, kRows2D) || !ReadVector("Freq-2D", "frequencies", freq, kRows2D) ||
+        !ReadVector("Dens-2D", "densities", dens, kRows2D))
         return void(status = 1);
     const std::int32_t n = static_cast<std::int32_t>(std::min({head.size(), freq.size(), dens.size()}));
     if (n == 0) {

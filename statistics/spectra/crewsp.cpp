@@ -2,6 +2,7 @@
 // as a full range of periods or over the periods of a scatter diagram, and rewriting a stored
 // one from the change dialog. One table describes the members; one frame creates and one
 // changes every member.
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -227,12 +228,16 @@ std::string MemberName(std::string_view prefix, std::int32_t k) {
 
 // Whether n spectra can be numbered in the 8 - p characters after a prefix of p; reported when
 // they cannot.
+// A family of n spectra fits the numbers after the prefix of p characters, and the room the
+// model has left for wave spectra; otherwise it is refused, naming n and the limit.
 bool Numberable(double n, std::size_t p) {
-    const double limit = std::pow(10.0, 8.0 - static_cast<double>(p)) - 1.0;
-    if (n <= limit) return true;
-    MSGPUT("Too many spectra: at most");
-    MSGAIN(1, static_cast<std::int32_t>(limit));
-    MSGATX(1, "can be numbered after the name prefix");
+    const double numbers = std::pow(10.0, 8.0 - static_cast<double>(p)) - 1.0;
+    if (n <= numbers) return spc::RoomForSpectra(n);
+    MSGPUT("Too many spectra:");
+    MSGAIN(1, static_cast<std::int32_t>(std::min(n, 2.0e9)));
+    MSGATX(1, "asked for, more than the");
+    MSGAIN(1, static_cast<std::int32_t>(numbers));
+    MSGATX(1, "that can be numbered after the name prefix. Nothing is stored.");
     MSGUSE(2);
     return false;
 }
@@ -339,7 +344,7 @@ void Create(Kind kind, std::int32_t mode, std::int32_t form, std::int32_t& statu
         // value_k = min(start + (k - 1) step, end); the family ends with the first not below end.
         // The count is known to within one before the values are made.
         const double estimate = std::floor((static_cast<double>(end) - start) / step) + 1.0;
-        if (!Numberable(estimate - 1.0, prefix.size())) return void(status = 1);
+        if (estimate > spc::kMostSpectra && !Numberable(estimate, prefix.size())) return void(status = 1);
         for (std::int64_t k = 1;; ++k) {
             const float v = std::min(static_cast<float>(k - 1) * step + start, end);
             values.push_back(v);
@@ -347,7 +352,7 @@ void Create(Kind kind, std::int32_t mode, std::int32_t form, std::int32_t& statu
         }
     }
     const std::int32_t n = static_cast<std::int32_t>(values.size());
-    if (mode != 3 && !Numberable(n, prefix.size())) return void(status = 1);
+    if (!Numberable(n, prefix.size())) return void(status = 1);
 
     // A name in use refuses the command before anything is stored: a family is made whole or
     // not at all.
@@ -387,16 +392,23 @@ void Create(Kind kind, std::int32_t mode, std::int32_t form, std::int32_t& statu
     std::string text[3];
     spc::FixedLines(text);
     float par[9] = {};
+    // A member that cannot be stored takes the ones stored before it back out: a family is
+    // made whole or not at all.
+    const auto undo = [&](std::int32_t made) {
+        for (std::int32_t j = made; j >= 1; --j)
+            EfRemoveRecord("FUN.NAM", mode == 3 ? name : MemberName(prefix, j));
+        status = 1;
+    };
     for (std::int32_t k = 1; k <= n; ++k) {
         const float v = values[static_cast<std::size_t>(k - 1)];
         std::string sname = mode == 3 ? name : MemberName(prefix, k);
         text[0] = mode == 3 ? descr : FamilyLine(descr, mb.symbol, omega, v);
         if (!Evaluate(kind, m, v, par)) {
             spc::NotStored(sname, "its ordinates could not be evaluated");
-            return void(status = 1);
+            return undo(k - 1);
         }
         const std::int32_t scale[2] = {1, 1};
-        if (!Store(sname, mb.type, text, scale, mb.npar, par)) return void(status = 1);
+        if (!Store(sname, mb.type, text, scale, mb.npar, par)) return undo(k);
         if (mode != 3) continue;
         MSGPUT(mb.created);
         MSGATX(1, Trim(sname));

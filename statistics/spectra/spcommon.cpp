@@ -2,9 +2,11 @@
 // work area and the spectral values of a table, shared by the create and change routines.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "database/dalib/dalib.h"
+#include "eflib/eflib.h"
 #include "shell/results/directory.h"
 #include "statistics/spectra/spint.h"
 #include "support/messag/messag.h"
@@ -100,6 +102,24 @@ void NotStored(std::string_view name, std::string_view what) {
     MSGFTX(Trim(name));
     MSGATX(1, what);
     MSGUSE(2);
+}
+
+bool RoomForSpectra(double n) {
+    std::int32_t st = 0, stored = 0;
+    TLOPEN(8, st);
+    if (st != 0) return false;
+    EFFLNA("FUN.NAM", "WAV-SPC", kMostSpectra, stored, nullptr, 1);
+    const std::int32_t room = kMostSpectra - std::min(stored, kMostSpectra);
+    if (n <= room) return true;
+    MSGPUT("Too many spectra:");
+    MSGAIN(1, static_cast<std::int32_t>(std::min(n, 2.0e9)));
+    MSGATX(1, "asked for, more than the limit of");
+    MSGAIN(1, kMostSpectra);
+    MSGATX(1, "wave spectra");
+    if (stored > 0) MSGATX(1, "(" + std::to_string(stored) + " stored, room for " + std::to_string(room) + ")");
+    MSGATX(0, ". Nothing is stored.");
+    MSGUSE(2);
+    return false;
 }
 
 void TableValues(std::int32_t m, const float* w, const float* s, float& hs, float& tz) {

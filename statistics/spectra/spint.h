@@ -55,6 +55,12 @@ void NameUsed(std::string_view name);
 // The report of a failed store or evaluation of the named spectrum, severity 2.
 void NotStored(std::string_view name, std::string_view what);
 
+// The wave spectra a model holds at most: the lists that name them have room for no more.
+inline constexpr std::int32_t kMostSpectra = 9999;
+// True when n more wave spectra fit beside those stored; otherwise the refusal naming n, the
+// limit and the room left (severity 2), and false.
+bool RoomForSpectra(double n);
+
 // Hs and Tz of a table of m ascending frequencies and densities, interpolated onto 1001
 // equidistant frequencies from the first to the last (0 and 0 for a single frequency).
 void TableValues(std::int32_t m, const float* w, const float* s, float& hs, float& tz);

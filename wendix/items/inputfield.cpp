@@ -256,6 +256,21 @@ WdMenuItem* field_copy(const WdMenuItem* source, WdMenuItem* new_parent) {
 
 // ---------------------------------------------------------------- validation and messages
 
+namespace {
+
+// A text with a control character (an escape, a bell, a NUL) would reach the model file and
+// every table and graph that shows it: refused where it is typed.
+constexpr int kControlCharacter = -10;
+std::size_t control_character(std::string_view t) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        if (c < 0x20 || c == 0x7f) return i;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
 int WdFieldValidate(WdMenuItem* item, const WdText& text) {
     auto* d = field_data(item);
     if (!d) return -9;
@@ -287,6 +302,7 @@ int WdFieldValidate(WdMenuItem* item, const WdText& text) {
             break;
         case WD_FT_TEXT:
             if (static_cast<int>(t.size()) > d->length) return -9;
+            if (control_character(t) != std::string::npos) return kControlCharacter;
             break;
         default: return -9;
     }
@@ -332,6 +348,13 @@ void WdFieldReport(WdMenuItem* item, const WdText& text, int code) {
     // a text field refuses a text over its length limit: the message says the limit
     const bool text_too_long = d->field_type == WD_FT_TEXT && code == -9 && text &&
                                static_cast<int>(text->size()) > d->length;
+    if (d->field_type == WD_FT_TEXT && code == kControlCharacter && text) {
+        const std::size_t at = control_character(*text);
+        WdMsgQueue((item->Label() ? *item->Label() + ": the" : std::string("The")) + " text holds the control character " +
+                   std::to_string(static_cast<unsigned char>((*text)[at])) + " (decimal) at column " +
+                   std::to_string(at + 1) + "; a text takes printable characters only.\n");
+        return;
+    }
     if (d->field_type == WD_FT_TEXT && code != -3 && !text_too_long) return;
     if (!text || trim(*text).empty()) {
         if (item->Label()) {

@@ -99,6 +99,8 @@ struct DriverState {
         std::string file;
         int line = 0;
         std::string text;
+        int first_line = 0;       // the line on which the command being entered began
+        std::string first_text;
     } at;
 };
 DriverState drv;
@@ -285,10 +287,36 @@ void input_file_error() {
     WdMsgQueue("Input file error. Please correct command.\n");
     WdMsgQueue("Forgot Exit at end of input file or\n");
     WdMsgQueue("FORCED-EXIT on command line?");
-    if (drv.reading && drv.at.valid)
+    if (drv.reading && drv.at.valid) {
         WdMsgQueue("\nFile " + drv.at.file + ", line " + std::to_string(drv.at.line) + ": " + drv.at.text);
+        // A command short of its last values took the next line for them: its own line is
+        // named too.
+        if (drv.at.first_line != drv.at.line)
+            WdMsgQueue("\nThe command began on line " + std::to_string(drv.at.first_line) + ": " +
+                       drv.at.first_text);
+    }
     WdMsgFlush(kWdMsgError, 0);
     forced_exit(" *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n", 1);
+}
+
+// The end of the input while a command is still being entered (a list or text left open, a
+// dialog short of its last values): the command is not done, the run fails naming where the
+// command began and the last line read.
+bool command_open() { return drv.stack.size() > 1 || drv.pending.has_value(); }
+
+void end_of_input_exit() {
+    if (command_open()) {
+        WdMsgQueue("\nThe input ended in the middle of a command: it is not done.");
+        if (drv.at.valid) {
+            WdMsgQueue("\nFile " + drv.at.file + ", line " + std::to_string(drv.at.first_line) + ": " +
+                       drv.at.first_text);
+            if (drv.at.first_line != drv.at.line)
+                WdMsgQueue("\nThe last line read was line " + std::to_string(drv.at.line) + ": " + drv.at.text);
+        }
+        WdMsgFlush(kWdMsgError, 0);
+        forced_exit(" *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n", 1);
+    }
+    forced_exit(" *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n", 0);
 }
 
 void input_error(WdMenuItem*) {
@@ -1103,14 +1131,32 @@ int WdTtyInputFile() {
             ++f.line;
             ++f.read;
             if (!line.empty() && line.back() == '\n') line.pop_back();
+            const std::size_t nul = line.find('\0');
+            if (nul != std::string::npos) line = line.substr(0, nul) + "<NUL>" + line.substr(nul + 1);
             WdMsgQueue(line + "\n");
             WdMsgFlush(kWdMsgEcho, 0);
             read_any = true;
+            if (!drv.at.valid || !command_open() || drv.at.file != f.name) {
+                drv.at.first_line = f.line - 1;
+                drv.at.first_text = line;
+            }
             drv.at.valid = true;
             drv.at.file = f.name;
             drv.at.line = f.line - 1;
             drv.at.text = line;
             drv.refused = false;
+            // A NUL byte ends the line's text wherever it is passed on as a C string: the line
+            // would be skipped or cut, so it is refused as unreadable.
+            if (nul != std::string::npos) {
+                WdMsgQueue("Line " + std::to_string(drv.at.line) + " of " + f.name + " holds a NUL byte at column " +
+                           std::to_string(nul + 1) + ": it cannot be read.\n");
+                WdMsgFlush(kWdMsgError, 0);
+                drv.at.first_line = drv.at.line;
+                drv.at.first_text = line;
+                if (!drv.panel) input_file_error();
+                drv.error_flag = true;
+                continue;
+            }
             WdTtyExecLine(line);   // may open further files: f is not used after this
             // What the line did reaches the model file (grouped); a failed save stops the file.
             if (WdCommandDone(false) != 0) drv.refused = true;
@@ -1249,9 +1295,7 @@ void WdTtyMainLoop(std::string first_prompt) {
         WdText line = receive(prompt);
         end_if_signalled();
         if (!line) quit();
-        if (end_of_input(*line)) {
-            forced_exit(" *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n", 0);
-        }
+        if (end_of_input(*line)) end_of_input_exit();
         drv.last_status = 0;
         prompt = drv.interrupt ? WdTtyExecLine("..") : WdTtyExecLine(*line);
         // The answer to the parent: the prompt, and whether the command's callbacks succeeded.

@@ -203,6 +203,20 @@ std::int32_t XSGSIZ(std::string_view key, std::int32_t& count, std::int32_t& tex
     return status = count == 0 ? 1 : 0;
 }
 
+bool WdVectorFits(std::string_view key, std::int32_t limit, std::string_view what) {
+    AISELB();
+    std::int32_t count = 0;
+    BFGNVL(key, count);
+    if (count <= limit) return true;
+    MSGPUT(std::string(what) + ":");
+    MSGAIN(1, count);
+    MSGATX(1, "values given, more than the limit of");
+    MSGAIN(1, limit);
+    MSGATX(0, ". Nothing is stored.");
+    MSGUSE(2);
+    return false;
+}
+
 std::int32_t XSTEST(std::string_view test, std::string_view value) {
     AISELB();
     const std::string name = upper(WdStrTrimFixed(test.substr(0, std::min<std::size_t>(8, test.size()))));

@@ -52,6 +52,11 @@ std::int32_t XSGTVC(std::string_view key, std::string& texts, std::int32_t max_c
 // Number of values and longest text of the key in the current buffer; status 1 when none.
 std::int32_t XSGSIZ(std::string_view key, std::int32_t& count, std::int32_t& text_length,
                     std::int32_t& status);
+// True when the vector item under key holds at most limit values. Otherwise it is refused before
+// anything is read: "<what>: <n> values given, more than the limit of <limit>. Nothing is
+// stored." with severity 2, and false. A typed list longer than the store it goes into is never
+// cut to fit.
+bool WdVectorFits(std::string_view key, std::int32_t limit, std::string_view what);
 
 // Tests "ACC", "FIL", "PCK", "UPD" (of an action code), "FLAG", "APPSTATE" (of a name), and
 // "IDENT", "TEXT", "TXT", "ALT", "LOG", "INT" or a type name (of a key). -1 true, 0 false.

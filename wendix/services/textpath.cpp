@@ -85,10 +85,11 @@ WdText WdFileBaseName(std::string_view path) {
 bool WdReadLine(std::FILE* in, std::string& line) {
     line.clear();
     if (!in) return false;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, in)) {
-        line += buffer;
-        if (!line.empty() && line.back() == '\n') return true;
+    // Byte by byte: a NUL byte stays in the line (its reader refuses it) and never hides the
+    // rest of the line or joins it to the next.
+    for (int c; (c = std::getc(in)) != EOF;) {
+        line += static_cast<char>(c);
+        if (c == '\n') return true;
     }
     return !line.empty();
 }

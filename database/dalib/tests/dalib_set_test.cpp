@@ -290,13 +290,15 @@ TEST_F(SetDialogs, PrintFileKeptOrReplaced) {
     ASSERT_EQ(accept("Csv", "one", "Wide"), 0);
     EXPECT_EQ(Int("PRINT DESTIN"), 3);
     EXPECT_EQ(Int("PRINT ORIENT"), 3);
-    EXPECT_NE(Int("FIL PRT STAT"), file) << "the CSV destination";
+    const std::int32_t csv = Int("FIL PRT STAT");
+    EXPECT_NE(csv, file) << "the CSV destination";
     // A prefix longer than the 80 characters a setting holds is refused before it is stored.
     const std::string long_name(81, 'n');
     EXPECT_EQ(accept("File", long_name.c_str(), "Wide"), 1);
     EXPECT_NE(Told().find("longer than 80 characters"), std::string::npos);
     EXPECT_EQ(Txt("FIL PRT NAME"), "one");
-    EXPECT_EQ(Int("PRINT DESTIN"), 2) << "the destination was stored in the steps before";
+    EXPECT_EQ(Int("PRINT DESTIN"), 3) << "a refused acceptance changes no setting";
+    EXPECT_EQ(Int("FIL PRT STAT"), csv) << "nor the print file in use";
     // Update: a stored orientation 3 shows "WideAndLong".
     BfResetAll();
     Put("Page", " ");

@@ -45,25 +45,29 @@ protected:
 };
 
 TEST_F(Edit, ProbabilityLevels) {
+    // Five levels at most: six are refused whole and the levels stored before stay.
     const struct {
         std::vector<std::int32_t> entered;
+        std::int32_t status;
         std::vector<std::int32_t> stored;
-        bool notice;
     } cases[] = {
-        {{2, 4, 6}, {2, 4, 6, 0, 0}, false},
-        {{2, 4, 6, 8, 10, 12, 14}, {2, 4, 6, 8, 10}, true},
+        {{2, 4, 6, 8}, 0, {2, 4, 6, 8, 0}},
+        {{3, 5, 7, 9, 11}, 0, {3, 5, 7, 9, 11}},
+        {{2, 4, 6, 8, 10, 12}, 1, {3, 5, 7, 9, 11}},
     };
     for (const auto& c : cases) {
         BfResetAll();
         std::int32_t out = 0, st = 0, status = -9;
         XSPIVC("Prob", c.entered.data(), static_cast<std::int32_t>(c.entered.size()), out, st);
         PCDEFF("Def+LTP+Acc", status);
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(status, c.status);
         std::int32_t levels[5] = {}, n = 5;
         DAGEIA("L_T_PROBABILITY", 5, 1, n, levels, st);
         EXPECT_EQ(std::vector<std::int32_t>(levels, levels + 5), c.stored);
-        EXPECT_EQ(Told().find("The user may only define 5 probability levels which") != std::string::npos,
-                  c.notice);
+        EXPECT_EQ(Told().find("Probability levels: 6 values given, more than the limit of 5.") !=
+                      std::string::npos,
+                  c.status == 1)
+            << Told();
     }
     // Shown: the leading levels that are not 0.
     const std::int32_t two_then_zero[5] = {2, 4, 0, 8, 10};

@@ -415,6 +415,44 @@ TEST_F(Program, ARefusedPrintEndsTheCommandFile) {
     }
 }
 
+// A command file that ends inside a command (a list or a text left open, a dialog short of its
+// last values) or holds a line with a NUL byte fails the run, naming the file, the line and the
+// command; the commands before it are done, the unfinished one is not.
+TEST_F(Program, ACommandLeftUnfinishedFailsTheRun) {
+    const std::string first = "CREATE SPECIFIC-POINT P1 'a' 1 2 3\n";
+    struct Case {
+        const char* name;
+        std::string rest;     // lines 2 on
+        int code;
+        std::string message;  // on the console, whitespace as it stands
+    };
+    const std::string ended = "The input ended in the middle of a command: it is not done.\nFile cut.cmd, line 2: ";
+    const Case cases[] = {
+        {"complete", "CREATE SPECIFIC-POINT P2 'b' 1 2 3\n", 0, "END OF INPUT  --  FORCED EXIT OF PROGRAM"},
+        {"open list", "CREATE WAVE-SPECTRUM U1 'x' USER-SPECIFIED ( 0.5 1 1.0 2\n", 1,
+         ended + "CREATE WAVE-SPECTRUM U1 'x' USER-SPECIFIED ( 0.5 1 1.0 2\n"},
+        {"open text", "CREATE SPECIFIC-POINT P2 'abc\n", 1, ended + "CREATE SPECIFIC-POINT P2 'abc\n"},
+        {"last value missing", "CREATE SPECIFIC-POINT P2 'b' 1 2\n", 1, ended + "CREATE SPECIFIC-POINT P2 'b' 1 2\n"},
+        {"no newline at the end", "CREATE SPECIFIC-POINT P2 'b' 1", 1, ended + "CREATE SPECIFIC-POINT P2 'b' 1\n"},
+        // The next command's first word is taken for the missing value: both lines are named.
+        {"next line taken", "CREATE SPECIFIC-POINT P2 'b' 1 2\nCREATE SPECIFIC-POINT P3 'c' 1 2 3\n", 1,
+         "File cut.cmd, line 3: CREATE SPECIFIC-POINT P3 'c' 1 2 3\n"
+         "The command began on line 2: CREATE SPECIFIC-POINT P2 'b' 1 2\n"},
+        {"NUL byte", std::string("\0CREATE SPECIFIC-POINT P2 'b' 1 2 3\n", 36), 1,
+         "Line 2 of cut.cmd holds a NUL byte at column 1: it cannot be read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir_ / "cut.cmd", std::ios::binary) << first << c.rest;
+        fs::remove(dir_ / "c_cut.JNL");
+        EXPECT_EQ(run_builtin("/PREFIX=c_ /NAME=cut /STATUS=New /COMMAND-FILE=cut.cmd"), c.code);
+        const std::string console = read_file(dir_ / "console.txt");
+        EXPECT_NE(console.find(c.message), std::string::npos) << console;
+        const std::string journal = commands_of(read_file(dir_ / "c_cut.JNL"));
+        EXPECT_EQ(journal, first + (c.code == 0 ? c.rest : "")) << journal;
+    }
+}
+
 TEST_F(Program, TheDemoJournalHoldsTheDemoCommands) {
     // The demo's WAMIT step reads the bundled cylinder relative to demo-output/: here it gets the
     // absolute folder of the source tree.
