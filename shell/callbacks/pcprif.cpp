@@ -331,27 +331,29 @@ std::vector<std::string> Bodies(const Call& call) {
     return names;
 }
 
-// The frequencies of the matrix of the kind into values (count of them): of the body or pair
-// of "Body"; while none is picked (the lists of a dialog are filled as it opens), of every body
-// and pair that holds the matrix, each frequency once, so that any body's can be given (the
-// print checks it against the body picked). false: reported.
+// The frequencies of the matrix of the kind into values (count of them): of the current data
+// set; in multi-body mode of every body and pair that holds the matrix, each frequency once.
+// The lists of a dialog are filled as it opens, before its body is given (or with the body
+// of the last print): any body's frequency can be given, and the print checks it against the
+// body picked. false: reported.
 bool MatrixFrequencies(const Call& call, std::string_view kind, std::vector<float>& values, std::int32_t& count) {
     count = 0;
     std::int32_t st = 0;
-    if (!call.multi_body || !PcCleared("Body")) {
-        PcMatrixBody body;
-        if (!MatrixBody(call, body)) return false;
+    if (!call.multi_body) {
         count = kCapacity;
-        RSMACF(body.Key(), kind, count, values.data(), st);
+        RSMACF(std::string(8, ' '), kind, count, values.data(), st);
         count = std::clamp(count, 0, kCapacity);
         return st == 0;   // else reported by the access routine
     }
     float tolerance = 0.0f;
     DAGERC("TOLERANCE FR", tolerance);
     std::vector<float> own(static_cast<std::size_t>(kCapacity));
-    for (const std::string& name : Bodies(call)) {
+    const std::vector<std::string> bodies = Bodies(call);
+    bool stored = false;
+    for (const std::string& name : bodies) {
         PcMatrixBody body;
         if (!body.Resolve(name, true) || !RsMatrixStored(body.Key(), kind)) continue;
+        stored = true;
         std::int32_t n = kCapacity;
         RSMACF(body.Key(), kind, n, own.data(), st);
         for (std::int32_t k = 0; st == 0 && k < std::clamp(n, 0, kCapacity); ++k) {
@@ -360,7 +362,12 @@ bool MatrixFrequencies(const Call& call, std::string_view kind, std::vector<floa
                 values[static_cast<std::size_t>(count++)] = w;
         }
     }
-    return true;
+    if (stored || bodies.empty()) return true;
+    // No body holds the matrix: the access routine says so for the first.
+    PcMatrixBody body;
+    if (body.Resolve(bodies.front(), true)) RSMACF(body.Key(), kind, count, values.data(), st);
+    count = 0;
+    return false;
 }
 
 // The matrix kind of characters 9 to 11 of the code (8 characters).
