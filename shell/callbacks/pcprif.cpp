@@ -305,7 +305,6 @@ const std::vector<ChoiceList>& ChoiceLists() {
     return table;
 }
 
-
 // The body of the matrix routines: in multi-body mode the body or pair of the item "Body",
 // resolved (a body's data set current while matrix lives); the current data set's otherwise.
 // false: it cannot be read or resolved (reported).
