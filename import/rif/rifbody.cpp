@@ -537,11 +537,15 @@ void Run(bool sub, std::string_view name, std::string_view text, std::int32_t nu
     std::stable_sort(t.order.begin(), t.order.end(), [&](std::int32_t a, std::int32_t b) {
         return t.head_values[static_cast<std::size_t>(a - 1)] < t.head_values[static_cast<std::size_t>(b - 1)];
     });
+    // A direction the model holds already keeps the statistics and probability given to it.
+    std::vector<float> added;
     for (std::int32_t position : t.order) {
-        std::string blank(72, ' '), none = rif::Fixed("NONE", 8);
-        float probability = 0.0f;
-        RSFWDG("PUT", Degrees(t.head_values[static_cast<std::size_t>(position - 1)]), blank, probability, none, st);
+        const float degrees = Degrees(t.head_values[static_cast<std::size_t>(position - 1)]);
+        bool created = false;
+        RSFWDN(degrees, created, st);
+        if (created) added.push_back(degrees);
     }
+    RsSayNewDirections(std::move(added));
 
     if (sub) {
         TransferType(t, kSubLayout, count, speeds, conditions, length);

@@ -82,18 +82,15 @@ bool MatrixHead(std::int32_t handle, bool full, std::string_view kind, float fre
     return PtRow(handle);
 }
 
-// The table's body; false on a stop.
-bool MatrixRows(std::int32_t handle, std::string_view body, bool full, std::string_view kind, float frequency,
-                std::int32_t n, std::int32_t r0, std::int32_t c0, std::int32_t i, std::int32_t j, float depth,
-                std::vector<float>& matrix) {
+// The table's body (the full matrix read already); false on a stop.
+bool MatrixRows(std::int32_t handle, std::string_view body, bool full, std::string_view kind, std::int32_t n,
+                std::int32_t r0, std::int32_t c0, std::int32_t i, std::int32_t j, float depth, std::vector<float>& matrix) {
     const auto at = [&](std::int32_t row, std::int32_t column) {
         return matrix[static_cast<std::size_t>(column - 1) * static_cast<std::size_t>(n) +
                       static_cast<std::size_t>(row - 1)];
     };
     std::int32_t rows = n, columns = n, st = 0;
     if (full) {
-        RSMADG(body, kind, frequency, rows, columns, matrix.data(), st);
-        if (st != 0) return true;   // reported by the access routine: no rows
         for (std::int32_t r = 1; r <= std::min(kBlock, n); ++r) {
             PtPut(handle, 1, r0 + r);
             for (std::int32_t c = 1; c <= std::min(kBlock, n); ++c) PtPut(handle, c + 1, at(r0 + r, c0 + c));
@@ -219,6 +216,12 @@ void PRIMAT(std::string_view body, bool full, std::string_view kind, float frequ
         MSGUSE(1);
         return;
     }
+    if (full) {
+        // A frequency the body's matrix is not stored for is refused before the table starts.
+        std::int32_t rows = n, columns = n;
+        RSMADG(body, kind, frequency, rows, columns, matrix.data(), st);
+        if (st != 0) return;   // reported by the access routine
+    }
     const PcPrintOptions& o = PcPrint();
     const std::int32_t r0 = BlockStart(o.block_row, n), c0 = BlockStart(o.block_column, n);
 
@@ -244,7 +247,7 @@ void PRIMAT(std::string_view body, bool full, std::string_view kind, float frequ
     const std::vector<std::string_view> titles(title_lines.begin(), title_lines.end());
     const std::int32_t handle = PtStart({kMatrixTable, titles, columns});
     const bool done = MatrixHead(handle, full, kind, frequency) &&
-                      MatrixRows(handle, body, full, kind, frequency, n, r0, c0, i, j, parameters[0], matrix) &&
+                      MatrixRows(handle, body, full, kind, n, r0, c0, i, j, parameters[0], matrix) &&
                       PtText(handle, " ");
     PtDelete(kMatrixTable);
     if (done) status = 0;

@@ -31,6 +31,27 @@ bool PcBufferFailed(std::int32_t buffer_status, std::int32_t& status);
 // chosen, or an item PLOT's replay did not have. Reading it fails; it is an empty selection.
 bool PcCleared(std::string_view key);
 
+// The body of the matrix dialogs (PRINT and CHANGE MATRIX): the item "Body" (one body, or two
+// joined by "-" for their coupling matrices) resolved into the key of the matrix routines. For
+// one body its data set is current while the object lives, so that the matrices read and
+// written are that body's whatever data set is current; the directory current before comes
+// back at the end. Resolve: false, with "Cannot find body specification:" and the text
+// (severity 2, unless quiet), when the text names no body or no pair of bodies.
+class PcMatrixBody {
+public:
+    PcMatrixBody();
+    ~PcMatrixBody();
+    PcMatrixBody(const PcMatrixBody&) = delete;
+    PcMatrixBody& operator=(const PcMatrixBody&) = delete;
+    bool Resolve(std::string_view selection, bool quiet = false);
+    // The 8-character key for RSMACC, RSMACF, RSMADG and RSMADP.
+    const std::string& Key() const { return key_; }
+
+private:
+    std::int32_t entered_ = 0;
+    std::string key_;
+};
+
 // One accepted action code of a callback and its work. The work sets status (0 done, 1 failed)
 // and may return at any point; the frame restores the directory whatever it did.
 using PcWork = void (*)(std::string_view action, std::int32_t& status);
@@ -174,6 +195,9 @@ inline constexpr std::array<PcDirectionSetting, 4> kPcDirectionSettings = {{
     {"WavDi3", "DISPLAY ID WDir3"},
     {"WavDi4", "DISPLAY ID WDir4"},
 }};
+// The setting that marks the presentation of bodies ("BODY ON PLOT") as the user's choice: made
+// by DEFINE PRESENTATION-OPTION, its presence keeps FILE READ from switching to all bodies.
+inline constexpr std::string_view kBodyOptionChosen = "BODY ON PLOT SET";
 // The key under which an item's selection is remembered: "DISPLAY ID " and the ident, or the
 // direction's own key above when the model file has it.
 std::string PcDisplayKey(std::string_view ident);

@@ -4,6 +4,7 @@
 
 #include "database/ds/ds.h"
 #include "shell/callbacks/callbacks.h"
+#include "shell/results/results.h"
 #include "support/messag/messag.h"
 #include "wendix/model/bridge.h"
 #include "wendix/services/sysserv.h"
@@ -17,6 +18,32 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 }  // namespace
+
+PcMatrixBody::PcMatrixBody() : key_(8, ' ') { PCDIRG(entered_); }
+
+PcMatrixBody::~PcMatrixBody() {
+    std::int32_t st = 0;
+    if (entered_ > 0) PCDIRS(entered_, st);
+}
+
+bool PcMatrixBody::Resolve(std::string_view selection, bool quiet) {
+    const std::string_view text = Trimmed(selection);
+    std::string first(16, ' '), second(16, ' ');
+    std::int32_t st = 0;
+    key_.assign(8, ' ');
+    RSSUPL(text, key_, first, second, st);
+    if (st == 0 && Trimmed(second).empty()) {
+        // One body, named whole ("BODY1-SHIP" names a partner that is not there): its own data
+        // set holds its matrices.
+        if (Trimmed(first) != text) st = -1;
+        else RSSUPS(Trimmed(first), st);
+    }
+    if (st == 0 || quiet) return st == 0;
+    MSGPUT("Cannot find body specification:");
+    MSGATX(1, text);
+    MSGUSE(2);
+    return false;
+}
 
 bool PcCodeIs(std::string_view action, std::string_view code) {
     return Trimmed(action) == Trimmed(code);

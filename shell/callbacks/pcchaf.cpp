@@ -151,20 +151,14 @@ bool MultipleBodies() {
     return multiple == 1;
 }
 
-// The matrix key of the body picked in "Body": false when it cannot be resolved.
-bool BodyKey(std::string& key) {
+// The body picked in "Body", resolved (its data set current while matrix lives): false when
+// it cannot be read or resolved (reported).
+bool BodyKey(PcMatrixBody& matrix) {
     std::string body(72, ' ');
     std::int32_t st = 0;
     XSGTXT("Body", body, st);
     if (st != 0 && st != -4) return false;
-    std::string first(16, ' '), second(16, ' ');
-    key.assign(8, ' ');
-    RSSUPL(Trimmed(body), key, first, second, st);
-    if (st == 0) return true;
-    MSGPUT("Cannot find body specification:");
-    MSGATX(1, Trimmed(body));
-    MSGUSE(2);
-    return false;
+    return matrix.Resolve(body);
 }
 
 // ---------------------------------------------------------------- response-variable loading
@@ -322,8 +316,12 @@ void Execute(std::string_view action, Directory& dir, std::vector<float>& matrix
             CHARVV(name, description, status);
         }
     } else if (object == "Cha+Mat") {
+        PcMatrixBody owner;
         std::string key = "DUMMY   ";
-        if (MultipleBodies() && !BodyKey(key)) return void(status = 1);
+        if (MultipleBodies()) {
+            if (!BodyKey(owner)) return void(status = 1);
+            key = owner.Key();
+        }
         std::string type(20, ' ');
         XSGTXT("MatTyp", type, st);
         if (PcBufferFailed(st, status)) return;
@@ -481,8 +479,12 @@ void Load(std::string_view action, Directory& dir, std::vector<float>& matrix, s
         } else if (PcCodeIs(action, "Cha+Mat+BEl+Upd") || PcCodeIs(action, "Cha+Mat+REl+Upd")) {
             const bool body = Chars(action, 9, 11) == "BEl";
             change.matrix_type = body ? "Body Matrix" : "Restoring";
+            PcMatrixBody owner;
             std::string key(8, ' ');
-            if (MultipleBodies() && !BodyKey(key)) return void(status = 1);
+            if (MultipleBodies()) {
+                if (!BodyKey(owner)) return void(status = 1);
+                key = owner.Key();
+            }
             std::int32_t code = 0;
             XSGINT(body ? "BElem" : "RElem", code, st);
             if (PcBufferFailed(st, status)) return;

@@ -256,6 +256,9 @@ void DefineWork(std::string_view action, std::int32_t& status) {
             if (Untouched(o.field, st)) continue;
             if (!step(st)) return;
             if (first) {
+                // The user's choice, which a further FILE READ keeps.
+                DADFIC(kBodyOptionChosen, 1, " ", st);
+                if (!step(st)) return;
                 // Several bodies on one graph, or a single one.
                 const std::string_view off = index == 1 ? "MBody" : "SBody";
                 const std::string_view on = index == 1 ? "SBody" : "MBody";

@@ -148,6 +148,17 @@ void NoSelection(std::initializer_list<std::string_view> lines, std::int32_t& st
     status = 1;
 }
 
+// The names of the field's table in the current directory, at most room of them.
+std::vector<std::string> Names(const char* field, const char* type, std::int32_t room = kCapacity) {
+    std::int32_t records = 0, count = 0;
+    RSNAMN(field, " ", records);
+    room = std::clamp(records, 0, room);
+    std::vector<std::string> names(static_cast<std::size_t>(room), std::string(kSlot, ' '));
+    if (room > 0) RSNAML(field, type, room, count, names.data());
+    names.resize(static_cast<std::size_t>(std::clamp(count, 0, room)));
+    return names;
+}
+
 // ---------------------------------------------------------------- dialog preparation
 
 // One step of a preparation: set the item to the text, or clear it (no text).
@@ -205,13 +216,12 @@ void PrepareMatrix(const Call& call, std::int32_t& status) {
     if (call.multi_body) {
         AIVALD("Body", -1, st);
         if (PcBufferFailed(st, status)) return;
-        std::string first(kSlot, ' ');
-        std::int32_t count = 0;
+        std::vector<std::string> names;
         {
             PcCommonData common;
-            RSNAML("SUP.NAM", " ", 1, count, &first);
+            names = Names("SUP.NAM", " ");
         }
-        XSPTXT("Body", first, st);
+        if (!names.empty()) XSPTXT("Body", Trimmed(names.front()), st);
     } else {
         AIVALD("Body", 0, st);
     }
@@ -295,31 +305,67 @@ const std::vector<ChoiceList>& ChoiceLists() {
     return table;
 }
 
-// The names of the field's table in the current directory, at most room of them.
-std::vector<std::string> Names(const char* field, const char* type, std::int32_t room = kCapacity) {
-    std::int32_t records = 0, count = 0;
-    RSNAMN(field, " ", records);
-    room = std::clamp(records, 0, room);
-    std::vector<std::string> names(static_cast<std::size_t>(room), std::string(kSlot, ' '));
-    if (room > 0) RSNAML(field, type, room, count, names.data());
-    names.resize(static_cast<std::size_t>(std::clamp(count, 0, room)));
+// The body of the matrix routines: in multi-body mode the body or pair of the item "Body",
+// resolved (a body's data set current while matrix lives); the current data set's otherwise.
+// false: it cannot be read or resolved (reported).
+bool MatrixBody(const Call& call, PcMatrixBody& matrix) {
+    if (!call.multi_body) return true;
+    std::string selection;
+    return ReadText("Body", kSlot, selection) && matrix.Resolve(selection);
+}
+
+// The data sets of the body list, in multi-body mode without "COMMON" and with the pairs of
+// coupled bodies.
+std::vector<std::string> Bodies(const Call& call) {
+    PcCommonData common;
+    std::vector<std::string> names = Names("SUP.NAM", " ");
+    if (call.multi_body) {
+        // Room for the pairs of coupled bodies the edit appends.
+        std::int32_t count = static_cast<std::int32_t>(names.size()), overflow = 0;
+        const std::int32_t room = std::min<std::int32_t>(kCapacity, count * count + 1);
+        names.resize(static_cast<std::size_t>(room), std::string(kSlot, ' '));
+        PCBODL(room, names.data(), count, overflow);
+        names.resize(static_cast<std::size_t>(std::clamp(count, 0, room)));
+    }
     return names;
 }
 
-// The body text of the matrix routines: in multi-body mode the data set of the item "Body"
-// resolved; blank otherwise. false: it cannot be read or resolved (reported).
-bool MatrixBody(const Call& call, std::string& body) {
-    body.assign(8, ' ');
-    if (!call.multi_body) return true;
-    std::string selection;
-    if (!ReadText("Body", kSlot, selection)) return false;
-    std::string first(16, ' '), second(16, ' ');
+// The frequencies of the matrix of the kind into values (count of them): of the current data
+// set; in multi-body mode of every body and pair that holds the matrix, each frequency once.
+// The lists of a dialog are filled as it opens, before its body is given (or with the body
+// of the last print): any body's frequency can be given, and the print checks it against the
+// body picked. false: reported.
+bool MatrixFrequencies(const Call& call, std::string_view kind, std::vector<float>& values, std::int32_t& count) {
+    count = 0;
     std::int32_t st = 0;
-    RSSUPL(Trimmed(selection), body, first, second, st);
-    if (st == 0) return true;
-    MSGPUT("Cannot find body specification:");
-    MSGATX(1, Trimmed(selection));
-    MSGUSE(2);
+    if (!call.multi_body) {
+        count = kCapacity;
+        RSMACF(std::string(8, ' '), kind, count, values.data(), st);
+        count = std::clamp(count, 0, kCapacity);
+        return st == 0;   // else reported by the access routine
+    }
+    float tolerance = 0.0f;
+    DAGERC("TOLERANCE FR", tolerance);
+    std::vector<float> own(static_cast<std::size_t>(kCapacity));
+    const std::vector<std::string> bodies = Bodies(call);
+    bool stored = false;
+    for (const std::string& name : bodies) {
+        PcMatrixBody body;
+        if (!body.Resolve(name, true) || !RsMatrixStored(body.Key(), kind)) continue;
+        stored = true;
+        std::int32_t n = kCapacity;
+        RSMACF(body.Key(), kind, n, own.data(), st);
+        for (std::int32_t k = 0; st == 0 && k < std::clamp(n, 0, kCapacity); ++k) {
+            const float w = own[static_cast<std::size_t>(k)];
+            if (count < kCapacity && EFTOLI(w, values.data(), count, tolerance) < 0)
+                values[static_cast<std::size_t>(count++)] = w;
+        }
+    }
+    if (stored || bodies.empty()) return true;
+    // No body holds the matrix: the access routine says so for the first.
+    PcMatrixBody body;
+    if (body.Resolve(bodies.front(), true)) RSMACF(body.Key(), kind, count, values.data(), st);
+    count = 0;
     return false;
 }
 
@@ -351,18 +397,7 @@ void FillList(const ChoiceList& list, std::string_view key, std::string_view act
             names.push_back("NONE");
         return PutNames(key, names, status);
     }
-    case ListKind::kBodies: {
-        std::vector<std::string> names = Names(list.field, list.type);
-        if (call.multi_body) {
-            // Room for the pairs of coupled bodies the edit appends.
-            std::int32_t count = static_cast<std::int32_t>(names.size()), overflow = 0;
-            const std::int32_t room = std::min<std::int32_t>(kCapacity, count * count + 1);
-            names.resize(static_cast<std::size_t>(room), std::string(kSlot, ' '));
-            PCBODL(room, names.data(), count, overflow);
-            names.resize(static_cast<std::size_t>(std::clamp(count, 0, room)));
-        }
-        return PutNames(key, names, status);
-    }
+    case ListKind::kBodies: return PutNames(key, Bodies(call), status);
     case ListKind::kMrp: return PutNames(key, {"MRP"}, status);
     case ListKind::kNumbers: {
         std::vector<std::int32_t> numbers;
@@ -391,11 +426,7 @@ void FillList(const ChoiceList& list, std::string_view key, std::string_view act
             std::int32_t left = 0;
             EFFWDL(kCapacity, count, values.data(), left);
         } else {
-            std::string body;
-            if (!MatrixBody(call, body)) return void(status = 1);
-            count = kCapacity;
-            RSMACF(body, MatrixKind(action), count, values.data(), st);
-            if (st != 0) return void(status = 1);   // reported by the access routine
+            if (!MatrixFrequencies(call, MatrixKind(action), values, count)) return void(status = 1);
         }
         XSPRVC(key, values.data(), std::clamp(count, 0, kCapacity), out, st);
         return void(PcBufferFailed(st, status));
@@ -498,9 +529,11 @@ void ButtonMatrix(std::string_view action, std::int32_t& status) {
 }
 
 void DialogMatrix(std::string_view action, const Call& call, std::int32_t& status) {
+    PcMatrixBody matrix;
     std::string body(8, ' ');
     if (call.multi_body) {
-        if (!MatrixBody(call, body)) return void(status = 1);
+        if (!MatrixBody(call, matrix)) return void(status = 1);
+        body = matrix.Key();
     } else {
         DAGETC("BODY NAME", body);
     }

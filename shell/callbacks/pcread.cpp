@@ -278,7 +278,9 @@ bool TransferBodies(Read& r) {
     if (multiple > 0 && r.others > 1)
         Say({"Warning from routine PCREAD... ", "more than one G file containing multibody results,",
              "make sure that forward speed conditions are consistent."}, 2);
-    if (data_sets > 1) {
+    // A read into a model that holds bodies shows all of them, unless the user has chosen the
+    // presentation of bodies: then the user's choice stands.
+    if (data_sets > 1 && !DAKTYP("IC", kBodyOptionChosen)) {
         std::int32_t on_plot = 0;
         DAGEIC("BODY ON PLOT", on_plot);
         if (on_plot != 2) {

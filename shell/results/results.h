@@ -141,6 +141,8 @@ void RSMACC(std::string_view mode, std::string_view body, std::string_view kind,
 // The stored frequencies: count is the capacity on entry (left as it was on -1).
 void RSMACF(std::string_view body, std::string_view kind, std::int32_t& count, float* frequencies,
             std::int32_t& status);
+// Whether the matrix of the kind is stored for the body text (nothing is said).
+bool RsMatrixStored(std::string_view body, std::string_view kind);
 // The matrix (leading dimension rows) at the frequency: -1 kind not stored, -2 frequency not
 // stored, -3 the stored dimension differs from rows x columns (matrix untouched).
 void RSMADG(std::string_view body, std::string_view kind, float frequency, std::int32_t& rows,
@@ -275,6 +277,13 @@ void RSSPCC(std::string_view mode, std::string_view name, std::int32_t& count, f
 // it cannot be created.
 void RSFWDG(std::string_view mode, float direction, std::string& text, float& probability,
             std::string& statistics, std::int32_t& status);
+// The wave-direction record of the direction, made when there is none: probability 0, a blank
+// text and the wave statistics "NONE". A record that exists keeps what the user assigned to
+// it. created: whether the record is new. status 0, -1 when it cannot be made.
+void RSFWDN(float direction, bool& created, std::int32_t& status);
+// Says (severity 0) which wave directions a command added, with nothing assigned to them yet;
+// says nothing for none.
+void RsSayNewDirections(std::vector<float> directions);
 // Rotates the directions of the directional wave spectrum named by the dialog item "Name" by
 // the angle of the item "Rot" (degrees): d - angle, plus 360 once when negative. status 0; 1
 // when an item cannot be read; -1 (message) when the spectrum is not stored.

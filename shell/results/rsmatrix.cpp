@@ -175,6 +175,14 @@ void RSMACF(std::string_view body, std::string_view kind, std::int32_t& count, f
     count = rs::ReadReals(h[1], rec, count, frequencies);
 }
 
+bool RsMatrixStored(std::string_view body, std::string_view kind) {
+    const Place place = PlaceOf(body, kind);
+    Bracket bracket(place);
+    FieldSet& h = DataFields(0);
+    h.Resolve();
+    return rs::FindByName(h[0], place.name) >= 0;
+}
+
 void RSMADG(std::string_view body, std::string_view kind, float frequency, std::int32_t& rows,
             std::int32_t& columns, float* values, std::int32_t& status) {
     status = 0;

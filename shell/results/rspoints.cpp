@@ -4,6 +4,7 @@
 // the rescaling of the built-in scatter diagrams.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,39 @@ void RSFWDG(std::string_view mode, float direction, std::string& text, float& pr
     DSXR1(JPUT, table, rec, h.Field(2), p);
     PutText(h[3], rec, kText, text);
     PutText(h[4], rec, 8, statistics);
+}
+
+void RSFWDN(float direction, bool& created, std::int32_t& status) {
+    created = false;
+    std::string text(kText, ' '), statistics(8, ' ');
+    float probability = 0.0f;
+    RSFWDG("GET", direction, text, probability, statistics, status);
+    if (status == 0) return;
+    text.assign(kText, ' ');
+    statistics = "NONE    ";
+    probability = 0.0f;
+    RSFWDG("PUT", direction, text, probability, statistics, status);
+    created = status == 0;
+}
+
+void RsSayNewDirections(std::vector<float> directions) {
+    if (directions.empty()) return;
+    std::sort(directions.begin(), directions.end());
+    std::vector<std::string> lines = {"New wave directions, with no wave statistics or probability assigned:", ""};
+    for (float d : directions) {
+        char value[24];
+        std::snprintf(value, sizeof value, "%.2f", static_cast<double>(d));
+        std::string v = value;
+        while (v.back() == '0') v.pop_back();
+        if (v.back() == '.') v.pop_back();
+        if (lines.back().size() + v.size() + 1 > 72) lines.emplace_back();
+        lines.back() += (lines.back().empty() ? "" : " ") + v;
+    }
+    // The message buffer holds 24 lines: at most 20 go out at a time.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        MSGPUT(lines[i]);
+        if ((i + 1) % 20 == 0 || i + 1 == lines.size()) MSGUSE(0);
+    }
 }
 
 // ---------------------------------------------------------------- environment data in place

@@ -593,3 +593,53 @@ TEST_F(StatisticsSession, FullShortTermOptionAsksNoDesignWave) {
 }
 
 }  // namespace
+
+// A further import (and a response variable of the user's) keeps the statistics and
+// probabilities assigned to the directions the model holds; the directions it adds start
+// unassigned, and the console names them.
+TEST_F(StatisticsSession, AnImportKeepsWhatWasAssignedToItsDirections) {
+    WriteBodiesKif(dir_ / "two.KIF", 2, {0.0f, 10.0f, 45.0f});
+    ASSERT_EQ(Session("ASSIGN WAVE-STATISTICS 0 ZEV-NA\nASSIGN WAVE-DIRECTION-PROBABILITY 0 0.25\n"
+                      "ASSIGN WAVE-STATISTICS 10 ZEV-WW\nASSIGN WAVE-DIRECTION-PROBABILITY 10 0.5\n"
+                      "FILE READ KIF-FORMATTED ./ two\n"
+                      "CREATE RESPONSE-VARIABLE U1 'x' USER-SPECIFIED ZERO-SPEED 0 "
+                      "( 0 0.5 1 0 0 1.0 2 0 35 0.5 1 0 35 1.0 2 0 )\nFILE EXIT\n"),
+              0)
+        << console_;
+    const std::string line = "New wave directions, with no wave statistics or probability assigned:\n      ";
+    const std::size_t read = console_.find("FILE READ KIF-FORMATTED"), create = console_.find("CREATE RESPONSE");
+    ASSERT_NE(create, std::string::npos) << console_;
+    EXPECT_EQ(console_.find(line + "45\n", read), console_.find(line, read)) << console_;
+    EXPECT_EQ(console_.find(line + "35\n", create), console_.find(line, create)) << console_;
+    EXPECT_NE(console_.find(line + "35\n", create), std::string::npos) << console_;
+    OpenModel();
+    const struct {
+        float direction, probability;
+        const char* statistics;
+    } cases[] = {{0, 0.25f, "ZEV-NA  "}, {10, 0.5f, "ZEV-WW  "}, {45, 0, "NONE    "}, {35, 0, "NONE    "}, {20, 0, "NONE    "}};
+    for (const auto& c : cases) {
+        std::string text(72, ' '), statistics(8, ' ');
+        float probability = -1;
+        std::int32_t st = -1;
+        RSFWDG("GET", c.direction, text, probability, statistics, st);
+        ASSERT_EQ(st, 0) << c.direction;
+        EXPECT_EQ(probability, c.probability) << c.direction;
+        EXPECT_EQ(statistics, c.statistics) << c.direction;
+    }
+}
+
+// A further import keeps the presentation of bodies the user chose: a print of single-body
+// mode still reads as it did.
+TEST_F(StatisticsSession, AnImportKeepsTheUsersBodyPresentation) {
+    WriteBodiesKif(dir_ / "two.KIF", 2, {0.0f, 90.0f});
+    const std::string print = "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )\n";
+    ASSERT_EQ(Session("FILE READ KIF-FORMATTED ./ two\n"
+                      "DEFINE PRESENTATION-OPTION SINGLE PERIOD PHASE-AMPLITUDE DEGREES FIRST-DIRECTION\n" +
+                      print + "FILE READ KIF-FORMATTED ./ two\n" + print + "FILE EXIT\n"),
+              0)
+        << console_;
+    OpenModel();
+    std::int32_t on_plot = 0;
+    DAGEIC("BODY ON PLOT", on_plot);
+    EXPECT_EQ(on_plot, 1);
+}

@@ -35,15 +35,9 @@ Sign SignRule(std::string_view name) {
 
 // A wave-direction record for the direction, created when there is none.
 bool EnsureDirection(float direction) {
-    std::string text(kTextLength, ' '), statistics(8, ' ');
-    float probability = 0.0f;
+    bool created = false;
     std::int32_t st = 0;
-    RSFWDG("GET", direction, text, probability, statistics, st);
-    if (st == 0) return true;
-    text.assign(kTextLength, ' ');
-    statistics = Padded("NONE", 8);
-    probability = 0.0f;
-    RSFWDG("PUT", direction, text, probability, statistics, st);
+    RSFWDN(direction, created, st);
     return st == 0;
 }
 

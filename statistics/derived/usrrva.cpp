@@ -185,17 +185,18 @@ void USRRVA(std::string_view name, std::string_view description, float depth,
 
     control.type = Padded(speed ? "RES-VAR-USER-FWS" : "RES-VAR-USER", 16);
     if (!PutControl(false, name, control)) status = 1;
+    std::vector<float> added;
     for (const Set& set : sets) {
         const std::size_t at = static_cast<std::size_t>(set.first);
         std::int32_t count = set.end - set.first, st = 0;
         RSTRDP(name, set.direction, set.froude, count, rows.w.data() + at, rows.re.data() + at, rows.im.data() + at, st);
-        if (st == 0) {
-            std::string text(kTextLength, ' '), statistics = Padded("NONE", 8);
-            float probability = 0.0f;
-            RSFWDG("PUT", set.direction, text, probability, statistics, st);
-        }
+        bool created = false;
+        if (st == 0) RSFWDN(set.direction, created, st);
+        if (created && std::find(added.begin(), added.end(), set.direction) == added.end())
+            added.push_back(set.direction);
         if (st != 0) status = 1;
     }
+    RsSayNewDirections(std::move(added));
     if (speed) {
         std::int32_t directory = 0, st = 0;
         PCDIRG(directory);

@@ -144,7 +144,8 @@ TEST_F(MatrixTable, WhatCannotBePrinted) {
         {"kind not stored", "DAMPING", true, 0.5f, 0, -1, false, "Total damping matrix does not exist"},
         {"column 0", "ADDMASS", false, 0.0f, 70, -1, false, "Element code 70 names no element of a matrix of 6 modes:"},
         {"row beyond", "ADDMASS", false, 0.0f, 101, -1, false, "Element code 101 names no element of a matrix of 6 modes:"},
-        {"frequency not stored", "ADDMASS", true, 0.7f, 0, 0, true, "Added mass matrix for frequency"},
+        // refused before the table starts: a print of no rows is no success
+        {"frequency not stored", "ADDMASS", true, 0.7f, 0, -1, false, "Added mass matrix for frequency"},
     };
     for (const Case& k : cases) {
         const std::string print = Print("BODY1", k.full, k.kind, k.frequency, k.element, k.status);

@@ -172,8 +172,9 @@ TEST_F(Derived, UserValuesZeroSpeed) {
     EXPECT_EQ(b.w, (std::vector<float>{0.3f, 0.9f}));
     EXPECT_EQ(b.im, (std::vector<float>{-4, -5}));
     EXPECT_EQ(Dirs("USR").size(), 2U);
-    EXPECT_EQ(DirectionRecord(10.0f), (std::pair<float, std::string>{0.0f, "NONE"}));   // overwritten
+    EXPECT_EQ(DirectionRecord(10.0f), (std::pair<float, std::string>{0.5f, "ZEV-NA"}));   // kept
     EXPECT_EQ(DirectionRecord(20.0f), (std::pair<float, std::string>{0.0f, "NONE"}));
+    EXPECT_EQ(Told(), (Lines{"New wave directions, with no wave statistics or probability assigned:", "20"}));
     std::int32_t forward = -7, n = 1, st = 0;
     DAGEIA("FORWARD SPEED", 1, 2, n, &forward, st);
     EXPECT_EQ(forward, before);   // untouched
@@ -246,6 +247,7 @@ TEST_F(Derived, UserValuesBeyondWhatATransferFunctionHoldsAreRefused) {
             ASSERT_EQ(d.w.size(), 1001U);
             EXPECT_FLOAT_EQ(d.w.back(), 0.01f + 0.002f * 1000.0f);
             EXPECT_EQ(d.re.back(), 1000.0f);
+            EXPECT_EQ(Told(), (Lines{"New wave directions, with no wave statistics or probability assigned:", "5 10"}));
             continue;
         }
         EXPECT_EQ(Told(), (Lines{"The values of direction     20.00 and Froude number     0.0000 hold",
@@ -763,6 +765,7 @@ TEST_F(Derived, CreateChecksAndDispatch) {
     Reals("Imag", {1});
     EXPECT_EQ(create(), 0);
     EXPECT_EQ(TypeOf("NEW3"), "RES-VAR-USER");
+    EXPECT_EQ(Told(), (Lines{"New wave directions, with no wave statistics or probability assigned:", "0"}));
     Text("Name", "NEW4");
     Text("RType", "Bogus");
     EXPECT_EQ(create(), 1);
