@@ -147,6 +147,32 @@ std::string DateText() {
     return text;
 }
 
+// The company name, centred on the page but kept within left .. right (the room between the
+// title and the date, a blank from each); a name longer than the room is cut to it, and the
+// user told.
+void DrawCompanyName(float left, float right, float y, float z) {
+    const KestraState& s = Kes();
+    const float cw = s.character_width;
+    const std::string_view name = Trimmed(s.company_name);
+    if (name.empty()) return;
+    const auto room = static_cast<std::size_t>(std::max(0.0f, std::floor((right - left) / cw + 1e-3f)));
+    const std::size_t shown = std::min(name.size(), room);
+    if (shown < name.size()) {
+        MSGPUT("The company name has");
+        MSGAIN(1, static_cast<std::int32_t>(name.size()));
+        MSGATX(1, "characters: the title block shows the first");
+        MSGAIN(1, static_cast<std::int32_t>(shown));
+        MSGPUT("of them, between the title and the date.");
+        MSGUSE(1);
+    }
+    if (shown == 0) return;
+    const auto width = static_cast<float>(shown) * cw;
+    const float at = std::clamp((1 - width) / 2, left, std::max(left, right - width));
+    const std::string text(name.substr(0, shown));
+    std::int32_t status = 0;
+    DWWMTX(0, at, y, z, &text, 1, status, static_cast<std::int32_t>(shown));
+}
+
 // The title block in the reserved display (window 0..1 on both axes).
 void DrawTitleBlock() {
     const KestraState& s = Kes();
@@ -161,13 +187,14 @@ void DrawTitleBlock() {
         x = box[1] + cw;
     }
     const std::string title = TitleText();
-    if (!Trimmed(title).empty()) DWWMTX(0, x, y, z, &title, 1, status, kTitleTextLength);
+    const auto title_length = static_cast<float>(Trimmed(title).size());
+    if (title_length > 0) DWWMTX(0, x, y, z, &title, 1, status, kTitleTextLength);
     const std::string date = DateText();
     const auto date_length = static_cast<float>(Trimmed(date).size());
-    if (date_length > 0) DWWMTX(0, 1 - (date_length + 1) * cw, y, z, &date, 1, status, kDateTextLength);
-    const auto company_length = static_cast<float>(Trimmed(s.company_name).size());
-    if (company_length > 0)
-        DWWMTX(0, (1 - company_length * cw) / 2, y, z, &s.company_name, 1, status, kTitleLength);
+    const float date_x = 1 - (date_length + 1) * cw;
+    if (date_length > 0) DWWMTX(0, date_x, y, z, &date, 1, status, kDateTextLength);
+    DrawCompanyName(title_length > 0 ? x + (title_length + 1) * cw : cw,
+                    date_length > 0 ? date_x - cw : 1 - cw, y, z);
     if (TitleBlockWanted()) {
         const float rule = 1 - 1.5f * ch;
         const float xs[2] = {0, 1}, ys[2] = {rule, rule}, zs[2] = {z, z};

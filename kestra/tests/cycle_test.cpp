@@ -16,6 +16,7 @@ namespace {
 
 using kestra_detail::Fixed;
 using kestra_detail::Kes;
+using kestra_detail::Trimmed;
 
 constexpr std::int32_t kPrinter = 6;   // a hardcopy code without a plot file of its own
 constexpr std::time_t kFixedNow = 1796481429;   // 05-DEC-2026 14:37:09 UTC
@@ -158,6 +159,66 @@ TEST_F(CycleTest, WholeCyclesMatchTheirGoldenLogs) {
         EXPECT_EQ(Count(capture::Log(), "execute 10/1/0"), Count(capture::Log(), "execute 10/0/0"));
         coretest::ExpectGoldenIn("kestra/tests/data", c.golden, capture::Text());
         EXPECT_EQ(Said(), Msg(0, {"Online printer connected"}));
+    }
+}
+
+// The texts drawn with the x of the point each starts at.
+std::vector<std::pair<float, std::string>> Placed(const std::vector<std::string>& log) {
+    std::vector<std::pair<float, std::string>> placed;
+    const std::vector<std::string> texts = Texts(log);
+    float x = 0;
+    std::size_t next = 0;
+    for (const std::string& line : log) {
+        if (const std::size_t at = line.find("execute 5/1/0 : "); at != std::string::npos)
+            x = std::stof(line.substr(at + 16));
+        else if (line.find("execute 7/1/") != std::string::npos && next < texts.size())
+            placed.emplace_back(x, texts[next++]);
+    }
+    return placed;
+}
+
+// However long the company name, it stays between the title and the date with a blank on each
+// side; one that does not fit is cut to the room, and the user is told how much shows.
+TEST_F(CycleTest, TheCompanyNameStaysBetweenTheTitleAndTheDate) {
+    const std::string longest(kestra_detail::kTitleLength, 'C');
+    const struct {
+        const char* options;
+        std::string company;
+        std::size_t shown;
+    } cases[] = {
+        {"TARVO PROG VERS DATE", "OCEAN LAB", 9},
+        // title 0.01 .. 0.22 and date from 0.88: room for 64, but a name of 60 centred would
+        // start at 0.2
+        {"TARVO PROG VERS DATE", longest, 60},
+        {"ZEV TARVO PROG VERS DATE", longest, 60},
+        // the date with the time starts at 0.82
+        {"TARVO PROG VERS TIME", longest, 58},
+        {"ZEV TARVO PROG VERS TIME", longest, 55},
+    };
+    const float cw = 0.01f;   // the character width of the reserved display
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.options) + " / " + std::to_string(c.company.size()));
+        TearDown();
+        SetUp();
+        Start(c.options, c.company);
+        Said();
+        Cycle();
+        const auto placed = Placed(capture::Log());
+        ASSERT_EQ(placed.size(), 3u);
+        const auto& [title_x, title] = placed[0];
+        const auto& [date_x, date] = placed[1];
+        const auto& [company_x, company] = placed[2];
+        EXPECT_EQ(company, c.company.substr(0, c.shown));
+        EXPECT_GE(company_x, title_x + (Trimmed(title).size() + 1) * cw - 1e-4f) << title;
+        EXPECT_LE(company_x + company.size() * cw, date_x - cw + 1e-4f) << date;
+        const std::string connected = Msg(0, {"Online printer connected"});
+        if (c.shown == c.company.size()) {
+            EXPECT_EQ(Said(), connected);
+        } else {
+            EXPECT_EQ(Said(), connected + Msg(1, {"The company name has " + std::to_string(c.company.size()) +
+                                      " characters: the title block shows the first " + std::to_string(c.shown),
+                                      "of them, between the title and the date."}));
+        }
     }
 }
 

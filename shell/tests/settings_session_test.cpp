@@ -88,6 +88,7 @@ protected:
 
 TEST_F(SettingsSession, EverySettingAtItsBoundsGivesPagesAndGraphsOrIsRefusedWhereItIsSet) {
     const std::string kTooShort = "is not printed: its headings and one row take";
+    const std::string kPastPage = "Page Height: 2147483648 is too large. It must be >= 5 and <= 2147483647.";
     const std::string kFont = "It must be >= 0.5 and <= 6.";
     const std::string kFactor = "It must be >= 0.25 and <= 3.";
     const std::string kWindow = "The workstation window's left border must lie left of its right border";
@@ -102,7 +103,11 @@ TEST_F(SettingsSession, EverySettingAtItsBoundsGivesPagesAndGraphsOrIsRefusedWhe
         {"page height least", "SET PRINT PAGE-HEIGHT 5\n", kTooShort, ""},
         {"page height least + 1", "SET PRINT PAGE-HEIGHT 6\n", kTooShort, ""},
         {"page height holding every probe", "SET PRINT PAGE-HEIGHT 8\n", "", kTooShort},
-        {"page height largest", "SET PRINT PAGE-HEIGHT 2147483646\n", "", kTooShort},
+        {"page height largest - 1", "SET PRINT PAGE-HEIGHT 2147483646\n", "", kTooShort},
+        {"page height largest", "SET PRINT PAGE-HEIGHT 2147483647\n", "", "Error from"},
+        {"page height past the largest", "SET PRINT PAGE-HEIGHT 2147483648\n", kPastPage, "Error from", 1},
+        {"page height far past the largest", "SET PRINT PAGE-HEIGHT 99999999999\n",
+         "Page Height: 99999999999 is too large. It must be >= 5 and <= 2147483647.", "Error from", 1},
         {"font width least", "SET DRAWING FONT-SIZE ABSOLUTE 0.5\n", "", kFont},
         {"font width least + 0.01", "SET DRAWING FONT-SIZE ABSOLUTE 0.51\n", "", kFont},
         {"font width largest", "SET DRAWING FONT-SIZE ABSOLUTE 6\n", "", kFont},

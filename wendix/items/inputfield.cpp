@@ -28,7 +28,9 @@ std::unique_ptr<WdItemData> WdInputFieldData::Clone() const {
 
 namespace {
 
-constexpr double kIntLimit = 2147483647.0;
+// the whole numbers a field holds (the least 32-bit value is left out)
+constexpr double kIntLeast = -2147483647.0;
+constexpr double kIntLargest = 2147483647.0;
 constexpr double kRealMax = 3.4028234663852886e38;
 constexpr double kDoubleMax = 1.7976931348623157e308;
 
@@ -54,6 +56,20 @@ std::string number_text(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14g", v);
     return buf;
+}
+
+// The bounds a refused value is told: the field's own, and for a whole number past 32 bits also
+// the whole-number range where it is narrower than the field's.
+WdBounds whole_number_range(const WdInputFieldData& d, const std::string& text) {
+    WdBounds b = d.bounds ? *d.bounds : WdBounds{};
+    double v = 0.0;
+    if (d.field_type != WD_FT_INTEGER || !WdTextReadDouble(text, v) || (v >= kIntLeast && v <= kIntLargest))
+        return b;
+    const bool lower = b.lower_kind == 1 || b.lower_kind == 2;
+    const bool upper = b.upper_kind == 3 || b.upper_kind == 4;
+    if (!lower || b.lower < kIntLeast) b.lower_kind = 2, b.lower = kIntLeast;
+    if (!upper || b.upper > kIntLargest) b.upper_kind = 4, b.upper = kIntLargest;
+    return b;
 }
 
 int check_bounds(double v, const WdBounds* b) {
@@ -281,8 +297,8 @@ int WdFieldValidate(WdMenuItem* item, const WdText& text) {
     double v = 0.0;
     switch (d->field_type) {
         case WD_FT_INTEGER:
-            if (!WdTextReadDouble(t, v) || v != std::ceil(v) || v < -kIntLimit || v > kIntLimit) return 0;
-            code = check_bounds(v, d->bounds.get());
+            if (!WdTextReadDouble(t, v) || v != std::ceil(v)) return 0;
+            code = v < kIntLeast ? -1 : v > kIntLargest ? -2 : check_bounds(v, d->bounds.get());
             break;
         case WD_FT_REAL:
             if (!WdTextReadDouble(t, v) || std::fabs(v) > kRealMax) return 0;
@@ -374,7 +390,8 @@ void WdFieldReport(WdMenuItem* item, const WdText& text, int code) {
              std::to_string(d->length) + " characters)\n";
     } else if (code == -1 || code == -2) {
         m += t + (code == -1 ? " is too small." : " is too large.");
-        if (d->bounds) m += " It must be" + WdFieldBoundsText(d->bounds.get());
+        const WdBounds range = whole_number_range(*d, t);
+        if (range.lower_kind || range.upper_kind) m += " It must be" + WdFieldBoundsText(&range);
         m += ".\n";
     } else if (code == 0) {
         m += t + " is not a ";
@@ -407,15 +424,15 @@ void WdFieldHelp(WdMenuItem* item, bool title, bool closing) {
     auto head = [title](const char* t) {
         if (title) help_heading(t);
     };
-    auto limits = [&d](const char* low_text, const char* high_text, double high, bool integer) {
+    auto limits = [&d](const char* low_text, const char* high_text, double low, double high, bool integer) {
         const WdBounds* b = d->bounds.get();
         bool has_low = b && (b->lower_kind == 1 || b->lower_kind == 2);
         bool has_high = b && (b->upper_kind == 3 || b->upper_kind == 4);
         if (has_low || has_high) help_line("The number must be" + WdFieldBoundsText(b) + ".");
         char buf[160];
         if (!has_low) {
-            if (integer) std::snprintf(buf, sizeof buf, low_text, static_cast<int>(-high));
-            else std::snprintf(buf, sizeof buf, low_text, -high);
+            if (integer) std::snprintf(buf, sizeof buf, low_text, static_cast<int>(low));
+            else std::snprintf(buf, sizeof buf, low_text, low);
             help_line(buf);
         }
         if (!has_high) {
@@ -431,7 +448,7 @@ void WdFieldHelp(WdMenuItem* item, bool title, bool closing) {
             help_line("to a whole number. Programming expressions can also be used.");
             help_line("Examples:    1000    1.0    2.1e3    $ 2.0**15 $\n");
             limits("The smallest acceptable whole number is: %d",
-                   "The largest acceptable whole number is:   %d", kIntLimit, true);
+                   "The largest acceptable whole number is:   %d", kIntLeast, kIntLargest, true);
             break;
         case WD_FT_REAL:
             head("Single precision numerical input");
@@ -439,7 +456,7 @@ void WdFieldHelp(WdMenuItem* item, bool title, bool closing) {
             help_line("Programming expressions can also be used.");
             help_line("Examples:     1000    1.055    2.1e-3    $ exp(3.2)*4.2 $\n");
             limits("The smallest acceptable single precision value is: %g",
-                   "The largest acceptable single precision value is:   %g", kRealMax, false);
+                   "The largest acceptable single precision value is:   %g", -kRealMax, kRealMax, false);
             break;
         case WD_FT_DOUBLE:
             head("Double precision numerical input");
@@ -447,7 +464,7 @@ void WdFieldHelp(WdMenuItem* item, bool title, bool closing) {
             help_line("Programming expressions can also be used.");
             help_line("Examples:     1000    1.055    2.1e-3    $ exp(3.2)*4.2 $\n");
             limits("The smallest acceptable double precision value is: %g",
-                   "The largest acceptable double precision value is:   %g", kDoubleMax, false);
+                   "The largest acceptable double precision value is:   %g", -kDoubleMax, kDoubleMax, false);
             break;
         case WD_FT_NAME:
             head("Input of a name");

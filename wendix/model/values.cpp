@@ -4,6 +4,7 @@
 #include "wendix/model/values.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "support/messag/messag.h"
 #include "wendix/buffers/buffers.h"
@@ -24,6 +25,14 @@ std::string companion_key(std::string_view prefix, std::string_view key) {
 }
 std::string undef_key(std::string_view key) { return companion_key(kUndefined, key); }
 std::string valid_key(std::string_view key) { return companion_key(kValidate, key); }
+
+// A field's whole number: every value its input check lets through, up to 2147483647 itself.
+bool read_field_int(std::string_view text, std::int32_t& value) {
+    double v = 0.0;
+    if (!WdTextReadDouble(text, v) || v != std::ceil(v) || !(v >= -2147483647.0 && v <= 2147483647.0)) return false;
+    value = static_cast<std::int32_t>(v);
+    return true;
+}
 
 // Selects Wendix and clears the status record, so that the status read afterwards is the one
 // of the operation that follows.
@@ -332,7 +341,7 @@ int WdAiPutFromText(std::string_view key, int field_type, const WdText& text) {
     switch (field_type) {
         case WD_FT_INTEGER: {
             std::int32_t v;
-            if (!WdTextReadInt(*text, v)) return -11;
+            if (!read_field_int(*text, v)) return -11;
             return WdAiPutInt(key, v);
         }
         case WD_FT_REAL: {
@@ -371,7 +380,7 @@ int WdAiPutVecFromText(std::string_view key, int field_type, std::int32_t count,
     };
     switch (field_type) {
         case WD_FT_INTEGER:
-            return numbers(std::int32_t{}, [](std::string_view t, std::int32_t& v) { return WdTextReadInt(t, v); },
+            return numbers(std::int32_t{}, [](std::string_view t, std::int32_t& v) { return read_field_int(t, v); },
                            WdAiPutIvc);
         case WD_FT_REAL:
             return numbers(float{}, [](std::string_view t, float& v) { return WdTextReadReal(t, v); },

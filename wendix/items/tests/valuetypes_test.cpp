@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,7 @@ TEST_F(ValueTypes, InputFieldLineModeInput) {
         {"exponent form of a whole number", 1, none, WD_TK_REAL, "2.1e3", 5, "", "2.1e3"},
         {"fraction", 1, none, WD_TK_REAL, "2.5", 3, "2.5 is not a whole number.\n", std::nullopt},
         {"beyond 32 bits", 1, none, WD_TK_INTEGER, "3000000000", 3,
-         "3000000000 is not a whole number.\n", std::nullopt},
+         "3000000000 is too large. It must be >= -2147483647 and <= 2147483647.\n", std::nullopt},
         {"below an inclusive lower bound", 1,
          [](WdMenuItem* f) {
              f->label = {"Count"};
@@ -116,6 +117,45 @@ TEST_F(ValueTypes, InputFieldLineModeInput) {
         EXPECT_EQ(input(f, c.kind, c.text), c.result) << c.name;
         EXPECT_EQ(messages(), c.messages) << c.name;
         EXPECT_EQ(value(f), c.value) << c.name;
+    }
+}
+
+TEST_F(ValueTypes, WholeNumberFieldAtThe32BitLimits) {
+    // a whole number is taken up to the largest 32-bit value and reaches the application as
+    // typed; one past it is refused where it is typed, with the field's label and its range
+    struct Case {
+        const char* text;
+        std::optional<WdBounds> bounds;
+        const char* messages;  // "": taken
+        std::int32_t stored;
+    };
+    const WdBounds from5{2, 0, 5.0, 0.0};
+    const Case cases[] = {
+        {"2147483646", from5, "", 2147483646},
+        {"2147483647", from5, "", 2147483647},
+        {"2147483648", from5, "Lines: 2147483648 is too large. It must be >= 5 and <= 2147483647.\n", 0},
+        {"99999999999", from5, "Lines: 99999999999 is too large. It must be >= 5 and <= 2147483647.\n", 0},
+        {"-2147483647", std::nullopt, "", -2147483647},
+        {"-2147483648", std::nullopt, "Lines: -2147483648 is too small. It must be >= -2147483647 and <= 2147483647.\n", 0},
+        {"99999999999", WdBounds{2, 4, 0.0, 10.0}, "Lines: 99999999999 is too large. It must be >= 0 and <= 10.\n", 0},
+    };
+    for (const Case& c : cases) {
+        WdMenuItem* f = WdMenuItemNew(dialog, WD_IT_INPUTFIELD, WD_FT_INTEGER);
+        f->label = {"Lines"};
+        f->ident = {"Lines"};
+        if (c.bounds) WdItemSetBounds(f, *c.bounds);
+        const std::string expected = c.messages;
+        messages();
+        const bool taken = expected.empty();
+        EXPECT_EQ(input(f, WD_TK_INTEGER, c.text), taken ? WD_TTY_COMPLETE : WD_TTY_REJECTED) << c.text;
+        EXPECT_EQ(messages(), expected) << c.text;
+        if (!taken) continue;
+        WdAiRemove("Lines");
+        EXPECT_EQ(FieldItemtoAi(f), 0) << c.text;
+        EXPECT_EQ(messages(), "") << c.text;
+        std::int32_t n = 0;
+        EXPECT_EQ(WdAiGetInt("Lines", n), 0) << c.text;
+        EXPECT_EQ(n, c.stored) << c.text;
     }
 }
 
