@@ -400,21 +400,21 @@ void BM_ParseAndStore(benchmark::State& state) {
 struct ImportSize {
     int headings, frequencies;
 };
-constexpr ImportSize kImportSizes[] = {{36, 250}, {36, 1000}, {360, 25}, {360, 100}};
+constexpr ImportSize kImportSizes[] = {{36, 250}, {36, 1001}, {360, 25}, {360, 100}};
 
 }  // namespace
 
 BENCHMARK(BM_FileRead)->Arg(36)->Arg(kWideHeadings)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gres73Alone)->Arg(36)->Arg(kWideHeadings)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import)
-    ->ArgsProduct({{0, 1, 2}, {36}, {250, 1000}})
+    ->ArgsProduct({{0, 1, 2}, {36}, {250, 1001}})
     ->ArgsProduct({{0, 1, 2}, {360}, {25, 100}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAndStore)
     ->Args({36, 250})
-    ->Args({36, 1000})
+    ->Args({36, 1001})
     ->Args({360, 25})
     ->Args({360, 100})
     ->Iterations(1)

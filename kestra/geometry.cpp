@@ -81,23 +81,18 @@ void DWWAXE(std::string_view axis, float* limits, float& step, std::int32_t& sta
 
     bool any = false;   // a curve gave the limits
     if (a.fixed && a.logarithmic) {
-        if (a.minimum > a.maximum) {
+        const bool reversed = a.minimum > a.maximum;
+        if (reversed || a.minimum <= 0 || a.maximum <= 0) {
             step = a.step;
             MSGPUT("The fixed limits on the");
             MSGATX(1, name);
-            MSGATX(1, "axis are reversed: a logarithmic axis");
-            MSGATX(1, "needs the lower limit below the upper. Please change the limits or");
-            MSGATX(1, "select a linear axis.");
-            MSGUSE(2);
-            status = 1;
-            return;
-        }
-        if (a.minimum <= 0 || a.maximum <= 0) {
-            step = a.step;
-            MSGPUT("The fixed limits on the");
-            MSGATX(1, name);
-            MSGATX(1, "axis are not");
-            MSGATX(1, "both positive. Please change the limits or");
+            if (reversed) {
+                MSGATX(1, "axis are reversed: a logarithmic axis");
+                MSGATX(1, "needs the lower limit below the upper. Please change the limits or");
+            } else {
+                MSGATX(1, "axis are not");
+                MSGATX(1, "both positive. Please change the limits or");
+            }
             MSGATX(1, "select a linear axis.");
             MSGUSE(2);
             status = 1;

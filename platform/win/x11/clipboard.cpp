@@ -37,19 +37,17 @@ bool OwnIt() {
     return K().window && XGetSelectionOwner(K().display, K().clipboard) == K().window;
 }
 
-// Waits for the answer to a conversion of the clipboard, at most until DEADLINE; false on time-out
-// or a lost connection. The answer's property (None: refused) goes to PROPERTY.
-bool AwaitNotify(Clock::time_point deadline, Atom& property) {
+// Waits, at most until DEADLINE, for an event of TYPE on our window that MATCHES; false on
+// time-out or a lost connection.
+template <typename Matches>
+bool AwaitEvent(int type, Matches matches, Clock::time_point deadline) {
     Display* d = K().display;
     XFlush(d);
     for (;;) {
         if (!IsOpen()) return false;
         XEvent ev;
-        while (XCheckTypedWindowEvent(d, K().window, SelectionNotify, &ev)) {
-            if (ev.xselection.selection != K().clipboard) continue;
-            property = ev.xselection.property;
-            return true;
-        }
+        while (XCheckTypedWindowEvent(d, K().window, type, &ev))
+            if (matches(ev)) return true;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return false;
         pollfd p{ConnectionNumber(d), POLLIN, 0};
@@ -58,6 +56,19 @@ bool AwaitNotify(Clock::time_point deadline, Atom& property) {
             if (!IsOpen()) return false;
         }
     }
+}
+
+// Waits for the answer to a conversion of the clipboard, at most until DEADLINE; false on time-out
+// or a lost connection. The answer's property (None: refused) goes to PROPERTY.
+bool AwaitNotify(Clock::time_point deadline, Atom& property) {
+    return AwaitEvent(
+        SelectionNotify,
+        [&](const XEvent& ev) {
+            if (ev.xselection.selection != K().clipboard) return false;
+            property = ev.xselection.property;
+            return true;
+        },
+        deadline);
 }
 
 // Reads PROPERTY of our window, deleting it: its bytes to DATA and its type to TYPE.
@@ -81,21 +92,10 @@ bool ReadProperty(Atom property, std::string& data, Atom& type) {
 // Waits for a new value of PROPERTY on our window, at most until DEADLINE; false on time-out or a
 // lost connection.
 bool AwaitNewValue(Atom property, Clock::time_point deadline) {
-    Display* d = K().display;
-    XFlush(d);
-    for (;;) {
-        if (!IsOpen()) return false;
-        XEvent ev;
-        while (XCheckTypedWindowEvent(d, K().window, PropertyNotify, &ev))
-            if (ev.xproperty.atom == property && ev.xproperty.state == PropertyNewValue) return true;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return false;
-        pollfd p{ConnectionNumber(d), POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(left)) > 0) {
-            XEventsQueued(d, QueuedAfterReading);
-            if (!IsOpen()) return false;
-        }
-    }
+    return AwaitEvent(
+        PropertyNotify,
+        [&](const XEvent& ev) { return ev.xproperty.atom == property && ev.xproperty.state == PropertyNewValue; },
+        deadline);
 }
 
 // The pieces of an increment transfer: the INCR property was deleted when read, which asks the
