@@ -185,7 +185,8 @@ void DACSPL(std::string_view action, std::int32_t& status);
 void DACSPR(std::string_view action, std::int32_t& status);
 void DACSTX(std::string_view action, std::int32_t& status);
 // The output settings that the Set dialogs check against each other and against their
-// bounds (an axis's fixed limits with its spacing, the workstation window, the font sizes),
+// bounds (an axis's fixed limits with its spacing, the workstation window, the font sizes, the
+// marker size),
 // as a model file holds them: each one that breaks its rule (a file written before the rule,
 // or changed outside the program) is reset to its default and reported (severity 1), so that
 // the session can draw. Called when a model file is opened.

@@ -353,6 +353,7 @@ void SayAxisRule(char axis, double min, double max) {
 // The bounds of the Set dialogs' fields (set.men), which DAVOUT applies to a model file.
 constexpr std::int32_t kWindowWidth = 120, kWindowHeight = 100;
 constexpr float kFontMm[2] = {0.5f, 6.0f}, kFontFactor[2] = {0.25f, 3.0f};
+constexpr double kMostMarkerSize = 10.0;
 
 bool WindowDrawable(std::int32_t left, std::int32_t right, std::int32_t bottom, std::int32_t top) {
     return left < right && bottom < top;
@@ -950,6 +951,13 @@ void DAVOUT() {
     if (!(factor >= kFontFactor[0] && factor <= kFontFactor[1])) {
         reset({"a font size factor outside 0.25 to 3:", "it is reset to its default."});
         DARSRC("DRAW FONT FA");
+    }
+    double marker = 0;
+    DAGEDC("GRA LIN M-SI", marker);
+    if (!(marker > 0 && marker <= kMostMarkerSize)) {
+        reset({"a marker size not above 0 or above 10:", "it is reset to its default."});
+        DARSDC("GRA LIN M-SI");
+        DARSRC("GRA LIN M-SI");
     }
 }
 

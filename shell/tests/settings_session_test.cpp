@@ -128,6 +128,10 @@ TEST_F(SettingsSession, EverySettingAtItsBoundsGivesPagesAndGraphsOrIsRefusedWhe
          "SET GRAPH XAXIS-ATTRIBUTES LIMITS FIXED 1.0 0.2\nSET GRAPH XAXIS-ATTRIBUTES SPACING LOGARITHMIC\n", kLog, ""},
         {"logarithmic axis reversed, spacing first",
          "SET GRAPH YAXIS-ATTRIBUTES SPACING LOGARITHMIC\nSET GRAPH YAXIS-ATTRIBUTES LIMITS FIXED 10 0.1\n", kLog, ""},
+        {"marker size least", "SET GRAPH LINE-OPTIONS MARKER-SIZE 0.001\n", "", ""},
+        {"marker size largest", "SET GRAPH LINE-OPTIONS MARKER-SIZE 10\n", "", ""},
+        {"marker size past the largest", "SET GRAPH LINE-OPTIONS MARKER-SIZE 1000000\n",
+         "It must be > 0 and <= 10.", "", 1},
         {"plot page least", "SET PLOT PAGE-SIZE A1\n", "", ""},
         {"plot page largest", "SET PLOT PAGE-SIZE A5\n", "", ""},
     };

@@ -385,6 +385,8 @@ TEST_F(StatisticsSession, SettingsThatCannotBeDrawnAreResetWhenTheModelFileOpens
     DACHIC("DISP WI RIGH", 10);
     DACHIC("DRAW FONT SZ", 1);
     DACHRC("DRAW FONT MM", 1000.0f);
+    DACHDC("GRA LIN M-SI", 1e6);
+    DACHRC("GRA LIN M-SI", 1e6f);
     CloseModel();
     std::ofstream(dir_ / "old.cmd") << "DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )\n"
                                     << "SET PRINT DESTINATION FILE\n"
@@ -400,7 +402,8 @@ TEST_F(StatisticsSession, SettingsThatCannotBeDrawnAreResetWhenTheModelFileOpens
                              "the X axis has 1.0 and 0.2.",
                              "the axis limits are reset to their defaults.",
                              "The model file held a workstation window that cannot be drawn in:",
-                             "The model file held a font width in mm outside 0.5 to 6:"})
+                             "The model file held a font width in mm outside 0.5 to 6:",
+                             "The model file held a marker size not above 0 or above 10:"})
         EXPECT_TRUE(Said(said)) << said << "\n" << console_;
     EXPECT_FALSE(Said("ERROR")) << console_;
     OpenModel();
@@ -412,6 +415,9 @@ TEST_F(StatisticsSession, SettingsThatCannotBeDrawnAreResetWhenTheModelFileOpens
     EXPECT_EQ(fixed, 0);
     EXPECT_EQ(left, 60);
     EXPECT_EQ(mm, 2.0f);
+    double marker = -1;
+    DAGEDC("GRA LIN M-SI", marker);
+    EXPECT_EQ(marker, 2.0);
 }
 
 // A list is stored whole up to the size of its store and refused one past it, naming the count
