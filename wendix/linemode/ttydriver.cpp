@@ -434,7 +434,9 @@ bool item_input(WdTtyTok& token) {
     int status = 3;
     WdMenuItem* r = WdTtyMenuItemInput(p, token, status);
     if (status == 3) {
-        if (r && r->type == WD_IT_DIALOGBOX && WdTtyOnStack(r)) {
+        // A word that matches nothing at a dialog chosen item by item hands back that dialog
+        // itself: a wrong word, not a second entrance into the dialog.
+        if (r && r != p && r->type == WD_IT_DIALOGBOX && WdTtyOnStack(r)) {
             recursive_entrance();
             drv.error_flag = true;
             return false;
