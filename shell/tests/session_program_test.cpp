@@ -541,7 +541,7 @@ TEST_F(Sessions, TheDemoOnASmallDiskFailsAndKeepsAModelThatOpens) {
                                                                         fs::copy_options::overwrite_existing);
         const int reopened = Run("Old", "reopen" + k + ".txt");
         const std::string after = Console("reopen" + k + ".txt");
-        if (text.find("An error occured during initialization") != std::string::npos) {
+        if (text.find("The model file cannot be created") != std::string::npos) {
             EXPECT_EQ(reopened, 1) << after;
             EXPECT_NE(after.find("The model file holds no data sets, not even COMMON"), std::string::npos) << after;
         } else {
@@ -606,6 +606,24 @@ TEST_F(Sessions, AModelFileOnAFullDiskIsNamedWithTheCause) {
         EXPECT_NE(text.find(said), std::string::npos) << text;
         EXPECT_NE(text.find("The disk that holds its folder has no free space:"), std::string::npos) << text;
         EXPECT_EQ(text.find("representative"), std::string::npos) << text;
+    }
+    // A new model file on a disk that fills while the start writes its libraries.
+    for (int kilobytes : {300, 400, 500}) {
+        SCOPED_TRACE(std::to_string(kilobytes) + " KB");
+        const std::string k = std::to_string(kilobytes);
+        fs::create_directories(dir_ / ("small" + k));
+        ASSERT_TRUE(RunOnSmallDisk(dir_ / ("small" + k), kilobytes,
+                                   "cd ..\n" + run + "/PREFIX=small" + k + "/ /NAME=new /STATUS=New /COMMAND-FILE=exit.cmd"
+                                   " </dev/null >small" + k + ".txt 2>&1", status));
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        const std::string text = Console("small" + k + ".txt");
+        EXPECT_NE(text.find("The model file cannot be created:\n      small" + k + "/new.MOD\n"
+                            "      The disk that holds its folder has no free space:"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("representative"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Reading from file"), std::string::npos) << text;
     }
 }
 
