@@ -627,6 +627,32 @@ TEST_F(Sessions, AModelFileOnAFullDiskIsNamedWithTheCause) {
     }
 }
 
+// A family of spectra cut off part-way by a disk that fills: the command fails, and the model
+// file, taken to a disk with room, holds what it held before the command and none of the family.
+TEST_F(Sessions, AFamilyCutByAFullDiskLeavesTheModelAsBefore) {
+    std::ofstream(dir_ / "sea.cmd") << "CREATE WAVE-SPECTRUM SEA 'x' PIERSON-MOSKOWITZ SINGLE 4 8\nFILE EXIT\n";
+    ASSERT_EQ(Run("New", "sea.txt", "model", "sea.cmd"), 0) << Console("sea.txt");
+    std::ofstream(dir_ / "family.cmd") << "CREATE WAVE-SPECTRUM X 'x' PIERSON-MOSKOWITZ FULL-RANGE 1 2000 1\nFILE EXIT\n";
+    const fs::path disk = dir_ / "disk";
+    fs::create_directories(disk);
+    int status = 0;
+    ASSERT_TRUE(RunOnSmallDisk(disk, 4096,
+        "cp ../t_model.MOD .\nTZ=UTC QUILLANE_TEST_NOW=1700000000 '" + std::string(QUILLANE_EXE) +
+        "' -L /PREFIX=t_ /NAME=model /STATUS=Old /COMMAND-FILE=../family.cmd </dev/null >../family.txt 2>&1\n"
+        "code=$?\ncp t_model.MOD* ..\nexit $code", status));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string text = Console("family.txt");
+    ASSERT_NE(text.find("NO SPACE LEFT ON DEVICE"), std::string::npos) << "the disk never filled:\n" << text;
+    EXPECT_NE(text.find("The command could not finish"), std::string::npos) << text;
+    std::ofstream(dir_ / "print.cmd") << "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( SEA )\n"
+                                         "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( X1 )\nFILE EXIT\n";
+    EXPECT_EQ(Run("Old", "print.txt", "model", "print.cmd"), 1);
+    const std::string after = Console("print.txt");
+    EXPECT_NE(after.find("SEA      4.000E+00   8.000"), std::string::npos) << after;
+    EXPECT_NE(after.find("Cannot match: X1"), std::string::npos) << after;
+}
+
 // A scratch folder (TMPDIR) whose disk is full: the run fails, and the report names the folder.
 TEST_F(Sessions, AFullScratchFolderIsNamed) {
     const fs::path tmp = dir_ / "tmp";
