@@ -583,6 +583,36 @@ TEST_F(Sessions, ATypedSessionOnAFullDiskDoesNotEndWithZero) {
     }
 }
 
+// Response spectra typed on a disk that fills part-way: the command stops at the write that
+// failed (one notice of it, none reported created after it), says it could not finish, and the
+// session does not end with 0.
+TEST_F(Sessions, ResponseSpectraCutByAFullDiskAreNotReportedCreated) {
+    std::ofstream(dir_ / "body.cmd") << "FILE READ WAMIT-RESULTS " << QUILLANE_SOURCE_DIR
+                                     << "/examples/data/wamit/cylinder/ cylinder\nSELECT DATA-SET COMMON\n"
+                                        "CREATE WAVE-SPECTRUM SEA 'x' PIERSON-MOSKOWITZ FULL-RANGE 4 12 1\nFILE EXIT\n";
+    ASSERT_EQ(Run("New", "body.txt", "model", "body.cmd"), 0) << Console("body.txt");
+    // Every motion in every direction and sea: 6 x 19 x 9 spectra, far more than the room left.
+    std::ofstream(dir_ / "spectra.cmd")
+        << "SELECT DATA-SET BODY1\nCREATE RESPONSE-SPECTRUM ( ONLY SURGE SWAY HEAVE ROLL PITCH YAW ) ( ONLY 0 10 20 30 40 "
+           "50 60 70 80 90 100 110 120 130 140 150 160 170 180 ) ( ONLY SEA1 SEA2 SEA3 SEA4 SEA5 SEA6 SEA7 SEA8 SEA9 ) NONE\nFILE EXIT\n";
+    const fs::path disk = dir_ / "disk";
+    fs::create_directories(disk);
+    const int kilobytes = static_cast<int>(fs::file_size(dir_ / "t_model.MOD") / 1024) + 400;
+    int status = 0;
+    ASSERT_TRUE(RunOnSmallDisk(disk, kilobytes,
+        "cp ../t_model.MOD .\nTZ=UTC QUILLANE_TEST_NOW=1700000000 '" + std::string(QUILLANE_EXE) +
+        "' -L /PREFIX=t_ /NAME=model /STATUS=Old <../spectra.cmd >../spectra.txt 2>&1", status));
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string text = Console("spectra.txt");
+    const std::size_t failed = text.find("NO SPACE LEFT ON DEVICE");
+    ASSERT_NE(failed, std::string::npos) << "the disk never filled:\n" << text;
+    EXPECT_NE(text.find("  Number:"), std::string::npos) << text;   // some were made before
+    EXPECT_EQ(text.find("  Number:", failed), std::string::npos) << text.substr(failed);
+    EXPECT_EQ(text.find("NO SPACE LEFT ON DEVICE", failed + 1), std::string::npos) << text.substr(failed);
+    EXPECT_NE(text.find("The command could not finish", failed), std::string::npos) << text.substr(failed);
+    EXPECT_NE(WEXITSTATUS(status), 0) << text.substr(failed);
+}
+
 // A model file to be made, or opened, in a folder whose disk has no free space: the start
 // fails naming the file and the cause, not as a fault of the program.
 TEST_F(Sessions, AModelFileOnAFullDiskIsNamedWithTheCause) {

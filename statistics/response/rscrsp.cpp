@@ -181,6 +181,7 @@ void RSCRSP(std::int32_t option, std::string_view name1, std::string_view name2,
 
     bool first = true;
     const std::uint64_t full_before = DsDirectoryFullCount();
+    const std::uint64_t writes_failed = DsWriteFailures();
     std::int32_t created = 0;
     std::int32_t requested = 0;
     for (std::int32_t m = 0; m < ndir; ++m)
@@ -303,6 +304,13 @@ void RSCRSP(std::int32_t option, std::string_view name1, std::string_view name2,
                 if (DataSetFull(full_before, label, co ? "response co spectra" : "response spectra", created,
                                 requested)) {
                     --counter.value;   // the number is not used
+                    counter.Write();
+                    status = -1;
+                    return;
+                }
+                // A write of the model file that failed (its disk full) ends the command here:
+                // no later spectrum is reported created; the command says it could not finish.
+                if (DsWriteFailures() != writes_failed) {
                     counter.Write();
                     status = -1;
                     return;
