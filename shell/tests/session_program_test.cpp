@@ -583,6 +583,36 @@ TEST_F(Sessions, ATypedSessionOnAFullDiskDoesNotEndWithZero) {
     }
 }
 
+// An import on a disk that fills part-way stops at the write that failed: one report of what it
+// could not store, not one per direction and function, and no report of completion.
+TEST_F(Sessions, AnImportCutByAFullDiskStopsAtTheFailedWrite) {
+    ASSERT_EQ(Run("New", "first.txt"), 0) << Console("first.txt");
+    std::ofstream(dir_ / "read.cmd") << "FILE READ WAMIT-RESULTS " << QUILLANE_SOURCE_DIR
+                                     << "/examples/data/wamit/cylinder/ cylinder\nFILE EXIT\n";
+    const fs::path disk = dir_ / "disk";
+    fs::create_directories(disk);
+    // Room for the body's directory, not for its functions.
+    const int kilobytes = static_cast<int>(fs::file_size(dir_ / "t_model.MOD") / 1024) + 500;
+    int status = 0;
+    ASSERT_TRUE(RunOnSmallDisk(disk, kilobytes,
+        "cp ../t_model.MOD .\nTZ=UTC QUILLANE_TEST_NOW=1700000000 '" + std::string(QUILLANE_EXE) +
+        "' -L /PREFIX=t_ /NAME=model /STATUS=Old /COMMAND-FILE=../read.cmd </dev/null >../read.txt 2>&1", status));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string text = Console("read.txt");
+    ASSERT_NE(text.find("NO SPACE LEFT ON DEVICE"), std::string::npos) << "the disk never filled:\n" << text;
+    const auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_LE(count("does not exist"), 1u) << text;
+    EXPECT_EQ(count("No matrix data stored"), 0u) << text;
+    EXPECT_EQ(count("Transfer of body data completed"), 0u) << text;
+    EXPECT_NE(text.find("Transferring data for body BODY1"), std::string::npos) << text;
+    EXPECT_NE(text.find("the command is not"), std::string::npos) << text;
+}
+
 // Response spectra typed on a disk that fills part-way: the command stops at the write that
 // failed (one notice of it, none reported created after it), says it could not finish, and the
 // session does not end with 0.
