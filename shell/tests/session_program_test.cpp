@@ -86,6 +86,22 @@ protected:
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // A session on t_model.MOD copied to a disk with `room` KB more than the file: its input
+    // redirection (from the test's folder, one level up), its console into the file there; the
+    // exit code, or -1.
+    int RunOnFillingDisk(int room, const std::string& input, const std::string& console) {
+        const fs::path disk = dir_ / "disk";
+        fs::create_directories(disk);
+        const int kilobytes = static_cast<int>(fs::file_size(dir_ / "t_model.MOD") / 1024) + room;
+        int status = 0;
+        if (!RunOnSmallDisk(disk, kilobytes,
+                            "cp ../t_model.MOD .\nTZ=UTC QUILLANE_TEST_NOW=1700000000 '" + std::string(QUILLANE_EXE) +
+                                "' -L /PREFIX=t_ /NAME=model /STATUS=Old " + input + " >../" + console +
+                                " 2>&1\ncode=$?\ncp t_model.MOD* ..\nexit $code",
+                            status))
+            return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     // A line-mode session started with those arguments after "-L" in the test's folder, reading
     // its commands from a pipe (write_end_) and writing its console to held.txt; held_ is its
     // process. fixed_now: the run facts fixed, as for the golden consoles.
@@ -589,16 +605,8 @@ TEST_F(Sessions, AnImportCutByAFullDiskStopsAtTheFailedWrite) {
     ASSERT_EQ(Run("New", "first.txt"), 0) << Console("first.txt");
     std::ofstream(dir_ / "read.cmd") << "FILE READ WAMIT-RESULTS " << QUILLANE_SOURCE_DIR
                                      << "/examples/data/wamit/cylinder/ cylinder\nFILE EXIT\n";
-    const fs::path disk = dir_ / "disk";
-    fs::create_directories(disk);
     // Room for the body's directory, not for its functions.
-    const int kilobytes = static_cast<int>(fs::file_size(dir_ / "t_model.MOD") / 1024) + 500;
-    int status = 0;
-    ASSERT_TRUE(RunOnSmallDisk(disk, kilobytes,
-        "cp ../t_model.MOD .\nTZ=UTC QUILLANE_TEST_NOW=1700000000 '" + std::string(QUILLANE_EXE) +
-        "' -L /PREFIX=t_ /NAME=model /STATUS=Old /COMMAND-FILE=../read.cmd </dev/null >../read.txt 2>&1", status));
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(RunOnFillingDisk(500, "/COMMAND-FILE=../read.cmd </dev/null", "read.txt"), 1);
     const std::string text = Console("read.txt");
     ASSERT_NE(text.find("NO SPACE LEFT ON DEVICE"), std::string::npos) << "the disk never filled:\n" << text;
     const auto count = [&](const std::string& what) {
@@ -625,14 +633,7 @@ TEST_F(Sessions, ResponseSpectraCutByAFullDiskAreNotReportedCreated) {
     std::ofstream(dir_ / "spectra.cmd")
         << "SELECT DATA-SET BODY1\nCREATE RESPONSE-SPECTRUM ( ONLY SURGE SWAY HEAVE ROLL PITCH YAW ) ( ONLY 0 10 20 30 40 "
            "50 60 70 80 90 100 110 120 130 140 150 160 170 180 ) ( ONLY SEA1 SEA2 SEA3 SEA4 SEA5 SEA6 SEA7 SEA8 SEA9 ) NONE\nFILE EXIT\n";
-    const fs::path disk = dir_ / "disk";
-    fs::create_directories(disk);
-    const int kilobytes = static_cast<int>(fs::file_size(dir_ / "t_model.MOD") / 1024) + 400;
-    int status = 0;
-    ASSERT_TRUE(RunOnSmallDisk(disk, kilobytes,
-        "cp ../t_model.MOD .\nTZ=UTC QUILLANE_TEST_NOW=1700000000 '" + std::string(QUILLANE_EXE) +
-        "' -L /PREFIX=t_ /NAME=model /STATUS=Old <../spectra.cmd >../spectra.txt 2>&1", status));
-    ASSERT_TRUE(WIFEXITED(status));
+    const int code = RunOnFillingDisk(400, "<../spectra.cmd", "spectra.txt");
     const std::string text = Console("spectra.txt");
     const std::size_t failed = text.find("NO SPACE LEFT ON DEVICE");
     ASSERT_NE(failed, std::string::npos) << "the disk never filled:\n" << text;
@@ -640,7 +641,7 @@ TEST_F(Sessions, ResponseSpectraCutByAFullDiskAreNotReportedCreated) {
     EXPECT_EQ(text.find("  Number:", failed), std::string::npos) << text.substr(failed);
     EXPECT_EQ(text.find("NO SPACE LEFT ON DEVICE", failed + 1), std::string::npos) << text.substr(failed);
     EXPECT_NE(text.find("The command could not finish", failed), std::string::npos) << text.substr(failed);
-    EXPECT_NE(WEXITSTATUS(status), 0) << text.substr(failed);
+    EXPECT_EQ(code, 1) << text.substr(failed);
 }
 
 // A model file to be made, or opened, in a folder whose disk has no free space: the start
@@ -693,15 +694,7 @@ TEST_F(Sessions, AFamilyCutByAFullDiskLeavesTheModelAsBefore) {
     std::ofstream(dir_ / "sea.cmd") << "CREATE WAVE-SPECTRUM SEA 'x' PIERSON-MOSKOWITZ SINGLE 4 8\nFILE EXIT\n";
     ASSERT_EQ(Run("New", "sea.txt", "model", "sea.cmd"), 0) << Console("sea.txt");
     std::ofstream(dir_ / "family.cmd") << "CREATE WAVE-SPECTRUM X 'x' PIERSON-MOSKOWITZ FULL-RANGE 1 2000 1\nFILE EXIT\n";
-    const fs::path disk = dir_ / "disk";
-    fs::create_directories(disk);
-    int status = 0;
-    ASSERT_TRUE(RunOnSmallDisk(disk, 4096,
-        "cp ../t_model.MOD .\nTZ=UTC QUILLANE_TEST_NOW=1700000000 '" + std::string(QUILLANE_EXE) +
-        "' -L /PREFIX=t_ /NAME=model /STATUS=Old /COMMAND-FILE=../family.cmd </dev/null >../family.txt 2>&1\n"
-        "code=$?\ncp t_model.MOD* ..\nexit $code", status));
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(RunOnFillingDisk(2048, "/COMMAND-FILE=../family.cmd </dev/null", "family.txt"), 1);
     const std::string text = Console("family.txt");
     ASSERT_NE(text.find("NO SPACE LEFT ON DEVICE"), std::string::npos) << "the disk never filled:\n" << text;
     EXPECT_NE(text.find("The command could not finish"), std::string::npos) << text;
