@@ -373,15 +373,17 @@ bool CloseStarted(bool keep_toolkit = false) {
 // disk refused (an I/O status), or a file whose words are damaged or cut (the engine's refusal
 // of its header, its records or a data set's descriptions). Says so, naming the file and the
 // cause; false for any other failure of the start.
-bool ModelFileRefused(bool fresh, std::string_view path, std::int32_t status) {
+bool ModelFileRefused(bool fresh, std::string_view path, std::int32_t status, bool write_failed) {
     const std::string_view label = Trim(session.label);
     const bool opening = label == "DSDBFO" || label == "DSDIRS";
     // An I/O status, or the engine's refusal to allocate or write the file (its message, with
-    // the system's cause, is above).
-    if (opening && (status > 0 || status == -12 || status == -14)) {
+    // the system's cause, is above); or any step of the start after a write of the file failed
+    // (a new file's built-in libraries on a disk that filled on the way).
+    if ((opening && (status > 0 || status == -12 || status == -14)) || write_failed) {
         MSGPUT(std::string("The model file cannot be ") + (fresh ? "created:" : "opened:"));
         MSGPUT(path);
-        if (status > 0) MSGPUT(std::string(recio::iostat_text(status)) + " (status " + std::to_string(status) + ").");
+        if (opening && status > 0)
+            MSGPUT(std::string(recio::iostat_text(status)) + " (status " + std::to_string(status) + ").");
         std::error_code ec;
         const std::filesystem::path folder = std::filesystem::absolute(std::filesystem::path(path), ec).parent_path();
         const std::filesystem::space_info space = std::filesystem::space(folder, ec);
@@ -439,6 +441,7 @@ void Accept(std::int32_t& status) {
         ok = status == 0;
     }
     const bool fresh = Trim(state) == "New";
+    const std::uint64_t write_failures = DsWriteFailures();
     std::string path(72, ' ');
     if (ok) {
         FILNAM(prefix, model, ".MOD", path);
@@ -468,7 +471,7 @@ void Accept(std::int32_t& status) {
         return;
     }
 
-    if (!ModelFileRefused(fresh, Trim(path), status)) {
+    if (!ModelFileRefused(fresh, Trim(path), status, DsWriteFailures() != write_failures)) {
         MSGPUT("An error occured during initialization");
         std::error_code absent;
         if (!fresh && Trim(session.label) == "DSDBFO" && !std::filesystem::exists(std::string(Trim(path)), absent)) {

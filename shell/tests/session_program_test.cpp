@@ -86,6 +86,22 @@ protected:
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // A session on t_model.MOD copied to a disk with `room` KB more than the file: its input
+    // redirection (from the test's folder, one level up), its console into the file there; the
+    // exit code, or -1.
+    int RunOnFillingDisk(int room, const std::string& input, const std::string& console) {
+        const fs::path disk = dir_ / "disk";
+        fs::create_directories(disk);
+        const int kilobytes = static_cast<int>(fs::file_size(dir_ / "t_model.MOD") / 1024) + room;
+        int status = 0;
+        if (!RunOnSmallDisk(disk, kilobytes,
+                            "cp ../t_model.MOD .\nTZ=UTC QUILLANE_TEST_NOW=1700000000 '" + std::string(QUILLANE_EXE) +
+                                "' -L /PREFIX=t_ /NAME=model /STATUS=Old " + input + " >../" + console +
+                                " 2>&1\ncode=$?\ncp t_model.MOD* ..\nexit $code",
+                            status))
+            return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     // A line-mode session started with those arguments after "-L" in the test's folder, reading
     // its commands from a pipe (write_end_) and writing its console to held.txt; held_ is its
     // process. fixed_now: the run facts fixed, as for the golden consoles.
@@ -541,7 +557,7 @@ TEST_F(Sessions, TheDemoOnASmallDiskFailsAndKeepsAModelThatOpens) {
                                                                         fs::copy_options::overwrite_existing);
         const int reopened = Run("Old", "reopen" + k + ".txt");
         const std::string after = Console("reopen" + k + ".txt");
-        if (text.find("An error occured during initialization") != std::string::npos) {
+        if (text.find("The model file cannot be created") != std::string::npos) {
             EXPECT_EQ(reopened, 1) << after;
             EXPECT_NE(after.find("The model file holds no data sets, not even COMMON"), std::string::npos) << after;
         } else {
@@ -583,6 +599,51 @@ TEST_F(Sessions, ATypedSessionOnAFullDiskDoesNotEndWithZero) {
     }
 }
 
+// An import on a disk that fills part-way stops at the write that failed: one report of what it
+// could not store, not one per direction and function, and no report of completion.
+TEST_F(Sessions, AnImportCutByAFullDiskStopsAtTheFailedWrite) {
+    ASSERT_EQ(Run("New", "first.txt"), 0) << Console("first.txt");
+    std::ofstream(dir_ / "read.cmd") << "FILE READ WAMIT-RESULTS " << QUILLANE_SOURCE_DIR
+                                     << "/examples/data/wamit/cylinder/ cylinder\nFILE EXIT\n";
+    // Room for the body's directory, not for its functions.
+    EXPECT_EQ(RunOnFillingDisk(500, "/COMMAND-FILE=../read.cmd </dev/null", "read.txt"), 1);
+    const std::string text = Console("read.txt");
+    ASSERT_NE(text.find("NO SPACE LEFT ON DEVICE"), std::string::npos) << "the disk never filled:\n" << text;
+    const auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_LE(count("does not exist"), 1u) << text;
+    EXPECT_EQ(count("No matrix data stored"), 0u) << text;
+    EXPECT_EQ(count("Transfer of body data completed"), 0u) << text;
+    EXPECT_NE(text.find("Transferring data for body BODY1"), std::string::npos) << text;
+    EXPECT_NE(text.find("the command is not"), std::string::npos) << text;
+}
+
+// Response spectra typed on a disk that fills part-way: the command stops at the write that
+// failed (one notice of it, none reported created after it), says it could not finish, and the
+// session does not end with 0.
+TEST_F(Sessions, ResponseSpectraCutByAFullDiskAreNotReportedCreated) {
+    std::ofstream(dir_ / "body.cmd") << "FILE READ WAMIT-RESULTS " << QUILLANE_SOURCE_DIR
+                                     << "/examples/data/wamit/cylinder/ cylinder\nSELECT DATA-SET COMMON\n"
+                                        "CREATE WAVE-SPECTRUM SEA 'x' PIERSON-MOSKOWITZ FULL-RANGE 4 12 1\nFILE EXIT\n";
+    ASSERT_EQ(Run("New", "body.txt", "model", "body.cmd"), 0) << Console("body.txt");
+    // Every motion in every direction and sea: 6 x 19 x 9 spectra, far more than the room left.
+    std::ofstream(dir_ / "spectra.cmd")
+        << "SELECT DATA-SET BODY1\nCREATE RESPONSE-SPECTRUM ( ONLY SURGE SWAY HEAVE ROLL PITCH YAW ) ( ONLY 0 10 20 30 40 "
+           "50 60 70 80 90 100 110 120 130 140 150 160 170 180 ) ( ONLY SEA1 SEA2 SEA3 SEA4 SEA5 SEA6 SEA7 SEA8 SEA9 ) NONE\nFILE EXIT\n";
+    const int code = RunOnFillingDisk(400, "<../spectra.cmd", "spectra.txt");
+    const std::string text = Console("spectra.txt");
+    const std::size_t failed = text.find("NO SPACE LEFT ON DEVICE");
+    ASSERT_NE(failed, std::string::npos) << "the disk never filled:\n" << text;
+    EXPECT_NE(text.find("  Number:"), std::string::npos) << text;   // some were made before
+    EXPECT_EQ(text.find("  Number:", failed), std::string::npos) << text.substr(failed);
+    EXPECT_EQ(text.find("NO SPACE LEFT ON DEVICE", failed + 1), std::string::npos) << text.substr(failed);
+    EXPECT_NE(text.find("The command could not finish", failed), std::string::npos) << text.substr(failed);
+    EXPECT_EQ(code, 1) << text.substr(failed);
+}
+
 // A model file to be made, or opened, in a folder whose disk has no free space: the start
 // fails naming the file and the cause, not as a fault of the program.
 TEST_F(Sessions, AModelFileOnAFullDiskIsNamedWithTheCause) {
@@ -607,6 +668,42 @@ TEST_F(Sessions, AModelFileOnAFullDiskIsNamedWithTheCause) {
         EXPECT_NE(text.find("The disk that holds its folder has no free space:"), std::string::npos) << text;
         EXPECT_EQ(text.find("representative"), std::string::npos) << text;
     }
+    // A new model file on a disk that fills while the start writes its libraries.
+    for (int kilobytes : {300, 400, 500}) {
+        SCOPED_TRACE(std::to_string(kilobytes) + " KB");
+        const std::string k = std::to_string(kilobytes);
+        fs::create_directories(dir_ / ("small" + k));
+        ASSERT_TRUE(RunOnSmallDisk(dir_ / ("small" + k), kilobytes,
+                                   "cd ..\n" + run + "/PREFIX=small" + k + "/ /NAME=new /STATUS=New /COMMAND-FILE=exit.cmd"
+                                   " </dev/null >small" + k + ".txt 2>&1", status));
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        const std::string text = Console("small" + k + ".txt");
+        EXPECT_NE(text.find("The model file cannot be created:\n      small" + k + "/new.MOD\n"
+                            "      The disk that holds its folder has no free space:"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("representative"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Reading from file"), std::string::npos) << text;
+    }
+}
+
+// A family of spectra cut off part-way by a disk that fills: the command fails, and the model
+// file, taken to a disk with room, holds what it held before the command and none of the family.
+TEST_F(Sessions, AFamilyCutByAFullDiskLeavesTheModelAsBefore) {
+    std::ofstream(dir_ / "sea.cmd") << "CREATE WAVE-SPECTRUM SEA 'x' PIERSON-MOSKOWITZ SINGLE 4 8\nFILE EXIT\n";
+    ASSERT_EQ(Run("New", "sea.txt", "model", "sea.cmd"), 0) << Console("sea.txt");
+    std::ofstream(dir_ / "family.cmd") << "CREATE WAVE-SPECTRUM X 'x' PIERSON-MOSKOWITZ FULL-RANGE 1 2000 1\nFILE EXIT\n";
+    EXPECT_EQ(RunOnFillingDisk(2048, "/COMMAND-FILE=../family.cmd </dev/null", "family.txt"), 1);
+    const std::string text = Console("family.txt");
+    ASSERT_NE(text.find("NO SPACE LEFT ON DEVICE"), std::string::npos) << "the disk never filled:\n" << text;
+    EXPECT_NE(text.find("The command could not finish"), std::string::npos) << text;
+    std::ofstream(dir_ / "print.cmd") << "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( SEA )\n"
+                                         "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( X1 )\nFILE EXIT\n";
+    EXPECT_EQ(Run("Old", "print.txt", "model", "print.cmd"), 1);
+    const std::string after = Console("print.txt");
+    EXPECT_NE(after.find("SEA      4.000E+00   8.000"), std::string::npos) << after;
+    EXPECT_NE(after.find("Cannot match: X1"), std::string::npos) << after;
 }
 
 // A scratch folder (TMPDIR) whose disk is full: the run fails, and the report names the folder.

@@ -190,6 +190,25 @@ TEST_F(ResponseTest, LoopOrderNumberingAndDescriptions) {
     EXPECT_EQ(told[8], std::string("Number:     8  using: ") + expected[7]);
 }
 
+// A spectrum whose range differs from the transfer function's is named once, not once for
+// every direction it is combined with; a spectrum that fits is not named.
+TEST_F(ResponseTest, ARangeMismatchIsNamedOncePerSpectrum) {
+    Transfer("HEAVE", {0.0f, 90.0f, 180.0f}, {0.0f}, {0.5f, 1.0f, 1.5f}, Unit);
+    Flat("FITS", 0.5f, 1.5f, 11);
+    Flat("WIDE", 0.3f, 2.0f, 11);
+    const Spectra spectra = {Pad("FITS", 72), Pad("WIDE", 72)};
+    const float dirs[3] = {0.0f, 90.0f, 180.0f};
+    std::int32_t status = -9;
+    RSCRSP(1, "HEAVE", " ", 3, 2, dirs, spectra.data(), "NONE", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Counter("MAX_RE_SPEC"), 6);
+    std::vector<std::string> warnings;
+    for (const std::string& line : Told())
+        if (line.rfind("Frequency range of wavespectrum:", 0) == 0) warnings.push_back(line);
+    ASSERT_EQ(warnings.size(), 1U) << ::testing::PrintToString(Told());
+    EXPECT_NE(warnings[0].find("WIDE"), std::string::npos) << warnings[0];
+}
+
 TEST_F(ResponseTest, CoSpectrumOfAVariableWithItself) {
     Transfer("A", {0.0f, 30.0f}, {0.0f}, Ramp(0.5f, 1.5f, 3), [](float, float, float) { return std::pair{0.6f, 0.8f}; });
     Transfer("B", {30.0f, 0.0f}, {0.0f}, Ramp(0.5f, 1.5f, 3), Unit);

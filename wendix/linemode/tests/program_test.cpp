@@ -425,6 +425,7 @@ TEST_F(Program, ACommandLeftUnfinishedFailsTheRun) {
         std::string rest;     // lines 2 on
         int code;
         std::string message;  // on the console, whitespace as it stands
+        std::string inner;    // inner.cmd, read by "@inner.cmd"
     };
     const std::string ended = "The input ended in the middle of a command: it is not done.\nFile cut.cmd, line 2: ";
     const Case cases[] = {
@@ -440,10 +441,17 @@ TEST_F(Program, ACommandLeftUnfinishedFailsTheRun) {
          "The command began on line 2: CREATE SPECIFIC-POINT P2 'b' 1 2\n"},
         {"NUL byte", std::string("\0CREATE SPECIFIC-POINT P2 'b' 1 2 3\n", 36), 1,
          "Line 2 of cut.cmd holds a NUL byte at column 1: it cannot be read."},
+        // A file read from the command file ends inside a command: the next line of the outer
+        // file is not taken for the missing value.
+        {"inner file cut", "@inner.cmd\nCREATE SPECIFIC-POINT P3 'c' 1 2 3\n", 1,
+         "The command file ended in the middle of a command: it is not done.\n"
+         "File inner.cmd, line 1: CREATE SPECIFIC-POINT P2 'b' 1 2\n",
+         "CREATE SPECIFIC-POINT P2 'b' 1 2\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(dir_ / "cut.cmd", std::ios::binary) << first << c.rest;
+        std::ofstream(dir_ / "inner.cmd") << c.inner;
         fs::remove(dir_ / "c_cut.JNL");
         EXPECT_EQ(run_builtin("/PREFIX=c_ /NAME=cut /STATUS=New /COMMAND-FILE=cut.cmd"), c.code);
         const std::string console = read_file(dir_ / "console.txt");
