@@ -114,6 +114,9 @@ struct WdItemOps {
     WdItemOp refresh = nullptr;
     WdItemOp hide = nullptr;
     WdItemOp list_changed = nullptr;    // a named list the item uses has changed
+    // A line-mode command begins: the rows or selection an earlier command left are dropped
+    // (set by the matrix and the multiple list; items whose values the application gives keep them).
+    WdItemOp forget_value = nullptr;
 };
 
 // A type module's own data of an item; copied by the module's copy operation through Clone.

@@ -456,6 +456,14 @@ int WdItemActivate(int line_mode, WdMenuItem* item) {
             if (!WdItemGetList(p).empty() || !WdItemGetNotFromList(p).empty())
                 mod.hooks.refresh_item_lists(line_mode, p);
     }
+    // A command typed or read begins its matrices and multiple lists empty where the application
+    // gives them no values: line mode shows no rows, so rows kept from an earlier command would
+    // join the rows typed unseen, and a command file would store other values than when it runs
+    // after a reopen.
+    if (line_mode == 1 && is_dialog(item)) {
+        for (WdMenuItem* p = item; p; p = WdItemNextInDialog(p))
+            if (!p->app_def && p->ops.forget_value) p->ops.forget_value(p);
+    }
 
     if (line_mode == 0) {
         WdMenuItem* dialog = WdItemDialogOrAtt(item);
