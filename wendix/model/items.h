@@ -114,8 +114,8 @@ struct WdItemOps {
     WdItemOp refresh = nullptr;
     WdItemOp hide = nullptr;
     WdItemOp list_changed = nullptr;    // a named list the item uses has changed
-    // A line-mode command begins: the rows or selection an earlier command left are dropped
-    // (set by the matrix and the multiple list; items whose values the application gives keep them).
+    // The rows or selection dropped, for an item without AppDef that a callback marked undefined
+    // (set by the matrix and the multiple list).
     WdItemOp forget_value = nullptr;
 };
 

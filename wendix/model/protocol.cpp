@@ -153,8 +153,15 @@ void step(int mode, WdMenuItem* item) {
             if (only_validation(item->type)) {
                 validation_refresh(item);
             } else if (has_ident) {
-                if (validation_refresh(item) && item->app_def && item->ops.ai_to_item)
+                if (!validation_refresh(item)) break;
+                if (item->app_def && item->ops.ai_to_item) {
                     item->ops.ai_to_item(item);
+                } else if (item->ops.forget_value && WdAiMarkedUndef(ident_of(item))) {
+                    // A matrix or multiple list the application gives no values to still drops
+                    // its rows when a callback marks it undefined (a dialog opened afresh): in
+                    // line mode they would join the ones typed unseen.
+                    item->ops.forget_value(item);
+                }
             }
             break;
         case WD_XM_SHOW:
@@ -455,14 +462,6 @@ int WdItemActivate(int line_mode, WdMenuItem* item) {
         for (WdMenuItem* p = item; p; p = WdItemNextInDialog(p))
             if (!WdItemGetList(p).empty() || !WdItemGetNotFromList(p).empty())
                 mod.hooks.refresh_item_lists(line_mode, p);
-    }
-    // A command typed or read begins its matrices and multiple lists empty where the application
-    // gives them no values: line mode shows no rows, so rows kept from an earlier command would
-    // join the rows typed unseen, and a command file would store other values than when it runs
-    // after a reopen.
-    if (line_mode == 1 && is_dialog(item)) {
-        for (WdMenuItem* p = item; p; p = WdItemNextInDialog(p))
-            if (!p->app_def && p->ops.forget_value) p->ops.forget_value(p);
     }
 
     if (line_mode == 0) {
