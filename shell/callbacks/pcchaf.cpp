@@ -249,7 +249,12 @@ void UpdateVariable(std::string_view action, std::int32_t& status) {
         XSGREA("WavDir", direction, rst);
     }
     if (PcBufferFailed(st, status)) return;
-    if (!LoadVariable(direction, with_description)) status = 1;
+    if (!LoadVariable(direction, with_description)) return void(status = 1);
+    // The dialog opens with the function's rows empty: the rows of an earlier change would join
+    // the ones a line-mode command types, unseen.
+    if (PcCodeIs(action, "Cha+RVa+Upd"))
+        for (const char* key : {"Freq", "RPart", "IPart"})
+            if (AIUNDF(key, st) != 0) return void(status = 1);
 }
 
 // ---------------------------------------------------------------- the branches

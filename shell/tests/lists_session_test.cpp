@@ -123,6 +123,13 @@ TEST_F(ListsSession, ATypedListHoldsOnlyWhatItsCommandGives) {
          "CREATE RESPONSE-VARIABLE U1 'a' USER-SPECIFIED ZERO-SPEED 100 ( 0 0.5 1 0 0 1.0 1 0 )\n"
          "CREATE RESPONSE-VARIABLE U2 'b' USER-SPECIFIED ZERO-SPEED 100 ( 0 0.7 2 0 0 1.2 2 0 )\n",
          "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY U2 ) ( ONLY 0 )", "1.200   2.000E+00", "0.500   1.000E+00"},
+        {"changed transfer function",
+         "SELECT DATA-SET BODY1\n"
+         "CREATE RESPONSE-VARIABLE U1 'a' USER-SPECIFIED ZERO-SPEED 100 ( 0 0.5 1 0 0 1.0 1 0 )\n"
+         "CREATE RESPONSE-VARIABLE U2 'b' USER-SPECIFIED ZERO-SPEED 100 ( 0 0.5 1 0 0 1.0 1 0 )\n"
+         "CHANGE RESPONSE-VARIABLE DATA U1 'a' 0 ( 0.5 5 0 1.0 5 0 )\n"
+         "CHANGE RESPONSE-VARIABLE DATA U2 'b' 0 ( 0.7 7 0 1.2 7 0 )\n",
+         "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY U2 ) ( ONLY 0 )", "1.200   7.000E+00", "5.000E+00"},
         {"names of a multiple list", "PRINT WAVE-STATISTICS ( ZEV-NA )\n", "PRINT WAVE-STATISTICS ( ZEV-WW )",
          "Name:       ZEV-WW", "Name:       ZEV-NA"},
     };
