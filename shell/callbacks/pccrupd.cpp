@@ -98,6 +98,8 @@ void PcCreatePrepare(std::string_view object, std::int32_t entered, std::int32_t
         if (object == "Cre+RSM") items.Undefine({"WavDO", "WavSO", "WaveSFO"});
     } else if (object == "Cre+STR") {
         items.Undefine({"ResNam", "WavDir"}).Text("WavSpr", "NONE");
+    } else if (object == "Cre+SPR") {
+        items.Undefine({"UHs", "UFro"});
     } else if (object == "Cre+Wor") {
         items.Undefine({"Resp", "Allow", "WavDir"});
     } else if (object == "Cre+RVa") {

@@ -130,6 +130,15 @@ TEST_F(ListsSession, ATypedListHoldsOnlyWhatItsCommandGives) {
          "CHANGE RESPONSE-VARIABLE DATA U1 'a' 0 ( 0.5 5 0 1.0 5 0 )\n"
          "CHANGE RESPONSE-VARIABLE DATA U2 'b' 0 ( 0.7 7 0 1.2 7 0 )\n",
          "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY U2 ) ( ONLY 0 )", "1.200   7.000E+00", "5.000E+00"},
+        {"speed-reduction curve",
+         "SELECT DATA-SET COMMON\nCREATE SPEED-REDUCTION-CURVE SR1 'a' ( 1 0.1 2 0.2 )\nCREATE SPEED-REDUCTION-CURVE SR2 'b' ( 3 0.3 )\n",
+         "PRINT SPEED-REDUCTION SR2", "SR2         3.000  3.000E-01", "1.000E-01"},
+        {"durations of a print",
+         "SELECT DATA-SET COMMON\nASSIGN WAVE-STATISTICS 0.0 ZEV-NA\nASSIGN WAVE-DIRECTION-PROBABILITY 0 1\n"
+         "SELECT DATA-SET BODY1\n"
+         "CREATE LONG-TERM-FATIGUE ( ONLY HEAVE ) ( ONLY 0 ) ZEVC-I\n"
+         "PRINT LONG-TERM-FATIGUE RAYLEIGH ( ONLY HEAVE ) SUMMARY ( 3600 )\n",
+         "PRINT LONG-TERM-FATIGUE RAYLEIGH ( ONLY HEAVE ) SUMMARY ( 7200 )", "7.200E+03", "3.600E+03"},
         {"names of a multiple list", "PRINT WAVE-STATISTICS ( ZEV-NA )\n", "PRINT WAVE-STATISTICS ( ZEV-WW )",
          "Name:       ZEV-WW", "Name:       ZEV-NA"},
     };
