@@ -172,7 +172,8 @@ struct Preparation {
 };
 const std::vector<Preparation>& Preparations() {
     static const std::vector<Preparation> table = {
-        {{"Pri+LTF+Upd"}, {{"LTFTyp", "Rayleigh"}, {"ResNam", nullptr}, {"LrsNam", nullptr}}},
+        {{"Pri+LTF+Upd"},
+         {{"LTFTyp", "Rayleigh"}, {"ResNam", nullptr}, {"LrsNam", nullptr}, {"DuratR", nullptr}, {"Durat", nullptr}}},
         {{"Pri+LTR+Upd"}, {{"LTRTyp", "Response Variable"}, {"ResNam", nullptr}}},
         {{"Pri+Mat+AdM+Bdy+Upd", "Pri+Mat+Pot+Bdy+Upd", "Pri+Mat+Tot+Bdy+Upd"}, {}},
         {{"Pri+RCS+Upd", "Pri+RSp+Upd"}, {{"Spec", "Spectrum Statistics"}, {"RefNum", nullptr}}},

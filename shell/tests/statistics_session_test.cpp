@@ -244,6 +244,9 @@ TEST_F(StatisticsSession, EveryRefusedCommandEndsTheCommandFile) {
          "SELECT DATA-SET BODY1\nCREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE ) ( ONLY 0 90 )\n",
          "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE ) ( ONLY 0 90 )",
          "Long term response already exist for HEAVE"},
+        {"ASSIGN WAVE-STATISTICS 0.0 ZEV-NA\nASSIGN WAVE-DIRECTION-PROBABILITY 0 1\n"
+         "SELECT DATA-SET BODY1\nCREATE LONG-TERM-FATIGUE ( ONLY HEAVE ) ( ONLY 0 ) ZEVC-I\n",
+         "CREATE LONG-TERM-FATIGUE ( ONLY HEAVE ) ( ONLY 0 ) ZEVC-I", "Long term fatigue already exist for HEAVE"},
         {"", "CHANGE SPECIFIC-POINT NOSUCH 'x' 1 2 3", "The CHANGE command is terminated"},
         {"", "ASSIGN WAVE-DIRECTION-PROBABILITY 0 2.5", "Probability: 2.5 is too large"},
         {"", "DEFINE FREQUENCY-RANGE 2 1", "Lower frequency 2.0 is not below upper frequency 1.0"},

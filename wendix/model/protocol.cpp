@@ -153,8 +153,15 @@ void step(int mode, WdMenuItem* item) {
             if (only_validation(item->type)) {
                 validation_refresh(item);
             } else if (has_ident) {
-                if (validation_refresh(item) && item->app_def && item->ops.ai_to_item)
+                if (!validation_refresh(item)) break;
+                if (item->app_def && item->ops.ai_to_item) {
                     item->ops.ai_to_item(item);
+                } else if (item->ops.forget_value && WdAiMarkedUndef(ident_of(item))) {
+                    // A matrix or multiple list the application gives no values to still drops
+                    // its rows when a callback marks it undefined (a dialog opened afresh): in
+                    // line mode they would join the ones typed unseen.
+                    item->ops.forget_value(item);
+                }
             }
             break;
         case WD_XM_SHOW:

@@ -392,9 +392,14 @@ TEST_F(ResponseTest, SeveralSystemsRefusals) {
                              "Response variable TWO has transfer functions at 2 Froude numbers; a",
                              "spectrum from several wave spectra takes one"}));
     EXPECT_EQ(Counter("MAX_RE_SPEC"), 0);
-    // A range mismatch in any system stores nothing.
+    // A range mismatch in any system stores nothing, and says so with the two ranges.
+    Told();
     RSMSPC("HEAVE", 0.0f, "JS1", "NONE", 1, &dir, wide.data(), none.data(), status);
     EXPECT_EQ(status, -1);
+    const Lines said = Told();
+    ASSERT_GE(said.size(), 2u);
+    EXPECT_EQ(said[said.size() - 2], "Spectrum 0.300 to 1.500 rad/s, transfer function 0.500 to 1.500 rad/s:");
+    EXPECT_EQ(said.back(), "several wave spectra are summed only on one range. Nothing is stored.");
     EXPECT_EQ(Counter("MAX_RE_SPEC"), 0);
     EXPECT_TRUE(Stored("IRS    1").type.empty());
 }
