@@ -72,6 +72,59 @@ TEST_F(LtRun, PairsSharePeriodsWithinTheToleranceAndTheShapeName) {
     EXPECT_GT(4.0 * std::sqrt(m0), 0.8);
 }
 
+// Spectrum cells: each cell its own spectrum and Hs, counted by their probabilities (the record
+// keeps no Hs or period). Statistics without cells, or whose cells name a spectrum or a spreading
+// function that is gone, are refused naming the cell, the statistics and the direction, and the
+// run stores nothing.
+TEST_F(LtRun, SpectrumCellsAreSetUpOrRefusedWithTheirChain) {
+    Flat("SP1", 0.3f, 1.5f, 50, 0.5f, "WAV-SPC-JONSWAP", 7.0f);
+    Function("SP2", "WAV-SPC-PM", {1001, 3.0f, 9.0f});
+    CosineSpreading("COS2", 2);
+    Statistics("WC", "WAVSPEC-CELL", {{0, 0, 0.6f, "SP1", "COS2"}, {0, 0, 0.4f, "SP2"}});
+    Direction(0, 1.0f, "WC");
+    ASSERT_EQ(Env({0}), 0);
+    const LtDirection& d = LTENV().dir[0];
+    EXPECT_EQ(d.kind, 3);
+    EXPECT_EQ(d.cells, 2);
+    EXPECT_EQ(d.cell_hs, (std::vector<float>{2.0f, 3.0f}));
+    EXPECT_EQ(d.cell_prb, (std::vector<float>{0.6f, 0.4f}));
+    EXPECT_EQ(d.cell_spc, (std::vector<std::string>{"SP1     ", "SP2     "}));
+    EXPECT_EQ(d.hs_max, 3.0f);
+    Told();
+
+    Statistics("EMPTY", "WAVSPEC-CELL", {});
+    Statistics("NOSP", "WAVSPEC-CELL", {{0, 0, 0.5f, "SP1"}, {0, 0, 0.5f, "GONE"}});
+    Statistics("NOSPR", "WAVSPEC-CELL", {{0, 0, 1.0f, "SP1", "COS9"}});
+    Statistics("SCNOSPR", "SCATTER", {{1, 8, 1.0f, "JS", "COS9"}});
+    Statistics("SCEMPTY", "SCATTER", {});
+    const struct {
+        const char* statistics;
+        std::int32_t status;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {"EMPTY", -1, {"Wave statistics with name EMPTY    holds no cells", "but is referred from direction    4.500E+01"}},
+        {"SCEMPTY", -1, {"Wave statistics with name SCEMPTY  holds no cells"}},
+        {"NOSP", 1, {"Wave spectrum GONE     does not exist", "but is named by cell     2 of wave statistics NOSP",
+                     "referred from direction    4.500E+01"}},
+        {"NOSPR", 1, {"Wave spreading function COS9     does not exist", "but is named by wave statistics NOSPR",
+                      "referred from direction    4.500E+01"}},
+        {"SCNOSPR", -1, {"Wave spreading function COS9     does not exist", "but is named by wave statistics SCNOSPR"}},
+    };
+    for (const auto& c : cases) {
+        Direction(45, 1.0f, c.statistics);
+        for (std::int32_t mode : {1, 2, 3}) {
+            EXPECT_EQ(Env({45}, 0.5f, mode), c.status) << c.statistics << " mode " << mode;
+            const Lines told = Told();
+            for (const char* line : c.lines) EXPECT_TRUE(ToldAny(told, line)) << c.statistics << ": " << line;
+            EXPECT_TRUE(ToldAny(told, mode == 1 ? "Cannot calculate long term response"
+                                      : mode == 2 ? "Cannot perform workability analysis"
+                                                  : "Cannot calculate long term fatigue"))
+                << c.statistics;
+            EXPECT_FALSE(AnyGenerated()) << c.statistics;
+        }
+    }
+}
+
 // Directions sharing a scatter diagram generate equal spectra: each is stored whole under its
 // own name, and the later ones are noted as twins of the first, which the run's statistics use.
 TEST_F(LtRun, EqualGeneratedSpectraAreStoredEachAndNamedByTheFirst) {
