@@ -3,6 +3,7 @@
 // without the Weibull fit, slamming, and the clean-up of the generated spectra.
 #include <cmath>
 
+#include "database/dalib/dalib.h"
 #include "database/ds/ds.h"
 #include "eflib/eflib.h"
 #include "shell/results/results.h"
@@ -349,6 +350,36 @@ TEST_F(LtRun, DriftForcesAndNoDirections) {
     const Lines told = Told();
     EXPECT_TRUE(ToldAny(told, "No wave directions selected."));
     EXPECT_FALSE(ToldAny(told, "Establishing environmental data"));
+}
+
+// A run that fails leaves none of its generated spectra behind: one refused by a spreading
+// function gone since it was assigned (named with its statistics and direction) stores none,
+// one whose variable fails after the set-up deletes those it stored.
+TEST_F(LtRun, AFailedRunLeavesNoGeneratedSpectra) {
+    TwoDirections();
+    Told();
+    // no probability level to compute: the variable fails after the set-up stored its spectra
+    const std::int32_t none[10] = {}, levels[10] = {2, 4, 6, 8, 10};
+    std::int32_t st = 0;
+    DAPUIA("L_T_PROBABILITY", 10, none, 1, st);
+    EXPECT_EQ(Back("Cre+LTR+Acc", "Response Variable", {0, 90}, {"HEAVE"}), 1);
+    EXPECT_TRUE(ToldAny(Told(), "No probability level of at least 1"));
+    EXPECT_FALSE(AnyGenerated());
+    DAPUIA("L_T_PROBABILITY", 10, levels, 1, st);
+    MakeCurrent(1);
+    std::int32_t table = 0, field = 0, kind = 0, ix = 0, rec = -1;
+    DSFLID(Pad("FUN.NAM", 16), table, field, kind, st);
+    DSFNDC(table, field, Pad("COS2", 8), ix, rec);
+    ASSERT_GT(rec, 0);
+    DSDELR(table, rec);
+    MakeCurrent(2);
+    EXPECT_EQ(Back("Cre+LTR+Acc", "Response Variable", {0, 90}, {"HEAVE"}), 1);
+    const Lines told = Told();
+    EXPECT_TRUE(ToldAny(told, "Wave spreading function COS2     does not exist"));
+    EXPECT_TRUE(ToldAny(told, "but is named by wave statistics SC1"));
+    EXPECT_TRUE(ToldAny(told, "referred from direction    0.000E+00"));
+    EXPECT_FALSE(AnyGenerated());
+    EXPECT_FALSE(EFEXIS("LTC.NAM", " ", "HEAVE"));
 }
 
 TEST_F(LtRun, SlammingThroughTheBackEnd) {
