@@ -98,6 +98,12 @@ void RSTRDV(std::string_view name, float direction, float froude, float frequenc
 // status 1 (with a message) when one more would not fit in its span.
 void RSTRCL(std::string_view name, std::int32_t& direction_count, std::span<float> directions,
             std::int32_t& froude_count, std::span<float> froudes, std::int32_t& status);
+// The stamp of the first-order transfer function of the name (of the current directory) as
+// "RESPONSE STAMP " and 16 hexadecimal digits, from its type, depth, lists and values; empty,
+// without a message, when there is none. A result made from the variable keeps it, so that a
+// print tells when the variable was changed, deleted or recreated since.
+inline constexpr std::string_view kTransferStampHead = "RESPONSE STAMP ";
+std::string RsTransferStamp(std::string_view name);
 
 // Second-order transfer functions (2TC/2TD): as the first-order routines, per (direction 1,
 // direction 2, Froude number); the fetch arrays must hold 40000 values.
