@@ -81,21 +81,12 @@ std::string CurveNote(std::string_view name, std::string_view sn_curve, std::str
 
 // What a fatigue result's name line adds when the response variable it was computed from (of
 // its name) has been changed, deleted or recreated since (the result keeps the variable's stamp
-// in its text after the curve's; one without it cannot tell), said as a warning too.
+// in its text after the curve's; one without it cannot tell).
 std::string VariableNote(std::string_view name, std::string_view text) {
     const std::size_t at = text.find(std::string(" ") + std::string(kTransferStampHead));
     if (!EfIsSnCurveStamp(text) || at == std::string_view::npos) return {};
-    const std::string then(Trimmed(text.substr(at + 1, kTransferStampHead.size() + 16)));
-    const std::string now = RsTransferStamp(name), result = Trimmed(name);
-    if (now == then) return {};
-    Warn(now.empty(),
-         {"Response variable " + result + " no longer exists: its long term fatigue",
-          "was computed from the deleted variable."},
-         {"Response variable " + result + " has changed since its long term fatigue",
-          "was computed. Its damages are those of the variable as it was; CHANGE",
-          "LONG-TERM-FATIGUE computes them from the variable as it is now."});
-    return now.empty() ? " (variable deleted since)"
-                       : " (variable changed since)";
+    return pt::VariableNote(name, text.substr(at + 1, kTransferStampHead.size() + 16), "long term fatigue", "damages",
+                            "LONG-TERM-FATIGUE");
 }
 
 // Keeps the rows of one direction (one per duration) together on a page. False on a stop.

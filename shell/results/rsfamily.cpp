@@ -530,6 +530,29 @@ std::string RsTransferStamp(std::string_view name) {
     return std::string(kTransferStampHead) + h.Digits();
 }
 
+std::string RsLineWithStamp(std::string_view line, std::string_view stamp) {
+    std::string text(line.substr(0, std::min(line.size(), kStampColumn)));
+    text.resize(kStampColumn, ' ');
+    text += stamp;
+    text.resize(72, ' ');
+    return text;
+}
+
+std::string RsStampOfLine(std::string_view line) {
+    if (line.size() < kStampColumn + kTransferStampHead.size() + 16 ||
+        line.substr(kStampColumn, kTransferStampHead.size()) != kTransferStampHead)
+        return {};
+    return std::string(line.substr(kStampColumn, kTransferStampHead.size() + 16));
+}
+
+std::string RsPointStamp(std::string_view name, const float* coordinates) {
+    EfStamp h;
+    h.Values(coordinates, 3);
+    std::string named(name.substr(0, std::min<std::size_t>(name.size(), 8)));
+    named.resize(8, ' ');
+    return std::string(kPointStampHead) + named + " " + h.Digits();
+}
+
 // ---------------------------------------------------------------- second-order transfer functions
 
 void RS2TCC(std::string_view mode, std::string_view name, std::string& type, std::string* text,

@@ -160,14 +160,36 @@ TEST_F(DependantsSession, DependantsOfChangedOrDeletedObjects) {
         {"a deleted and a recreated variable",
          "SELECT DATA-SET BODY1\nCREATE RESPONSE-VARIABLE GC 'x' GENERAL-COMBINATION ( HEAVE 2 )\n"
          "SELECT DATA-SET COMMON\nASSIGN WAVE-STATISTICS 0.0 ZEV-NA\nASSIGN WAVE-DIRECTION-PROBABILITY 0 1\nSELECT DATA-SET BODY1\n"
-         "CREATE LONG-TERM-FATIGUE ( ONLY GC ) ( ONLY 0 ) ZEVC-I\nDELETE RESPONSE-VARIABLE FIRST-ORDER ( ONLY GC )\n"
-         "SET PRINT DESTINATION FILE\nPRINT LONG-TERM-FATIGUE RAYLEIGH ( ONLY GC ) SUMMARY ( ONLY 3600 )\n"
+         "CREATE LONG-TERM-FATIGUE ( ONLY GC ) ( ONLY 0 ) ZEVC-I\n"
+         "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY GC ) ( ONLY 0 )\n"
+         "SET PRINT DESTINATION FILE\nPRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY GC )\n"
+         "DELETE RESPONSE-VARIABLE FIRST-ORDER ( ONLY GC )\n"
+         "PRINT LONG-TERM-FATIGUE RAYLEIGH ( ONLY GC ) SUMMARY ( ONLY 3600 )\n"
+         "PRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY GC )\n"
          "CREATE RESPONSE-VARIABLE GC 'x' GENERAL-COMBINATION ( HEAVE 3 )\n"
-         "PRINT LONG-TERM-FATIGUE RAYLEIGH ( ONLY GC ) SUMMARY ( ONLY 3600 )\n",
+         "PRINT LONG-TERM-FATIGUE RAYLEIGH ( ONLY GC ) SUMMARY ( ONLY 3600 )\n"
+         "PRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY GC )\n",
          0,
          {"Response variable GC no longer exists: its long term fatigue was computed from the deleted variable.",
-          "Response variable GC has changed since its long term fatigue was computed."},
-         {"Long term fatigue for: GC (variable deleted since)\n", "Long term fatigue for: GC (variable changed since)\n"}},
+          "Response variable GC has changed since its long term fatigue was computed.",
+          "Response variable GC no longer exists: its long term response was computed from the deleted variable.",
+          "Response variable GC has changed since its long term response was computed. Its levels are those of the "
+          "variable as it was;"},
+         {"Long term fatigue for: GC (variable deleted since)\n", "Long term fatigue for: GC (variable changed since)\n",
+          "Long term response for: GC\n", "Long term response for: GC (variable deleted since)\n",
+          "Long term response for: GC (variable changed since)\n"}},
+        {"a moved and a deleted point",
+         "SELECT DATA-SET BODY1\nCREATE SPECIFIC-POINT BOW 'bow' 9.5 0.4 0\n"
+         "CREATE RESPONSE-VARIABLE PM 'at the bow' COMBINED-MOTION BOW 1ST-ORDER HEAVE DISPLACEMENT ABSOLUTE Z\n"
+         "SET PRINT DESTINATION FILE\nPRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY PM ) ( ONLY 0 )\n"
+         "CHANGE SPECIFIC-POINT BOW 'bow' 9.5 0.4 2\nPRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY PM ) ( ONLY 0 )\n"
+         "DELETE SPECIFIC-POINT ( ONLY BOW )\nPRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY PM ) ( ONLY 0 )\n",
+         0,
+         {"Specific point BOW has been moved since the motion PM was computed at it.",
+          "Specific point BOW no longer exists: the motion PM was computed at it as it was."},
+         {"\n Specific point: BOW at (9.500, 0.400, 0.000)\n PM          0.00",
+          "\n Specific point: BOW at (9.500, 0.400, 2.000) (moved since)\n PM          0.00",
+          "\n Specific point: BOW (deleted since this motion was computed)\n PM          0.00"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
