@@ -107,6 +107,12 @@ void PRILTW(std::string_view name, std::string_view sn_curve, std::int32_t durat
     RSLTCC("GET", name, type, text, st);
     Lists lists;
     if (st != 0 || !ReadLists(RSLTCL, name, lists)) return void(status = -1);
+    // The long-term response keeps the stamp of its variable: its damages follow from the
+    // variable as it was.
+    const std::string variable_note =
+        Trimmed(type) == "RESPONSE"
+            ? pt::VariableNote(name, RsStampOfLine(text[2]), "long term response", "levels", "LONG-TERM-RESPONSE")
+            : std::string();
 
     std::string sn_type(16, ' '), sn_text(72, ' '), options[2] = {std::string(20, ' '), std::string(20, ' ')};
     float sn[10] = {}, thickness[3] = {};
@@ -131,7 +137,7 @@ void PRILTW(std::string_view name, std::string_view sn_curve, std::int32_t durat
     PtPageWidth();
     for (const float froude : lists.froudes) {
         const std::int32_t handle = PtStart({kTable, titles, columns}, false);
-        if (!PtNomenclature(handle) || !Head(handle, name, sn_curve, froude, true)) return void(status = -1);
+        if (!PtNomenclature(handle) || !Head(handle, name, sn_curve, froude, true, {}, variable_note)) return void(status = -1);
         for (const float direction : lists.directions) {
             float levels[10], values[10], p[kParameters] = {};
             std::int32_t nlev = 10, npar = kParameters;

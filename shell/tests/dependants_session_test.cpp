@@ -168,7 +168,8 @@ TEST_F(DependantsSession, DependantsOfChangedOrDeletedObjects) {
          "PRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY GC )\n"
          "CREATE RESPONSE-VARIABLE GC 'x' GENERAL-COMBINATION ( HEAVE 3 )\n"
          "PRINT LONG-TERM-FATIGUE RAYLEIGH ( ONLY GC ) SUMMARY ( ONLY 3600 )\n"
-         "PRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY GC )\n",
+         "PRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY GC )\n"
+         "PRINT LONG-TERM-FATIGUE WEIBULL ( ONLY GC ) ZEVC-I ( ONLY 3600 )\n",
          0,
          {"Response variable GC no longer exists: its long term fatigue was computed from the deleted variable.",
           "Response variable GC has changed since its long term fatigue was computed.",
@@ -177,7 +178,9 @@ TEST_F(DependantsSession, DependantsOfChangedOrDeletedObjects) {
           "variable as it was;"},
          {"Long term fatigue for: GC (variable deleted since)\n", "Long term fatigue for: GC (variable changed since)\n",
           "Long term response for: GC\n", "Long term response for: GC (variable deleted since)\n",
-          "Long term response for: GC (variable changed since)\n"}},
+          "Long term response for: GC (variable changed since)\n",
+          "Long term fatigue for: GC (variable changed since)\n SN-curve             : ZEVC-I\n Froude number        : "
+          "0.000\n  \n  HEADING    Prob    Mean-rate"}},
         {"a moved and a deleted point",
          "SELECT DATA-SET BODY1\nCREATE SPECIFIC-POINT BOW 'bow' 9.5 0.4 0\n"
          "CREATE RESPONSE-VARIABLE PM 'at the bow' COMBINED-MOTION BOW 1ST-ORDER HEAVE DISPLACEMENT ABSOLUTE Z\n"
