@@ -568,6 +568,9 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
     PCDIRS(kCommonData, st);
     Resolve();
 
+    // A refused set-up leaves no environment of an earlier run, whose spectra a clean-up would
+    // take for its own.
+    env = LtEnvironment{};
     MSGPUT("Establishing environmental data for $$ wave directions");
     MSGFIN(n);
     MSGUSE(0);
@@ -579,7 +582,6 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
         status = -1;
         return;
     }
-    env = LtEnvironment{};
     env.count = n;
     double sum = 0.0;
     std::int32_t performed = 0;   // directions set up (mode 1 leaves out those of probability 0)
