@@ -252,7 +252,7 @@ TEST_F(StatisticsSession, EveryRefusedCommandEndsTheCommandFile) {
         {"", "DEFINE FREQUENCY-RANGE 2 1", "Lower frequency 2.0 is not below upper frequency 1.0"},
         {"", "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( NOSUCH )", "Cannot match: NOSUCH"},
         {"SELECT DATA-SET BODY1\n", "PRINT LONG-TERM-FATIGUE RAYLEIGH ( ONLY HEAVE ) SUMMARY ( ONLY 3600 )",
-         "Long term fatigue named HEAVE    does not exist"},
+         "Cannot match: HEAVE"},
         {"", "DISPLAY WAVE-STATISTICS ( ZEV-NA )", "display of wave statistics not programmed: nothing is drawn"},
         {"", "PLOT", "No display has been performed"},
         {"", "FILE READ WAMIT-RESULTS nowhere/ nothing", "Transfer of data requires that FORCES or MOTIONS exist"},

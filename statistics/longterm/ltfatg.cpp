@@ -90,8 +90,10 @@ void LTFATG(std::string_view text, std::string_view name, std::string_view curve
     froudes.resize(static_cast<std::size_t>(std::max(nf, 0)));
     const std::int32_t passes = nf < 1 ? 0 : speed == 1 ? 1 : nf;
     std::vector<float> total(static_cast<std::size_t>(std::max(passes, 1)), 0.0f);
-    // A result without a text of its own keeps the stamp of the curve it was computed with: a
-    // print tells from it that the curve has changed since.
+    // A result without a text of its own keeps the stamps of the curve and of the variable it was
+    // computed with: a print tells from them that either has changed since.
+    const std::string variable_stamp = RsTransferStamp(var);
+    if (!variable_stamp.empty()) stamp += " " + variable_stamp;
     std::string record_text = Padded(Trim(text).empty() ? std::string_view(stamp) : text, 72),
                 sn_name = Padded(curve, 16);
     SpectrumPeriods periods;

@@ -155,7 +155,10 @@ void Drive(const Args& a, std::int32_t& status) {
     std::vector<Slot> slots(kSlots);
     const std::string lttype = Padded(slam ? "SLAMMING" : "RESPONSE", 16);
     std::string lttext[3] = {Padded((slam ? "Long term slamming in: " : "Long term response for: ") + std::string(Trim(a.name)), 72),
-                             Padded("-Log(Q)", 72), Padded("Long term response", 72)};
+                             Padded("-Log(Q)", 72),
+                             // a response keeps the stamp of its variable: a print tells when it changed since
+                             slam ? Padded("Long term response", 72)
+                                  : RsLineWithStamp("Long term response", RsTransferStamp(a.name))};
 
     // Each contributing direction's moments in a sea state serve every main direction.
     SeaMoments moments;

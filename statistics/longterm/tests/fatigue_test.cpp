@@ -108,10 +108,11 @@ protected:
         std::vector<float> t(10, -1.0f);
         std::int32_t n = 10;
         RSFACC("GET", name, text, curve, n, t.data(), status);
-        // the text keeps the stamp of the curve as the result was computed with it
+        // the text keeps the stamps of the curve and the variable as the result was computed
         MakeCurrent(1);
-        EXPECT_EQ(text, Pad(EfSnCurveStampOf(curve), 72));
+        const std::string curve_stamp = EfSnCurveStampOf(curve);
         MakeCurrent(2);
+        EXPECT_EQ(text, Pad(curve_stamp + " " + RsTransferStamp(name), 72));
         if (curve_out) *curve_out = curve;
         t.resize(static_cast<std::size_t>(std::max(n, 0)));
         return t;
