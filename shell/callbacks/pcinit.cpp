@@ -53,6 +53,7 @@ struct Session {
     bool model_open = false;
     bool settings_installed = false;
     bool display_started = false;
+    std::vector<std::string> reset_lines;   // what the reopen reset, for the journal
 };
 Session session;
 
@@ -213,16 +214,19 @@ struct ReopenResets {
     }
 };
 
-// Journal lines for what changed from BEFORE (the last session's end) to AFTER (the reset).
-void RecordResets(const ReopenResets& before, const ReopenResets& after) {
+// The journal lines for what changed from BEFORE (the last session's end) to AFTER (the reset);
+// recorded once the start has succeeded.
+std::vector<std::string> ResetLines(const ReopenResets& before, const ReopenResets& after) {
+    std::vector<std::string> lines;
     if (before.print_destination != after.print_destination && after.print_destination == 1)
-        WdJournalRecord("SET PRINT DESTINATION SCREEN");
+        lines.push_back("SET PRINT DESTINATION SCREEN");
     if (before.page_height != after.page_height && after.page_height >= 5)
-        WdJournalRecord("SET PRINT PAGE-HEIGHT " + std::to_string(after.page_height));
+        lines.push_back("SET PRINT PAGE-HEIGHT " + std::to_string(after.page_height));
     if (before.screen_height != after.screen_height && after.screen_height >= 5)
-        WdJournalRecord("SET PRINT SCREEN-HEIGHT " + std::to_string(after.screen_height));
+        lines.push_back("SET PRINT SCREEN-HEIGHT " + std::to_string(after.screen_height));
     if (before.display_destination != after.display_destination && after.display_destination == 1)
-        WdJournalRecord("SET DISPLAY DESTINATION SCREEN");
+        lines.push_back("SET DISPLAY DESTINATION SCREEN");
+    return lines;
 }
 
 bool ExistingModelFile(const VersionCopy& v, std::int32_t& status) {
@@ -281,7 +285,7 @@ bool ExistingModelFile(const VersionCopy& v, std::int32_t& status) {
     DARSIC("**** RESET ****");
     DARSRC("**** RESET ****");
     DARSTC("**** RESET ****");
-    RecordResets(before, ReopenResets());
+    session.reset_lines = ResetLines(before, ReopenResets());
     DAVOUT();
     return true;
 }
@@ -489,8 +493,11 @@ void Accept(std::int32_t& status) {
     }
     if (ok) {
         status = 0;
+        for (const std::string& line : session.reset_lines) WdJournalRecord(line);
+        session.reset_lines.clear();
         return;
     }
+    session.reset_lines.clear();
 
     if (!ModelFileRefused(fresh, Trim(path), status)) {
         MSGPUT("An error occured during initialization");

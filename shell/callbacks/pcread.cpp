@@ -467,14 +467,6 @@ bool Accept(Read& r) {
     const std::string source = SourceName(name, kind);
     const std::vector<std::string> held = ReadBefore(prefix, source, r.source);
     Current(r.d0);
-    if (!held.empty()) {
-        std::string sets;
-        for (const std::string& h : held) sets += (sets.empty() ? "" : ", ") + h;
-        MSGPUT("The files " + std::string(Trim(prefix)) + std::string(Trim(source)) + " were read before:");
-        MSGPUT(std::string(held.size() == 1 ? "data set " : "data sets ") + sets + (held.size() == 1 ? " holds" : " hold") +
-               " what they bring. They are read again, into new data sets.");
-        MSGUSE(1);
-    }
     std::int32_t slot = 0;
     if (kind == "MIT") RWCONV(prefix, name, slot, st);
     else RIFOPN(prefix, name, Fixed(kind, 20), slot, st);
@@ -488,6 +480,14 @@ bool Accept(Read& r) {
         if (st != 0) return false;
     }
 
+    if (!held.empty()) {
+        std::string sets;
+        for (const std::string& h : held) sets += (sets.empty() ? "" : ", ") + h;
+        MSGPUT("The files " + std::string(Trim(prefix)) + std::string(Trim(source)) + " were read before:");
+        MSGPUT(std::string(held.size() == 1 ? "data set " : "data sets ") + sets + (held.size() == 1 ? " holds" : " hold") +
+               " what they bring. They are read again, into new data sets.");
+        MSGUSE(1);
+    }
     if (!FindBodies(r)) return false;
     if (!r.bodies.empty()) {
         const bool transferred = TransferBodies(r);

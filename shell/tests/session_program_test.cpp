@@ -546,7 +546,8 @@ TEST_F(Sessions, TheDemoOnASmallDiskFailsAndKeepsAModelThatOpens) {
             EXPECT_NE(after.find("The model file holds no data sets, not even COMMON"), std::string::npos) << after;
         } else {
             EXPECT_EQ(reopened, 0) << after;
-            EXPECT_NE(after.find("Your Current Body/Data Set is COMMON"), std::string::npos) << after;
+            // COMMON, or the body, when the import was saved before the disk filled
+            EXPECT_TRUE(std::regex_search(after, std::regex("Your Current Body/Data Set is (COMMON|BODY1) *\n"))) << after;
         }
         EXPECT_EQ(after.find("SYSTEM ERROR"), std::string::npos) << after;
         for (const char* name : {"t_model.MOD", "t_model.MOD-journal", "t_model.JNL"}) fs::remove(dir_ / name);

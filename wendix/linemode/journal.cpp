@@ -1,7 +1,9 @@
 // wendix/linemode/journal.cpp: the journal file and the store of the command being entered.
 //
 // The store holds the nodes of the command being entered, oldest first. A node goes to the
-// file only through WdJnlWrite, which composes the store into lines; the drop rules then cut the
+// file only through WdJnlWrite, which composes the store into lines, held until the end of the
+// command commits them (WdJnlCommit, once the model file holds what the command did; the
+// closing of the file writes what is still held); the drop rules then cut the
 // store back (a loop level keeps its command prefix, so that every pass of the loop writes the
 // prefix again). A node written earlier in the same pass is never written twice: a command
 // written in part (its Selection's operation) goes on as a continuation line. The file is open
