@@ -722,7 +722,8 @@ TEST_F(Sessions, AKillDuringALongLineOfACommandFileKeepsEveryCommandBeforeIt) {
     for (const auto& [what, line] : cases) {
         SCOPED_TRACE(what);
         for (const char* f : {"t_model.MOD", "t_model.MOD-journal", "t_model.JNL", "held.txt"}) fs::remove(dir_ / f);
-        std::ofstream(dir_ / "long.cmd") << before << line << "CREATE WAVE-SPECTRUM S9" << kSpectrum << "FILE EXIT\n";
+        std::ofstream(dir_ / "long.cmd") << before << line << "! sleep 30\nCREATE WAVE-SPECTRUM S9" << kSpectrum
+                                         << "FILE EXIT\n";
         Start({"/PREFIX=t_", "/NAME=model", "/STATUS=New", "/COMMAND-FILE=long.cmd"}, true);
         const bool begun = AwaitText(dir_ / "held.txt", "\n" + line, "CREATE WAVE-SPECTRUM S5");
         Kill();
@@ -730,11 +731,16 @@ TEST_F(Sessions, AKillDuringALongLineOfACommandFileKeepsEveryCommandBeforeIt) {
         ASSERT_EQ(Run("Old", "check.txt", "model", "check.cmd"), 0) << ReadFile(dir_ / "check.txt");
         const std::string check = ReadFile(dir_ / "check.txt");
         EXPECT_EQ(Spectra(check), spectra) << check;
-        EXPECT_EQ(DataSets(check), (std::vector<std::string>{"BODY1", "COMMON"})) << check;
-        // The journal holds what the model file holds: the commands before the long line. (The
-        // check session appended its own after them.)
+        // The import may have ended before the kill came: then it is there whole, and journalled.
+        const std::vector<std::string> sets = DataSets(check);
+        const bool imported = sets == std::vector<std::string>{"BODY1", "BODY2", "COMMON"};
+        if (!imported) EXPECT_EQ(sets, (std::vector<std::string>{"BODY1", "COMMON"})) << check;
+        EXPECT_TRUE(!imported || line.rfind("FILE", 0) == 0) << check;
+        // The journal holds what the model file holds. (The check session appended its own
+        // commands after them.)
         const std::string journal = Commands(ReadFile(dir_ / "t_model.JNL"));
-        EXPECT_EQ(Joined(journal.substr(0, journal.find("SELECT DATA-SET ?"))), Commands(before)) << journal;
+        EXPECT_EQ(Joined(journal.substr(0, journal.find("SELECT DATA-SET ?"))), Commands(before) + (imported ? line : ""))
+            << journal;
     }
 }
 

@@ -33,7 +33,7 @@ int WdStartApplication();
 // The end of a command: the application's optional routine "CommandDone" is called with the
 // action "Prompt" when a person is about to get the next turn (a prompt, the window's events)
 // and "Line" after a line of a command input file; it makes the model file hold what the
-// commands did (grouped for lines, never kept back from a person). Its status: 0, or 1 when
+// command did before the next one begins. Its status: 0, or 1 when
 // that could not be done (the routine said why). Once it is done, the journal's lines of the
 // commands go to its file: the journal holds no command that the model file lacks.
 int WdCommandDone(bool person_waits);
