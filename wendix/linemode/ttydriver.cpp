@@ -1072,6 +1072,19 @@ int WdTtyInputFile() {
                 drv.error_flag = true;
                 return finish();
             }
+            // The journal this session writes would read back only what it is writing now (at
+            // the start of a session: nothing, the earlier journal under that name being kept
+            // as ".bak").
+            if (WdJnlIsOwnFile(stream)) {
+                std::fclose(stream);
+                WdMsgQueue(name + " is the journal this session writes: it cannot be read as a command file.\n");
+                if (const std::string kept = WdJnlKept(); !kept.empty())
+                    WdMsgQueue("The journal it replaced at the start is kept as " + kept +
+                               ": read that one, or start the session with another prefix or name.\n");
+                WdMsgFlush(kWdMsgError, 0);
+                drv.error_flag = true;
+                return finish();
+            }
             WdMsgQueue("Reading from file: " + name + "\n");
             WdMsgFlush(kWdMsgInfo, 0);
             InFile f;
@@ -1452,6 +1465,8 @@ void WdTtyInstall() {
     h.jnl_write = &jnl_write;
     h.jnl_insert = &jnl_insert;
     h.jnl_reopen = &jnl_reopen;
+    h.jnl_commit = &WdJnlCommit;
+    h.jnl_record = &WdJnlRecord;
     WdTtyInsertHooks insert;
     insert.insert_value = &insert_value;
     insert.insert_text = &insert_text;

@@ -736,8 +736,15 @@ int WdStartApplication() {
 
 int WdCommandDone(bool person_waits) {
     std::int32_t status = 0;
-    if (WdCbkCall("CommandDone", person_waits ? "Prompt" : "Line", status) != 0) return 0;
-    return status == 0 ? 0 : 1;
+    const bool called = WdCbkCall("CommandDone", person_waits ? "Prompt" : "Line", status) == 0;
+    // A failed save keeps the lines back: they go out with the save that holds their commands.
+    if (called && status != 0) return 1;
+    if (mod.hooks.jnl_commit) mod.hooks.jnl_commit();
+    return 0;
+}
+
+void WdJournalRecord(std::string_view line) {
+    if (mod.hooks.jnl_record) mod.hooks.jnl_record(line);
 }
 
 // ---------------------------------------------------------------- graphics picks

@@ -95,6 +95,30 @@ TEST_F(Program, TheJournalReplaysTheSession) {
     EXPECT_EQ(commands_of(read_file(dir_ / "run2_demo.jnl")), first);
 }
 
+// The journal this session writes, given as its command file (the replay of a session on the
+// folder, prefix and name that wrote it), is refused: the start kept the old one as ".bak" and
+// the new one holds nothing yet. The refusal names the kept one, which is left as it was.
+TEST_F(Program, TheSessionsOwnJournalIsRefusedAsItsCommandFile) {
+    ASSERT_EQ(run("/PREFIX=run1_ /NAME=demo /STATUS=New /COMMAND-FILE=program.cmd"), 0);
+    const std::string first = read_file(dir_ / "run1_demo.jnl");
+    for (const char* status : {"New", "Old"}) {
+        SCOPED_TRACE(status);
+        EXPECT_EQ(run(std::string("/PREFIX=run1_ /NAME=demo /STATUS=") + status + " /COMMAND-FILE=run1_demo.jnl"), 1);
+        const std::string console = read_file(dir_ / "console.txt");
+        EXPECT_NE(console.find("run1_demo.jnl is the journal this session writes: it cannot be read as a command "
+                               "file."),
+                  std::string::npos)
+            << console;
+        EXPECT_EQ(console.find("Reading from file: run1_demo.jnl"), std::string::npos) << console;
+        // A new journal names the one it replaced; one appended to replaced none.
+        const bool names_kept =
+            console.find("The journal it replaced at the start is kept as run1_demo.jnl.bak: read that one") !=
+            std::string::npos;
+        EXPECT_EQ(names_kept, std::string(status) == "New") << console;
+        EXPECT_EQ(read_file(dir_ / "run1_demo.jnl.bak"), first);
+    }
+}
+
 TEST_F(Program, AnErrorInACommandFileExitsNonZero) {
     EXPECT_EQ(run("/PREFIX=run1_ /NAME=err /STATUS=New /COMMAND-FILE=error.cmd"), 1);
     expect_golden(read_file(dir_ / "console.txt"), "error.console");
