@@ -2,8 +2,8 @@
 // run by the program in line mode as a user runs it (a new model file, the commands, FILE EXIT),
 // beside SQLite storing the same spectra with their 1,001 ordinates (computed as a plain program
 // computes a JONSWAP spectrum, stored as two arrays of floats as the program stores them), each
-// insert in its own transaction (write-ahead log, synced at its checkpoints only, as the program
-// syncs its saves at most once a second), in the same folder. At 1,000, 2,000, 4,000 and 8,000 spectra:
+// insert in its own transaction (a rollback journal, synced at every commit, as the program
+// saves every command before the next one begins), in the same folder. At 1,000, 2,000, 4,000 and 8,000 spectra:
 // a command must cost the same however many spectra exist (4x the commands at most 5x the time).
 // Both sides are timed in CPU time (the program's as its child's user and system time, SQLite's as
 // this process's), so that a machine shared with other work and the waits for the disc weigh the
@@ -115,9 +115,9 @@ bool SqliteInserts(const fs::path& dir, int count, double& cpu) {
     const double start = ProcessCpu();
     sqlite3* db = nullptr;
     bool ok = sqlite3_open((dir / "spectra.db").c_str(), &db) == SQLITE_OK;
-    // The program's durability: each command's changes kept as a unit, the disc synced at most
-    // now and then, not at every command (a write-ahead log synced at its checkpoints).
-    ok = ok && sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) ==
+    // The program's durability: each command's changes kept as a unit and on the disc before the
+    // next command begins (a rollback journal, synced at every commit).
+    ok = ok && sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) ==
                    SQLITE_OK;
     ok = ok && sqlite3_exec(db,
                             "CREATE TABLE spectrum(name TEXT PRIMARY KEY, text TEXT, kind TEXT, hs REAL, tz REAL, "

@@ -362,40 +362,46 @@ void EFGSNC(std::string_view name, std::string& type, std::string& text, std::st
 
 namespace {
 constexpr std::string_view kStampHead = "SN-CURVE STAMP ";
+}  // namespace
 
-void Mix(std::uint64_t& h, const void* data, std::size_t n) {
+void EfStamp::Bytes(const void* data, std::size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (std::size_t i = 0; i < n; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ULL;
+        hash_ ^= p[i];
+        hash_ *= 1099511628211ULL;
     }
 }
-void MixText(std::uint64_t& h, std::string_view text) {
+void EfStamp::Text(std::string_view text) {
     const std::string t(Trimmed(text));
-    Mix(h, t.data(), t.size());
+    Bytes(t.data(), t.size());
     const char end = '\0';   // "AB" + "C" differs from "A" + "BC"
-    Mix(h, &end, 1);
+    Bytes(&end, 1);
 }
-}  // namespace
+void EfStamp::Whole(std::int32_t v) { Bytes(&v, sizeof v); }
+// Values by their bits: a value changed in its last digit is a changed object. Minus zero is zero.
+void EfStamp::Value(float v) {
+    if (v == 0.0f) v = 0.0f;
+    Bytes(&v, sizeof v);
+}
+void EfStamp::Values(const float* v, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) Value(v[i]);
+}
+std::string EfStamp::Digits() const {
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llX", static_cast<unsigned long long>(hash_));
+    return digits;
+}
 
 std::string EfSnCurveStamp(std::string_view type, const std::string* options, const float* par,
                            std::int32_t npar, const float* thickness) {
-    std::uint64_t h = 14695981039346656037ULL;
-    MixText(h, type);
-    MixText(h, options[0]);
-    MixText(h, options[1]);
-    Mix(h, &npar, sizeof npar);
-    // Values by their bits: a curve changed in its last digit is a changed curve. Minus zero
-    // is zero.
-    auto value = [&h](float v) {
-        if (v == 0.0f) v = 0.0f;
-        Mix(h, &v, sizeof v);
-    };
-    for (std::int32_t i = 0; i < npar; ++i) value(par[i]);
-    for (int i = 0; i < 3; ++i) value(thickness[i]);
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llX", static_cast<unsigned long long>(h));
-    return std::string(kStampHead) + digits;
+    EfStamp h;
+    h.Text(type);
+    h.Text(options[0]);
+    h.Text(options[1]);
+    h.Whole(npar);
+    h.Values(par, static_cast<std::size_t>(std::max(npar, 0)));
+    h.Values(thickness, 3);
+    return std::string(kStampHead) + h.Digits();
 }
 
 std::string EfSnCurveStampOf(std::string_view name) {
@@ -412,7 +418,9 @@ std::string EfSnCurveStampOf(std::string_view name) {
 }
 
 bool EfIsSnCurveStamp(std::string_view text) {
-    return text.substr(0, kStampHead.size()) == kStampHead && Trimmed(text).size() == kStampHead.size() + 16;
+    const std::string_view t = Trimmed(text);
+    return t.substr(0, kStampHead.size()) == kStampHead &&
+           (t.size() == kStampHead.size() + 16 || (t.size() > kStampHead.size() + 16 && t[kStampHead.size() + 16] == ' '));
 }
 
 // ---------------------------------------------------------------- labels, search, sort

@@ -99,6 +99,22 @@ void EFFWDL(std::int32_t max_count, std::int32_t& count, float* directions,
 // status -1.
 void EFGSNC(std::string_view name, std::string& type, std::string& text, std::string* options,
             float* par, std::int32_t& npar, float* thickness, std::int32_t& status);
+// A stamp of what a result was computed from: a 64-bit hash (FNV-1a) of the object's texts and
+// values, as 16 hexadecimal digits. A result keeps the stamp of each object it was made from;
+// a stamp that differs from the object's stamp now tells that the object was changed (or
+// recreated) since.
+class EfStamp {
+public:
+    void Bytes(const void* data, std::size_t n);
+    void Text(std::string_view text);   // trimmed, then a terminator
+    void Whole(std::int32_t v);
+    void Value(float v);
+    void Values(const float* v, std::size_t n);
+    std::string Digits() const;
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ULL;
+};
 // A stamp of what an SN curve computes with: its type, option texts, parameters and thickness
 // correction (not its description), as "SN-CURVE STAMP " and 16 hexadecimal digits. A result
 // computed with the curve keeps the stamp; one that differs from the curve's stamp now tells
@@ -108,7 +124,7 @@ std::string EfSnCurveStamp(std::string_view type, const std::string* options, co
 // The stamp of the stored SN curve of the name (of the current directory, read as EFGSNC reads
 // it with at most 10 parameters); empty, without a message, when there is no such curve.
 std::string EfSnCurveStampOf(std::string_view name);
-// Whether a text is an SN-curve stamp.
+// Whether a text is an SN-curve stamp (alone, or followed by a blank and more stamps).
 bool EfIsSnCurveStamp(std::string_view text);
 
 // Result-case label: kind 0 (prefix from the label itself), 4 "IRC", 5 "IRS", 6 "ISR"; the

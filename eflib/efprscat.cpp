@@ -97,8 +97,9 @@ struct ScatterFields {
 };
 ScatterFields fields;
 
-// The record of the name with its cells; false when there is none.
-bool ReadDiagram(std::string_view name, Diagram& d) {
+// The record of the name with its cells; false when there is none. Spectrum cells keep no Hs
+// or period: their probabilities count them.
+bool ReadDiagram(std::string_view name, bool spectrum_cells, Diagram& d) {
     ScatterFields& f = fields;
     if (!f.resolved) {
         f.nam = ef::Resolve("WST.NAM");
@@ -126,7 +127,7 @@ bool ReadDiagram(std::string_view name, Diagram& d) {
     d.prob = ef::ReadReals(f.prb, rec);
     d.shape = ef::ReadNames(f.spc, rec);
     d.spreading = ef::ReadNames(f.spr, rec);
-    d.cells = std::min({d.hs.size(), d.tz.size(), d.prob.size()});
+    d.cells = spectrum_cells ? d.prob.size() : std::min({d.hs.size(), d.tz.size(), d.prob.size()});
     return true;
 }
 
@@ -180,7 +181,7 @@ void ShapeColumns(Layout layout, const Shape& s, ef::PrintTable& t, std::int32_t
 std::int32_t PrintDiagram(Layout layout, std::string_view name, std::int32_t destination) {
     const std::string fname(Trimmed(name));
     Diagram d;
-    if (!ReadDiagram(fname, d)) return 0;
+    if (!ReadDiagram(fname, layout == Layout::SpectrumCells, d)) return 0;
     ef::PrintTable t;
     t.name = TableOf(layout);
     if (layout == Layout::AllParam && d.cells > 0) {

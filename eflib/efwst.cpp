@@ -607,18 +607,29 @@ std::int32_t CellRecord(const Store& s, std::size_t n, bool& replaced) {
     return NewRecord(h.nam, h.par, 3, s.name);
 }
 
-// The spreading names of the cells: "NONE" on create; on change carried over from the
-// remembered record by position (every cell the first one's when the diagram grew).
-std::vector<std::string> Spreading(const Store& s, std::size_t n) {
-    std::vector<std::string> spr(n, Padded("NONE", 8));
-    if (s.create || ws.rec < 0 || n == 0) return spr;
-    const std::vector<std::string> old = ReadNames(H().spr, ws.rec);
-    if (old.empty()) return spr;
+// The names of a name column of the cells (spreading functions, spectrum shapes): `fallback` on
+// create; on change carried over from the remembered record by position (every cell the first
+// one's when the diagram grew).
+std::vector<std::string> Carried(const Store& s, std::size_t n, const ef::Field& column, std::string_view fallback) {
+    std::vector<std::string> names(n, Padded(fallback, 8));
+    if (s.create || ws.rec < 0 || n == 0) return names;
+    const std::vector<std::string> old = ReadNames(column, ws.rec);
+    if (old.empty()) return names;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i == 0 || static_cast<std::size_t>(ws.cells) < n) spr[i] = old[0];
-        else if (i < old.size()) spr[i] = old[i];
+        if (i == 0 || static_cast<std::size_t>(ws.cells) < n) names[i] = old[0];
+        else if (i < old.size()) names[i] = old[i];
     }
-    return spr;
+    return names;
+}
+std::vector<std::string> Spreading(const Store& s, std::size_t n) { return Carried(s, n, H().spr, "NONE"); }
+
+// The spectrum shapes of the cells of a scatter kind: the kind's default on create, and on a
+// change to another kind (whose shapes differ); else carried over as the spreading is, so that a
+// change of the numbers keeps the shapes the user assigned.
+std::vector<std::string> Shapes(const Store& s, std::size_t n, int kind) {
+    const bool same_kind = !s.create && ws.rec > 0 && KindOfType(ReadText(H().typ, ws.rec, 17)) == kind;
+    if (!same_kind) return std::vector<std::string>(n, Padded(Row(kind).shape, 8));
+    return Carried(s, n, H().spc, Row(kind).shape);
 }
 
 void WriteHead(std::int32_t rec, const Store& s, int kind, std::string_view input) {
@@ -629,13 +640,15 @@ void WriteHead(std::int32_t rec, const Store& s, int kind, std::string_view inpu
     if (kind != kNordenstrom) WriteText(h.inp, rec, input, 72);
 }
 
-// On a change that replaced the record: the old one goes, the new one is remembered.
-void Superseded(const Store& s, std::int32_t rec, bool replaced, bool say) {
+// On a change that replaced the record: the old one goes, the new one is remembered. With
+// shapes, the cells' spectrum shapes were carried over too, and said so.
+void Superseded(const Store& s, std::int32_t rec, bool replaced, bool say, bool shapes = false) {
     if (replaced && ws.rec > 0) {
         DSDELR(H().nam.table, ws.rec);
         if (say) {
             MSGPUT("The number of wave statistics data for " + std::string(Trimmed(s.name)) +
                    " has changed. Check assigned wave spreading.");
+            if (shapes) MSGPUT("Check the assigned wave spectrum shapes too.");
             MSGUSE(0);
         }
     }
@@ -666,15 +679,15 @@ bool StorePlain(const Store& s, int kind) {
     bool replaced = false;
     const std::int32_t rec = CellRecord(s, n, replaced);
     if (rec < 0) return false;
-    const std::vector<std::string> spr = Spreading(s, n);
+    const std::vector<std::string> spr = Spreading(s, n), shapes = Shapes(s, n, kind);
     WriteHead(rec, s, kind, input);
     WritePar(h.par, rec, {static_cast<float>(ef::CountDistinct(hs)), static_cast<float>(ef::CountDistinct(tz)), t.total});
     WriteReals(h.hsi, rec, hs);
     WriteReals(h.tzi, rec, tz);
     WriteReals(h.prb, rec, t.prb);
-    WriteNames(h.spc, rec, std::vector<std::string>(n, Row(kind).shape));
+    WriteNames(h.spc, rec, shapes);
     WriteNames(h.spr, rec, spr);
-    Superseded(s, rec, replaced, true);
+    Superseded(s, rec, replaced, true, true);
     ws.cells = static_cast<std::int32_t>(n);
     Notify(s);
     return true;

@@ -279,7 +279,7 @@ TEST_F(TablePrint, ScatterLayoutsInThePrintFile) {
                   {{1, 2}, {5, 6}, {0.5f, 0.5f}, {"PDTS1", "PDJO1"}, {"", ""}});
     AddStatistics("APS", "ALL-PARAM-SCATTE", "Probability", {3, 1, 0}, {{2}, {10}, {1}, {"PDOH1"}, {""}});
     AddStatistics("WCS", "WAVSPEC-CELL", "Probability", {3, 2, 0},
-                  {{0, 0}, {0, 0}, {0.5f, 0.5f}, {"J1", "J2"}, {"SP1", ""}});
+                  {{}, {}, {0.5f, 0.5f}, {"J1", "J2"}, {"SP1", ""}});   // no Hs or period of their own
     AddStatistics("EMPTY", "SCATTER", "Occurence", {3, 0, 0}, {});
     Enter(2);
     Select("FILE");

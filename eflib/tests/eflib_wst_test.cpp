@@ -242,15 +242,19 @@ TEST_F(WaveStatistics, OccurrencesLoadBackAndClassCounts) {
     EXPECT_EQ(GotText("Descr", 72), "described");
 }
 
-// Spreading names follow the cells by position; a changed count replaces the record.
-TEST_F(WaveStatistics, ChangeCarriesSpreadingByPosition) {
+// Spreading names and spectrum shapes follow the cells by position; a changed count replaces
+// the record and says to check both.
+TEST_F(WaveStatistics, ChangeCarriesSpreadingAndShapesByPosition) {
     auto cells = [](int n) {
         std::vector<float> v(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = static_cast<float>(i + 1);
         return v;
     };
-    std::vector<std::string> s;
-    for (int i = 1; i <= 10; ++i) s.push_back("S" + std::to_string(i));
+    std::vector<std::string> s, shapes;
+    for (int i = 1; i <= 10; ++i) {
+        s.push_back("S" + std::to_string(i));
+        shapes.push_back("PDJO" + std::to_string(i));
+    }
     const struct {
         const char* name;
         int cells;
@@ -264,6 +268,7 @@ TEST_F(WaveStatistics, ChangeCarriesSpreadingByPosition) {
     for (const auto& c : cases) {
         ASSERT_EQ(Scatter(c.name, cells(10), cells(10), std::vector<float>(10, 0.1f)), 0);
         SetStrings("WST.SPR", c.name, s);
+        SetStrings("WST.SPC", c.name, shapes);
         const std::int32_t before = Rec("WST", c.name), records = Count("WST");
         Text("Name", c.name, 8);
         ASSERT_EQ(Cre("Cha+WSt+Nam+Upd"), 0);
@@ -273,13 +278,26 @@ TEST_F(WaveStatistics, ChangeCarriesSpreadingByPosition) {
         Issued();
         ASSERT_EQ(Cre("Cha+WSt+Acc"), 0) << c.cells;
         EXPECT_EQ(Strings("WST.SPR", c.name), c.spr) << c.cells;
-        EXPECT_EQ(Strings("WST.SPC", c.name), std::vector<std::string>(static_cast<std::size_t>(c.cells), "PDPM1"));
+        std::vector<std::string> spc = c.spr;
+        for (std::string& name : spc) name.replace(0, 1, "PDJO");
+        EXPECT_EQ(Strings("WST.SPC", c.name), spc) << c.cells;
         EXPECT_EQ(Count("WST"), records) << c.cells;
         EXPECT_EQ(Rec("WST", c.name) != before, c.changed) << c.cells;
         const std::string msg = "The number of wave statistics data for " + std::string(c.name) +
                                 " has changed. Check assigned";
         EXPECT_EQ(Said(msg), c.changed) << ::testing::PrintToString(Issued());
+        EXPECT_EQ(Said("Check the assigned wave spectrum shapes too."), c.changed);
     }
+    // A change to another kind takes that kind's shape: an ISSC diagram has no JONSWAP cells.
+    Text("Name", "A", 8);
+    ASSERT_EQ(Cre("Cha+WSt+Nam+Upd"), 0);
+    Text("Type", "ISSC Scatter Diagram");
+    Reals("IProHs", cells(10));
+    Reals("IProT1", cells(10));
+    Reals("IProb", std::vector<float>(10, 0.1f));
+    ASSERT_EQ(Cre("Cha+WSt+Acc"), 0);
+    EXPECT_EQ(Strings("WST.SPC", "A"), std::vector<std::string>(10, "PDIS"));
+    EXPECT_EQ(Strings("WST.SPR", "A"), s);
 }
 
 TEST_F(WaveStatistics, RefusalsAndTheirMessages) {

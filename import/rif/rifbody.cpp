@@ -144,6 +144,10 @@ void Store(const Named& n, const char* type, std::int32_t complex_flag, float de
 
 // The per-call state of a body or sub-body transfer.
 struct Transfer {
+    // Failed writes of the model file before the transfer: one more (a full disk) ends it, so
+    // that nothing more is read for a store that cannot keep it.
+    std::uint64_t writes_failed = DsWriteFailures();
+    bool WriteFailed() const { return DsWriteFailures() != writes_failed; }
     bool sub = false;
     std::int32_t body = 0;                 // body number, or sub-body number
     std::int32_t modes = 6;
@@ -343,6 +347,7 @@ void TransferType(Transfer& t, const Layout& layout, std::int32_t count, const f
         const float lg = length * t.gravity;
         const float froude = lg > 0.0f ? speeds[c] / std::sqrt(lg) : 0.0f;
         for (std::int32_t position : t.order) {
+            if (t.WriteFailed()) return;
             const std::size_t h = static_cast<std::size_t>(position - 1);
             const Transfer::FrequencyList& list = t.lists[h];
             if (!list.ok) break;
@@ -549,6 +554,7 @@ void Run(bool sub, std::string_view name, std::string_view text, std::int32_t nu
 
     if (sub) {
         TransferType(t, kSubLayout, count, speeds, conditions, length);
+        if (t.WriteFailed()) return void(status = -1);
         const auto& sections = RsImport().subbody_sections;
         const std::int32_t section =
             number >= 1 && number <= static_cast<std::int32_t>(sections.size()) ? sections[static_cast<std::size_t>(number - 1)] : 0;
@@ -563,6 +569,7 @@ void Run(bool sub, std::string_view name, std::string_view text, std::int32_t nu
         if (layout.kind == Kind::kSection) tried = rif::RecordCount("WSECTION") > 0;
         else if (layout.kind != Kind::kGeneral) tried = rif::RecordCount(layout.record) > 0 || panels;
         if (tried) TransferType(t, layout, count, speeds, conditions, length);
+        if (t.WriteFailed()) return void(status = -1);
     }
     Finish(t, count, speeds, conditions, length, status);
 }

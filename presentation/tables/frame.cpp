@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "presentation/tables/tables.h"
+#include "presentation/tables/tabint.h"
 #include "print_table/orvane.h"
 #include "print_table/orvelt.h"
+#include "shell/results/results.h"
+#include "support/messag/messag.h"
 
 namespace quillane {
 namespace {
@@ -117,4 +120,25 @@ void PtDelete(std::string_view name) {
     PTCTAB(name, st);
 }
 
+namespace pt {
+
+std::string VariableNote(std::string_view variable, std::string_view then, std::string_view result,
+                         std::string_view values, std::string_view command) {
+    if (then.empty()) return {};
+    const std::string now = RsTransferStamp(variable), name = Trimmed(variable);
+    if (now == Trimmed(then)) return {};
+    const std::string r(result), v(values), c(command);
+    if (now.empty()) {
+        MSGPUT("Response variable " + name + " no longer exists: its " + r);
+        MSGPUT("was computed from the deleted variable.");
+    } else {
+        MSGPUT("Response variable " + name + " has changed since its " + r);
+        MSGPUT("was computed. Its " + v + " are those of the variable as it was; CHANGE");
+        MSGPUT(c + " computes them from the variable as it is now.");
+    }
+    MSGUSE(1);
+    return now.empty() ? " (variable deleted since)" : " (variable changed since)";
+}
+
+}  // namespace pt
 }  // namespace quillane

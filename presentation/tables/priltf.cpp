@@ -38,16 +38,23 @@ constexpr PtColumn kDuration{"Duration", "Sea state duration", "E", 10, 3};
 // The lines before the rows of a fatigue table: two blank lines, the name, SN-curve and Froude
 // lines (a summary only), a blank line and the column headings. False on the user's stop.
 bool Head(std::int32_t handle, std::string_view name, std::string_view sn_curve, float froude,
-          bool summary, std::string_view curve_note = {}) {
+          bool summary, std::string_view curve_note = {}, std::string_view variable_note = {}) {
     if (!PtText(handle, std::vector<std::string>{" ", " "})) return false;
     if (summary) {
-        if (!PtText(handle, "Long term fatigue for: " + Trimmed(name))) return false;
+        if (!PtText(handle, "Long term fatigue for: " + Trimmed(name) + std::string(variable_note))) return false;
         if (!PtText(handle, std::vector<std::string>{
                                 "SN-curve             : " + Trimmed(sn_curve) + std::string(curve_note),
                                 "Froude number        : " + pt::LeftFixed(froude, 7, 3)}))
             return false;
     }
     return PtText(handle, " ") && PtHeadings(handle);
+}
+
+// The warning that what a result was computed from is gone (the lines of gone) or has changed
+// (those of changed).
+void Warn(bool gone, const std::vector<std::string>& gone_lines, const std::vector<std::string>& changed_lines) {
+    for (const std::string& line : gone ? gone_lines : changed_lines) MSGPUT(line);
+    MSGUSE(1);
 }
 
 // What a fatigue result's SN-curve line adds when the curve it was computed with has changed or
@@ -60,16 +67,26 @@ std::string CurveNote(std::string_view name, std::string_view sn_curve, std::str
         PcCommonData common;
         now = EfSnCurveStampOf(sn_curve);
     }
-    if (!now.empty() && now == Trimmed(text)) return {};
+    if (!now.empty() && now == Trimmed(text).substr(0, now.size())) return {};
     const std::string curve = Trimmed(sn_curve), result = Trimmed(name);
-    MSGPUT(now.empty() ? "SN-curve " + curve + " no longer exists: the long term fatigue of " + result
-                       : "SN-curve " + curve + " has changed since the long term fatigue of " + result);
-    MSGPUT(now.empty() ? "was computed with it. Its damages are those of the deleted curve."
-                       : "was computed. Its damages are those of the curve as it was; CHANGE");
-    if (!now.empty()) MSGPUT("LONG-TERM-FATIGUE computes them with the curve as it is now.");
-    MSGUSE(1);
+    Warn(now.empty(),
+         {"SN-curve " + curve + " no longer exists: the long term fatigue of " + result,
+          "was computed with it. Its damages are those of the deleted curve."},
+         {"SN-curve " + curve + " has changed since the long term fatigue of " + result,
+          "was computed. Its damages are those of the curve as it was; CHANGE",
+          "LONG-TERM-FATIGUE computes them with the curve as it is now."});
     return now.empty() ? " (deleted since these damages were computed)"
                        : " (changed since these damages were computed)";
+}
+
+// What a fatigue result's name line adds when the response variable it was computed from (of
+// its name) has been changed, deleted or recreated since (the result keeps the variable's stamp
+// in its text after the curve's; one without it cannot tell).
+std::string VariableNote(std::string_view name, std::string_view text) {
+    const std::size_t at = text.find(std::string(" ") + std::string(kTransferStampHead));
+    if (!EfIsSnCurveStamp(text) || at == std::string_view::npos) return {};
+    return pt::VariableNote(name, text.substr(at + 1, kTransferStampHead.size() + 16), "long term fatigue", "damages",
+                            "LONG-TERM-FATIGUE");
 }
 
 // Keeps the rows of one direction (one per duration) together on a page. False on a stop.
@@ -90,6 +107,12 @@ void PRILTW(std::string_view name, std::string_view sn_curve, std::int32_t durat
     RSLTCC("GET", name, type, text, st);
     Lists lists;
     if (st != 0 || !ReadLists(RSLTCL, name, lists)) return void(status = -1);
+    // The long-term response keeps the stamp of its variable: its damages follow from the
+    // variable as it was.
+    const std::string variable_note =
+        Trimmed(type) == "RESPONSE"
+            ? pt::VariableNote(name, RsStampOfLine(text[2]), "long term response", "levels", "LONG-TERM-RESPONSE")
+            : std::string();
 
     std::string sn_type(16, ' '), sn_text(72, ' '), options[2] = {std::string(20, ' '), std::string(20, ' ')};
     float sn[10] = {}, thickness[3] = {};
@@ -114,7 +137,7 @@ void PRILTW(std::string_view name, std::string_view sn_curve, std::int32_t durat
     PtPageWidth();
     for (const float froude : lists.froudes) {
         const std::int32_t handle = PtStart({kTable, titles, columns}, false);
-        if (!PtNomenclature(handle) || !Head(handle, name, sn_curve, froude, true)) return void(status = -1);
+        if (!PtNomenclature(handle) || !Head(handle, name, sn_curve, froude, true, {}, variable_note)) return void(status = -1);
         for (const float direction : lists.directions) {
             float levels[10], values[10], p[kParameters] = {};
             std::int32_t nlev = 10, npar = kParameters;
@@ -157,7 +180,7 @@ void PRILTY(std::string_view format, std::string_view name, std::int32_t duratio
     RSFACC("GET", name, text, sn_curve, ntot, totals.data(), st);
     Lists lists;
     if (st != 0 || !ReadLists(RSFACL, name, lists)) return void(status = -1);
-    const std::string curve_note = CurveNote(name, sn_curve, text);
+    const std::string curve_note = CurveNote(name, sn_curve, text), variable_note = VariableNote(name, text);
     totals.resize(static_cast<std::size_t>(std::clamp<std::int32_t>(ntot, 0, kResponseFroudes)));
 
     static const PtColumn summary[] = {
@@ -189,7 +212,7 @@ void PRILTY(std::string_view format, std::string_view name, std::int32_t duratio
             const std::int32_t handle =
                 PtStart(whole ? PtDefinition{kTable, summary_title, summary} : PtDefinition{kTable, partial_title, partial},
                         false);
-            if (!PtNomenclature(handle) || !Head(handle, name, sn_curve, froude, whole, curve_note))
+            if (!PtNomenclature(handle) || !Head(handle, name, sn_curve, froude, whole, curve_note, variable_note))
                 return void(status = -1);
             for (const float direction : lists.directions) {
                 float probability = 0.0f, damage = 0.0f;

@@ -185,6 +185,10 @@ void PRILTR(std::string_view name, std::int32_t& status) {
 
     const bool response = Trimmed(type) == "RESPONSE";
     const std::string title = response ? "Long term response" : "Long term slamming";
+    // A response keeps the stamp of its variable: its levels are those of the variable as it was.
+    if (response)
+        text[0] = Trimmed(text[0]) + pt::VariableNote(name, RsStampOfLine(text[2]), "long term response", "levels",
+                                                      "LONG-TERM-RESPONSE");
     std::string named = (response ? "Long term response for " : "Long term slamming in ") + Trimmed(name);
     named.resize(std::min<std::size_t>(named.size(), 72));
     std::vector<std::string> year_headings;

@@ -4,13 +4,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "database/dalib/dalib.h"
+#include "eflib/eflib.h"
 #include "interface_file/obmcon.h"
 #include "presentation/tables/tables.h"
+#include "shell/callbacks/callbacks.h"
 #include "shell/results/results.h"
+#include "support/messag/messag.h"
 #include "statistics/response/response.h"
 #include "wavespec/wavespec.h"
 
@@ -24,6 +28,7 @@ constexpr std::size_t kValues = 1001;   // frequencies of one transfer function
 // The print of the table from operation 1 to operation 3.
 struct PrintState {
     std::int32_t handle = 0;
+    std::string pointed;   // the last variable whose point was printed
 };
 PrintState print;
 
@@ -107,6 +112,39 @@ std::string_view Trimmed(std::string_view text) {
     return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
+// The line naming the specific point a motion was computed at (its control record's third line
+// keeps the point's stamp) with the point's coordinates, and when the point was moved or deleted
+// since, said as a warning too; empty for a variable not made at a point.
+std::string PointLine(std::string_view name, const std::string& line) {
+    const std::size_t at = kStampColumn, size = kPointStampHead.size() + 8 + 1 + 16;
+    if (line.size() < at + size || line.compare(at, kPointStampHead.size(), kPointStampHead) != 0) return {};
+    const std::string then = line.substr(at, size), point(Trimmed(then.substr(kPointStampHead.size(), 8)));
+    std::string now, text(72, ' ');
+    float xyz[3] = {};
+    {
+        PcCommonData common;
+        std::int32_t st = 0;
+        if (EFEXIS("SPP.NAM", " ", point)) RSSPPG(point, text, xyz, st);
+        if (st == 0 && EFEXIS("SPP.NAM", " ", point)) now = RsPointStamp(point, xyz);
+    }
+    std::string shown = "Specific point: " + point;
+    if (now.empty()) {
+        MSGPUT("Specific point " + point + " no longer exists: the motion " + std::string(Trimmed(name)));
+        MSGPUT("was computed at it as it was.");
+        MSGUSE(1);
+        return shown + " (deleted since this motion was computed)";
+    }
+    char at_text[96];
+    std::snprintf(at_text, sizeof at_text, " at (%.3f, %.3f, %.3f)", static_cast<double>(xyz[0]),
+                  static_cast<double>(xyz[1]), static_cast<double>(xyz[2]));
+    shown += at_text;
+    if (now == then) return shown;
+    MSGPUT("Specific point " + point + " has been moved since the motion " + std::string(Trimmed(name)));
+    MSGPUT("was computed at it. CHANGE RESPONSE-VARIABLE computes it anew.");
+    MSGUSE(1);
+    return shown + " (moved since)";
+}
+
 // Operation 2; false when the user stopped the print.
 bool Block(const Options& o, std::string_view name, float direction, float froude) {
     PtNoPageHeadings();
@@ -124,6 +162,12 @@ bool Block(const Options& o, std::string_view name, float direction, float froud
 
     const std::int32_t handle = print.handle;
     const std::string_view key = Trimmed(name);
+    // A motion at a point names its point once, above its first rows.
+    if (print.pointed != key) {
+        print.pointed = std::string(key);
+        const std::string point = PointLine(name, text[2]);
+        if (!point.empty() && !PtText(handle, point)) return false;
+    }
     const bool complex = complex_flag == 1;
     if (o.units == 2 && (key == "ROLL" || key == "PITCH" || key == "YAW")) {
         for (std::int32_t i = 0; i < n; ++i) {
@@ -177,7 +221,10 @@ void PRIRVA(std::int32_t operation, std::string_view name, float direction, floa
     const Options o = ReadOptions();
     bool going = true;
     switch (operation) {
-    case 1: going = Begin(o); break;
+    case 1:
+        print.pointed.clear();
+        going = Begin(o);
+        break;
     case 2: going = Block(o, name, direction, froude); break;
     case 3: PtDelete(kTable); break;
     default: going = false; break;

@@ -65,4 +65,12 @@ bool ReadLists(ListRoutine list, std::string_view name, Lists& out) {
     return true;
 }
 
+// What the name line of a result adds when the response variable it was computed from (whose
+// stamp it keeps: then, empty when it keeps none) has been changed, deleted or recreated since,
+// said as a warning too: " (variable changed since)" or " (variable deleted since)", or nothing.
+// result names the result ("long term fatigue"), values what it holds ("damages") and command
+// the command that computes it again.
+std::string VariableNote(std::string_view variable, std::string_view then, std::string_view result,
+                         std::string_view values, std::string_view command);
+
 }  // namespace quillane::pt

@@ -92,8 +92,8 @@ void PcDeleteResetForTests();
 void PCDISF(std::string_view action, std::int32_t& status);   // DISPLAY
 void PCEXIT(std::string_view action, std::int32_t& status);   // EXIT
 void PCINIT(std::string_view action, std::int32_t& status);   // start-up dialog
-// After a command ("CommandDone"): saves what the commands changed in the model file, at once
-// for "Prompt", at most once a second for "Line". status 1 when the save failed (said why).
+// After a command ("CommandDone", "Prompt" or "Line"): saves what the command changed in the
+// model file before anything else begins. status 1 when the save failed (said why).
 void PCDONE(std::string_view action, std::int32_t& status);
 void PCPLOT(std::string_view action, std::int32_t& status);   // PLOT, DISPLAY REFRESH
 // One item PLOT puts back into the data buffer: its ident and the kind of its value ("TXT",

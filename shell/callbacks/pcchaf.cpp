@@ -249,7 +249,12 @@ void UpdateVariable(std::string_view action, std::int32_t& status) {
         XSGREA("WavDir", direction, rst);
     }
     if (PcBufferFailed(st, status)) return;
-    if (!LoadVariable(direction, with_description)) status = 1;
+    if (!LoadVariable(direction, with_description)) return void(status = 1);
+    // The dialog opens with the function's rows empty: the rows of an earlier change would join
+    // the ones a line-mode command types, unseen.
+    if (PcCodeIs(action, "Cha+RVa+Upd"))
+        for (const char* key : {"Freq", "RPart", "IPart"})
+            if (AIUNDF(key, st) != 0) return void(status = 1);
 }
 
 // ---------------------------------------------------------------- the branches
@@ -445,10 +450,15 @@ void Load(std::string_view action, Directory& dir, std::vector<float>& matrix, s
             return NothingToChange({"No wave spectra exist", "The CHANGE command is terminated"}, status);
         std::string name(8, ' ');
         if (PcCodeIs(action, "Cha+WSP+Upd")) {
-            std::vector<std::string> names(1, std::string(kSlot, ' '));
+            // Room for every spectrum: the first in name order is shown.
+            std::int32_t directional = 0;
+            RSNAMN("DWC.NAM", "WAV-SPC", directional);
+            std::vector<std::string> names(static_cast<std::size_t>(std::max(functions, directional)),
+                                           std::string(kSlot, ' '));
+            const std::int32_t room = static_cast<std::int32_t>(names.size());
             std::int32_t count = 0;
-            EFFLNA("FUN.NAM", "WAV-SPC", 1, count, names.data(), 0);
-            if (count <= 0) EFFLNA("DWC.NAM", "WAV-SPC", 1, count, names.data(), 0);
+            EFFLNA("FUN.NAM", "WAV-SPC", room, count, names.data(), 0);
+            if (count <= 0) EFFLNA("DWC.NAM", "WAV-SPC", room, count, names.data(), 0);
             if (count <= 0) {
                 MSGPUT("No wave spectrum exits");
                 MSGUSE(0);

@@ -98,6 +98,8 @@ void PcCreatePrepare(std::string_view object, std::int32_t entered, std::int32_t
         if (object == "Cre+RSM") items.Undefine({"WavDO", "WavSO", "WaveSFO"});
     } else if (object == "Cre+STR") {
         items.Undefine({"ResNam", "WavDir"}).Text("WavSpr", "NONE");
+    } else if (object == "Cre+SPR") {
+        items.Undefine({"UHs", "UFro"});
     } else if (object == "Cre+Wor") {
         items.Undefine({"Resp", "Allow", "WavDir"});
     } else if (object == "Cre+RVa") {
@@ -120,7 +122,8 @@ void PcCreatePrepare(std::string_view object, std::int32_t entered, std::int32_t
             .Valid("GResp", functions ? kValid : 0)
             .Valid("Fact", functions ? kValid : 0);
         if (functions) items.Undefine({"GResp", "Fact"});
-        items.Valid("SecNam", functions ? kValid : 0).Undefine({"UDir", "UFreq", "Real", "Imag"});
+        items.Valid("SecNam", functions ? kValid : 0)
+            .Undefine({"UDir", "UFreq", "Real", "Imag", "SFronu", "SUDir", "SUFreq", "SReal", "SImag"});
     } else if (object == "Cre+WSP") {
         items.Text("SpcTyp", "Pierson Moskowitz").Text("GSFR", "Single")
             .Reals({{"GFL", 5.0f}, {"GFN", 4.0f}, {"GSDL", 5.0f}, {"GSDN", 4.0f}, {"GSL", 5.0f}, {"GSN", 4.0f}})

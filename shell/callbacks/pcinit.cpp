@@ -4,7 +4,6 @@
 // Data"; the data-set record; the lookup of a data set's directory; and the session end.
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,8 +53,7 @@ struct Session {
     bool model_open = false;
     bool settings_installed = false;
     bool display_started = false;
-    // When the model file was last saved (the start, a command, the grouped save of lines).
-    std::chrono::steady_clock::time_point saved_at{};
+    std::vector<std::string> reset_lines;   // what the reopen reset, for the journal
 };
 Session session;
 
@@ -202,6 +200,35 @@ bool NoCommonData(std::int32_t& status) {
     return false;
 }
 
+// The settings a reopen puts back to their defaults that commands set (the program's own titles,
+// also reset, no command sets; nor is an open print file, which the reopen leaves closed, a
+// setting), as the commands that set them: a journal of several sessions replayed in one run
+// sets them where the later session began.
+struct ReopenResets {
+    std::int32_t print_destination = 0, page_height = 0, screen_height = 0, display_destination = 0;
+    ReopenResets() {
+        DAGEIC("PRINT DESTIN", print_destination);
+        DAGEIC("PRINT PAG-HE", page_height);
+        DAGEIC("PRINT SCR-HE", screen_height);
+        DAGEIC("DISP DESTINA", display_destination);
+    }
+};
+
+// The journal lines for what changed from BEFORE (the last session's end) to AFTER (the reset);
+// recorded once the start has succeeded.
+std::vector<std::string> ResetLines(const ReopenResets& before, const ReopenResets& after) {
+    std::vector<std::string> lines;
+    if (before.print_destination != after.print_destination && after.print_destination == 1)
+        lines.push_back("SET PRINT DESTINATION SCREEN");
+    if (before.page_height != after.page_height && after.page_height >= 5)
+        lines.push_back("SET PRINT PAGE-HEIGHT " + std::to_string(after.page_height));
+    if (before.screen_height != after.screen_height && after.screen_height >= 5)
+        lines.push_back("SET PRINT SCREEN-HEIGHT " + std::to_string(after.screen_height));
+    if (before.display_destination != after.display_destination && after.display_destination == 1)
+        lines.push_back("SET DISPLAY DESTINATION SCREEN");
+    return lines;
+}
+
 bool ExistingModelFile(const VersionCopy& v, std::int32_t& status) {
     Say({" ", "Accsessing an OLD database..... Please wait", " ", "OLD journal file opened", " "});
     if (!DsDirectoryOnFile(kModelFileUnit, kCommonData)) return NoCommonData(status);
@@ -254,9 +281,11 @@ bool ExistingModelFile(const VersionCopy& v, std::int32_t& status) {
     MSGPUT("Your Current Body/Data Set is $$$$$$$$$$$$$$$$");
     MSGFTX(body);
     Say({" "});
+    const ReopenResets before;
     DARSIC("**** RESET ****");
     DARSRC("**** RESET ****");
     DARSTC("**** RESET ****");
+    session.reset_lines = ResetLines(before, ReopenResets());
     DAVOUT();
     return true;
 }
@@ -373,15 +402,17 @@ bool CloseStarted(bool keep_toolkit = false) {
 // disk refused (an I/O status), or a file whose words are damaged or cut (the engine's refusal
 // of its header, its records or a data set's descriptions). Says so, naming the file and the
 // cause; false for any other failure of the start.
-bool ModelFileRefused(bool fresh, std::string_view path, std::int32_t status) {
+bool ModelFileRefused(bool fresh, std::string_view path, std::int32_t status, bool write_failed) {
     const std::string_view label = Trim(session.label);
     const bool opening = label == "DSDBFO" || label == "DSDIRS";
     // An I/O status, or the engine's refusal to allocate or write the file (its message, with
-    // the system's cause, is above).
-    if (opening && (status > 0 || status == -12 || status == -14)) {
+    // the system's cause, is above); or any step of the start after a write of the file failed
+    // (a new file's built-in libraries on a disk that filled on the way).
+    if ((opening && (status > 0 || status == -12 || status == -14)) || write_failed) {
         MSGPUT(std::string("The model file cannot be ") + (fresh ? "created:" : "opened:"));
         MSGPUT(path);
-        if (status > 0) MSGPUT(std::string(recio::iostat_text(status)) + " (status " + std::to_string(status) + ").");
+        if (opening && status > 0)
+            MSGPUT(std::string(recio::iostat_text(status)) + " (status " + std::to_string(status) + ").");
         std::error_code ec;
         const std::filesystem::path folder = std::filesystem::absolute(std::filesystem::path(path), ec).parent_path();
         const std::filesystem::space_info space = std::filesystem::space(folder, ec);
@@ -439,6 +470,7 @@ void Accept(std::int32_t& status) {
         ok = status == 0;
     }
     const bool fresh = Trim(state) == "New";
+    const std::uint64_t write_failures = DsWriteFailures();
     std::string path(72, ' ');
     if (ok) {
         FILNAM(prefix, model, ".MOD", path);
@@ -464,11 +496,13 @@ void Accept(std::int32_t& status) {
     }
     if (ok) {
         status = 0;
-        session.saved_at = std::chrono::steady_clock::now();
+        for (const std::string& line : session.reset_lines) WdJournalRecord(line);
+        session.reset_lines.clear();
         return;
     }
+    session.reset_lines.clear();
 
-    if (!ModelFileRefused(fresh, Trim(path), status)) {
+    if (!ModelFileRefused(fresh, Trim(path), status, DsWriteFailures() != write_failures)) {
         MSGPUT("An error occured during initialization");
         std::error_code absent;
         if (!fresh && Trim(session.label) == "DSDBFO" && !std::filesystem::exists(std::string(Trim(path)), absent)) {
@@ -524,7 +558,7 @@ void PCINIT(std::string_view action, std::int32_t& status) {
     }
 }
 
-void PCDONE(std::string_view action, std::int32_t& status) {
+void PCDONE(std::string_view, std::int32_t& status) {
     status = 0;
     if (!session.model_open) return;
     // A command whose writes to the model file failed (a full disk) without its saying so: one
@@ -536,14 +570,12 @@ void PCDONE(std::string_view action, std::int32_t& status) {
         SyRaiseExitCode(1);
         status = 1;
     }
-    // Lines of a command file are saved at most once a second: a long file of small commands
-    // would otherwise spend its time flushing the disc.
-    const auto now = std::chrono::steady_clock::now();
-    if (!PcCodeIs(action, "Prompt") && now - session.saved_at < std::chrono::seconds(1)) return;
+    // Every command is saved before the next one begins, a line of a command file as a typed
+    // one: the next line may run for minutes (an import, RUN, a shell escape), and a kill then
+    // must not take the commands before it along.
     if (!DsUnsaved(kModelFileUnit)) return;
     const std::int32_t before = status;
     DsSaveChanged(kModelFileUnit, status);
-    session.saved_at = std::chrono::steady_clock::now();
     PcUnreportedWriteFailure();   // the save's own failure is said below
     if (status == 0) {
         status = before;

@@ -172,7 +172,8 @@ struct Preparation {
 };
 const std::vector<Preparation>& Preparations() {
     static const std::vector<Preparation> table = {
-        {{"Pri+LTF+Upd"}, {{"LTFTyp", "Rayleigh"}, {"ResNam", nullptr}, {"LrsNam", nullptr}}},
+        {{"Pri+LTF+Upd"},
+         {{"LTFTyp", "Rayleigh"}, {"ResNam", nullptr}, {"LrsNam", nullptr}, {"DuratR", nullptr}, {"Durat", nullptr}}},
         {{"Pri+LTR+Upd"}, {{"LTRTyp", "Response Variable"}, {"ResNam", nullptr}}},
         {{"Pri+Mat+AdM+Bdy+Upd", "Pri+Mat+Pot+Bdy+Upd", "Pri+Mat+Tot+Bdy+Upd"}, {}},
         {{"Pri+RCS+Upd", "Pri+RSp+Upd"}, {{"Spec", "Spectrum Statistics"}, {"RefNum", nullptr}}},
@@ -273,7 +274,7 @@ const std::vector<ChoiceList>& ChoiceLists() {
     using K = ListKind;
     static const std::vector<ChoiceList> table = {
         {{"Pri+LTF+LNm+Fil"}, {"LrsNam"}, false, K::kNames, "LTC.NAM", "RESPONSE"},
-        {{"Pri+LTF+RNm+Fil"}, {"ResNam"}, false, K::kNames, "TRC.NAM"},
+        {{"Pri+LTF+RNm+Fil"}, {"ResNam"}, false, K::kNames, "FAC.NAM"},   // the stored fatigue results
         {{"Pri+LTR+RNm+Fil"}, {"ResNam"}, false, K::kNames, "LTC.NAM", "RESPONSE"},
         {{"Pri+Mat+AdM+Bdy+Fil", "Pri+Mat+Pot+Bdy+Fil", "Pri+Mat+Tot+Bdy+Fil"}, {"Body"}, true, K::kBodies, "SUP.NAM"},
         {{"Pri+Mat+AdM+Ele+Fil", "Pri+Mat+Pot+Ele+Fil", "Pri+Mat+Tot+Ele+Fil"}, {"Elem"}, false, K::kElements},

@@ -4,6 +4,7 @@
 // the session's multi-body state and the limit of 50 data sets.
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ struct Read {
     std::string last_name = std::string(16, ' ');
     std::int32_t last_directory = 0;
     bool library_open = false;
+    std::int32_t source = 0;               // this read's record of table RIF
+    bool made = false;                     // a data set was made from the files
 };
 
 std::int32_t DataSets() {
@@ -254,7 +257,8 @@ bool TransferPosition(Read& r, std::int32_t k, const std::array<float, 3>& point
     Current(kCommonData);
     std::string date(72, ' ');
     DATSTR(date);
-    RSSUPP(name, -1, -1, text, -1, d, date, 0, st);
+    RSSUPP(name, -1, -1, text, -1, d, date, r.source, st);
+    r.made = true;
     Say({sub ? "Transfer of wave force on sub-body completed" : "Transfer of body data completed", " "});
     r.last_name = name;
     r.last_directory = d;
@@ -348,6 +352,97 @@ bool TransferBodies(Read& r) {
     return true;
 }
 
+// ---------------------------------------------------------------- the files read before
+
+// Every FILE READ that made a data set leaves a record of table RIF (the prefix and the name as
+// given, the name with the extension of its format, the date of the read); the data sets it made
+// name that record in SUP.RIF. Both tables are of "Common Data".
+struct RifFields {
+    std::int32_t table = 0, idx = 0, prf = 0, nam = 0, dat = 0;
+    bool ok = false;
+};
+
+RifFields Rif() {
+    RifFields f;
+    std::int32_t kind = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0;
+    DSFLID("RIF.IDX", f.table, f.idx, kind, s1);
+    DSFLID("RIF.PRF", f.table, f.prf, kind, s2);
+    DSFLID("RIF.NAM", f.table, f.nam, kind, s3);
+    DSFLID("RIF.DAT", f.table, f.dat, kind, s4);
+    f.ok = s1 == 0 && s2 == 0 && s3 == 0 && s4 == 0;
+    return f;
+}
+
+std::string SourceName(std::string_view name, std::string_view kind) {
+    std::string n(Trim(name));
+    if (kind != "MIT") n += "." + std::string(kind);
+    return Fixed(n, 72);
+}
+
+// The same files: the same prefix and name as given, or another way to the same place.
+bool SameFiles(std::string_view p1, std::string_view n1, std::string_view p2, std::string_view n2) {
+    if (Trim(p1) == Trim(p2) && Trim(n1) == Trim(n2)) return true;
+    std::error_code e1, e2;
+    const auto a = std::filesystem::weakly_canonical(std::string(Trim(p1)) + std::string(Trim(n1)), e1);
+    const auto b = std::filesystem::weakly_canonical(std::string(Trim(p2)) + std::string(Trim(n2)), e2);
+    return !e1 && !e2 && a == b;
+}
+
+// The data sets made by earlier reads of the same files, and the index the next record of RIF
+// takes. Leaves "Common Data" current.
+std::vector<std::string> ReadBefore(std::string_view prefix, std::string_view name, std::int32_t& next) {
+    Current(kCommonData);
+    next = 1;
+    std::vector<std::string> held;
+    const RifFields f = Rif();
+    if (!f.ok) return held;
+    std::vector<std::int32_t> same;
+    for (std::int32_t rec = -1;;) {
+        DSADAD(f.table, JALLNX, rec);
+        if (rec < 0) break;
+        std::int32_t index = 0, k = 72;
+        std::string p(72, ' '), n(72, ' ');
+        DSXI1(JGET, f.table, rec, f.idx, index);
+        DSXC1(JGET, f.table, rec, f.prf, p, k);
+        k = 72;
+        DSXC1(JGET, f.table, rec, f.nam, n, k);
+        next = std::max(next, index + 1);
+        if (SameFiles(p, n, prefix, name)) same.push_back(index);
+    }
+    if (same.empty()) return held;
+    std::int32_t sup = 0, nam = 0, rif = 0, kind = 0, s1 = 0, s2 = 0;
+    DSFLID("SUP.NAM", sup, nam, kind, s1);
+    DSFLID("SUP.RIF", sup, rif, kind, s2);
+    if (s1 != 0 || s2 != 0) return held;
+    for (std::int32_t rec = -1;;) {
+        DSADAD(sup, JALLNX, rec);
+        if (rec < 0) break;
+        std::int32_t index = 0, k = 16;
+        DSXI1(JGET, sup, rec, rif, index);
+        if (std::find(same.begin(), same.end(), index) == same.end()) continue;
+        std::string data_set(16, ' ');
+        DSXC1(JGET, sup, rec, nam, data_set, k);
+        held.emplace_back(Trim(data_set));
+    }
+    return held;
+}
+
+// The record of RIF of a read that made data sets. Leaves "Common Data" current.
+void RecordSource(const Read& r, std::string_view prefix, std::string_view name) {
+    Current(kCommonData);
+    const RifFields f = Rif();
+    std::int32_t rec = -1, st = 0;
+    if (f.ok) DSNEWF(f.table, rec, st);
+    if (!f.ok || st != 0) return;
+    std::string date(72, ' ');
+    DATSTR(date);
+    std::string p = Fixed(Trim(prefix).empty() ? " " : Trim(prefix), 72), d = Fixed(Trim(date), 72);
+    std::string n = Fixed(name, 72);
+    std::int32_t k1 = 72, k2 = 72, k3 = 72, index = r.source;
+    DSXI1(JPUT, f.table, rec, f.idx, index);
+    DSXC3(JPUT, f.table, rec, f.prf, p, k1, f.nam, n, k2, f.dat, d, k3);
+}
+
 void Update(std::int32_t& status) {
     std::string prefix(72, ' ');
     DAGETC("FIL RIF PRFX", prefix);
@@ -367,6 +462,11 @@ bool Accept(Read& r) {
     if (st != 0) return false;
     std::string kind = Fixed(format, 3);
     if (kind != "KIF" && kind != "KIN" && kind != "KIU") kind = "MIT";
+    // Files read before are read again (two copies of a body can be meant), with a word naming
+    // the data sets that hold them already.
+    const std::string source = SourceName(name, kind);
+    const std::vector<std::string> held = ReadBefore(prefix, source, r.source);
+    Current(r.d0);
     std::int32_t slot = 0;
     if (kind == "MIT") RWCONV(prefix, name, slot, st);
     else RIFOPN(prefix, name, Fixed(kind, 20), slot, st);
@@ -380,8 +480,26 @@ bool Accept(Read& r) {
         if (st != 0) return false;
     }
 
+    if (!held.empty()) {
+        std::string sets;
+        for (const std::string& h : held) sets += (sets.empty() ? "" : ", ") + h;
+        MSGPUT("The files " + std::string(Trim(prefix)) + std::string(Trim(source)) + " were read before:");
+        MSGPUT(std::string(held.size() == 1 ? "data set " : "data sets ") + sets + (held.size() == 1 ? " holds" : " hold") +
+               " what they bring. They are read again, into new data sets.");
+        MSGUSE(1);
+    }
     if (!FindBodies(r)) return false;
-    if (!r.bodies.empty() && !TransferBodies(r)) return false;
+    if (!r.bodies.empty()) {
+        const bool transferred = TransferBodies(r);
+        // Also a read that failed on a later body keeps the data sets it made, and their source.
+        if (r.made) {
+            std::int32_t here = 0;
+            PCDIRG(here);
+            RecordSource(r, prefix, source);
+            Current(here);
+        }
+        if (!transferred) return false;
+    }
 
     std::int32_t records = 0, nref = 0;
     std::int32_t ndim[3] = {0, 0, 0};

@@ -98,6 +98,23 @@ void RSTRDV(std::string_view name, float direction, float froude, float frequenc
 // status 1 (with a message) when one more would not fit in its span.
 void RSTRCL(std::string_view name, std::int32_t& direction_count, std::span<float> directions,
             std::int32_t& froude_count, std::span<float> froudes, std::int32_t& status);
+// The stamp of the first-order transfer function of the name (of the current directory) as
+// "RESPONSE STAMP " and 16 hexadecimal digits, from its type, depth, lists and values; empty,
+// without a message, when there is none. A result made from the variable keeps it, so that a
+// print tells when the variable was changed, deleted or recreated since.
+inline constexpr std::string_view kTransferStampHead = "RESPONSE STAMP ";
+std::string RsTransferStamp(std::string_view name);
+// A text line of a result record that keeps a stamp beside its own words: the words in columns 1
+// to 40, the stamp from column 41 (72 characters in all); and the stamp such a line keeps, empty
+// when it keeps none.
+inline constexpr std::size_t kStampColumn = 40;
+std::string RsLineWithStamp(std::string_view line, std::string_view stamp);
+std::string RsStampOfLine(std::string_view line);
+// The stamp of a specific point at its coordinates, as "POINT ", the name on 8 characters, a
+// blank and 16 hexadecimal digits: what a motion computed at the point keeps, so that its print
+// names the point and tells when it was moved or deleted since.
+inline constexpr std::string_view kPointStampHead = "POINT ";
+std::string RsPointStamp(std::string_view name, const float* coordinates);
 
 // Second-order transfer functions (2TC/2TD): as the first-order routines, per (direction 1,
 // direction 2, Froude number); the fetch arrays must hold 40000 values.

@@ -495,6 +495,64 @@ void RSTRCL(std::string_view name, std::int32_t& direction_count, std::span<floa
     List(Trc(), name, direction_count, directions, froude_count, froudes, status);
 }
 
+std::string RsTransferStamp(std::string_view name) {
+    if (!EFEXIS("TRC.NAM", " ", name)) return {};
+    std::string type(16, ' '), text[3] = {std::string(72, ' '), std::string(72, ' '), std::string(72, ' ')};
+    std::int32_t complex_flag = 0, st = 0;
+    float depth = 0.0f;
+    RSTRCC("GET", name, type, text, complex_flag, depth, st);
+    if (st != 0) return {};
+    std::vector<float> directions(360), froudes(360);
+    std::int32_t nd = 0, nf = 0;
+    RSTRCL(name, nd, directions, nf, froudes, st);
+    if (st != 0) return {};
+    nd = std::clamp<std::int32_t>(nd, 0, 360);
+    nf = std::clamp<std::int32_t>(nf, 0, 360);
+    // What the variable computes with: its type, depth and every value, not its description.
+    EfStamp h;
+    h.Text(type);
+    h.Whole(complex_flag);
+    h.Value(depth);
+    h.Whole(nd);
+    h.Values(directions.data(), static_cast<std::size_t>(nd));
+    h.Whole(nf);
+    h.Values(froudes.data(), static_cast<std::size_t>(nf));
+    std::vector<float> w(kFirstOrderValues), re(kFirstOrderValues), im(kFirstOrderValues);
+    for (std::int32_t d = 0; d < nd; ++d)
+        for (std::int32_t f = 0; f < nf; ++f) {
+            std::int32_t n = 0;
+            RSTRDG(name, directions[static_cast<std::size_t>(d)], froudes[static_cast<std::size_t>(f)], n, w.data(),
+                   re.data(), im.data(), st);
+            n = st == 0 ? std::clamp<std::int32_t>(n, 0, kFirstOrderValues) : -1;
+            h.Whole(n);
+            for (const auto* v : {&w, &re, &im}) h.Values(v->data(), static_cast<std::size_t>(std::max(n, 0)));
+        }
+    return std::string(kTransferStampHead) + h.Digits();
+}
+
+std::string RsLineWithStamp(std::string_view line, std::string_view stamp) {
+    std::string text(line.substr(0, std::min(line.size(), kStampColumn)));
+    text.resize(kStampColumn, ' ');
+    text += stamp;
+    text.resize(72, ' ');
+    return text;
+}
+
+std::string RsStampOfLine(std::string_view line) {
+    if (line.size() < kStampColumn + kTransferStampHead.size() + 16 ||
+        line.substr(kStampColumn, kTransferStampHead.size()) != kTransferStampHead)
+        return {};
+    return std::string(line.substr(kStampColumn, kTransferStampHead.size() + 16));
+}
+
+std::string RsPointStamp(std::string_view name, const float* coordinates) {
+    EfStamp h;
+    h.Values(coordinates, 3);
+    std::string named(name.substr(0, std::min<std::size_t>(name.size(), 8)));
+    named.resize(8, ' ');
+    return std::string(kPointStampHead) + named + " " + h.Digits();
+}
+
 // ---------------------------------------------------------------- second-order transfer functions
 
 void RS2TCC(std::string_view mode, std::string_view name, std::string& type, std::string* text,

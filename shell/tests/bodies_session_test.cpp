@@ -90,8 +90,11 @@ TEST_F(Bodies, EveryMatrixPointAndTransferFunctionListOfThreeBodies) {
         "PRINT MATRIX ADDED-MASS BODY3 FULL-MATRIX",
         "PRINT MATRIX POTENTIAL-DAMPING BODY1 FULL-MATRIX",
         "PRINT MATRIX ADDED-MASS BODY1 SINGLE-ELEMENT",
+        "PRINT MATRIX TOTAL-DAMPING",
+        "PRINT MATRIX TOTAL-DAMPING BODY2 FULL-MATRIX",
         "DISPLAY ADDED-MASS",
         "DISPLAY POTENTIAL-DAMPING",
+        "DISPLAY TOTAL-DAMPING",
         "CHANGE MATRIX",
         "CHANGE MATRIX BODY2 RESTORING",
         "PRINT MOTION-REFERENCE-POINT",
@@ -108,14 +111,17 @@ TEST_F(Bodies, EveryMatrixPointAndTransferFunctionListOfThreeBodies) {
         "PRINT MATRIX ADDED-MASS BODY2 SINGLE-ELEMENT 33",
         "DISPLAY ADDED-MASS ( BODY2 BODY1-BODY2 ) ( 11 33 )",
         "DISPLAY POTENTIAL-DAMPING ( BODY1 BODY3 ) ( 11 )",
+        "PRINT MATRIX TOTAL-DAMPING BODY3 FULL-MATRIX 1",
+        "PRINT MATRIX VISCOUS-DAMPING",
+        "DISPLAY TOTAL-DAMPING ( BODY2 BODY3 ) ( 11 )",
         "PRINT MOTION-REFERENCE-POINT MRP",
         "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )",
     };
     for (const std::string& p : prints) commands += p + "\n";
     ASSERT_EQ(Session(commands), 0) << console_;
 
-    for (const char* q : {"PRINT MATRIX ADDED-MASS", "PRINT MATRIX POTENTIAL-DAMPING", "DISPLAY ADDED-MASS",
-                          "DISPLAY POTENTIAL-DAMPING", "CHANGE MATRIX"})
+    for (const char* q : {"PRINT MATRIX ADDED-MASS", "PRINT MATRIX POTENTIAL-DAMPING", "PRINT MATRIX TOTAL-DAMPING",
+                          "DISPLAY ADDED-MASS", "DISPLAY POTENTIAL-DAMPING", "DISPLAY TOTAL-DAMPING", "CHANGE MATRIX"})
         EXPECT_EQ(Listed(q), kBodiesAndPairs) << q;
     // Before a body is picked the frequencies of every body's matrix are offered (BODY2's
     // added mass alone holds 0.2); the print checks them against the body picked.
@@ -132,6 +138,12 @@ TEST_F(Bodies, EveryMatrixPointAndTransferFunctionListOfThreeBodies) {
     EXPECT_EQ(Element(prints[2], 1, 1), E(12000));
     EXPECT_EQ(Element(prints[3], 6, 6), E(21035));
     EXPECT_EQ(Element(prints[4], 1, 1), E(20));
+    EXPECT_EQ(Listed("PRINT MATRIX TOTAL-DAMPING BODY2 FULL-MATRIX"), (std::vector<std::string>{"1.0"}));
+    // The total of body 3 at 1.0: potential (base 30) and viscous (base 150) damping.
+    EXPECT_EQ(Element("PRINT MATRIX TOTAL-DAMPING BODY3 FULL-MATRIX 1", 1, 1), E(180));
+    EXPECT_EQ(Element("PRINT MATRIX TOTAL-DAMPING BODY3 FULL-MATRIX 1", 2, 3), E(180 + 2 * (12 + 1)));
+    // The viscous damping of the current body, the last one read.
+    EXPECT_EQ(Element("PRINT MATRIX VISCOUS-DAMPING", 6, 6), E(150 + 35));
     // One element over the frequencies of BODY2's added mass: 1.0, 0.6 and 0.2.
     std::vector<std::string> values;
     for (const auto& w : After(prints[5]))

@@ -86,6 +86,22 @@ protected:
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // A session on t_model.MOD copied to a disk with `room` KB more than the file: its input
+    // redirection (from the test's folder, one level up), its console into the file there; the
+    // exit code, or -1.
+    int RunOnFillingDisk(int room, const std::string& input, const std::string& console) {
+        const fs::path disk = dir_ / "disk";
+        fs::create_directories(disk);
+        const int kilobytes = static_cast<int>(fs::file_size(dir_ / "t_model.MOD") / 1024) + room;
+        int status = 0;
+        if (!RunOnSmallDisk(disk, kilobytes,
+                            "cp ../t_model.MOD .\nTZ=UTC QUILLANE_TEST_NOW=1700000000 '" + std::string(QUILLANE_EXE) +
+                                "' -L /PREFIX=t_ /NAME=model /STATUS=Old " + input + " >../" + console +
+                                " 2>&1\ncode=$?\ncp t_model.MOD* ..\nexit $code",
+                            status))
+            return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     // A line-mode session started with those arguments after "-L" in the test's folder, reading
     // its commands from a pipe (write_end_) and writing its console to held.txt; held_ is its
     // process. fixed_now: the run facts fixed, as for the golden consoles.
@@ -541,12 +557,13 @@ TEST_F(Sessions, TheDemoOnASmallDiskFailsAndKeepsAModelThatOpens) {
                                                                         fs::copy_options::overwrite_existing);
         const int reopened = Run("Old", "reopen" + k + ".txt");
         const std::string after = Console("reopen" + k + ".txt");
-        if (text.find("An error occured during initialization") != std::string::npos) {
+        if (text.find("The model file cannot be created") != std::string::npos) {
             EXPECT_EQ(reopened, 1) << after;
             EXPECT_NE(after.find("The model file holds no data sets, not even COMMON"), std::string::npos) << after;
         } else {
             EXPECT_EQ(reopened, 0) << after;
-            EXPECT_NE(after.find("Your Current Body/Data Set is COMMON"), std::string::npos) << after;
+            // COMMON, or the body, when the import was saved before the disk filled
+            EXPECT_TRUE(std::regex_search(after, std::regex("Your Current Body/Data Set is (COMMON|BODY1) *\n"))) << after;
         }
         EXPECT_EQ(after.find("SYSTEM ERROR"), std::string::npos) << after;
         for (const char* name : {"t_model.MOD", "t_model.MOD-journal", "t_model.JNL"}) fs::remove(dir_ / name);
@@ -583,6 +600,51 @@ TEST_F(Sessions, ATypedSessionOnAFullDiskDoesNotEndWithZero) {
     }
 }
 
+// An import on a disk that fills part-way stops at the write that failed: one report of what it
+// could not store, not one per direction and function, and no report of completion.
+TEST_F(Sessions, AnImportCutByAFullDiskStopsAtTheFailedWrite) {
+    ASSERT_EQ(Run("New", "first.txt"), 0) << Console("first.txt");
+    std::ofstream(dir_ / "read.cmd") << "FILE READ WAMIT-RESULTS " << QUILLANE_SOURCE_DIR
+                                     << "/examples/data/wamit/cylinder/ cylinder\nFILE EXIT\n";
+    // Room for the body's directory, not for its functions.
+    EXPECT_EQ(RunOnFillingDisk(500, "/COMMAND-FILE=../read.cmd </dev/null", "read.txt"), 1);
+    const std::string text = Console("read.txt");
+    ASSERT_NE(text.find("NO SPACE LEFT ON DEVICE"), std::string::npos) << "the disk never filled:\n" << text;
+    const auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_LE(count("does not exist"), 1u) << text;
+    EXPECT_EQ(count("No matrix data stored"), 0u) << text;
+    EXPECT_EQ(count("Transfer of body data completed"), 0u) << text;
+    EXPECT_NE(text.find("Transferring data for body BODY1"), std::string::npos) << text;
+    EXPECT_NE(text.find("the command is not"), std::string::npos) << text;
+}
+
+// Response spectra typed on a disk that fills part-way: the command stops at the write that
+// failed (one notice of it, none reported created after it), says it could not finish, and the
+// session does not end with 0.
+TEST_F(Sessions, ResponseSpectraCutByAFullDiskAreNotReportedCreated) {
+    std::ofstream(dir_ / "body.cmd") << "FILE READ WAMIT-RESULTS " << QUILLANE_SOURCE_DIR
+                                     << "/examples/data/wamit/cylinder/ cylinder\nSELECT DATA-SET COMMON\n"
+                                        "CREATE WAVE-SPECTRUM SEA 'x' PIERSON-MOSKOWITZ FULL-RANGE 4 12 1\nFILE EXIT\n";
+    ASSERT_EQ(Run("New", "body.txt", "model", "body.cmd"), 0) << Console("body.txt");
+    // Every motion in every direction and sea: 6 x 19 x 9 spectra, far more than the room left.
+    std::ofstream(dir_ / "spectra.cmd")
+        << "SELECT DATA-SET BODY1\nCREATE RESPONSE-SPECTRUM ( ONLY SURGE SWAY HEAVE ROLL PITCH YAW ) ( ONLY 0 10 20 30 40 "
+           "50 60 70 80 90 100 110 120 130 140 150 160 170 180 ) ( ONLY SEA1 SEA2 SEA3 SEA4 SEA5 SEA6 SEA7 SEA8 SEA9 ) NONE\nFILE EXIT\n";
+    const int code = RunOnFillingDisk(400, "<../spectra.cmd", "spectra.txt");
+    const std::string text = Console("spectra.txt");
+    const std::size_t failed = text.find("NO SPACE LEFT ON DEVICE");
+    ASSERT_NE(failed, std::string::npos) << "the disk never filled:\n" << text;
+    EXPECT_NE(text.find("  Number:"), std::string::npos) << text;   // some were made before
+    EXPECT_EQ(text.find("  Number:", failed), std::string::npos) << text.substr(failed);
+    EXPECT_EQ(text.find("NO SPACE LEFT ON DEVICE", failed + 1), std::string::npos) << text.substr(failed);
+    EXPECT_NE(text.find("The command could not finish", failed), std::string::npos) << text.substr(failed);
+    EXPECT_EQ(code, 1) << text.substr(failed);
+}
+
 // A model file to be made, or opened, in a folder whose disk has no free space: the start
 // fails naming the file and the cause, not as a fault of the program.
 TEST_F(Sessions, AModelFileOnAFullDiskIsNamedWithTheCause) {
@@ -607,6 +669,42 @@ TEST_F(Sessions, AModelFileOnAFullDiskIsNamedWithTheCause) {
         EXPECT_NE(text.find("The disk that holds its folder has no free space:"), std::string::npos) << text;
         EXPECT_EQ(text.find("representative"), std::string::npos) << text;
     }
+    // A new model file on a disk that fills while the start writes its libraries.
+    for (int kilobytes : {300, 400, 500}) {
+        SCOPED_TRACE(std::to_string(kilobytes) + " KB");
+        const std::string k = std::to_string(kilobytes);
+        fs::create_directories(dir_ / ("small" + k));
+        ASSERT_TRUE(RunOnSmallDisk(dir_ / ("small" + k), kilobytes,
+                                   "cd ..\n" + run + "/PREFIX=small" + k + "/ /NAME=new /STATUS=New /COMMAND-FILE=exit.cmd"
+                                   " </dev/null >small" + k + ".txt 2>&1", status));
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        const std::string text = Console("small" + k + ".txt");
+        EXPECT_NE(text.find("The model file cannot be created:\n      small" + k + "/new.MOD\n"
+                            "      The disk that holds its folder has no free space:"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("representative"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Reading from file"), std::string::npos) << text;
+    }
+}
+
+// A family of spectra cut off part-way by a disk that fills: the command fails, and the model
+// file, taken to a disk with room, holds what it held before the command and none of the family.
+TEST_F(Sessions, AFamilyCutByAFullDiskLeavesTheModelAsBefore) {
+    std::ofstream(dir_ / "sea.cmd") << "CREATE WAVE-SPECTRUM SEA 'x' PIERSON-MOSKOWITZ SINGLE 4 8\nFILE EXIT\n";
+    ASSERT_EQ(Run("New", "sea.txt", "model", "sea.cmd"), 0) << Console("sea.txt");
+    std::ofstream(dir_ / "family.cmd") << "CREATE WAVE-SPECTRUM X 'x' PIERSON-MOSKOWITZ FULL-RANGE 1 2000 1\nFILE EXIT\n";
+    EXPECT_EQ(RunOnFillingDisk(2048, "/COMMAND-FILE=../family.cmd </dev/null", "family.txt"), 1);
+    const std::string text = Console("family.txt");
+    ASSERT_NE(text.find("NO SPACE LEFT ON DEVICE"), std::string::npos) << "the disk never filled:\n" << text;
+    EXPECT_NE(text.find("The command could not finish"), std::string::npos) << text;
+    std::ofstream(dir_ / "print.cmd") << "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( SEA )\n"
+                                         "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( X1 )\nFILE EXIT\n";
+    EXPECT_EQ(Run("Old", "print.txt", "model", "print.cmd"), 1);
+    const std::string after = Console("print.txt");
+    EXPECT_NE(after.find("SEA      4.000E+00   8.000"), std::string::npos) << after;
+    EXPECT_NE(after.find("Cannot match: X1"), std::string::npos) << after;
 }
 
 // A scratch folder (TMPDIR) whose disk is full: the run fails, and the report names the folder.
@@ -653,6 +751,236 @@ TEST_F(Sessions, AMessageLogThatCannotBeMadeIsReported) {
     // The cause is the folder that takes no file, not a file that is not there.
     EXPECT_NE(said.find("ACCESS NOT ALLOWED"), std::string::npos) << said;
     EXPECT_EQ(said.find("FILE NOT FOUND"), std::string::npos) << said;
+}
+
+// ---------------------------------------------------------------- kills in command files, replays
+
+// Every name listed after the echo of a command file's line that asks for them, over all the
+// lines of the list; only names that match the pattern (a list may be a sentence saying there is
+// none).
+std::vector<std::string> AllListedAfter(const std::string& console, const std::string& asked, const std::regex& name) {
+    std::vector<std::string> names;
+    const std::size_t at = console.find("\n" + asked + "\n");
+    if (at == std::string::npos) return names;
+    std::istringstream rest(console.substr(at + asked.size() + 2));
+    bool listing = false;
+    for (std::string line; std::getline(rest, line);) {
+        if (line.find_first_not_of(' ') == std::string::npos) {
+            if (listing) break;
+            continue;
+        }
+        listing = true;
+        std::istringstream words(line);
+        for (std::string w; words >> w;)
+            if (std::regex_match(w, name)) names.push_back(w);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::string kSpectrum = " 'Sea' JONSWAP SINGLE HS-TZ 4 8 3.3 0.07 0.09\n";
+const char* const kCheck = "SELECT DATA-SET ?\n..\nPRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ?\n..\n..\nFILE EXIT\n";
+
+std::vector<std::string> Spectra(const std::string& check) {
+    return AllListedAfter(check, "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ?", std::regex("S[0-9]+"));
+}
+std::vector<std::string> DataSets(const std::string& check) {
+    return AllListedAfter(check, "SELECT DATA-SET ?", std::regex("[A-Z][A-Z0-9]*"));
+}
+
+// The console with the lines a message broke (" &", "& ") joined again; the journal with its
+// continuation lines joined to their commands.
+std::string Unbroken(const std::string& text) { return std::regex_replace(text, std::regex(" &\n +& "), " "); }
+std::string Joined(const std::string& journal) { return std::regex_replace(journal, std::regex("\n    "), " "); }
+
+// Waits (up to a minute) until the held session's console shows the text (after the first
+// AFTER, when given).
+bool AwaitText(const fs::path& console, const std::string& text, const std::string& after = "") {
+    for (int i = 0; i < 12000; ++i) {
+        const std::string now = ReadFile(console);
+        const std::size_t from = now.find(after);
+        if (from != std::string::npos && now.find(text, from) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// A kill while a command file's line runs long (a shell escape, an import) keeps every command
+// before it, however quickly they followed one another, in the model file and in the journal
+// alike; the killed line is in neither.
+TEST_F(Sessions, AKillDuringALongLineOfACommandFileKeepsEveryCommandBeforeIt) {
+    std::ofstream(dir_ / "check.cmd") << kCheck;
+    const std::string import = ImportLines();
+    std::string before = import + "SELECT DATA-SET COMMON\n";
+    for (int i = 1; i <= 5; ++i) before += "CREATE WAVE-SPECTRUM S" + std::to_string(i) + kSpectrum;
+    const std::vector<std::string> spectra = {"S1", "S2", "S3", "S4", "S5"};
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"a shell escape", "! sleep 30\n"}, {"an import", import.substr(import.find('\n') + 1)}};
+    for (const auto& [what, line] : cases) {
+        SCOPED_TRACE(what);
+        for (const char* f : {"t_model.MOD", "t_model.MOD-journal", "t_model.JNL", "held.txt"}) fs::remove(dir_ / f);
+        std::ofstream(dir_ / "long.cmd") << before << line << "! sleep 30\nCREATE WAVE-SPECTRUM S9" << kSpectrum
+                                         << "FILE EXIT\n";
+        Start({"/PREFIX=t_", "/NAME=model", "/STATUS=New", "/COMMAND-FILE=long.cmd"}, true);
+        const bool begun = AwaitText(dir_ / "held.txt", "\n" + line, "CREATE WAVE-SPECTRUM S5");
+        Kill();
+        ASSERT_TRUE(begun) << ReadFile(dir_ / "held.txt");
+        ASSERT_EQ(Run("Old", "check.txt", "model", "check.cmd"), 0) << ReadFile(dir_ / "check.txt");
+        const std::string check = ReadFile(dir_ / "check.txt");
+        EXPECT_EQ(Spectra(check), spectra) << check;
+        // The import may have ended before the kill came: then it is there whole, and journalled.
+        const std::vector<std::string> sets = DataSets(check);
+        const bool imported = sets == std::vector<std::string>{"BODY1", "BODY2", "COMMON"};
+        if (!imported) EXPECT_EQ(sets, (std::vector<std::string>{"BODY1", "COMMON"})) << check;
+        EXPECT_TRUE(!imported || line.rfind("FILE", 0) == 0) << check;
+        // The journal holds what the model file holds. (The check session appended its own
+        // commands after them.)
+        const std::string journal = Commands(ReadFile(dir_ / "t_model.JNL"));
+        EXPECT_EQ(Joined(journal.substr(0, journal.find("SELECT DATA-SET ?"))), Commands(before) + (imported ? line : ""))
+            << journal;
+    }
+}
+
+// Kills at random moments of a command file of bursts of quick commands, each burst followed by a
+// short shell escape: the model file holds every command whose successor had begun (its line
+// echoed), and nothing that had not begun; every command the journal holds is in the model file.
+TEST_F(Sessions, KillsAfterBurstsOfQuickCommandsKeepEveryCommandWhoseSuccessorBegan) {
+    std::ofstream(dir_ / "check.cmd") << kCheck;
+    std::vector<std::string> lines;
+    for (int burst = 0; burst < 3; ++burst) {
+        for (int i = 1; i <= 4; ++i) lines.push_back("CREATE WAVE-SPECTRUM S" + std::to_string(4 * burst + i) + kSpectrum);
+        lines.push_back("! sleep 0." + std::to_string(2 + burst) + "\n");
+    }
+    lines.push_back("! sleep 30\n");
+    {
+        std::ofstream out(dir_ / "bursts.cmd");
+        for (const std::string& l : lines) out << l;
+    }
+    std::mt19937 random(20261219);
+    int within = 0;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        for (const char* f : {"t_model.MOD", "t_model.MOD-journal", "t_model.JNL", "held.txt"}) fs::remove(dir_ / f);
+        Start({"/PREFIX=t_", "/NAME=model", "/STATUS=New", "/COMMAND-FILE=bursts.cmd"}, true);
+        ASSERT_TRUE(AwaitText(dir_ / "held.txt", "Reading from file: bursts.cmd")) << ReadFile(dir_ / "held.txt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 1100));
+        Kill();
+        const std::string held = ReadFile(dir_ / "held.txt");
+        auto begun = [&](std::size_t k) { return k < lines.size() && held.find("\n" + lines[k]) != std::string::npos; };
+        if (!begun(lines.size() - 1)) ++within;
+        ASSERT_EQ(Run("Old", "check.txt", "model", "check.cmd"), 0) << ReadFile(dir_ / "check.txt");
+        const std::string check = ReadFile(dir_ / "check.txt");
+        const std::vector<std::string> spectra = Spectra(check);
+        const std::string journal = Joined(Commands(ReadFile(dir_ / "t_model.JNL")));
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (lines[k].rfind("CREATE", 0) != 0) continue;
+            const std::string name = lines[k].substr(21, lines[k].find(' ', 21) - 21);
+            const bool stored = std::binary_search(spectra.begin(), spectra.end(), name);
+            if (begun(k + 1)) EXPECT_TRUE(stored) << name << "\n" << held << check;
+            if (!begun(k)) EXPECT_FALSE(stored) << name << "\n" << held << check;
+            if (journal.find(lines[k]) != std::string::npos) EXPECT_TRUE(stored) << name << "\n" << journal << check;
+        }
+    }
+    // Most kills came before the last line, within the bursts and their escapes.
+    EXPECT_GE(within, 6);
+}
+
+// A journal written over three sessions (the second killed during a shell escape, the later two
+// on the reopened model file, each appending to the journal) replays in one run, in a folder of
+// its own, to the same model and the same print files: what a reopen reset (the print destination
+// back to the screen, the page height) the journal holds where the session began.
+TEST_F(Sessions, AJournalOfSeveralSessionsReplaysInOneRunToTheSameModelAndFiles) {
+    const std::string prints = "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( ONLY ";
+    std::ofstream(dir_ / "one.cmd") << ImportLines() << "SELECT DATA-SET COMMON\nCREATE WAVE-SPECTRUM S1" << kSpectrum
+                                    << "SET PRINT DESTINATION CSV-FILE\nSET PRINT FILE m_ one\n"
+                                    << prints << "S1 )\nFILE EXIT\n";
+    std::ofstream(dir_ / "two.cmd") << prints << "S1 )\nCREATE WAVE-SPECTRUM S2" << kSpectrum
+                                    << "SET PRINT DESTINATION FILE\nSET PRINT FILE m_ two\nSET PRINT PAGE-HEIGHT 30\n"
+                                    << prints << "S1 S2 )\n! sleep 30\nFILE EXIT\n";
+    std::ofstream(dir_ / "three.cmd") << prints << "S2 )\nCREATE WAVE-SPECTRUM S3" << kSpectrum
+                                      << "SET PRINT DESTINATION FILE\nSET PRINT FILE m_ three\n"
+                                      << prints << "S1 S2 S3 )\nFILE EXIT\n";
+    std::ofstream(dir_ / "check.cmd") << kCheck;
+    ASSERT_EQ(Run("New", "one.txt", "model", "one.cmd"), 0) << ReadFile(dir_ / "one.txt");
+    Start({"/PREFIX=t_", "/NAME=model", "/STATUS=Old", "/COMMAND-FILE=two.cmd"}, true);
+    const bool escaped = AwaitText(dir_ / "held.txt", "! sleep 30\n");
+    Kill();
+    ASSERT_TRUE(escaped) << ReadFile(dir_ / "held.txt");
+    ASSERT_EQ(Run("Old", "three.txt", "model", "three.cmd"), 0) << ReadFile(dir_ / "three.txt");
+    const std::string journal = ReadFile(dir_ / "t_model.JNL");
+    // The reopens' resets, each after its session's header.
+    EXPECT_NE(journal.find("%% \nSET PRINT DESTINATION SCREEN\n" + prints + "S1 )\n"), std::string::npos) << journal;
+    EXPECT_NE(journal.find("%% \nSET PRINT DESTINATION SCREEN\nSET PRINT PAGE-HEIGHT 60\n" + prints + "S2 )\n"),
+              std::string::npos)
+        << journal;
+
+    const fs::path replay = dir_ / "replay";
+    fs::create_directories(replay);
+    fs::copy_file(dir_ / "t_model.JNL", replay / "sessions.jnl");
+    const std::string run = "cd '" + replay.string() + "' && TZ=UTC QUILLANE_TEST_NOW=1700000000 '" + QUILLANE_EXE +
+                            "' -L /PREFIX=t_ /NAME=model /STATUS=New /COMMAND-FILE=sessions.jnl </dev/null >replay.txt 2>&1";
+    ASSERT_EQ(std::system(run.c_str()), 0) << ReadFile(replay / "replay.txt");
+    // the print files, byte for byte
+    for (const char* file : {"m_one.csv", "m_two.LIS", "m_three.LIS"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(fs::exists(dir_ / file));
+        EXPECT_EQ(ReadFile(replay / file), ReadFile(dir_ / file));
+    }
+    // the model: its data sets, its spectra and their statistics, read by the same check
+    const std::string check_run = "cd '" + replay.string() + "' && TZ=UTC QUILLANE_TEST_NOW=1700000000 '" + QUILLANE_EXE +
+                                  "' -L /PREFIX=t_ /NAME=model /STATUS=Old /COMMAND-FILE=../check.cmd </dev/null "
+                                  ">check.txt 2>&1";
+    ASSERT_EQ(Run("Old", "check.txt", "model", "check.cmd"), 0) << ReadFile(dir_ / "check.txt");
+    ASSERT_EQ(std::system(check_run.c_str()), 0) << ReadFile(replay / "check.txt");
+    const std::string original = ReadFile(dir_ / "check.txt"), replayed = ReadFile(replay / "check.txt");
+    EXPECT_EQ(Spectra(original), (std::vector<std::string>{"S1", "S2", "S3"})) << original;
+    EXPECT_EQ(Spectra(replayed), Spectra(original)) << replayed;
+    EXPECT_EQ(DataSets(replayed), DataSets(original)) << replayed;
+    EXPECT_EQ(DataSets(original), (std::vector<std::string>{"BODY1", "COMMON"})) << original;
+}
+
+// A FILE READ of files read before (in the session or an earlier one, by the same or another
+// path) says which data sets hold them and reads them again; other files say nothing.
+TEST_F(Sessions, AReadOfFilesReadBeforeNamesTheDataSetsThatHoldThem) {
+    const fs::path cylinder = fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder/";
+    const std::string read = "FILE READ WAMIT-RESULTS " + cylinder.string() + " cylinder\n";
+    const std::string other = "FILE READ WAMIT-RESULTS " + (cylinder / "../cylinder/").string() + " cylinder\n";
+    const std::string said = " were read before:";
+    struct Case {
+        const char* what;
+        std::string first, second;   // the first session's reads, then those of a reopen
+        std::vector<std::string> named;   // the data sets the last read names
+    };
+    const std::vector<Case> cases = {
+        {"once", read, "", {}},
+        {"twice in a session", read + read, "", {"BODY1"}},
+        {"by another path", read + other, "", {"BODY1"}},
+        {"in a later session", read, read, {"BODY1"}},
+        {"a third time", read + read, other, {"BODY1", "BODY2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* f : {"t_model.MOD", "t_model.JNL"}) fs::remove(dir_ / f);
+        std::ofstream(dir_ / "first.cmd") << "FILE READ-OPTIONS NO 4\n" << c.first << "FILE EXIT\n";
+        std::ofstream(dir_ / "second.cmd") << c.second << kCheck;
+        ASSERT_EQ(Run("New", "first.txt", "model", "first.cmd"), 0) << ReadFile(dir_ / "first.txt");
+        ASSERT_EQ(Run("Old", "second.txt", "model", "second.cmd"), 0) << ReadFile(dir_ / "second.txt");
+        const std::string console = Unbroken(ReadFile(dir_ / "first.txt") + ReadFile(dir_ / "second.txt"));
+        const std::size_t at = console.rfind(said);
+        if (c.named.empty()) {
+            EXPECT_EQ(at, std::string::npos) << console;
+        } else {
+            ASSERT_NE(at, std::string::npos) << console;
+            std::string sets;
+            for (const std::string& n : c.named) sets += (sets.empty() ? "" : ", ") + n;
+            const std::string expected = (c.named.size() == 1 ? "data set " : "data sets ") + sets +
+                                         (c.named.size() == 1 ? " holds" : " hold") + " what they bring. They are read again";
+            EXPECT_EQ(console.find(expected, at), console.find('\n', at) + 7) << console;
+        }
+        // every read made its data set
+        const std::size_t reads = c.named.size() + 1;
+        EXPECT_EQ(DataSets(ReadFile(dir_ / "second.txt")).size(), reads + 1) << ReadFile(dir_ / "second.txt");
+    }
 }
 
 }  // namespace

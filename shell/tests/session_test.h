@@ -78,8 +78,9 @@ private:
 // Frequencies 1.0, 0.6 and 0.2 rad/s at the given headings (degrees). Body b (1..bodies): heave
 // motion amplitude 3 b w-factor; body-mass matrix base 1000 b, restoring 10000 b, added mass at
 // 1.0 (base 200 b) and 0.6 (300 b), and for body 2 also at 0.2 (base 500), potential damping at
-// 1.0 (10 b); coupled added mass of bodies 1 and 2 at 1.0 (base 12000, and 21000 the other
-// way). Element (i, j) of a matrix is its base + 6 (j - 1) + (i - 1).
+// 1.0 (10 b), viscous damping (50 b), so a total damping at 1.0 (their sum); coupled added mass
+// of bodies 1 and 2 at 1.0 (base 12000, and 21000 the other way). Element (i, j) of a matrix is
+// its base + 6 (j - 1) + (i - 1) (a total twice that offset).
 inline void WriteBodiesKif(const fs::path& file, int bodies, const std::vector<float>& headings) {
     std::ifstream in(fs::path(QUILLANE_SOURCE_DIR) / "examples/data/qtf/heave.KIF");
     std::ofstream out(file);
@@ -146,6 +147,7 @@ inline void WriteBodiesKif(const fs::path& file, int bodies, const std::vector<f
         matrix(b, b, ref(0, 1), 12, 300 * fb);
         if (b == 2) matrix(b, b, ref(0, 2), 12, 500);
         matrix(b, b, ref(0, 0), 21, 10 * fb);
+        matrix(b, b, 0, 22, 50 * fb);
     }
     if (bodies >= 2) {
         matrix(1, 2, ref(0, 0), 12, 12000);

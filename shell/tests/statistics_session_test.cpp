@@ -128,6 +128,16 @@ protected:
         w.resize(static_cast<std::size_t>(std::max(n, 0)));
         return w;
     }
+    // The real parts of HEAVE at 0 degrees in body 1, "Common Data" current again after.
+    static std::vector<float> Heave() {
+        std::vector<float> f(1001), re(1001), im(1001);
+        std::int32_t count = 0, st = 0;
+        Current(2);
+        RSTRDG("HEAVE", 0.0f, 0.0f, count, f.data(), re.data(), im.data(), st);
+        Current(1);
+        re.resize(static_cast<std::size_t>(st == 0 ? std::max(count, 0) : 0));
+        return re;
+    }
     static float Setting(const char* key, std::int32_t element) {
         std::array<float, 50> v{};
         std::int32_t n = 0, st = 0;
@@ -234,12 +244,15 @@ TEST_F(StatisticsSession, EveryRefusedCommandEndsTheCommandFile) {
          "SELECT DATA-SET BODY1\nCREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE ) ( ONLY 0 90 )\n",
          "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE ) ( ONLY 0 90 )",
          "Long term response already exist for HEAVE"},
+        {"ASSIGN WAVE-STATISTICS 0.0 ZEV-NA\nASSIGN WAVE-DIRECTION-PROBABILITY 0 1\n"
+         "SELECT DATA-SET BODY1\nCREATE LONG-TERM-FATIGUE ( ONLY HEAVE ) ( ONLY 0 ) ZEVC-I\n",
+         "CREATE LONG-TERM-FATIGUE ( ONLY HEAVE ) ( ONLY 0 ) ZEVC-I", "Long term fatigue already exist for HEAVE"},
         {"", "CHANGE SPECIFIC-POINT NOSUCH 'x' 1 2 3", "The CHANGE command is terminated"},
         {"", "ASSIGN WAVE-DIRECTION-PROBABILITY 0 2.5", "Probability: 2.5 is too large"},
         {"", "DEFINE FREQUENCY-RANGE 2 1", "Lower frequency 2.0 is not below upper frequency 1.0"},
         {"", "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( NOSUCH )", "Cannot match: NOSUCH"},
         {"SELECT DATA-SET BODY1\n", "PRINT LONG-TERM-FATIGUE RAYLEIGH ( ONLY HEAVE ) SUMMARY ( ONLY 3600 )",
-         "Long term fatigue named HEAVE    does not exist"},
+         "Cannot match: HEAVE"},
         {"", "DISPLAY WAVE-STATISTICS ( ZEV-NA )", "display of wave statistics not programmed: nothing is drawn"},
         {"", "PLOT", "No display has been performed"},
         {"", "FILE READ WAMIT-RESULTS nowhere/ nothing", "Transfer of data requires that FORCES or MOTIONS exist"},
@@ -273,6 +286,8 @@ TEST_F(StatisticsSession, EveryRefusedCommandEndsTheCommandFile) {
         {"", "CREATE WAVE-STATISTICS S0 'x' SCATTER-DIAGRAM OCCURENCE ( )", "No cells in the diagram specified."},
         {"", "CREATE WAVE-SPECTRUM U1 'x' USER-SPECIFIED ( )", "No wave frequencies specified"},
         {"", "PRINT SHORT-TERM-OPTION MAXIMUM YES -1 NO 0 NO 32", "Cut-off Period: -1 is too small. It must be >= 0."},
+        // A word that fits nothing in a dialog whose items are chosen by name.
+        {"", "SET GRAPH XAXIS-ATTRIBUTES garbage", "Input: garbage does not match alternative list"},
         {"", "PRINT SHORT-TERM-OPTION MAXIMUM YES 0 NO 0 YES -32",
          "100-year Wave Height: -32 is too small. It must be > 0."},
         {"", "CREATE SPECIFIC-POINT BOW 'a\x1b[31m' 1 2 3",
@@ -295,6 +310,7 @@ TEST_F(StatisticsSession, EveryRefusedCommandEndsTheCommandFile) {
         EXPECT_TRUE(Said("File s.cmd, line " + std::to_string(line) + ": " + c.command)) << console_;
         EXPECT_TRUE(Said("INPUT FILE ERROR -- FORCED EXIT OF PROGRAM")) << console_;
         EXPECT_FALSE(Said("Created Jonswap spectrum AFTER")) << console_;
+        EXPECT_FALSE(Said("Recursive command entrance")) << console_;
     }
     // A family with one name taken stores none of its members.
     ASSERT_EQ(Session(taken + "CREATE WAVE-SPECTRUM SEA 'x' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2\nFILE EXIT\n"), 1);
@@ -486,6 +502,19 @@ TEST_F(StatisticsSession, TypedListsAreStoredWholeUpToTheirLimit) {
              ASSERT_EQ(count, n);
              EXPECT_EQ(heights[static_cast<std::size_t>(n - 1)], static_cast<float>(n));
          }},
+        // The values of one direction of a transfer function, replaced: read back in body 1.
+        {"changed transfer function", 1001,
+         [&](int n) {
+             return "CHANGE RESPONSE-VARIABLE DATA HEAVE 'x' 0 " + list(n, [&](int k) {
+                        return std::to_string(frequency(k)) + " " + std::to_string(1 + k) + " 0";
+                    });
+         },
+         "Response variable table, column Freq",
+         [&](int n) {
+             const std::vector<float> re = Heave();
+             ASSERT_EQ(static_cast<int>(re.size()), n);
+             EXPECT_EQ(re.back(), static_cast<float>(n));
+         }},
         {"return periods", 5,
          [&](int n) { return "DEFINE RETURN-PERIOD " + list(n, [](int k) { return std::to_string(10 * (k + 1)); }); },
          "Return periods",
@@ -510,6 +539,7 @@ TEST_F(StatisticsSession, TypedListsAreStoredWholeUpToTheirLimit) {
         OpenModel();
         for (const char* name : {"U1", "SP"}) EXPECT_EQ(Frequencies(name), std::vector<float>{}) << name;
         EXPECT_FALSE(EFEXIS("WST.NAM", " ", "S1"));
+        EXPECT_LT(Heave().size(), 1000u);   // the cylinder's own
         std::vector<float> periods;
         for (int k = 1; k <= 5; ++k) periods.push_back(Setting("RETURN PERIOD", k));
         EXPECT_NE(periods, (std::vector<float>{10.0f, 20.0f, 30.0f, 40.0f, 50.0f}));

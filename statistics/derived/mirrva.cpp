@@ -3,6 +3,7 @@
 // description and the values of one direction and Froude number (CHARVV).
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "database/dalib/dalib.h"
@@ -113,6 +114,10 @@ void CHARVV(std::string_view name, std::string_view description, std::int32_t& s
     std::int32_t counts[3] = {};
     const char* keys[3] = {"Freq", "RPart", "IPart"};
     float* columns[3] = {d.w.data(), d.re.data(), d.im.data()};
+    // A column longer than a transfer function is refused whole before anything is read: it is
+    // never cut to its first kGrid values.
+    for (const char* key : keys)
+        if (!WdVectorFits(key, kGrid, "Response variable table, column " + std::string(key))) return void(status = 1);
     for (int k = 0; k < 3; ++k) {
         XSGRVC(keys[k], columns[k], kGrid, counts[k], st);
         if (st == 1) counts[k] = 0;   // an empty column has no entry

@@ -282,6 +282,9 @@ void SPPMOT(std::string_view name, std::string_view description, std::string_vie
     control.Describe(description, kFrequencyLabel);
     float xyz[3];
     if (!ReadPoint(point, xyz)) return void(status = -1);
+    // The motion keeps the point it was computed at: its print names the point and tells when
+    // the point was moved since.
+    control.text[2] = RsLineWithStamp(Trim(control.text[2]), RsPointStamp(Trim(point), xyz));
     if (centre_line) {
         height = xyz[2];
         xyz[1] = 0.0f;
@@ -385,6 +388,9 @@ void SPPMT2(std::string_view name, std::string_view description, std::string_vie
     control.Describe(description, kFrequencyLabel);
     float xyz[3];
     if (!ReadPoint(point, xyz)) return void(status = -1);
+    // The motion keeps the point it was computed at: its print names the point and tells when
+    // the point was moved since.
+    control.text[2] = RsLineWithStamp(Trim(control.text[2]), RsPointStamp(Trim(point), xyz));
     std::vector<float> dirs(kPairs);
     std::int32_t ndir = 0, st = 0;
     RS2TCL(motions[0], ndir, dirs, st);

@@ -121,6 +121,11 @@ void CRELTR(std::string_view action, std::int32_t& status) {
     const std::int32_t ndir = static_cast<std::int32_t>(dirs.size());
     std::vector<std::string> names(static_cast<std::size_t>(ndir), std::string(8, ' '));
     std::vector<float> third(static_cast<std::size_t>(ndir), 0.0f);
+    // The spectra the set-up stores go when the command ends, whether it succeeded or not: a
+    // refused variable leaves none of them in the model file.
+    struct Generated {
+        ~Generated() { CleanUp(); }
+    } generated;
     ENVLTS(1, ndir, dirs.data(), tol, g, length, names.data(), third.data(), st);
     if (st != 0) return void(status = 1);
 
@@ -191,7 +196,6 @@ void CRELTR(std::string_view action, std::int32_t& status) {
         RSDELF("SLAM__RM", "RES-VAR", st);
         RSDELF("SLAM__RV", "RES-VAR", st);
     }
-    CleanUp();
 }
 
 void LongtermResetForTests() {

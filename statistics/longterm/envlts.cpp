@@ -131,6 +131,16 @@ void Failure(std::int32_t mode) {
     MSGUSE(2);
 }
 
+// Refusal of the statistics sname that direction d names: the line (its value field takes the
+// name), the direction, then the mode's failure line.
+void RefusedStatistics(const char* line, const std::string& sname, float d, std::int32_t mode) {
+    MSGPUT(line);
+    MSGFTX(sname);
+    MSGPUT("but is referred from direction $$$$$$$$E$$$");
+    MSGFRE(d);
+    Failure(mode);
+}
+
 // A spectrum shape of "Common Data".
 struct Shape {
     std::string type = std::string(16, ' ');
@@ -240,21 +250,33 @@ auto At(const V& v, std::size_t i, F fallback) {
     return i < v.size() ? v[i] : fallback;
 }
 
-// A direction whose wave statistics names a spectrum for each cell (kind 3): each cell its own
-// spectrum and Hs. False, with the message, when a cell's spectrum does not exist.
-bool SetUpSpectrumCells(LtDirection& D, const CellArrays& cells) {
+// The number of sea states a wave statistics record holds: a spectrum-cell record keeps no Hs
+// or period of its own, so its probabilities count its cells.
+std::size_t CellCount(const CellArrays& cells, bool spectrum_cells) {
+    return spectrum_cells ? cells.pr.size() : cells.hs.size();
+}
+
+// A direction whose wave statistics `sname` names a spectrum for each cell (kind 3): each cell
+// its own spectrum and Hs. False, with the message naming the cell, the statistics and the
+// direction d, when a cell's spectrum does not exist (or names no wave spectrum).
+bool SetUpSpectrumCells(LtDirection& D, const CellArrays& cells, const std::string& sname, float d) {
     D.kind = 3;
-    const std::size_t nc = cells.hs.size();
+    const std::size_t nc = CellCount(cells, true);
     for (std::size_t c = 0; c < nc; ++c) {
         const std::string a = At(cells.spc, c, Padded("", 8));
         Shape s;
         std::int32_t np = 9, gs = 0;
         if (EFEXIS("FUN.NAM", " ", Trim(a))) EFFUNC("GET", a, s.type, s.text, s.scale, np, s.par.data(), gs);
         else gs = -1;
+        if (gs == 0 && Trim(s.type).substr(0, 7) != "WAV-SPC") gs = -1;
         if (gs != 0) {
             MSGPUT("Wave spectrum $$$$$$$$ does not exist");
             MSGFTX(Trim(a));
-            MSGUSE(2);
+            MSGPUT("but is named by cell $$$$$ of wave statistics $$$$$$$$");
+            MSGFIN(static_cast<std::int32_t>(c + 1));
+            MSGFTX(sname);
+            MSGPUT("referred from direction $$$$$$$$E$$$");
+            MSGFRE(d);
             return false;
         }
         D.cell_hs.push_back(s.par[1]);
@@ -266,6 +288,26 @@ bool SetUpSpectrumCells(LtDirection& D, const CellArrays& cells) {
         D.hs_max = std::max(D.hs_max, s.par[1]);
     }
     D.cells = static_cast<std::int32_t>(nc);
+    return true;
+}
+
+// Whether every spreading function the sea states of direction d name (other than "NONE")
+// exists; false, with the message naming the statistics and the direction, when one does not.
+// Checked before any spectrum of the run is stored.
+bool SpreadingExists(const LtDirection& D, const std::string& sname, float d) {
+    std::set<std::string> checked;
+    for (const std::string& spreading : D.cell_spr) {
+        const std::string name(Trim(spreading));
+        if (name.empty() || name == "NONE" || !checked.insert(name).second) continue;
+        if (EFEXIS("FUN.NAM", "WAV-SPR", name)) continue;
+        MSGPUT("Wave spreading function $$$$$$$$ does not exist");
+        MSGFTX(name);
+        MSGPUT("but is named by wave statistics $$$$$$$$");
+        MSGFTX(sname);
+        MSGPUT("referred from direction $$$$$$$$E$$$");
+        MSGFRE(d);
+        return false;
+    }
     return true;
 }
 
@@ -526,6 +568,9 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
     PCDIRS(kCommonData, st);
     Resolve();
 
+    // A refused set-up leaves no environment of an earlier run, whose spectra a clean-up would
+    // take for its own.
+    env = LtEnvironment{};
     MSGPUT("Establishing environmental data for $$ wave directions");
     MSGFIN(n);
     MSGUSE(0);
@@ -537,7 +582,6 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
         status = -1;
         return;
     }
-    env = LtEnvironment{};
     env.count = n;
     double sum = 0.0;
     std::int32_t performed = 0;   // directions set up (mode 1 leaves out those of probability 0)
@@ -580,11 +624,7 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
         std::int32_t ix = 0, rec = -1;
         if (wst.ok) DSFNDC(wst.table, wst.nam, Padded(stat, 8), ix, rec);
         if (rec < 0) {
-            MSGPUT("Wave statistics with name $$$$$$$$ does not exist");
-            MSGFTX(sname);
-            MSGPUT("but is referred from direction $$$$$$$$E$$$");
-            MSGFRE(d);
-            Failure(mode);
+            RefusedStatistics("Wave statistics with name $$$$$$$$ does not exist", sname, d, mode);
             status = -1;
             return;
         }
@@ -639,8 +679,16 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
                     fresh.spr8.push_back(Padded(At(fresh.spr, c, std::string("NONE")), 8));
                 }
             }
+            // A statistics without cells would give a run of zeros: refused, as is one whose
+            // cells name spectra or spreading functions that are gone.
+            if (CellCount(known->second, ty == "WAVSPEC-CELL") == 0) {
+                RefusedStatistics("Wave statistics with name $$$$$$$$ holds no cells", sname, d, mode);
+                status = -1;
+                return;
+            }
             if (ty == "WAVSPEC-CELL") {
-                if (!SetUpSpectrumCells(D, known->second)) {
+                if (!SetUpSpectrumCells(D, known->second, sname, d) || !SpreadingExists(D, sname, d)) {
+                    Failure(mode);
                     status = 1;
                     return;
                 }
@@ -651,6 +699,11 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
                 status = -1;
                 return;
             }
+        }
+        if (!SpreadingExists(D, sname, d)) {
+            Failure(mode);
+            status = -1;
+            return;
         }
         if (!PlanPairSpectra(D, j, peak, shapes, plans)) {
             Failure(mode);

@@ -90,8 +90,10 @@ void LTFATG(std::string_view text, std::string_view name, std::string_view curve
     froudes.resize(static_cast<std::size_t>(std::max(nf, 0)));
     const std::int32_t passes = nf < 1 ? 0 : speed == 1 ? 1 : nf;
     std::vector<float> total(static_cast<std::size_t>(std::max(passes, 1)), 0.0f);
-    // A result without a text of its own keeps the stamp of the curve it was computed with: a
-    // print tells from it that the curve has changed since.
+    // A result without a text of its own keeps the stamps of the curve and of the variable it was
+    // computed with: a print tells from them that either has changed since.
+    const std::string variable_stamp = RsTransferStamp(var);
+    if (!variable_stamp.empty()) stamp += " " + variable_stamp;
     std::string record_text = Padded(Trim(text).empty() ? std::string_view(stamp) : text, 72),
                 sn_name = Padded(curve, 16);
     SpectrumPeriods periods;
@@ -192,20 +194,10 @@ void CRELTF(std::string_view action, std::int32_t& status) {
     std::int32_t st = 0;
     std::int32_t count = 0;
     if (!lt::CountNames("ResNam", count, status)) return;
-    // The environment stores the run's pair spectra: it is set up only when some variable will be
-    // computed, so that a command that refuses every name leaves the model file as it was.
-    bool computes = false;
-    for (std::int32_t i = 1; i <= count && !computes; ++i) {
-        std::string name(8, ' ');
-        XSGTV1("ResNam", i, name, st);
-        if (st != 0 && st != -4) continue;
-        computes = EFEXIS("FAC.NAM", " ", Trim(name)) != create;
-    }
-    if (computes) {
-        ENVLTS(3, ndir, dirs.data(), run.tolerance, run.g, run.length, statistics.data(), third.data(), st);
-        if (st != 0) return void(status = 1);
-    }
-    SpeedReductionNewCommand();
+    // A name that cannot be created (or changed) refuses the command before any is, and before
+    // the environment stores the run's pair spectra: a refused command leaves the model file as
+    // it was.
+    std::vector<std::string> chosen;
     for (std::int32_t i = 1; i <= count; ++i) {
         std::string name(8, ' ');
         XSGTV1("ResNam", i, name, st);
@@ -213,15 +205,20 @@ void CRELTF(std::string_view action, std::int32_t& status) {
         const bool exists = EFEXIS("FAC.NAM", " ", Trim(name));
         if (create && exists) {
             lt::Say("Long term fatigue already exist for $$$$$$$$ ", name, "It can be modified by use of the CHANGE command");
-            continue;
+            return void(status = 1);
         }
-        if (!create) {
-            if (!exists) {
-                lt::Say("Long term fatigue does not exist for $$$$$$$$ ", name, "It can be created by use of the CREATE command");
-                continue;
-            }
-            RSDELF(name, "FAT-CALC", st);
+        if (!create && !exists) {
+            lt::Say("Long term fatigue does not exist for $$$$$$$$ ", name, "It can be created by use of the CREATE command");
+            return void(status = 1);
         }
+        chosen.push_back(name);
+    }
+    if (chosen.empty()) return;
+    ENVLTS(3, ndir, dirs.data(), run.tolerance, run.g, run.length, statistics.data(), third.data(), st);
+    if (st != 0) return void(status = 1);
+    SpeedReductionNewCommand();
+    for (const std::string& name : chosen) {
+        if (!create) RSDELF(name, "FAT-CALC", st);
         std::string curve(16, ' ');
         XSGTXT("SncD", curve, st);
         if (st != 0 && st != -4) return void(status = 1);

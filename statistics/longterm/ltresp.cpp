@@ -448,7 +448,10 @@ void Run::Go() {
             std::string type = Padded(slam ? "SLAMMING" : "RESPONSE", 16);
             std::string text[3] = {
                 Padded((slam ? "Long term slamming in: " : "Long term response for: ") + std::string(Trim(a.name)), 72),
-                Padded("-Log(Q)", 72), Padded("Long term response", 72)};
+                Padded("-Log(Q)", 72),
+                // a response keeps the stamp of its variable: a print tells when it changed since
+                slam ? Padded("Long term response", 72)
+                     : RsLineWithStamp("Long term response", RsTransferStamp(a.name))};
             std::int32_t st = 0;
             RSLTCC("PUT", a.name, type, text, st);
             if (st != 0) return;

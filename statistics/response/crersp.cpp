@@ -203,10 +203,12 @@ void CRERSP(std::string_view action, std::int32_t& status) {
         std::int32_t nres = 0;
         if (!Responses(nres, status)) return;
         const std::uint64_t full_before = DsDirectoryFullCount();
+        const std::uint64_t writes_failed = DsWriteFailures();
         for (std::int32_t r = 1; r <= nres; ++r) {
             std::string name;
             if (!Response(r, name)) continue;
             RSCRSP(1, name, " ", ndir, ns, dirs.data(), spectra.data(), spreading, last);
+            if (DsWriteFailures() != writes_failed) break;
             if (DsDirectoryFullCount() != full_before) {
                 if (r < nres) {
                     MSGPUT("No response spectra are created for the $$$$$ response variables after " +

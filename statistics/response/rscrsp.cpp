@@ -3,6 +3,8 @@
 // every direction (spreading, directional wave spectra), stored as numbered results.
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "database/ds/ds.h"
@@ -181,6 +183,7 @@ void RSCRSP(std::int32_t option, std::string_view name1, std::string_view name2,
 
     bool first = true;
     const std::uint64_t full_before = DsDirectoryFullCount();
+    const std::uint64_t writes_failed = DsWriteFailures();
     std::int32_t created = 0;
     std::int32_t requested = 0;
     for (std::int32_t m = 0; m < ndir; ++m)
@@ -195,6 +198,8 @@ void RSCRSP(std::int32_t option, std::string_view name1, std::string_view name2,
         t2 = cache2.Get(name2, index, direction, froude);
         return t2 != nullptr;
     };
+    // The spectra whose range this call has named: each once, not once per direction.
+    std::set<std::string, std::less<>> range_named;
     for (std::int32_t f = 0; f < lists1.nfr; ++f) {
         const float froude = lists1.fr[f];
         cache1.Reset(n);
@@ -242,7 +247,9 @@ void RSCRSP(std::int32_t option, std::string_view name1, std::string_view name2,
                         }
                         grid_held = !directional;
                     }
-                    if (kind != kGammaKind) WarnRangeMismatch(spectrum, w.grid, *t1);
+                    if (kind != kGammaKind && !range_named.contains(spectrum) &&
+                        WarnRangeMismatch(spectrum, w.grid, *t1))
+                        range_named.emplace(spectrum);
                     const float heading = theta * kDegToRad;
                     const bool ok = co ? CoMoments(name1, *t1, *t2, kind, spec_rec, froude, heading, depth, one)
                                        : AutoMoments(name1, *t1, 0, kind, w.grid, spec_rec, froude,
@@ -303,6 +310,13 @@ void RSCRSP(std::int32_t option, std::string_view name1, std::string_view name2,
                 if (DataSetFull(full_before, label, co ? "response co spectra" : "response spectra", created,
                                 requested)) {
                     --counter.value;   // the number is not used
+                    counter.Write();
+                    status = -1;
+                    return;
+                }
+                // A write of the model file that failed (its disk full) ends the command here:
+                // no later spectrum is reported created; the command says it could not finish.
+                if (DsWriteFailures() != writes_failed) {
                     counter.Write();
                     status = -1;
                     return;

@@ -3,6 +3,7 @@
 // wave spectrum and spreading, summed into one stored result.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -112,7 +113,16 @@ void RSMSPC(std::string_view name, float main_direction, std::string_view main_s
                 MSGATX(1, sys.spectrum);
                 MSGATX(1, " is not consistent with frequency range");
                 MSGATX(1, "of transfer function");
-                MSGUSE(1);
+                // Here the mismatch refuses the sum, where a single spectrum only warns: the
+                // refusal says so, with the two ranges.
+                char ranges[160];
+                std::snprintf(ranges, sizeof ranges,
+                              "Spectrum %.3f to %.3f rad/s, transfer function %.3f to %.3f rad/s:",
+                              static_cast<double>(w.grid.w[0]), static_cast<double>(w.grid.w[w.grid.n - 1]),
+                              static_cast<double>(w.t.w[0]), static_cast<double>(w.t.w[w.t.n - 1]));
+                MSGPUT(ranges);
+                MSGPUT("several wave spectra are summed only on one range. Nothing is stored.");
+                MSGUSE(2);
                 return void(status = -1);
             }
             Moments one;

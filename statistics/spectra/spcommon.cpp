@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "database/dalib/dalib.h"
+#include "database/ds/ds.h"
 #include "eflib/eflib.h"
 #include "shell/results/directory.h"
 #include "statistics/spectra/spint.h"
@@ -106,6 +107,15 @@ void NotStored(std::string_view name, std::string_view what) {
 
 bool RoomForSpectra(double n) {
     std::int32_t st = 0, stored = 0;
+    // A record of the table is at most one spectrum: while the records leave room, the spectra
+    // need not be counted (which reads every record, at every creation).
+    std::int32_t idtab = 0, idfld = 0, kind = 0, records = 0;
+    DSFLID("FUN.NAM", idtab, idfld, kind, st);
+    if (st == 0) {
+        DSNREC(idtab, records);
+        if (n <= kMostSpectra - records) return true;
+    }
+    st = 0;
     TLOPEN(8, st);
     if (st != 0) return false;
     EFFLNA("FUN.NAM", "WAV-SPC", kMostSpectra, stored, nullptr, 1);

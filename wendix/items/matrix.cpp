@@ -61,6 +61,13 @@ WdMenuItem* mx_create(WdMenuItem* parent, int) {
     item->data = std::make_unique<WdMatrixData>();
     item->ops.item_to_ai = &MatrixItemToAi;
     item->ops.ai_to_item = &MatrixAiToItem;
+    item->ops.forget_value = [](WdMenuItem* it) {
+        if (auto* d = mx_data(it)) {
+            for (auto& col : d->values) col.clear();
+            d->rows = 0;
+        }
+        return 0;
+    };
     return item;
 }
 

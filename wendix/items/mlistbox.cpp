@@ -74,6 +74,10 @@ WdMenuItem* ml_create(WdMenuItem* parent, int) {
     item->data = std::make_unique<WdMListBoxData>();
     item->ops.item_to_ai = &MListBoxItemToAi;
     item->ops.ai_to_item = &MListBoxAiToItem;
+    item->ops.forget_value = [](WdMenuItem* it) {
+        if (auto* d = ml_data(it)) d->selection.clear();
+        return 0;
+    };
     item->ops.vec_ai_to_item = &MListBoxVecAiToItem;
     if (!item->ops.list_changed) item->ops.list_changed = &ml_list_changed;
     return item;

@@ -1,13 +1,17 @@
 // wendix/linemode/journal.cpp: the journal file and the store of the command being entered.
 //
 // The store holds the nodes of the command being entered, oldest first. A node goes to the
-// file only through WdJnlWrite, which composes the store into lines; the drop rules then cut the
+// file only through WdJnlWrite, which composes the store into lines, held until the end of the
+// command commits them (WdJnlCommit, once the model file holds what the command did; the
+// closing of the file writes what is still held); the drop rules then cut the
 // store back (a loop level keeps its command prefix, so that every pass of the loop writes the
 // prefix again). A node written earlier in the same pass is never written twice: a command
 // written in part (its Selection's operation) goes on as a continuation line. The file is open
 // from the end of the start-up dialog to WdJnlClose; a reopen switches files only when the new
 // one could be opened.
 #include "wendix/linemode/journal.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +38,9 @@ struct JournalState {
     std::vector<Node> store;          // oldest first
     WdJnlDbsAccess dbs;
     WdJnlIdentFn ident = nullptr;
+    std::string held;                 // written lines of commands not yet committed
+    std::string first;                // recorded before the file opened: go after its header
+    std::string kept;                 // where the opening of the file kept the earlier one
 };
 JournalState jnl;
 
@@ -78,10 +85,24 @@ std::string two(int v) {
     return b;
 }
 
-void put_lines(const std::vector<std::string>& lines) {
+// The header and closing lines go straight to the file; a command's lines are held until the
+// end of the command commits them.
+void put_now(const std::vector<std::string>& lines) {
     if (!jnl.file) return;
     for (const std::string& l : lines) std::fputs(l.c_str(), jnl.file);
     std::fflush(jnl.file);
+}
+
+void put_lines(const std::vector<std::string>& lines) {
+    if (!jnl.file) return;
+    for (const std::string& l : lines) jnl.held += l;
+}
+
+void commit() {
+    if (!jnl.file || jnl.held.empty()) return;
+    std::fputs(jnl.held.c_str(), jnl.file);
+    std::fflush(jnl.file);
+    jnl.held.clear();
 }
 
 void write_header() {
@@ -110,11 +131,14 @@ void write_header() {
         lines.push_back(l + "\n");
     }
     lines.push_back("%% \n");
-    put_lines(lines);
+    if (!jnl.first.empty()) lines.push_back(jnl.first);
+    jnl.first.clear();
+    put_now(lines);
 }
 
 void write_closing() {
-    put_lines({"%% \n", "%% Closed   : " + WdJnlStamp() + "\n", "%% \n"});
+    commit();
+    put_now({"%% \n", "%% Closed   : " + WdJnlStamp() + "\n", "%% \n"});
 }
 
 // Opens the file: anew (an existing file is first kept under ".bak") or for appending.
@@ -125,6 +149,7 @@ std::FILE* open_file(const std::string& path, bool anew) {
             std::string bak = path + ".bak";
             std::remove(bak.c_str());
             if (std::rename(path.c_str(), bak.c_str()) != 0) return nullptr;
+            jnl.kept = bak;
         }
         return std::fopen(path.c_str(), "w");
     }
@@ -165,13 +190,17 @@ int WdJnlOpen(WdMenuItem*) {
     WdText status = jnl.dbs.status ? jnl.dbs.status() : WdText("New");
     std::string st = status.value_or("New");
     bool anew = WdTextEqualNNoCase(WdTextCopyN(st, 3), "new", 3);
+    jnl.kept.clear();
     std::FILE* f = open_file(path, anew);
     if (!f) {
         WdMsgQueue("Cannot open journal file: " + path + " with status: " + st + "\n");
         WdMsgFlush(kWdMsgError, 0);
         return 0;
     }
-    if (jnl.file) std::fclose(jnl.file);
+    if (jnl.file) {
+        commit();
+        std::fclose(jnl.file);
+    }
     jnl.file = f;
     jnl.path = path;
     write_header();
@@ -182,8 +211,11 @@ void WdJnlReopen(std::string_view path, int overwrite) {
     std::string p(path);
     // Keep the present journal until the new one is open: a failure leaves it in use.
     if (jnl.file && p == jnl.path && !overwrite) return;
+    const std::string kept = jnl.kept;
+    jnl.kept.clear();
     std::FILE* f = open_file(p, overwrite != 0);
     if (!f) {
+        jnl.kept = kept;
         WdMsgQueue("Cannot open journal file: " + p + " with status: " +
                    (overwrite ? "New" : "Old") + "\n");
         WdMsgFlush(kWdMsgError, 0);
@@ -219,6 +251,23 @@ std::string WdJnlStamp() {
 
 bool WdJnlIsOpen() { return jnl.file != nullptr; }
 std::string WdJnlPath() { return jnl.path; }
+
+bool WdJnlIsOwnFile(std::FILE* stream) {
+    struct stat own {}, other {};
+    return jnl.file && stream && ::fstat(::fileno(jnl.file), &own) == 0 && ::fstat(::fileno(stream), &other) == 0 &&
+           own.st_dev == other.st_dev && own.st_ino == other.st_ino;
+}
+
+std::string WdJnlKept() { return jnl.file ? jnl.kept : std::string(); }
+
+void WdJnlCommit() { commit(); }
+
+void WdJnlRecord(std::string_view line) {
+    std::string l(line);
+    if (l.empty() || l.back() != '\n') l += '\n';
+    if (jnl.file) jnl.held += l;
+    else jnl.first += l;
+}
 
 // ---------------------------------------------------------------- the store
 
@@ -594,6 +643,9 @@ void WdJnlResetForTests() {
     jnl.file = nullptr;
     jnl.path.clear();
     jnl.store.clear();
+    jnl.held.clear();
+    jnl.first.clear();
+    jnl.kept.clear();
 }
 
 }  // namespace quillane

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -35,7 +36,14 @@ void WdJnlComment(std::string_view text);
 // Stores the value in journal quoting / gives the quoting without storing.
 void WdJnlValue(std::string_view text, WdMenuItem* item);
 std::string WdJnlQuote(std::string_view text);
+// Composes the store into lines; they are held (WdJnlCommit writes them).
 void WdJnlWrite(int no_log, int drop);
+// Writes the held lines to the file: the end of a command calls it once the model file holds
+// what the command did, so the journal never holds a command the model file lacks.
+void WdJnlCommit();
+// A command line that the session did without its being entered (what a reopen resets): written
+// after the header when the journal is not open yet, else held as a command's lines are.
+void WdJnlRecord(std::string_view line);
 // Rules -2, -1, 0, n > 0.
 void WdJnlDrop(int rule);
 // Closing a loop level: when the newest node is the LOOP stored for item, drops the store by rule 0
@@ -56,6 +64,11 @@ void WdJnlReplaces(WdMenuItem* item);
 std::string WdJnlExtension();
 bool WdJnlIsOpen();
 std::string WdJnlPath();
+// True when the stream reads the file the journal writes (the same file, whatever its name).
+bool WdJnlIsOwnFile(std::FILE* stream);
+// The name under which the opening of the journal kept the file it replaced (".bak"); empty
+// when it replaced none (appended, or no such file).
+std::string WdJnlKept();
 
 // ---------------------------------------------------------------- hooks of the higher layers
 

@@ -304,18 +304,20 @@ void input_file_error() {
 // command began and the last line read.
 bool command_open() { return drv.stack.size() > 1 || drv.pending.has_value(); }
 
-void end_of_input_exit() {
-    if (command_open()) {
-        WdMsgQueue("\nThe input ended in the middle of a command: it is not done.");
-        if (drv.at.valid) {
-            WdMsgQueue("\nFile " + drv.at.file + ", line " + std::to_string(drv.at.first_line) + ": " +
-                       drv.at.first_text);
-            if (drv.at.first_line != drv.at.line)
-                WdMsgQueue("\nThe last line read was line " + std::to_string(drv.at.line) + ": " + drv.at.text);
-        }
-        WdMsgFlush(kWdMsgError, 0);
-        forced_exit(" *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n", 1);
+void unfinished_command_exit(const char* ended, const char* banner) {
+    WdMsgQueue(std::string("\n") + ended + " ended in the middle of a command: it is not done.");
+    if (drv.at.valid) {
+        WdMsgQueue("\nFile " + drv.at.file + ", line " + std::to_string(drv.at.first_line) + ": " +
+                   drv.at.first_text);
+        if (drv.at.first_line != drv.at.line)
+            WdMsgQueue("\nThe last line read was line " + std::to_string(drv.at.line) + ": " + drv.at.text);
     }
+    WdMsgFlush(kWdMsgError, 0);
+    forced_exit(banner, 1);
+}
+
+void end_of_input_exit() {
+    if (command_open()) unfinished_command_exit("The input", " *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n");
     forced_exit(" *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n", 0);
 }
 
@@ -434,7 +436,9 @@ bool item_input(WdTtyTok& token) {
     int status = 3;
     WdMenuItem* r = WdTtyMenuItemInput(p, token, status);
     if (status == 3) {
-        if (r && r->type == WD_IT_DIALOGBOX && WdTtyOnStack(r)) {
+        // A word that matches nothing at a dialog chosen item by item hands back that dialog
+        // itself: a wrong word, not a second entrance into the dialog.
+        if (r && r != p && r->type == WD_IT_DIALOGBOX && WdTtyOnStack(r)) {
             recursive_entrance();
             drv.error_flag = true;
             return false;
@@ -1068,6 +1072,19 @@ int WdTtyInputFile() {
                 drv.error_flag = true;
                 return finish();
             }
+            // The journal this session writes would read back only what it is writing now (at
+            // the start of a session: nothing, the earlier journal under that name being kept
+            // as ".bak").
+            if (WdJnlIsOwnFile(stream)) {
+                std::fclose(stream);
+                WdMsgQueue(name + " is the journal this session writes: it cannot be read as a command file.\n");
+                if (const std::string kept = WdJnlKept(); !kept.empty())
+                    WdMsgQueue("The journal it replaced at the start is kept as " + kept +
+                               ": read that one, or start the session with another prefix or name.\n");
+                WdMsgFlush(kWdMsgError, 0);
+                drv.error_flag = true;
+                return finish();
+            }
             WdMsgQueue("Reading from file: " + name + "\n");
             WdMsgFlush(kWdMsgInfo, 0);
             InFile f;
@@ -1165,6 +1182,10 @@ int WdTtyInputFile() {
             if (drv.refused && !drv.panel) input_file_error();
             continue;
         }
+        // A command file read from another that ends inside a command leaves it unfinished,
+        // as the end of the input does: the lines after the "@" are not taken for its values.
+        if (command_open() && drv.files.size() > 1 && drv.at.valid && drv.at.file == f.name && !drv.panel)
+            unfinished_command_exit("The command file", " *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n");
         close_innermost(true);
         if (drv.files.empty() || !drv.files.back().this_pass) break;
     }
@@ -1444,6 +1465,8 @@ void WdTtyInstall() {
     h.jnl_write = &jnl_write;
     h.jnl_insert = &jnl_insert;
     h.jnl_reopen = &jnl_reopen;
+    h.jnl_commit = &WdJnlCommit;
+    h.jnl_record = &WdJnlRecord;
     WdTtyInsertHooks insert;
     insert.insert_value = &insert_value;
     insert.insert_text = &insert_text;

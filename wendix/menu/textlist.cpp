@@ -314,6 +314,10 @@ void WdSortTexts(std::span<std::string> texts) {
     std::vector<SortKey> keys;
     keys.reserve(count);
     for (const std::string& t : texts) keys.emplace_back(t);
+    // A list filled in its order already (names from the model file mostly are) needs no passes.
+    std::size_t in_order = 1;
+    while (in_order < count && KeyCompare(keys[in_order - 1], keys[in_order]) <= 0) ++in_order;
+    if (in_order == count) return;
     std::vector<std::size_t> at(count);
     for (std::size_t i = 0; i < count; ++i) at[i] = i;
     bool moved = false;

@@ -114,6 +114,9 @@ struct WdItemOps {
     WdItemOp refresh = nullptr;
     WdItemOp hide = nullptr;
     WdItemOp list_changed = nullptr;    // a named list the item uses has changed
+    // The rows or selection dropped, for an item without AppDef that a callback marked undefined
+    // (set by the matrix and the multiple list).
+    WdItemOp forget_value = nullptr;
 };
 
 // A type module's own data of an item; copied by the module's copy operation through Clone.

@@ -153,8 +153,15 @@ void step(int mode, WdMenuItem* item) {
             if (only_validation(item->type)) {
                 validation_refresh(item);
             } else if (has_ident) {
-                if (validation_refresh(item) && item->app_def && item->ops.ai_to_item)
+                if (!validation_refresh(item)) break;
+                if (item->app_def && item->ops.ai_to_item) {
                     item->ops.ai_to_item(item);
+                } else if (item->ops.forget_value && WdAiMarkedUndef(ident_of(item))) {
+                    // A matrix or multiple list the application gives no values to still drops
+                    // its rows when a callback marks it undefined (a dialog opened afresh): in
+                    // line mode they would join the ones typed unseen.
+                    item->ops.forget_value(item);
+                }
             }
             break;
         case WD_XM_SHOW:
@@ -729,8 +736,15 @@ int WdStartApplication() {
 
 int WdCommandDone(bool person_waits) {
     std::int32_t status = 0;
-    if (WdCbkCall("CommandDone", person_waits ? "Prompt" : "Line", status) != 0) return 0;
-    return status == 0 ? 0 : 1;
+    const bool called = WdCbkCall("CommandDone", person_waits ? "Prompt" : "Line", status) == 0;
+    // A failed save keeps the lines back: they go out with the save that holds their commands.
+    if (called && status != 0) return 1;
+    if (mod.hooks.jnl_commit) mod.hooks.jnl_commit();
+    return 0;
+}
+
+void WdJournalRecord(std::string_view line) {
+    if (mod.hooks.jnl_record) mod.hooks.jnl_record(line);
 }
 
 // ---------------------------------------------------------------- graphics picks

@@ -33,9 +33,13 @@ int WdStartApplication();
 // The end of a command: the application's optional routine "CommandDone" is called with the
 // action "Prompt" when a person is about to get the next turn (a prompt, the window's events)
 // and "Line" after a line of a command input file; it makes the model file hold what the
-// commands did (grouped for lines, never kept back from a person). Its status: 0, or 1 when
-// that could not be done (the routine said why).
+// command did before the next one begins. Its status: 0, or 1 when
+// that could not be done (the routine said why). Once it is done, the journal's lines of the
+// commands go to its file: the journal holds no command that the model file lacks.
 int WdCommandDone(bool person_waits);
+// Records in the journal a command line that the application did by itself (what a reopen of the
+// model file resets), so that a replay does it at the same place.
+void WdJournalRecord(std::string_view line);
 void WdGraPointPicked(std::intptr_t window, int x, int y, int button, int keyboard);
 void WdPickArm(WdMenuItem* item, int line_mode);
 void WdPickRearm(int status);
@@ -124,6 +128,8 @@ struct WdProtocolHooks {
     void (*jnl_insert)(const std::string& text) = nullptr;   // "#" and the text, written out
     void (*jnl_reopen)(const std::string& name, int overwrite) = nullptr;
     void (*jnl_clear_pending_line)() = nullptr;
+    void (*jnl_commit)() = nullptr;                            // the held lines, written out
+    void (*jnl_record)(std::string_view line) = nullptr;      // a line the session did unasked
     // Help file and printed-page viewer.
     int (*help_show_topics)(WdMenuItem* item) = nullptr;
     void (*page_reset)() = nullptr;

@@ -212,6 +212,11 @@ int WdAiRemoveUndef(std::string_view key) {
     return AISTAT();
 }
 
+bool WdAiMarkedUndef(std::string_view key) {
+    AISELB();
+    return BfGetNval(key) == 0 && BfGetNval(undef_key(key)) > 0;
+}
+
 bool WdAiPresent(std::string_view key) {
     AISELB();
     return BfGetNval(key) > 0 || BfGetNval(undef_key(key)) > 0;

@@ -48,6 +48,8 @@ int WdAiPutTvc(std::string_view key, const WdText* values, std::int32_t count);
 int WdAiRemove(std::string_view key);
 int WdAiSetUndef(std::string_view key);
 int WdAiRemoveUndef(std::string_view key);
+// Whether the key holds the mark of an undefined value (WdAiSetUndef), not a value.
+bool WdAiMarkedUndef(std::string_view key);
 bool WdAiPresent(std::string_view key);
 int WdAiPutValidation(std::string_view key, std::int32_t value);
 std::int32_t WdAiValidation(std::string_view key);   // -1 valid, 0 when absent

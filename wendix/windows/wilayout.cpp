@@ -42,6 +42,7 @@ struct LayoutState {
     std::unordered_map<win::Handle, WdMenuItem*> owner;   // control -> the item that made it
     std::unordered_map<const WdMenuItem*, win::Handle> frames;   // group item -> its frame
     std::unordered_map<win::Handle, int> rows;   // control -> the top the layout gave it (client)
+    std::unordered_map<win::Handle, int> frame_heights;   // frame -> the height the layout gave it
     std::unordered_set<const WdMenuItem*> laid_out;   // dialogs whose items all were laid out here
 };
 LayoutState state;
@@ -421,7 +422,10 @@ void layout_dialog(WdMenuItem* dialog, const std::vector<WdMenuItem*>& unplaced)
     // the rows of a dialog laid out here whole are closed up round hidden items (close_gaps);
     // positioned items keep the places they were given
     if (placed.empty()) state.laid_out.insert(dialog);
-    for (win::Handle h : win::Children(w)) state.rows[h] = win::Placement(h).top;
+    for (win::Handle h : win::Children(w)) {
+        state.rows[h] = win::Placement(h).top;
+        if (is_frame(h)) state.frame_heights[h] = win::Placement(h).Height();
+    }
 }
 
 int close_gaps(WdMenuItem* dialog) {
@@ -435,9 +439,15 @@ int close_gaps(WdMenuItem* dialog) {
         win::Rect p = win::Placement(h);
         if (auto row = state.rows.find(h); row == state.rows.end()) {
             state.rows[h] = p.top;   // made after the layout: where it was made
-        } else if (row->second != p.top) {
-            p = {p.left, row->second, p.right, row->second + p.Height()};
-            win::Move(h, p);
+        } else {
+            // a frame takes its whole height again: the rows inside it shown since the last
+            // closing up need it
+            const auto laid = state.frame_heights.find(h);
+            const int height = laid != state.frame_heights.end() ? laid->second : p.Height();
+            if (row->second != p.top || height != p.Height()) {
+                p = {p.left, row->second, p.right, row->second + height};
+                win::Move(h, p);
+            }
         }
         if (!(win::StyleOf(h) & win::kVisible)) {   // the dialog itself may not show yet
             hidden.push_back({p.top, p.bottom});

@@ -79,15 +79,35 @@ std::vector<std::int32_t> DataRecords(const std::vector<std::int32_t>& file) {
     return records;
 }
 
+// Every command is saved when it completes (the first save also writes what the reopen changed):
+// after each print, a copy of the file as that save left it.
 const std::string kPrint =
-    "SELECT DATA-SET BODY1\n"
     "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 90 )\n"
-    "SELECT DATA-SET COMMON\n"
+    "! cp t_model.MOD saved1.MOD\n"
     "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( SEA1 SEA2 SEA3 )\n"
+    "! cp t_model.MOD saved2.MOD\n"
     "FILE EXIT\n";
 
+// The words of the sound model file as the saves after each print of kPrint left it.
+std::vector<std::vector<std::int32_t>>& SoundSaves() {
+    static std::vector<std::vector<std::int32_t>> saves;
+    return saves;
+}
+
+// DAMAGED as a save that SOUND became AFTER would leave it: the words that save wrote, but
+// the damaged one (at DAMAGE), which memory holds as the file gave it.
+std::vector<std::int32_t> AsSaved(const std::vector<std::int32_t>& damaged, const std::vector<std::int32_t>& sound,
+                                  const std::vector<std::int32_t>& after, std::size_t damage) {
+    std::vector<std::int32_t> file = damaged;
+    file.resize(std::max(file.size(), after.size()));
+    for (std::size_t i = 0; i < after.size(); ++i)
+        if (i != damage && (i >= sound.size() || sound[i] != after[i])) file[i] = after[i];
+    return file;
+}
+
 // A fresh folder DIR with a small model file (a body from WAMIT results and three wave
-// spectra) that prints; its words as the first session wrote them.
+// spectra) that prints; its words as the first session wrote them (it ends on the body, so
+// that kPrint need not select it).
 std::vector<std::int32_t> SoundModel(const fs::path& dir) {
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -97,12 +117,14 @@ std::vector<std::int32_t> SoundModel(const fs::path& dir) {
                   "FILE READ WAMIT-RESULTS " + wamit + " cylinder\n"
                   "SELECT DATA-SET COMMON\n"
                   "CREATE WAVE-SPECTRUM SEA 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2\n"
+                  "SELECT DATA-SET BODY1\n"
                   "FILE EXIT\n",
                   console),
               0)
         << console;
     std::vector<std::int32_t> sound = ReadWords(dir / "t_model.MOD");
     EXPECT_EQ(RunProgram(dir, "Old", kPrint, console), 0) << console;
+    SoundSaves() = {ReadWords(dir / "saved1.MOD"), ReadWords(dir / "saved2.MOD")};
     return sound;
 }
 
@@ -127,14 +149,19 @@ std::vector<Outcome> RunDamaged(const fs::path& dir, const std::vector<std::int3
         for (std::size_t i = taken++; i < cases.size(); i = taken++) {
             const auto& [record, offset, value] = cases[i];
             std::vector<std::int32_t> damaged = sound;
-            damaged[(std::int64_t(record) - 1) * JLNFRC + offset] = value;
+            const std::size_t at = static_cast<std::size_t>((std::int64_t(record) - 1) * JLNFRC + offset);
+            damaged[at] = value;
             const fs::path copy = wdir / "t_model.MOD";
             fs::remove(copy);
             fs::remove(wdir / "t_model.MOD-journal");
             WriteWords(copy, damaged);
             Outcome& o = outcomes[i];
             o.code = RunProgram(wdir, "Old", kPrint, o.console);
-            o.unchanged = ReadWords(copy) == damaged;
+            // As it was, or as the save after a print that came before the damage showed left it.
+            const std::vector<std::int32_t> file = ReadWords(copy);
+            o.unchanged = file == damaged;
+            for (const std::vector<std::int32_t>& after : SoundSaves())
+                o.unchanged = o.unchanged || file == AsSaved(damaged, sound, after, at);
             o.journal_left = fs::exists(wdir / "t_model.MOD-journal");
         }
     };

@@ -56,6 +56,17 @@ protected:
         eftest::PutSnCurve(name, second, third, kSn);
         MakeCurrent(2);
     }
+    // The Rayleigh summary of FATHEAVE over one hour into the print file: its text; what was
+    // said on the screen into told.
+    static std::string Summary(const char* step, std::string& told) {
+        Messages().clear();
+        Destination("FILE", 2);
+        std::int32_t status = -9;
+        PRILTY(Pad("Summary", 50), Pad("FATHEAVE", 72), 1, kDurations, status);
+        EXPECT_EQ(status, 0) << step;
+        told = Told();
+        return Written("table.LIS");
+    }
     static std::int32_t PrintWeibull(const char* name, const char* curve, const char* destination) {
         Destination(destination, 2);
         std::int32_t status = -9;
@@ -200,17 +211,61 @@ TEST_F(FatigueTables, ResultOfAChangedOrDeletedCurveSaysSo) {
             DSDELR(table, rec);
         }
         MakeCurrent(2);
-        Messages().clear();
-        Destination("FILE", 2);
-        std::int32_t status = -9;
-        PRILTY(Pad("Summary", 50), Pad("FATHEAVE", 72), 1, kDurations, status);
-        EXPECT_EQ(status, 0) << c.step;
-        const std::string written = Written("table.LIS"), told = Told();
+        std::string told;
+        const std::string written = Summary(c.step, told);
         EXPECT_NE(written.find(std::string("SN-curve             : SN1") + c.note + "\n"), std::string::npos)
             << c.step << "\n" << written;
         if (*c.warning) EXPECT_NE(told.find(c.warning), std::string::npos) << c.step << "\n" << told;
         else EXPECT_EQ(told, "") << c.step;
         // the damages printed stay those stored: the total of 2.5E-09 over one hour
+        EXPECT_NE(written.find("9.000E-06"), std::string::npos) << c.step << "\n" << written;
+    }
+}
+
+// A result keeps the stamp of the response variable it was computed from after the curve's:
+// its print says when the variable has been changed, deleted or recreated since.
+TEST_F(FatigueTables, ResultOfAChangedOrDeletedVariableSaysSo) {
+    auto variable = [](float amplitude) {
+        std::string type = Pad("MOTION", 16), texts[3] = {Pad("Heave", 72), Pad("", 72), Pad("", 72)};
+        std::int32_t complex = 1, st = 0, n = 3;
+        float depth = 0.0f;
+        const float w[3] = {0.2f, 0.6f, 1.0f}, re[3] = {amplitude, amplitude, amplitude}, im[3] = {};
+        RSTRCC("PUT", "FATHEAVE", type, texts, complex, depth, st);
+        RSTRDP("FATHEAVE", 0.0f, 0.0f, n, w, re, im, st);
+        ASSERT_EQ(st, 0);
+    };
+    variable(1.0f);
+    MakeCurrent(1);
+    const std::string curve_stamp = EfSnCurveStampOf("SN1");
+    MakeCurrent(2);
+    const std::string stamp = RsTransferStamp("FATHEAVE");
+    ASSERT_EQ(stamp.size(), kTransferStampHead.size() + 16) << stamp;
+    std::string text = Pad(curve_stamp + " " + stamp, 72), curve = Pad("SN1", 16);
+    float totals[1] = {2.5e-9f};
+    std::int32_t count = 1, st = 0;
+    RSFACC("PUT", "FATHEAVE", text, curve, count, totals, st);
+    ASSERT_EQ(st, 0);
+    const struct {
+        const char* step;
+        std::function<void()> make;
+        const char* note;      // added to the name line
+        const char* warning;   // said on the screen
+    } cases[] = {
+        {"as computed", [] {}, "", ""},
+        {"changed", [&] { variable(1.5f); }, " (variable changed since)", "Response variable FATHEAVE has changed since"},
+        {"deleted", [] { std::int32_t s = 0; RSDELF("FATHEAVE", "RES-VAR", s); }, " (variable deleted since)",
+         "Response variable FATHEAVE no longer exists"},
+        {"recreated as it was", [&] { variable(1.0f); }, "", ""},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        std::string told;
+        const std::string written = Summary(c.step, told);
+        EXPECT_NE(written.find(std::string("Long term fatigue for: FATHEAVE") + c.note + "\n"), std::string::npos)
+            << c.step << "\n" << written;
+        EXPECT_NE(written.find("SN-curve             : SN1\n"), std::string::npos) << c.step;
+        if (*c.warning) EXPECT_NE(told.find(c.warning), std::string::npos) << c.step << "\n" << told;
+        else EXPECT_EQ(told, "") << c.step;
         EXPECT_NE(written.find("9.000E-06"), std::string::npos) << c.step << "\n" << written;
     }
 }

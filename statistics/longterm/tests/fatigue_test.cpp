@@ -108,10 +108,11 @@ protected:
         std::vector<float> t(10, -1.0f);
         std::int32_t n = 10;
         RSFACC("GET", name, text, curve, n, t.data(), status);
-        // the text keeps the stamp of the curve as the result was computed with it
+        // the text keeps the stamps of the curve and the variable as the result was computed
         MakeCurrent(1);
-        EXPECT_EQ(text, Pad(EfSnCurveStampOf(curve), 72));
+        const std::string curve_stamp = EfSnCurveStampOf(curve);
         MakeCurrent(2);
+        EXPECT_EQ(text, Pad(curve_stamp + " " + RsTransferStamp(name), 72));
         if (curve_out) *curve_out = curve;
         t.resize(static_cast<std::size_t>(std::max(n, 0)));
         return t;
@@ -194,19 +195,24 @@ TEST_F(Fatigue, CreateChangeAndTheirMessages) {
     Lines told = Told();
     EXPECT_TRUE(ToldAny(told, "Creating long term fatigue for variable HEAVE"));
     EXPECT_EQ(Entry("HEAVE", 90, 0.1f).status, 0);
-    // CREATE of an existing result warns and goes on with the next name.
+    // CREATE naming an existing result is refused before any name is computed.
     Transfer("PITCH", {0.0f, 90.0f}, {0.0f}, Ramp(0.1f, 2.0f, 40), Unit);
-    EXPECT_EQ(Back("Cre+LTF+Acc", {0, 90}, {"HEAVE", "PITCH"}), 0);
+    EXPECT_EQ(Back("Cre+LTF+Acc", {0, 90}, {"PITCH", "HEAVE"}), 1);
     told = Told();
     EXPECT_TRUE(ToldAny(told, "Long term fatigue already exist for HEAVE"));
     EXPECT_TRUE(ToldAny(told, "It can be modified by use of the CHANGE command"));
+    EXPECT_NE(Entry("PITCH", 0, 0).status, 0);
+    EXPECT_EQ(Back("Cre+LTF+Acc", {0, 90}, {"PITCH"}), 0);
     EXPECT_EQ(Entry("PITCH", 0, 0).status, 0);
-    // CHANGE deletes the old result first: with one direction the other is gone.
+    // CHANGE naming a missing result is refused and changes nothing.
     Direction(0, 1.0f, "SC1");
-    EXPECT_EQ(Back("Cha+LTF+Acc", {0}, {"HEAVE", "ROLL"}), 0);
+    EXPECT_EQ(Back("Cha+LTF+Acc", {0}, {"HEAVE", "ROLL"}), 1);
     told = Told();
     EXPECT_TRUE(ToldAny(told, "Long term fatigue does not exist for ROLL"));
     EXPECT_TRUE(ToldAny(told, "It can be created by use of the CREATE command"));
+    EXPECT_EQ(Entry("HEAVE", 90, 0.1f).status, 0);
+    // CHANGE deletes the old result first: with one direction the other is gone.
+    EXPECT_EQ(Back("Cha+LTF+Acc", {0}, {"HEAVE"}), 0);
     EXPECT_EQ(Entry("HEAVE", 0, 0.1f).status, 0);
     EXPECT_NE(Entry("HEAVE", 90, 0.1f).status, 0);
     EXPECT_EQ(Back("Cre+LTF+Acc", {}, {"HEAVE"}), 1);
@@ -236,7 +242,7 @@ TEST_F(Fatigue, ACommandThatRefusesEveryNameStoresNoSpectra) {
     };
     for (const auto& c : cases) {
         Told();
-        EXPECT_EQ(Back(c.action, {0, 90}, {c.name}), 0) << c.action;
+        EXPECT_EQ(Back(c.action, {0, 90}, {c.name}), 1) << c.action;
         EXPECT_TRUE(ToldAny(Told(), c.told)) << c.action;
         EXPECT_FALSE(AnyGenerated()) << c.action;
     }

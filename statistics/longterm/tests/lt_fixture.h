@@ -27,7 +27,8 @@ protected:
         Function("JS", "WAV-SHA-JONSWAP", {0.0f, 3.3f, 0.07f, 0.09f});
         Function("PMS", "WAV-SHA-PM", {0.0f});
     }
-    // A wave statistics record of "Common Data" with its cells.
+    // A wave statistics record of "Common Data" with its cells. Spectrum cells are stored as their
+    // store writes them: names and probabilities, no Hs or period.
     static void Statistics(const char* name, const char* type, const std::vector<Cell>& cells,
                            std::vector<float> par = {0, 0, 1}) {
         MakeCurrent(1);
@@ -54,7 +55,8 @@ protected:
         const char* rf[3] = {"WST.HSI", "WST.TZI", "WST.PRB"};
         const char* cf[2] = {"WST.SPC", "WST.SPR"};
         std::int32_t nc = static_cast<std::int32_t>(cells.size());
-        for (int i = 0; i < 3; ++i) {
+        const bool spectrum_cells = std::string_view(type) == "WAVSPEC-CELL";
+        for (int i = spectrum_cells ? 2 : 0; i < 3; ++i) {
             std::int32_t f = 0, c = nc;
             DSFLID(Pad(rf[i], 16), t, f, kind, st);
             if (c > 0) DEDYAR(JPUT, t, rec, f, 1, c, v[i].data());

@@ -3,6 +3,7 @@
 // without the Weibull fit, slamming, and the clean-up of the generated spectra.
 #include <cmath>
 
+#include "database/dalib/dalib.h"
 #include "database/ds/ds.h"
 #include "eflib/eflib.h"
 #include "shell/results/results.h"
@@ -70,6 +71,59 @@ TEST_F(LtRun, PairsSharePeriodsWithinTheToleranceAndTheShapeName) {
     double m0 = 0;
     for (std::size_t i = 1; i < pmp.w.size(); ++i) m0 += 0.5 * (pmp.s[i] + pmp.s[i - 1]) * (pmp.w[i] - pmp.w[i - 1]);
     EXPECT_GT(4.0 * std::sqrt(m0), 0.8);
+}
+
+// Spectrum cells: each cell its own spectrum and Hs, counted by their probabilities (the record
+// keeps no Hs or period). Statistics without cells, or whose cells name a spectrum or a spreading
+// function that is gone, are refused naming the cell, the statistics and the direction, and the
+// run stores nothing.
+TEST_F(LtRun, SpectrumCellsAreSetUpOrRefusedWithTheirChain) {
+    Flat("SP1", 0.3f, 1.5f, 50, 0.5f, "WAV-SPC-JONSWAP", 7.0f);
+    Function("SP2", "WAV-SPC-PM", {1001, 3.0f, 9.0f});
+    CosineSpreading("COS2", 2);
+    Statistics("WC", "WAVSPEC-CELL", {{0, 0, 0.6f, "SP1", "COS2"}, {0, 0, 0.4f, "SP2"}});
+    Direction(0, 1.0f, "WC");
+    ASSERT_EQ(Env({0}), 0);
+    const LtDirection& d = LTENV().dir[0];
+    EXPECT_EQ(d.kind, 3);
+    EXPECT_EQ(d.cells, 2);
+    EXPECT_EQ(d.cell_hs, (std::vector<float>{2.0f, 3.0f}));
+    EXPECT_EQ(d.cell_prb, (std::vector<float>{0.6f, 0.4f}));
+    EXPECT_EQ(d.cell_spc, (std::vector<std::string>{"SP1     ", "SP2     "}));
+    EXPECT_EQ(d.hs_max, 3.0f);
+    Told();
+
+    Statistics("EMPTY", "WAVSPEC-CELL", {});
+    Statistics("NOSP", "WAVSPEC-CELL", {{0, 0, 0.5f, "SP1"}, {0, 0, 0.5f, "GONE"}});
+    Statistics("NOSPR", "WAVSPEC-CELL", {{0, 0, 1.0f, "SP1", "COS9"}});
+    Statistics("SCNOSPR", "SCATTER", {{1, 8, 1.0f, "JS", "COS9"}});
+    Statistics("SCEMPTY", "SCATTER", {});
+    const struct {
+        const char* statistics;
+        std::int32_t status;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {"EMPTY", -1, {"Wave statistics with name EMPTY    holds no cells", "but is referred from direction    4.500E+01"}},
+        {"SCEMPTY", -1, {"Wave statistics with name SCEMPTY  holds no cells"}},
+        {"NOSP", 1, {"Wave spectrum GONE     does not exist", "but is named by cell     2 of wave statistics NOSP",
+                     "referred from direction    4.500E+01"}},
+        {"NOSPR", 1, {"Wave spreading function COS9     does not exist", "but is named by wave statistics NOSPR",
+                      "referred from direction    4.500E+01"}},
+        {"SCNOSPR", -1, {"Wave spreading function COS9     does not exist", "but is named by wave statistics SCNOSPR"}},
+    };
+    for (const auto& c : cases) {
+        Direction(45, 1.0f, c.statistics);
+        for (std::int32_t mode : {1, 2, 3}) {
+            EXPECT_EQ(Env({45}, 0.5f, mode), c.status) << c.statistics << " mode " << mode;
+            const Lines told = Told();
+            for (const char* line : c.lines) EXPECT_TRUE(ToldAny(told, line)) << c.statistics << ": " << line;
+            EXPECT_TRUE(ToldAny(told, mode == 1 ? "Cannot calculate long term response"
+                                      : mode == 2 ? "Cannot perform workability analysis"
+                                                  : "Cannot calculate long term fatigue"))
+                << c.statistics;
+            EXPECT_FALSE(AnyGenerated()) << c.statistics;
+        }
+    }
 }
 
 // Directions sharing a scatter diagram generate equal spectra: each is stored whole under its
@@ -296,6 +350,36 @@ TEST_F(LtRun, DriftForcesAndNoDirections) {
     const Lines told = Told();
     EXPECT_TRUE(ToldAny(told, "No wave directions selected."));
     EXPECT_FALSE(ToldAny(told, "Establishing environmental data"));
+}
+
+// A run that fails leaves none of its generated spectra behind: one refused by a spreading
+// function gone since it was assigned (named with its statistics and direction) stores none,
+// one whose variable fails after the set-up deletes those it stored.
+TEST_F(LtRun, AFailedRunLeavesNoGeneratedSpectra) {
+    TwoDirections();
+    Told();
+    // no probability level to compute: the variable fails after the set-up stored its spectra
+    const std::int32_t none[10] = {}, levels[10] = {2, 4, 6, 8, 10};
+    std::int32_t st = 0;
+    DAPUIA("L_T_PROBABILITY", 10, none, 1, st);
+    EXPECT_EQ(Back("Cre+LTR+Acc", "Response Variable", {0, 90}, {"HEAVE"}), 1);
+    EXPECT_TRUE(ToldAny(Told(), "No probability level of at least 1"));
+    EXPECT_FALSE(AnyGenerated());
+    DAPUIA("L_T_PROBABILITY", 10, levels, 1, st);
+    MakeCurrent(1);
+    std::int32_t table = 0, field = 0, kind = 0, ix = 0, rec = -1;
+    DSFLID(Pad("FUN.NAM", 16), table, field, kind, st);
+    DSFNDC(table, field, Pad("COS2", 8), ix, rec);
+    ASSERT_GT(rec, 0);
+    DSDELR(table, rec);
+    MakeCurrent(2);
+    EXPECT_EQ(Back("Cre+LTR+Acc", "Response Variable", {0, 90}, {"HEAVE"}), 1);
+    const Lines told = Told();
+    EXPECT_TRUE(ToldAny(told, "Wave spreading function COS2     does not exist"));
+    EXPECT_TRUE(ToldAny(told, "but is named by wave statistics SC1"));
+    EXPECT_TRUE(ToldAny(told, "referred from direction    0.000E+00"));
+    EXPECT_FALSE(AnyGenerated());
+    EXPECT_FALSE(EFEXIS("LTC.NAM", " ", "HEAVE"));
 }
 
 TEST_F(LtRun, SlammingThroughTheBackEnd) {

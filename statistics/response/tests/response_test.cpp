@@ -190,6 +190,25 @@ TEST_F(ResponseTest, LoopOrderNumberingAndDescriptions) {
     EXPECT_EQ(told[8], std::string("Number:     8  using: ") + expected[7]);
 }
 
+// A spectrum whose range differs from the transfer function's is named once, not once for
+// every direction it is combined with; a spectrum that fits is not named.
+TEST_F(ResponseTest, ARangeMismatchIsNamedOncePerSpectrum) {
+    Transfer("HEAVE", {0.0f, 90.0f, 180.0f}, {0.0f}, {0.5f, 1.0f, 1.5f}, Unit);
+    Flat("FITS", 0.5f, 1.5f, 11);
+    Flat("WIDE", 0.3f, 2.0f, 11);
+    const Spectra spectra = {Pad("FITS", 72), Pad("WIDE", 72)};
+    const float dirs[3] = {0.0f, 90.0f, 180.0f};
+    std::int32_t status = -9;
+    RSCRSP(1, "HEAVE", " ", 3, 2, dirs, spectra.data(), "NONE", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Counter("MAX_RE_SPEC"), 6);
+    std::vector<std::string> warnings;
+    for (const std::string& line : Told())
+        if (line.rfind("Frequency range of wavespectrum:", 0) == 0) warnings.push_back(line);
+    ASSERT_EQ(warnings.size(), 1U) << ::testing::PrintToString(Told());
+    EXPECT_NE(warnings[0].find("WIDE"), std::string::npos) << warnings[0];
+}
+
 TEST_F(ResponseTest, CoSpectrumOfAVariableWithItself) {
     Transfer("A", {0.0f, 30.0f}, {0.0f}, Ramp(0.5f, 1.5f, 3), [](float, float, float) { return std::pair{0.6f, 0.8f}; });
     Transfer("B", {30.0f, 0.0f}, {0.0f}, Ramp(0.5f, 1.5f, 3), Unit);
@@ -373,9 +392,14 @@ TEST_F(ResponseTest, SeveralSystemsRefusals) {
                              "Response variable TWO has transfer functions at 2 Froude numbers; a",
                              "spectrum from several wave spectra takes one"}));
     EXPECT_EQ(Counter("MAX_RE_SPEC"), 0);
-    // A range mismatch in any system stores nothing.
+    // A range mismatch in any system stores nothing, and says so with the two ranges.
+    Told();
     RSMSPC("HEAVE", 0.0f, "JS1", "NONE", 1, &dir, wide.data(), none.data(), status);
     EXPECT_EQ(status, -1);
+    const Lines said = Told();
+    ASSERT_GE(said.size(), 2u);
+    EXPECT_EQ(said[said.size() - 2], "Spectrum 0.300 to 1.500 rad/s, transfer function 0.500 to 1.500 rad/s:");
+    EXPECT_EQ(said.back(), "several wave spectra are summed only on one range. Nothing is stored.");
     EXPECT_EQ(Counter("MAX_RE_SPEC"), 0);
     EXPECT_TRUE(Stored("IRS    1").type.empty());
 }

@@ -21,6 +21,7 @@ using testing_support::calls;
 using testing_support::commands_of;
 using testing_support::console;
 using testing_support::read_file;
+using testing_support::typed;
 
 std::string joined(const std::string& key, int type) {
     std::int32_t n = 0;
@@ -70,7 +71,7 @@ std::filesystem::path SelSession::dir_;
 
 TEST_F(SelSession, SelectionsAndRowsReachTheApplicationAndTheJournal) {
     for (const char* line : {"RUN PICK ( B* A1 ) ( ONLY 10 20 )", "RUN PICK ( EXCL A* ) ( OVER 20 25 )"})
-        WdTtyExecLine(line);
+        typed(line);
     const std::vector<std::string> expected{"Curves=[A1 B1] Headings=[10 20]",
                                             "Curves=[B1] Headings=[10 25]"};
     EXPECT_EQ(calls(), expected);
@@ -82,7 +83,7 @@ TEST_F(SelSession, SelectionsAndRowsReachTheApplicationAndTheJournal) {
     // Read back, the journal gives the application the same values.
     WdJnlReopen((dir_ / "again.jnl").string(), 1);
     calls().clear();
-    WdTtyExecLine("@ '" + journal + "'");
+    typed("@ '" + journal + "'");
     EXPECT_EQ(calls(), expected);
 }
 

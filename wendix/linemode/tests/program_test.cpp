@@ -95,6 +95,30 @@ TEST_F(Program, TheJournalReplaysTheSession) {
     EXPECT_EQ(commands_of(read_file(dir_ / "run2_demo.jnl")), first);
 }
 
+// The journal this session writes, given as its command file (the replay of a session on the
+// folder, prefix and name that wrote it), is refused: the start kept the old one as ".bak" and
+// the new one holds nothing yet. The refusal names the kept one, which is left as it was.
+TEST_F(Program, TheSessionsOwnJournalIsRefusedAsItsCommandFile) {
+    ASSERT_EQ(run("/PREFIX=run1_ /NAME=demo /STATUS=New /COMMAND-FILE=program.cmd"), 0);
+    const std::string first = read_file(dir_ / "run1_demo.jnl");
+    for (const char* status : {"New", "Old"}) {
+        SCOPED_TRACE(status);
+        EXPECT_EQ(run(std::string("/PREFIX=run1_ /NAME=demo /STATUS=") + status + " /COMMAND-FILE=run1_demo.jnl"), 1);
+        const std::string console = read_file(dir_ / "console.txt");
+        EXPECT_NE(console.find("run1_demo.jnl is the journal this session writes: it cannot be read as a command "
+                               "file."),
+                  std::string::npos)
+            << console;
+        EXPECT_EQ(console.find("Reading from file: run1_demo.jnl"), std::string::npos) << console;
+        // A new journal names the one it replaced; one appended to replaced none.
+        const bool names_kept =
+            console.find("The journal it replaced at the start is kept as run1_demo.jnl.bak: read that one") !=
+            std::string::npos;
+        EXPECT_EQ(names_kept, std::string(status) == "New") << console;
+        EXPECT_EQ(read_file(dir_ / "run1_demo.jnl.bak"), first);
+    }
+}
+
 TEST_F(Program, AnErrorInACommandFileExitsNonZero) {
     EXPECT_EQ(run("/PREFIX=run1_ /NAME=err /STATUS=New /COMMAND-FILE=error.cmd"), 1);
     expect_golden(read_file(dir_ / "console.txt"), "error.console");
@@ -425,6 +449,7 @@ TEST_F(Program, ACommandLeftUnfinishedFailsTheRun) {
         std::string rest;     // lines 2 on
         int code;
         std::string message;  // on the console, whitespace as it stands
+        std::string inner;    // inner.cmd, read by "@inner.cmd"
     };
     const std::string ended = "The input ended in the middle of a command: it is not done.\nFile cut.cmd, line 2: ";
     const Case cases[] = {
@@ -440,10 +465,17 @@ TEST_F(Program, ACommandLeftUnfinishedFailsTheRun) {
          "The command began on line 2: CREATE SPECIFIC-POINT P2 'b' 1 2\n"},
         {"NUL byte", std::string("\0CREATE SPECIFIC-POINT P2 'b' 1 2 3\n", 36), 1,
          "Line 2 of cut.cmd holds a NUL byte at column 1: it cannot be read."},
+        // A file read from the command file ends inside a command: the next line of the outer
+        // file is not taken for the missing value.
+        {"inner file cut", "@inner.cmd\nCREATE SPECIFIC-POINT P3 'c' 1 2 3\n", 1,
+         "The command file ended in the middle of a command: it is not done.\n"
+         "File inner.cmd, line 1: CREATE SPECIFIC-POINT P2 'b' 1 2\n",
+         "CREATE SPECIFIC-POINT P2 'b' 1 2\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(dir_ / "cut.cmd", std::ios::binary) << first << c.rest;
+        std::ofstream(dir_ / "inner.cmd") << c.inner;
         fs::remove(dir_ / "c_cut.JNL");
         EXPECT_EQ(run_builtin("/PREFIX=c_ /NAME=cut /STATUS=New /COMMAND-FILE=cut.cmd"), c.code);
         const std::string console = read_file(dir_ / "console.txt");

@@ -20,6 +20,7 @@ using testing_support::calls;
 using testing_support::commands_of;
 using testing_support::console;
 using testing_support::read_file;
+using testing_support::typed;
 
 // The operation buttons' callback: the action code and the objects it was given; for the field
 // after a Selection, the action code and the field's value.
@@ -96,7 +97,7 @@ TEST_F(SelectionSession, OperationsReachTheCallbackAndTheJournalReplaysThem) {
     std::string journal;
     for (const Case& c : cases) {
         calls().clear();
-        WdTtyExecLine(c.line);
+        typed(c.line);
         EXPECT_EQ(calls(), c.calls) << c.line;
         EXPECT_EQ(WdTtyCurrentItem(), WdTtyBaseItem()) << c.line;
         all.insert(all.end(), c.calls.begin(), c.calls.end());
@@ -107,7 +108,7 @@ TEST_F(SelectionSession, OperationsReachTheCallbackAndTheJournalReplaysThem) {
 
     WdJnlReopen((dir_name() / "again.jnl").string(), 1);
     calls().clear();
-    WdTtyExecLine("@ '" + path + "'");
+    typed("@ '" + path + "'");
     EXPECT_EQ(calls(), all);
     EXPECT_EQ(WdTtyCurrentItem(), WdTtyBaseItem());
 }
@@ -140,7 +141,7 @@ TEST_F(SelectionSession, AnItemAfterTheSelectionIsJournalledOnceAndReplaysOnce) 
     std::string journal;
     for (const Case& c : cases) {
         calls().clear();
-        for (const char* line : c.lines) WdTtyExecLine(line);
+        for (const char* line : c.lines) typed(line);
         EXPECT_EQ(calls(), c.calls) << c.lines.front();
         EXPECT_EQ(WdTtyCurrentItem(), WdTtyBaseItem()) << c.lines.front();
         all.insert(all.end(), c.calls.begin(), c.calls.end());
@@ -158,28 +159,28 @@ TEST_F(SelectionSession, AnItemAfterTheSelectionIsJournalledOnceAndReplaysOnce) 
     const std::string again = (dir_name() / "tags_again.jnl").string();
     WdJnlReopen(again, 1);
     calls().clear();
-    WdTtyExecLine("@ '" + path + "'");
+    typed("@ '" + path + "'");
     EXPECT_EQ(actions(calls()), actions(all));
     EXPECT_EQ(WdTtyCurrentItem(), WdTtyBaseItem());
     EXPECT_EQ(commands_of(read_file(again)), journal);
 }
 
 TEST_F(SelectionSession, TheSelectionKeepsTheInputWhileItsParenthesesAreOpen) {
-    WdTtyExecLine("EDIT SETS ( INCLUDE A1");
+    typed("EDIT SETS ( INCLUDE A1");
     EXPECT_EQ(calls(), std::vector<std::string>{"Edt+Set+Include+Acc [A1]"});
     EXPECT_EQ(WdTtyPrompt(), "Members? /)/");
     // "<<<" takes back the operation word typed last, then closes the parentheses.
-    WdTtyExecLine("EXCLUDE <<<");
+    typed("EXCLUDE <<<");
     EXPECT_EQ(WdTtyPrompt(), "Members? /)/");
-    WdTtyExecLine("<<<");
+    typed("<<<");
     EXPECT_EQ(WdTtyCurrentItem(), WdTtyBaseItem());
     EXPECT_EQ(calls(), std::vector<std::string>{"Edt+Set+Include+Acc [A1]"});
 }
 
 TEST_F(SelectionSession, LoopIsRefusedInsideTheSelection) {
-    WdTtyExecLine("EDIT SETS LOOP");
+    typed("EDIT SETS LOOP");
     EXPECT_NE(console().find("LOOP cannot be used inside a selection.\n"), std::string::npos);
-    WdTtyExecLine("..");
+    typed("..");
     EXPECT_EQ(WdTtyCurrentItem(), WdTtyBaseItem());
 }
 

@@ -24,6 +24,7 @@ using testing_support::commands_of;
 using testing_support::console;
 using testing_support::Exited;
 using testing_support::read_file;
+using testing_support::typed;
 
 // A refusal the next callback gives instead of doing its work: the status 1 and this value
 // under "XS New Try". Refused calls are not recorded.
@@ -84,7 +85,7 @@ TEST_F(Session, CommandsReachTheirCallbacksAndTheJournalReplaysThem) {
         "RUN CALC : 'it''s' ",   // the default of Count, a quote inside the value
         "r pi",
     };
-    for (const char* line : lines) WdTtyExecLine(line);
+    for (const char* line : lines) typed(line);
     const std::vector<std::string> expected{
         "Run+Pin+Acc",
         "Run+Cal+Acc Count=[5] Title=[a b $x$ !echo no]",
@@ -105,25 +106,25 @@ TEST_F(Session, CommandsReachTheirCallbacksAndTheJournalReplaysThem) {
               "RUN CALCULATE 3 'it''s'\n"
               "RUN PING\n");
     calls().clear();
-    WdTtyExecLine("@ '" + journal + "'");
+    typed("@ '" + journal + "'");
     EXPECT_EQ(calls(), expected);
     WdJnlReopen((dir_ / "third.jnl").string(), 1);
     EXPECT_EQ(commands_of(read_file(dir_ / "second.jnl")), commands_of(first));
 }
 
 TEST_F(Session, HelpListsDefaultsAndPrompts) {
-    EXPECT_EQ(WdTtyExecLine("RUN"), "Run? ");
+    EXPECT_EQ(typed("RUN"), "Run? ");
     console().clear();
-    WdTtyExecLine("?");
+    typed("?");
     EXPECT_EQ(console(), "\n     CALCULATE   PING        \n\n");
-    EXPECT_EQ(WdTtyExecLine("CALC"), "Count? /3/");
-    WdTtyExecLine("..");
+    EXPECT_EQ(typed("CALC"), "Count? /3/");
+    typed("..");
     EXPECT_EQ(WdTtyPrompt(), "# ");
 }
 
 TEST_F(Session, LoopRepeatsTheCommandPrefix) {
     const std::string before = commands_of(read_file(WdJnlPath()));
-    for (const char* line : {"RUN LOOP", "PING", "PING", "END"}) WdTtyExecLine(line);
+    for (const char* line : {"RUN LOOP", "PING", "PING", "END"}) typed(line);
     EXPECT_EQ(calls(), (std::vector<std::string>{"Run+Pin+Acc", "Run+Pin+Acc"}));
     EXPECT_EQ(commands_of(read_file(WdJnlPath())), before + "RUN PING\nRUN PING\n");
     EXPECT_EQ(WdTtyCurrentItem(), WdTtyBaseItem());
@@ -151,7 +152,7 @@ TEST_F(Session, ACommandAfterAClosedLoopIsJournalledAloneAndReplays) {
         const std::string journal = (dir_ / (std::string("loop_") + c.name + ".jnl")).string();
         WdJnlReopen(journal, 1);
         calls().clear();
-        for (const char* line : c.lines) WdTtyExecLine(line);
+        for (const char* line : c.lines) typed(line);
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(WdJnlPending(), 0);
         EXPECT_EQ(commands_of(read_file(journal)), c.commands);
@@ -159,10 +160,10 @@ TEST_F(Session, ACommandAfterAClosedLoopIsJournalledAloneAndReplays) {
         WdJnlReopen((dir_ / "replayed.jnl").string(), 1);
         calls().clear();
         try {
-            WdTtyExecLine("@ '" + journal + "'");
+            typed("@ '" + journal + "'");
         } catch (const Exited& e) {
             ADD_FAILURE() << "the replay ended the program with code " << e.code;
-            WdTtyExecLine("..");
+            typed("..");
         }
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(WdTtyCurrentItem(), WdTtyBaseItem());
@@ -214,11 +215,11 @@ TEST_F(Session, ALeftCommandLeavesAJournalThatReplays) {
         try {
             for (const char* line : c.lines) {
                 if (std::string_view(line).rfind("refuse ", 0) == 0) refusal() = std::stoi(line + 7);
-                else WdTtyExecLine(line);
+                else typed(line);
             }
         } catch (const Exited& e) {
             ADD_FAILURE() << "the session ended the program with code " << e.code;
-            WdTtyExecLine("..");
+            typed("..");
         }
         EXPECT_FALSE(refusal().has_value());
         EXPECT_EQ(calls(), c.calls);
@@ -229,15 +230,15 @@ TEST_F(Session, ALeftCommandLeavesAJournalThatReplays) {
         WdJnlReopen((dir_ / "replayed.jnl").string(), 1);
         calls().clear();
         try {
-            WdTtyExecLine("@ '" + journal + "'");
+            typed("@ '" + journal + "'");
         } catch (const Exited& e) {
             ADD_FAILURE() << "the replay ended the program with code " << e.code;
-            WdTtyExecLine("..");
+            typed("..");
         }
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(WdTtyCurrentItem(), WdTtyBaseItem());
         EXPECT_EQ(commands_of(read_file(dir_ / "replayed.jnl")), c.commands);
-        WdTtyExecLine("..");
+        typed("..");
         refusal().reset();
     }
 }
@@ -304,7 +305,7 @@ TEST_F(Session, CommandFilesOpenedFromCommandFiles) {
         calls().clear();
         console().clear();
         try {
-            for (const char* line : c.typed) WdTtyExecLine(paths(line, c));
+            for (const char* line : c.typed) typed(paths(line, c));
         } catch (const Exited& e) {
             ADD_FAILURE() << "the session ended the program with code " << e.code;
         }
@@ -317,7 +318,7 @@ TEST_F(Session, CommandFilesOpenedFromCommandFiles) {
         }
         EXPECT_NE(console().find(message), std::string::npos) << console();
         EXPECT_EQ(WdTtyCurrentItem(), WdTtyBaseItem());
-        while (WdTtyInputFileOpen() == 1) WdTtyExecLine("@..");
+        while (WdTtyInputFileOpen() == 1) typed("@..");
     }
 }
 
@@ -332,7 +333,7 @@ TEST_F(Session, LongLinesAreTakenWhole) {
     const std::string journal = (dir_ / "long.jnl").string();
     WdJnlReopen(journal, 1);
     const std::vector<std::string> expected{"Run+Cal+Acc Count=[4] Title=[" + title + "]"};
-    WdTtyExecLine("@ '" + file + "'");
+    typed("@ '" + file + "'");
     EXPECT_EQ(calls(), expected);
     EXPECT_FALSE(std::filesystem::exists(made));
     const std::string commands = commands_of(read_file(journal));
@@ -340,7 +341,7 @@ TEST_F(Session, LongLinesAreTakenWhole) {
 
     WdJnlReopen((dir_ / "long2.jnl").string(), 1);
     calls().clear();
-    WdTtyExecLine("@ '" + journal + "'");
+    typed("@ '" + journal + "'");
     EXPECT_EQ(calls(), expected);
     EXPECT_FALSE(std::filesystem::exists(made));
 }
@@ -350,12 +351,12 @@ TEST_F(Session, HelpTopicsShowWithoutAHelpCallback) {
     const std::filesystem::path help = dir_ / "session.hlp";
     std::ofstream(help) << "..KEY.. PINGHELP\nPing sends a ping.\n..KEY.. OTHER\nNot this one.\n";
     ASSERT_EQ(WdHelpSetFile(help.string()), 1);
-    WdTtyExecLine("RUN");
+    typed("RUN");
     console().clear();
-    WdTtyExecLine("PING??");
+    typed("PING??");
     EXPECT_NE(console().find("     Ping sends a ping.\n"), std::string::npos) << console();
     EXPECT_EQ(console().find("Not this one."), std::string::npos) << console();
-    WdTtyExecLine("..");
+    typed("..");
 }
 
 TEST_F(Session, AWrongWordInACommandFileEndsTheProgramWithAnError) {
@@ -363,7 +364,7 @@ TEST_F(Session, AWrongWordInACommandFileEndsTheProgramWithAnError) {
     std::ofstream(file) << "RUN PING\nRUN NOSUCH\nRUN PING\n";
     int code = -1;
     try {
-        WdTtyExecLine("@ '" + file + "'");
+        typed("@ '" + file + "'");
     } catch (const Exited& e) {
         code = e.code;
     }

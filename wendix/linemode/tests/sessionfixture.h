@@ -17,6 +17,7 @@
 #include "wendix/linemode/journal.h"
 #include "wendix/linemode/ttydriver.h"
 #include "wendix/linemode/wdmsg.h"
+#include "wendix/model/protocol.h"
 #include "wendix/model/startup.h"
 #include "wendix/services/cmdline.h"
 #include "wendix/services/sysserv.h"
@@ -69,6 +70,14 @@ inline std::string commands_of(const std::string& journal) {
     while (std::getline(in, line))
         if (line.rfind("%%", 0) != 0) out += line + "\n";
     return out;
+}
+
+// A typed line as the main loop takes it: the line, then the end of the command before the next
+// prompt (the journal writes a command's lines then). The prompt that follows.
+inline std::string typed(const std::string& line) {
+    std::string prompt = WdTtyExecLine(line);
+    WdCommandDone(true);
+    return prompt;
 }
 
 // Starts line mode on the menu file with an empty journal directory: messages at level 2, a fixed

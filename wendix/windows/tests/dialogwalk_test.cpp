@@ -293,12 +293,17 @@ TEST_P(DialogWalk, EveryDialogFocusesAnInputControlAndItsDropDownOpensOnTheFirst
 
 // A dialog whose first item goes closes up at its top: Display > Response Variable with its
 // data-set list hidden (as while the model holds one data set).
-TEST_P(DialogWalk, ADialogWhoseFirstItemIsHiddenLeavesNoBandAtItsTop) {
+// The dialog of the built-in menus with the action text; none: nullptr.
+WdMenuItem* dialog_of(const char* action) {
     std::vector<WdMenuItem*> dialogs;
     collect_dialogs(WdRootItem(), dialogs);
-    WdMenuItem* dialog = nullptr;
     for (WdMenuItem* d : dialogs)
-        if (d->act_txt && *d->act_txt == "Dis+RVa") dialog = d;
+        if (d->act_txt && *d->act_txt == action) return d;
+    return nullptr;
+}
+
+TEST_P(DialogWalk, ADialogWhoseFirstItemIsHiddenLeavesNoBandAtItsTop) {
+    WdMenuItem* dialog = dialog_of("Dis+RVa");
     ASSERT_NE(dialog, nullptr);
     WdMenuItem* body = WdItemNextInDialog(dialog);
     ASSERT_NE(body, nullptr);
@@ -314,6 +319,29 @@ TEST_P(DialogWalk, ADialogWhoseFirstItemIsHiddenLeavesNoBandAtItsTop) {
     for (const std::string& o : offences(w))
         if (o.find("band") != std::string::npos) table.push_back(o);
     expect_no_offences(table);
+    WiCloseDialog(dialog);
+}
+
+// An item hidden when a dialog opened and shown later (the Froude number of a variable picked in
+// Change > Response Variable) moves the rows below it down inside their group: the group's frame
+// takes its whole height again.
+TEST_P(DialogWalk, AnItemShownAfterTheOpenStaysInsideItsGroupsFrame) {
+    WdMenuItem* dialog = dialog_of("Cha+RVa");
+    ASSERT_NE(dialog, nullptr);
+    WdMenuItem* froude = nullptr;
+    for (WdMenuItem* p = dialog; p; p = WdItemNextInDialog(p))
+        if (!p->ident.empty() && p->ident.front() == "Froud") froude = p;
+    ASSERT_NE(froude, nullptr);
+    WiOpenDialog(dialog);
+    const auto w = static_cast<Handle>(dialog->window);
+    ASSERT_TRUE(w && IsWindow(w));
+    froude->validate = true;
+    for (int validation : {0, -1}) {
+        froude->validation = validation;
+        dialog->ops.refresh(dialog);
+        ASSERT_EQ(IsVisible(static_cast<Handle>(froude->window)), validation == -1);
+        expect_no_offences(offences(w));
+    }
     WiCloseDialog(dialog);
 }
 
