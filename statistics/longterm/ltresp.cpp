@@ -160,16 +160,23 @@ bool Run::Levels() {
 bool Run::Variables() {
     slam = a.slamming != 0;
     if (slam) {
-        if (!ReadVariable("SLAM__RM", a, var) || !ReadVariable("SLAM__RV", a, rv)) return false;
+        if (!ReadVariable("SLAM__RM", a, var) || !ReadVariable("SLAM__RV", a, rv)) return void(status = -1), false;
         var.dirs = rv.dirs;
         var.froudes = rv.froudes;
         return true;
     }
-    if (!ReadVariable(a.name, a, var)) return false;
+    if (!ReadVariable(a.name, a, var)) {
+        MSGPUT("Cannot create long term response for $$$$$$$$: its transfer function is not stored in the data set");
+        MSGFTX(Trim(a.name));
+        MSGUSE(2);
+        status = -1;
+        return false;
+    }
     const std::string_view ty = Trim(var.type);
     if (ty == "DRIFT-FORCE" || ty == "MEAN-DRIFT-FORCE") {
         MSGPUT("Cannot create long term response for drift forces");
-        MSGUSE(0);
+        MSGUSE(2);
+        status = -1;
         return false;
     }
     return true;
