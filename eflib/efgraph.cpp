@@ -102,6 +102,17 @@ std::int32_t AddCurve(std::int32_t n, const float* x, const float* y, std::strin
     return curve;
 }
 
+// A choice of more names than a graph holds curves is refused before anything is drawn, naming
+// the count and the limit.
+bool FitsOneGraph(std::int32_t count, std::string_view what) {
+    if (count <= kGraphCurves) return true;
+    MSGPUT("Too many curves: " + std::to_string(count) + " " + std::string(what) + " were chosen, and a graph holds at most " +
+           std::to_string(kGraphCurves) + ".");
+    MSGPUT("Nothing is displayed.");
+    MSGUSE(2);
+    return false;
+}
+
 // "<what> $$$$$$$$ <tail>" with the name in the field, severity 1.
 void NameMessage(std::string_view text, std::string_view name) {
     MSGPUT(text);
@@ -178,6 +189,10 @@ struct Reference {
 // earthquake spectra. The number of names left out, -1 when nothing was drawn.
 void SpectrumGraph(bool wave, std::int32_t count, const std::string* names, std::int32_t& status) {
     const char* const what = wave ? "Wave spectrum" : "Earthquake spectrum";
+    if (!FitsOneGraph(count, wave ? "wave spectra" : "earthquake spectra")) {
+        status = -1;
+        return;
+    }
     std::int32_t kind = 1;
     if (wave) DAGEIC("ABSCISSA AXIS", kind);
     else LogAxes();
@@ -463,6 +478,10 @@ void EFGRSP(std::string_view name, float spacing, std::int32_t& status) {
 
 void EFGRSN(std::int32_t count, const std::string* names, std::int32_t& status) {
     status = 0;
+    if (!FitsOneGraph(count, "SN curves")) {
+        status = -1;
+        return;
+    }
     std::int32_t flag = 0;
     EFSTOC("GET", flag);
     LogAxes();

@@ -157,8 +157,10 @@ void DWNCUR(std::int32_t x_id, std::int32_t y_id, std::int32_t z_id, std::int32_
 void DWACUR(std::int32_t n, const float* x, const float* y, std::string_view legend,
             std::string_view type, std::int32_t& x_id, std::int32_t& y_id, std::int32_t& curve_id,
             std::int32_t& status);
+// The most curves a graph holds.
+constexpr std::int32_t kGraphCurves = 50;
 // Adds a curve to the selected graph ("ADD") with its curve type. status 0; 1 the graph holds
-// 50 curves; 2 no such curve; 3 no graph display selected.
+// kGraphCurves curves; 2 no such curve; 3 no graph display selected.
 void DWOCUR(std::string_view option, std::int32_t curve_id, std::string_view type,
             std::int32_t& status);
 // Empties the curve table (negative id only; other ids are refused with a message).

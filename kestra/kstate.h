@@ -20,7 +20,7 @@ namespace quillane::kestra_detail {
 constexpr int kTypes = 3;
 constexpr int kSlotRoom = 6;                                     // slots kept per type
 constexpr std::array<std::int32_t, kTypes + 1> kSlotsOfType = {0, 6, 4, 4};
-constexpr int kCurveSlots = 50;
+constexpr int kCurveSlots = kGraphCurves;
 constexpr int kTextLines = 20;
 constexpr int kTextLineLength = 26;
 constexpr int kTitleLength = 60;

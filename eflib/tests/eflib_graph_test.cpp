@@ -271,6 +271,37 @@ TEST_F(Graphs, WaveSpectraLeftOutAreReportedAndCounted) {
     End();
 }
 
+TEST_F(Graphs, AChoiceOfMoreSpectraOrSnCurvesThanAGraphHoldsIsRefusedWhole) {
+    // 49 and 50 spectra are drawn whole; 51 are refused before a curve is made, naming the limit.
+    for (const std::int32_t count : {49, 50, 51}) {
+        std::vector<std::string> names;
+        for (std::int32_t i = 1; i <= count; ++i) {
+            const std::string name = "J" + std::to_string(i);
+            Jonswap(name.c_str(), 3.3f, 1.0f + 0.01f * static_cast<float>(i));
+            names.push_back(Pad(name.c_str(), 8));
+        }
+        Issued();
+        const std::int32_t status = Draw([&](std::int32_t& s) { EFGRWS(count, names.data(), s); });
+        if (count <= 50) {
+            EXPECT_EQ(status, 0) << count;
+            const auto curves = Curves();
+            ASSERT_EQ(curves.size(), static_cast<std::size_t>(count));
+            EXPECT_EQ(curves.back().legend, "J" + std::to_string(count));
+        } else {
+            EXPECT_EQ(status, -1);
+            EXPECT_TRUE(Said("Too many curves: 51 wave spectra were chosen, and a graph holds at most 50."));
+            EXPECT_TRUE(Curves().empty());
+        }
+        End();
+    }
+    const std::vector<std::string> sn(51, Pad("C1", 16));
+    Issued();
+    EXPECT_EQ(Draw([&](std::int32_t& s) { EFGRSN(51, sn.data(), s); }), -1);
+    EXPECT_TRUE(Said("Too many curves: 51 SN curves were chosen, and a graph holds at most 50."));
+    EXPECT_TRUE(Curves().empty());
+    End();
+}
+
 TEST_F(Graphs, EarthquakeSpectraOnLogarithmicAxes) {
     AddCurveFunction("EQ1", "EQU-SPC", {3}, {0.1f, 1.0f, 10.0f}, {5.0f, 2.0f, 0.5f},
                      {"Quake", "Period (s)", "Acceleration (m/s**2)"});

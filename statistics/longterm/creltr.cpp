@@ -148,6 +148,10 @@ void CRELTR(std::string_view action, std::int32_t& status) {
                 Say("Long term response does not exist for $$$$$$$$ ", name, "It can be created by use of the CREATE command");
                 return void(status = 1);
             }
+            if (!EFEXIS("TRC.NAM", " ", Trim(name))) {
+                Say("Transfer function named $$$$$$$$ does not exist", name, "Cannot create long term response");
+                return void(status = 1);
+            }
             chosen.push_back(name);
         }
         for (const std::string& name : chosen) {

@@ -96,26 +96,55 @@ struct Slot {
     std::int32_t passes = 0, iswltd = 1;
 };
 
-void Drive(const Args& a, std::int32_t& status) {
-    status = 0;
+// Per sea state: parameters and period (they do not change between passes).
+struct Sea {
+    float par[3] = {0, 0, 0};
+    float t = 0;
+};
+
+// One run: the probability levels asked for, the variable (or the slamming pair), and per wave
+// direction a slot with its long-term distribution, stored per Froude number.
+class Run {
+public:
+    Run(const Args& a, std::int32_t& status) : a(a), status(status) {}
+    void Go();
+
+private:
+    bool Levels();
+    bool Variables();
+    bool Distribution(std::int32_t j, float froude, SeaMoments& moments);
+    bool Put(float froude, const std::vector<float>& qjf, float dir, std::int32_t count, const std::vector<float>& values,
+             const std::vector<float>& par);
+    bool StoreFitted(float froude, float xmax, const std::vector<float>& qjf);
+    bool StoreTabulated(float froude, float xmax, std::vector<float> qjf);
+
+    const Args& a;
+    std::int32_t& status;
     const float eps = OBMCON(1);
-    SEATAB().Clear();
-    SpeedReductionNewCommand();
+    std::vector<std::int32_t> lev = std::vector<std::int32_t>(10, 0);
+    std::int32_t nprob = 0, nlev = 0, ndir = 0;
+    bool slam = false, speed = false;
+    Variable var, rv;
+    float scale = 0, pstar = 0, phigh = 0, plow = 0;
+    float cs[1] = {0}, z0[1] = {0};
+    std::vector<Slot> slots = std::vector<Slot>(kSlots);
+};
+
+// The probability levels of L_T_PROBABILITY (at most five for a tabulated run).
+bool Run::Levels() {
     std::int32_t nl = 0, st = 0;
-    std::vector<std::int32_t> lev(10, 0);
     DAGEIA("L_T_PROBABILITY", 10, 1, nl, lev.data(), st);
     if (st != 0) {
         status = -1;
-        return;
+        return false;
     }
-    std::int32_t nprob = 0;
     while (nprob < std::min(nl, 10) && lev[nprob] >= 1) ++nprob;
     if (nprob == 0) {
         MSGPUT("No probability level of at least 1 in L_T_PROBABILITY");
         MSGPUT("Cannot calculate long term response");
         MSGUSE(2);
         status = -1;
-        return;
+        return false;
     }
     if (a.table && nprob > 5) {
         MSGPUT("Only the first five probability levels are used for long term");
@@ -123,42 +152,287 @@ void Drive(const Args& a, std::int32_t& status) {
         MSGUSE(1);
         nprob = 5;
     }
-    const bool slam = a.slamming != 0;
-    Variable var, rv;
+    return true;
+}
+
+// The variable of the run: the slamming pair's relative motion and velocity, or the named
+// transfer function (not a drift force).
+bool Run::Variables() {
+    slam = a.slamming != 0;
     if (slam) {
-        if (!ReadVariable("SLAM__RM", a, var) || !ReadVariable("SLAM__RV", a, rv)) return;
+        if (!ReadVariable("SLAM__RM", a, var) || !ReadVariable("SLAM__RV", a, rv)) return void(status = -1), false;
         var.dirs = rv.dirs;
         var.froudes = rv.froudes;
+        return true;
+    }
+    if (!ReadVariable(a.name, a, var)) {
+        MSGPUT("Cannot create long term response for $$$$$$$$: its transfer function is not stored in the data set");
+        MSGFTX(Trim(a.name));
+        MSGUSE(2);
+        status = -1;
+        return false;
+    }
+    const std::string_view ty = Trim(var.type);
+    if (ty == "DRIFT-FORCE" || ty == "MEAN-DRIFT-FORCE") {
+        MSGPUT("Cannot create long term response for drift forces");
+        MSGUSE(2);
+        status = -1;
+        return false;
+    }
+    return true;
+}
+
+// The long-term distribution of direction j at the Froude number, into its slot: the sea
+// states' short-term parameters, then the sums over the sea states, passed again with a new
+// level factor while the check asks for it (at most five passes), and the Weibull fit.
+bool Run::Distribution(std::int32_t j, float froude, SeaMoments& moments) {
+    const LtDirection& D = LTENV().dir[static_cast<std::size_t>(j - 1)];
+    const float theta = a.dirs[j - 1];
+    Slot& s = slots[static_cast<std::size_t>(j - 1)];
+    const std::int32_t iswltd = slam ? 2 : (D.iswltd == 0 ? 1 : D.iswltd);
+    const std::int32_t iswstd = slam ? 2 : (D.iswstd == 0 ? 1 : D.iswstd);
+    s.iswltd = iswltd;
+    if (speed) {
+        MSGPUT("Speed Reduction is inferred. Wave direction: $$$$F$$$");
+        MSGFRE(theta);
     } else {
-        if (!ReadVariable(a.name, a, var)) return;
-        const std::string_view ty = Trim(var.type);
-        if (ty == "DRIFT-FORCE" || ty == "MEAN-DRIFT-FORCE") {
-            MSGPUT("Cannot create long term response for drift forces");
-            MSGUSE(0);
-            return;
+        MSGPUT("Forward speed $$$F$$$$ and wave direction $$$$F$$$");
+        MSGFRE(froude);
+        MSGFRE(theta);
+    }
+    MSGUSE(0);
+    std::vector<float> probability(static_cast<std::size_t>(D.cells), 0.0f);
+    for (std::int32_t c = 1; c <= D.cells; ++c)
+        probability[c - 1] = D.kind == 1
+            ? PRSEAS(j, c, D.norpa1, a.length, D.limit.data(), D.cpt.data(), D.rows, D.ptv.data(), D.h0.data(),
+                     D.hch.data(), D.gam.data(), D.nhs, D.hs_max, D.ah, D.bh, D.ntz)
+            : D.cell_prb[c - 1];
+    std::vector<Sea> seas(static_cast<std::size_t>(D.cells));
+    lt::ShortTerm stv(var.name, var.dirs, theta, froude);
+    for (std::int32_t c = 1; c <= D.cells; ++c) {
+        Sea& e = seas[c - 1];
+        const float hs = D.cell_hs[c - 1];
+        if (speed) {
+            bool own = false;
+            const std::string spectrum = lt::SeaSpectrum(D, c, own);
+            std::int32_t ws = 0;
+            const lt::Weights* w = stv.Spread(D.cell_spr[c - 1], ws);
+            if (w == nullptr) {
+                status = -1;
+                return false;
+            }
+            float tz = 0, sig = 0;
+            const std::string spr = lt::SpreadingName(D.cell_spr[c - 1]);
+            SPDRSP(theta, hs, var.froudes.data(), static_cast<std::int32_t>(var.froudes.size()), var.name,
+                   static_cast<std::int32_t>(var.dirs.size()), var.dirs.data(), spectrum, spr, w->type,
+                   w->w.data(), w->rank.data(), w->mirror.data(), 0, tz, sig, ws, &moments);
+            if (ws != 0) return false;   // reported by the short-term routine
+            const float per_unit = own ? (hs > 0.0f ? sig / hs : 0.0f) : sig;
+            e.par[0] = var.k * per_unit * hs / (kRoot8 * a.length);
+            e.par[1] = tz;
+            e.t = tz > eps ? tz : 0.0f;
+        } else {
+            STDPAR(slam ? 1 : 0, 0, j, c, iswstd, a.g, a.threshold, hs, a.length, cs, z0, e.t, e.par);
         }
     }
-    float scale = a.length / var.k;
-    if (slam) scale = 10000.0f * a.g;
+    float factor = 1.0f;
+    s.passes = 1;
+    for (;;) {
+        s.x.assign(static_cast<std::size_t>(nlev), 0.0f);
+        s.q.assign(static_cast<std::size_t>(nlev), 0.0);
+        std::fill(std::begin(s.par), std::end(s.par), 0.0f);
+        s.tbar = 0.0f;
+        std::int32_t ierr = 0;
+        INIRSP(slam ? 1 : 0, 0, j, iswstd, nlev, a.g, D.hs_max, a.length, factor, a.threshold, cs, s.x.data(), ierr);
+        if (ierr != 0) return false;
+        double total = 0.0;
+        // On ascending levels a sea state's exceedance, once 0, stays 0: the levels above add
+        // nothing.
+        const bool ascending = std::is_sorted(s.x.begin(), s.x.end());
+        const bool nonnegative = std::all_of(s.x.begin(), s.x.end(), [](float x) { return x >= 0.0f; });
+        // Few levels: the Rayleigh exceedances of every sea state at once (scale 1 stands in for
+        // the sea states that do not take them).
+        std::vector<float> values;
+        if (nlev < lt::kShortLevels && iswstd == 1 && nonnegative) {
+            std::vector<float> scales(static_cast<std::size_t>(D.cells), 1.0f);
+            for (std::int32_t c = 0; c < D.cells; ++c)
+                if (seas[c].par[0] > eps) scales[c] = seas[c].par[0];
+            values.resize(static_cast<std::size_t>(D.cells) * nlev);
+            lt::RayleighValues(s.x.data(), nlev, scales.data(), D.cells, eps, values.data());
+        }
+        for (std::int32_t c = 1; c <= D.cells; ++c) {
+            const Sea& e = seas[c - 1];
+            if (e.t <= eps) continue;
+            const double w = static_cast<double>(probability[c - 1]) / e.t;
+            const float* own = values.empty() ? nullptr : &values[static_cast<std::size_t>(c - 1)];
+            const lt::SeaSum sum = lt::AddSeaState(s.x.data(), nlev, e.par, iswstd, eps, w, ascending, nonnegative,
+                                                   a.table, s.q.data(), own, D.cells);
+            if (sum == lt::SeaSum::kEndRun) return false;
+            if (sum == lt::SeaSum::kCounted) total += w;
+        }
+        if (total <= eps) break;
+        for (double& v : s.q) v /= total;
+        s.tbar = static_cast<float>(1.0 / total);
+        if (s.passes > 4) break;
+        bool retry = false;
+        CHCKPR(s.x.data(), s.q.data(), nlev, pstar, iswltd, plow, phigh, factor, retry, ierr);
+        if (ierr != 0) return false;
+        if (!retry) break;
+        ++s.passes;
+    }
+    if (!a.table && s.tbar > 0.0f) FITLTD(s.x.data(), s.q.data(), nlev, pstar, iswltd, s.par);
+    return true;
+}
+
+// One direction's levels and distribution parameters into LTD, refused when not finite.
+bool Run::Put(float froude, const std::vector<float>& qjf, float dir, std::int32_t count,
+              const std::vector<float>& values, const std::vector<float>& par) {
+    if (!WsStoredFinite("Long term response", a.name, "A level",
+                        std::span<const float>(values.data(), static_cast<std::size_t>(count))) ||
+        !WsStoredFinite("Long term response", a.name, "A distribution parameter", par)) {
+        status = -1;
+        return false;
+    }
+    const float fstore = speed ? 0.0f : froude;
+    std::int32_t c = count, rs = 0;
+    RSLTDP(a.name, dir, fstore, c, qjf.data(), values.data(), static_cast<std::int32_t>(par.size()), par.data(), rs);
+    if (rs != 0) status = -1;
+    return rs == 0;
+}
+
+// The Weibull fits' levels of each direction, and of all directions together (direction 361)
+// when the environment combines them.
+bool Run::StoreFitted(float froude, float xmax, const std::vector<float>& qjf) {
+    const bool alldir = LTENV().alldir == 1;
+    Slot& all = slots[kLtDirections];
+    all = Slot{};
+    std::int32_t nslots = ndir;
+    if (alldir) {
+        std::vector<float> dst(static_cast<std::size_t>(4 * ndir)), per(static_cast<std::size_t>(ndir)),
+            prb(static_cast<std::size_t>(ndir));
+        for (std::int32_t j = 0; j < ndir; ++j) {
+            std::copy(slots[j].par, slots[j].par + 4, dst.begin() + 4 * j);
+            per[j] = slots[j].tbar;
+            prb[j] = LTENV().dir[static_cast<std::size_t>(j)].probability;
+        }
+        const std::int32_t isw = slots[ndir - 1].iswltd;
+        all.iswltd = isw;
+        FITALL(dst.data(), per.data(), prb.data(), ndir, xmax, 10, isw, isw, all.par, all.tbar);
+        if (all.tbar <= eps) std::fill(std::begin(all.par), std::end(all.par), 0.0f);
+        // The combination takes the slot after the directions.
+        slots[static_cast<std::size_t>(ndir)].tbar = all.tbar;
+        std::copy(all.par, all.par + 4, slots[static_cast<std::size_t>(ndir)].par);
+        slots[static_cast<std::size_t>(ndir)].iswltd = isw;
+        nslots = ndir + 1;
+    }
+    std::vector<float> dst(static_cast<std::size_t>(4 * nslots)), per(static_cast<std::size_t>(nslots)),
+        levels(static_cast<std::size_t>(10 * nslots), 0.0f), values;
+    std::vector<std::int32_t> sw(static_cast<std::size_t>(nslots));
+    for (std::int32_t i = 0; i < nslots; ++i) {
+        std::copy(slots[i].par, slots[i].par + 4, dst.begin() + 4 * i);
+        per[i] = slots[i].tbar;
+        sw[i] = slots[i].iswltd;
+    }
+    for (std::int32_t i = 0; i < nprob; ++i) values.push_back(-static_cast<float>(lev[i]) * kLn10);
+    GETRSP(dst.data(), per.data(), nslots, values.data(), nprob, 1, sw.data(), scale, levels.data());
+    for (std::int32_t i = 0; i < nslots; ++i) {
+        const Slot& s = slots[i];
+        const bool combined = i == ndir;
+        std::vector<float> par = {scale, combined ? 0.0f : LTENV().dir[static_cast<std::size_t>(i)].probability,
+                                  combined ? 0.0f : static_cast<float>(s.passes), s.tbar, s.par[0] * scale,
+                                  s.par[1], s.par[2], s.iswltd == 2 ? s.par[3] : 0.0f};
+        if (!combined) par.push_back(static_cast<float>(s.iswltd));
+        std::vector<float> x(levels.begin() + 10 * i, levels.begin() + 10 * i + 10);
+        if (!Put(froude, qjf, combined ? 361.0f : a.dirs[i], nprob, x, par)) return false;
+    }
+    if (alldir) slots[static_cast<std::size_t>(ndir)] = Slot{};
+    return true;
+}
+
+// Tabulated: the levels at the probability levels and at the return periods, read from each
+// direction's distribution, and from all directions together when the environment combines them.
+bool Run::StoreTabulated(float froude, float xmax, std::vector<float> qjf) {
+    const bool alldir = LTENV().alldir == 1;
+    std::vector<float> rp(5, 0.0f), xdm(10, 0.0f);
+    std::int32_t nrp = 0, rst = 0;
+    DAGERA("RETURN PERIOD", 5, 1, nrp, rp.data(), rst);
+    if (rst != 0) {
+        status = -1;
+        return false;
+    }
+    for (std::int32_t i = 0; i < nprob; ++i) qjf.push_back(rp[i]);
+    std::vector<float> ex(static_cast<std::size_t>(nprob));
+    for (std::int32_t i = 0; i < nprob; ++i) ex[i] = static_cast<float>(lev[i]);
+    auto targets = [&](float tbar) {
+        std::vector<float> t(static_cast<std::size_t>(nprob), 0.0f);
+        if (tbar > 0.0f)
+            for (std::int32_t i = 0; i < nprob; ++i) t[i] = -std::log10(tbar / (rp[i] * kYear));
+        return t;
+    };
+    std::vector<float> ytab(static_cast<std::size_t>(nlev) * (ndir + 1), 0.0f), vtab(static_cast<std::size_t>(nlev) * ndir, 0.0f);
+    std::vector<float> per(static_cast<std::size_t>(ndir)), prb(static_cast<std::size_t>(ndir));
+    for (std::int32_t j = 0; j < ndir; ++j) {
+        const Slot& s = slots[j];
+        float* y = &ytab[static_cast<std::size_t>(j) * nlev];
+        float* v = &vtab[static_cast<std::size_t>(j) * nlev];
+        bool any = false;
+        for (std::int32_t k = 0; k < nlev; ++k) {
+            y[k] = scale * s.x[k];
+            v[k] = s.q[k] > 0.0 ? static_cast<float>(-std::log10(s.q[k])) : 0.0f;
+            any = any || s.q[k] > 0.0;
+        }
+        per[j] = s.tbar;
+        prb[j] = LTENV().dir[static_cast<std::size_t>(j)].probability;
+        std::fill(xdm.begin(), xdm.end(), 0.0f);
+        if (any) {
+            std::int32_t is = 0;
+            INTNEA(v, y, nlev, ex.data(), xdm.data(), nprob, is);
+            const std::vector<float> tg = targets(s.tbar);
+            INTNEA(v, y, nlev, tg.data(), xdm.data() + 5, nprob, is);
+        }
+        const std::vector<float> par = {scale, prb[j], static_cast<float>(s.passes), s.tbar, 0, 0, 0, 0,
+                                        static_cast<float>(s.iswltd)};
+        if (!Put(froude, qjf, a.dirs[j], 2 * nprob, xdm, par)) return false;
+    }
+    if (alldir) {
+        double sum = 0.0;
+        for (std::int32_t j = 0; j < ndir; ++j)
+            if (per[j] > eps) sum += static_cast<double>(prb[j]) / per[j];
+        const float tcomb = sum > 0.0 ? static_cast<float>(1.0 / sum) : 0.0f;
+        const std::vector<float> tg = targets(tcomb);
+        float tout = 0.0f;
+        LTDTAB(ytab.data(), vtab.data(), per.data(), prb.data(), ndir, scale * xmax, nlev, lev.data(), tg.data(),
+               nprob, tout);
+        std::fill(xdm.begin(), xdm.end(), 0.0f);
+        if (tout > eps) {
+            const float* row = &ytab[static_cast<std::size_t>(ndir) * nlev];
+            std::copy(row, row + 10, xdm.begin());
+        }
+        const std::vector<float> par = {scale, 0, 0, tout, 0, 0, 0, 0};
+        if (!Put(froude, qjf, 361.0f, 2 * nprob, xdm, par)) return false;
+    }
+    return true;
+}
+
+void Run::Go() {
+    status = 0;
+    SEATAB().Clear();
+    SpeedReductionNewCommand();
+    if (!Levels() || !Variables()) return;
+    scale = slam ? 10000.0f * a.g : a.length / var.k;
     if (var.froudes.empty()) return;
-    const bool speed = a.speed == 1;
+    speed = a.speed == 1;
     const std::size_t nfro = speed ? 1 : var.froudes.size();
-    const std::int32_t nlev = a.table ? 1000 : 10;
-    const std::int32_t ndir = std::min(a.ndir, kLtDirections);
-    const float cs[1] = {a.pressure}, z0[1] = {a.draft};
-    const float pstar = slam ? 2.0f * a.pressure * a.threshold * a.threshold * a.length * a.g : 0.0f;
-    float phigh = std::pow(10.0f, -static_cast<float>(lev[nprob - 1]));
+    nlev = a.table ? 1000 : 10;
+    ndir = std::min(a.ndir, kLtDirections);
+    cs[0] = a.pressure;
+    z0[0] = a.draft;
+    pstar = slam ? 2.0f * a.pressure * a.threshold * a.threshold * a.length * a.g : 0.0f;
+    phigh = std::pow(10.0f, -static_cast<float>(lev[nprob - 1]));
     if (slam) phigh *= 100.0f;
     if (phigh >= 1.0f) phigh = 0.1f;
-    const float plow = slam ? phigh / 10.0f : phigh / 100.0f;
+    plow = slam ? phigh / 10.0f : phigh / 100.0f;
     LtSeaTables& tab = SEATAB();
-    std::vector<Slot> slots(kSlots);
-    const std::string lttype = Padded(slam ? "SLAMMING" : "RESPONSE", 16);
-    std::string lttext[3] = {Padded((slam ? "Long term slamming in: " : "Long term response for: ") + std::string(Trim(a.name)), 72),
-                             Padded("-Log(Q)", 72),
-                             // a response keeps the stamp of its variable: a print tells when it changed since
-                             slam ? Padded("Long term response", 72)
-                                  : RsLineWithStamp("Long term response", RsTransferStamp(a.name))};
 
     // Each contributing direction's moments in a sea state serve every main direction.
     SeaMoments moments;
@@ -173,238 +447,29 @@ void Drive(const Args& a, std::int32_t& status) {
                 if (!FillDirection(j, rv, theta, froude, a, moments, tab.v, scratch, status)) return;
             }
         }
-        // The long-term distribution of each direction.
-        for (std::int32_t j = 1; j <= ndir; ++j) {
-            const LtDirection& D = LTENV().dir[static_cast<std::size_t>(j - 1)];
-            const float theta = a.dirs[j - 1];
-            Slot& s = slots[static_cast<std::size_t>(j - 1)];
-            const std::int32_t iswltd = slam ? 2 : (D.iswltd == 0 ? 1 : D.iswltd);
-            const std::int32_t iswstd = slam ? 2 : (D.iswstd == 0 ? 1 : D.iswstd);
-            s.iswltd = iswltd;
-            if (speed) {
-                MSGPUT("Speed Reduction is inferred. Wave direction: $$$$F$$$");
-                MSGFRE(theta);
-            } else {
-                MSGPUT("Forward speed $$$F$$$$ and wave direction $$$$F$$$");
-                MSGFRE(froude);
-                MSGFRE(theta);
-            }
-            MSGUSE(0);
-            std::vector<float> probability(static_cast<std::size_t>(D.cells), 0.0f);
-            for (std::int32_t c = 1; c <= D.cells; ++c)
-                probability[c - 1] = D.kind == 1
-                    ? PRSEAS(j, c, D.norpa1, a.length, D.limit.data(), D.cpt.data(), D.rows, D.ptv.data(), D.h0.data(),
-                             D.hch.data(), D.gam.data(), D.nhs, D.hs_max, D.ah, D.bh, D.ntz)
-                    : D.cell_prb[c - 1];
-            // Per sea state: parameters and period (they do not change between passes).
-            struct Sea {
-                float par[3] = {0, 0, 0};
-                float t = 0;
-            };
-            std::vector<Sea> seas(static_cast<std::size_t>(D.cells));
-            lt::ShortTerm stv(var.name, var.dirs, theta, froude);
-            for (std::int32_t c = 1; c <= D.cells; ++c) {
-                Sea& e = seas[c - 1];
-                const float hs = D.cell_hs[c - 1];
-                if (speed) {
-                    bool own = false;
-                    const std::string spectrum = lt::SeaSpectrum(D, c, own);
-                    std::int32_t ws = 0;
-                    const lt::Weights* w = stv.Spread(D.cell_spr[c - 1], ws);
-                    if (w == nullptr) {
-                        status = -1;
-                        return;
-                    }
-                    float tz = 0, sig = 0;
-                    const std::string spr = lt::SpreadingName(D.cell_spr[c - 1]);
-                    SPDRSP(theta, hs, var.froudes.data(), static_cast<std::int32_t>(var.froudes.size()), var.name,
-                           static_cast<std::int32_t>(var.dirs.size()), var.dirs.data(), spectrum, spr, w->type,
-                           w->w.data(), w->rank.data(), w->mirror.data(), 0, tz, sig, ws, &moments);
-                    if (ws != 0) return;   // reported by the short-term routine
-                    const float per_unit = own ? (hs > 0.0f ? sig / hs : 0.0f) : sig;
-                    e.par[0] = var.k * per_unit * hs / (kRoot8 * a.length);
-                    e.par[1] = tz;
-                    e.t = tz > eps ? tz : 0.0f;
-                } else {
-                    STDPAR(slam ? 1 : 0, 0, j, c, iswstd, a.g, a.threshold, hs, a.length, cs, z0, e.t, e.par);
-                }
-            }
-            float factor = 1.0f;
-            s.passes = 1;
-            for (;;) {
-                s.x.assign(static_cast<std::size_t>(nlev), 0.0f);
-                s.q.assign(static_cast<std::size_t>(nlev), 0.0);
-                std::fill(std::begin(s.par), std::end(s.par), 0.0f);
-                s.tbar = 0.0f;
-                std::int32_t ierr = 0;
-                INIRSP(slam ? 1 : 0, 0, j, iswstd, nlev, a.g, D.hs_max, a.length, factor, a.threshold, cs, s.x.data(), ierr);
-                if (ierr != 0) return;
-                double total = 0.0;
-                // On ascending levels a sea state's exceedance, once 0, stays 0: the levels above
-                // add nothing.
-                const bool ascending = std::is_sorted(s.x.begin(), s.x.end());
-                const bool nonnegative = std::all_of(s.x.begin(), s.x.end(), [](float x) { return x >= 0.0f; });
-                // Few levels: the Rayleigh exceedances of every sea state at once (scale 1 stands in
-                // for the sea states that do not take them).
-                std::vector<float> values;
-                if (nlev < lt::kShortLevels && iswstd == 1 && nonnegative) {
-                    std::vector<float> scales(static_cast<std::size_t>(D.cells), 1.0f);
-                    for (std::int32_t c = 0; c < D.cells; ++c)
-                        if (seas[c].par[0] > eps) scales[c] = seas[c].par[0];
-                    values.resize(static_cast<std::size_t>(D.cells) * nlev);
-                    lt::RayleighValues(s.x.data(), nlev, scales.data(), D.cells, eps, values.data());
-                }
-                for (std::int32_t c = 1; c <= D.cells; ++c) {
-                    const Sea& e = seas[c - 1];
-                    if (e.t <= eps) continue;
-                    const double w = static_cast<double>(probability[c - 1]) / e.t;
-                    const float* own = values.empty() ? nullptr : &values[static_cast<std::size_t>(c - 1)];
-                    const lt::SeaSum sum = lt::AddSeaState(s.x.data(), nlev, e.par, iswstd, eps, w, ascending,
-                                                           nonnegative, a.table, s.q.data(), own, D.cells);
-                    if (sum == lt::SeaSum::kEndRun) return;
-                    if (sum == lt::SeaSum::kCounted) total += w;
-                }
-                if (total <= eps) break;
-                for (double& v : s.q) v /= total;
-                s.tbar = static_cast<float>(1.0 / total);
-                if (s.passes > 4) break;
-                bool retry = false;
-                CHCKPR(s.x.data(), s.q.data(), nlev, pstar, iswltd, plow, phigh, factor, retry, ierr);
-                if (ierr != 0) return;
-                if (!retry) break;
-                ++s.passes;
-            }
-            if (!a.table && s.tbar > 0.0f) FITLTD(s.x.data(), s.q.data(), nlev, pstar, iswltd, s.par);
-        }
+        for (std::int32_t j = 1; j <= ndir; ++j)
+            if (!Distribution(j, froude, moments)) return;
         float xmax = 0.0f;
         for (std::int32_t j = 0; j < ndir; ++j) xmax = std::max(xmax, slots[j].x.empty() ? 0.0f : slots[j].x.back());
-        const bool alldir = LTENV().alldir == 1;
         if (fi == 0) {
-            std::string t = lttype;
-            RSLTCC("PUT", a.name, t, lttext, st);
+            std::string type = Padded(slam ? "SLAMMING" : "RESPONSE", 16);
+            std::string text[3] = {
+                Padded((slam ? "Long term slamming in: " : "Long term response for: ") + std::string(Trim(a.name)), 72),
+                Padded("-Log(Q)", 72),
+                // a response keeps the stamp of its variable: a print tells when it changed since
+                slam ? Padded("Long term response", 72)
+                     : RsLineWithStamp("Long term response", RsTransferStamp(a.name))};
+            std::int32_t st = 0;
+            RSLTCC("PUT", a.name, type, text, st);
             if (st != 0) return;
         }
-        const float fstore = speed ? 0.0f : froude;
-        std::vector<float> qjf, xdm(10, 0.0f);
+        std::vector<float> qjf;
         for (std::int32_t i = 0; i < nprob; ++i) qjf.push_back(static_cast<float>(lev[i]));
-        auto store = [&](float dir, std::int32_t count, const std::vector<float>& values, const std::vector<float>& par) {
-            if (!WsStoredFinite("Long term response", a.name, "A level",
-                                std::span<const float>(values.data(), static_cast<std::size_t>(count))) ||
-                !WsStoredFinite("Long term response", a.name, "A distribution parameter", par)) {
-                status = -1;
-                return false;
-            }
-            std::int32_t c = count, rs = 0;
-            RSLTDP(a.name, dir, fstore, c, qjf.data(), values.data(), static_cast<std::int32_t>(par.size()), par.data(), rs);
-            if (rs != 0) status = -1;
-            return rs == 0;
-        };
-        if (!a.table) {
-            Slot& all = slots[kLtDirections];
-            all = Slot{};
-            std::int32_t nslots = ndir;
-            if (alldir) {
-                std::vector<float> dst(static_cast<std::size_t>(4 * ndir)), per(static_cast<std::size_t>(ndir)),
-                    prb(static_cast<std::size_t>(ndir));
-                for (std::int32_t j = 0; j < ndir; ++j) {
-                    std::copy(slots[j].par, slots[j].par + 4, dst.begin() + 4 * j);
-                    per[j] = slots[j].tbar;
-                    prb[j] = LTENV().dir[static_cast<std::size_t>(j)].probability;
-                }
-                const std::int32_t isw = slots[ndir - 1].iswltd;
-                all.iswltd = isw;
-                FITALL(dst.data(), per.data(), prb.data(), ndir, xmax, 10, isw, isw, all.par, all.tbar);
-                if (all.tbar <= eps) std::fill(std::begin(all.par), std::end(all.par), 0.0f);
-                // The combination takes the slot after the directions.
-                slots[static_cast<std::size_t>(ndir)].tbar = all.tbar;
-                std::copy(all.par, all.par + 4, slots[static_cast<std::size_t>(ndir)].par);
-                slots[static_cast<std::size_t>(ndir)].iswltd = isw;
-                nslots = ndir + 1;
-            }
-            std::vector<float> dst(static_cast<std::size_t>(4 * nslots)), per(static_cast<std::size_t>(nslots)),
-                levels(static_cast<std::size_t>(10 * nslots), 0.0f), values;
-            std::vector<std::int32_t> sw(static_cast<std::size_t>(nslots));
-            for (std::int32_t i = 0; i < nslots; ++i) {
-                std::copy(slots[i].par, slots[i].par + 4, dst.begin() + 4 * i);
-                per[i] = slots[i].tbar;
-                sw[i] = slots[i].iswltd;
-            }
-            for (std::int32_t i = 0; i < nprob; ++i) values.push_back(-static_cast<float>(lev[i]) * kLn10);
-            GETRSP(dst.data(), per.data(), nslots, values.data(), nprob, 1, sw.data(), scale, levels.data());
-            for (std::int32_t i = 0; i < nslots; ++i) {
-                const Slot& s = slots[i];
-                const bool combined = i == ndir;
-                std::vector<float> par = {scale, combined ? 0.0f : LTENV().dir[static_cast<std::size_t>(i)].probability,
-                                          combined ? 0.0f : static_cast<float>(s.passes), s.tbar, s.par[0] * scale,
-                                          s.par[1], s.par[2], s.iswltd == 2 ? s.par[3] : 0.0f};
-                if (!combined) par.push_back(static_cast<float>(s.iswltd));
-                std::vector<float> x(levels.begin() + 10 * i, levels.begin() + 10 * i + 10);
-                if (!store(combined ? 361.0f : a.dirs[i], nprob, x, par)) return;
-            }
-            if (alldir) slots[static_cast<std::size_t>(ndir)] = Slot{};
-            continue;
-        }
-        // Tabulated: levels read from each direction's distribution.
-        std::vector<float> rp(5, 0.0f);
-        std::int32_t nrp = 0, rst = 0;
-        DAGERA("RETURN PERIOD", 5, 1, nrp, rp.data(), rst);
-        if (rst != 0) {
-            status = -1;
-            return;
-        }
-        for (std::int32_t i = 0; i < nprob; ++i) qjf.push_back(rp[i]);
-        std::vector<float> ex(static_cast<std::size_t>(nprob));
-        for (std::int32_t i = 0; i < nprob; ++i) ex[i] = static_cast<float>(lev[i]);
-        auto targets = [&](float tbar) {
-            std::vector<float> t(static_cast<std::size_t>(nprob), 0.0f);
-            if (tbar > 0.0f)
-                for (std::int32_t i = 0; i < nprob; ++i) t[i] = -std::log10(tbar / (rp[i] * kYear));
-            return t;
-        };
-        std::vector<float> ytab(static_cast<std::size_t>(nlev) * (ndir + 1), 0.0f), vtab(static_cast<std::size_t>(nlev) * ndir, 0.0f);
-        std::vector<float> per(static_cast<std::size_t>(ndir)), prb(static_cast<std::size_t>(ndir));
-        for (std::int32_t j = 0; j < ndir; ++j) {
-            const Slot& s = slots[j];
-            float* y = &ytab[static_cast<std::size_t>(j) * nlev];
-            float* v = &vtab[static_cast<std::size_t>(j) * nlev];
-            bool any = false;
-            for (std::int32_t k = 0; k < nlev; ++k) {
-                y[k] = scale * s.x[k];
-                v[k] = s.q[k] > 0.0 ? static_cast<float>(-std::log10(s.q[k])) : 0.0f;
-                any = any || s.q[k] > 0.0;
-            }
-            per[j] = s.tbar;
-            prb[j] = LTENV().dir[static_cast<std::size_t>(j)].probability;
-            std::fill(xdm.begin(), xdm.end(), 0.0f);
-            if (any) {
-                std::int32_t is = 0;
-                INTNEA(v, y, nlev, ex.data(), xdm.data(), nprob, is);
-                const std::vector<float> tg = targets(s.tbar);
-                INTNEA(v, y, nlev, tg.data(), xdm.data() + 5, nprob, is);
-            }
-            const std::vector<float> par = {scale, prb[j], static_cast<float>(s.passes), s.tbar, 0, 0, 0, 0,
-                                            static_cast<float>(s.iswltd)};
-            if (!store(a.dirs[j], 2 * nprob, xdm, par)) return;
-        }
-        if (alldir) {
-            double sum = 0.0;
-            for (std::int32_t j = 0; j < ndir; ++j)
-                if (per[j] > eps) sum += static_cast<double>(prb[j]) / per[j];
-            const float tcomb = sum > 0.0 ? static_cast<float>(1.0 / sum) : 0.0f;
-            const std::vector<float> tg = targets(tcomb);
-            float tout = 0.0f;
-            LTDTAB(ytab.data(), vtab.data(), per.data(), prb.data(), ndir, scale * xmax, nlev, lev.data(), tg.data(),
-                   nprob, tout);
-            std::fill(xdm.begin(), xdm.end(), 0.0f);
-            if (tout > eps) {
-                const float* row = &ytab[static_cast<std::size_t>(ndir) * nlev];
-                std::copy(row, row + 10, xdm.begin());
-            }
-            const std::vector<float> par = {scale, 0, 0, tout, 0, 0, 0, 0};
-            if (!store(361.0f, 2 * nprob, xdm, par)) return;
-        }
+        if (!(a.table ? StoreTabulated(froude, xmax, qjf) : StoreFitted(froude, xmax, qjf))) return;
     }
 }
+
+void Drive(const Args& a, std::int32_t& status) { Run(a, status).Go(); }
 
 }  // namespace
 

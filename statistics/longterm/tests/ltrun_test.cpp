@@ -252,6 +252,11 @@ TEST_F(LtRun, CreateWithTheWeibullFit) {
     // A list with one name that cannot be changed changes none of them.
     EXPECT_EQ(Back("Cha+LTR+Acc", "Response Variable", {0, 90}, {"HEAVE", "PITCH"}), 1);
     EXPECT_NE(Record("HEAVE", 90, 0).status, 0);
+    // A name without a transfer function is refused before any response is computed.
+    EXPECT_EQ(Back("Cre+LTR+Acc", "Response Variable", {0, 90}, {"GONE"}), 1);
+    EXPECT_TRUE(ToldAny(Told(), "Transfer function named GONE"));
+    EXPECT_FALSE(EFEXIS("LTC.NAM", " ", "GONE"));
+    EXPECT_FALSE(AnyGenerated());
 }
 
 // The sea states of one pair spectrum share their statistics only under the same spreading
@@ -342,7 +347,8 @@ TEST_F(LtRun, SpeedReductionStoresFroudeZero) {
 TEST_F(LtRun, DriftForcesAndNoDirections) {
     TwoDirections();
     Transfer("DRIFT", {0.0f, 90.0f}, {0.0f}, Ramp(0.1f, 2.0f, 10), Unit, "DRIFT-FORCE");
-    EXPECT_EQ(Back("Cre+LTR+Acc", "Response Variable", {0, 90}, {"DRIFT"}), 0);
+    // refused, and the refusal fails the command
+    EXPECT_EQ(Back("Cre+LTR+Acc", "Response Variable", {0, 90}, {"DRIFT"}), 1);
     EXPECT_TRUE(ToldAny(Told(), "Cannot create long term response for drift forces"));
     EXPECT_FALSE(EFEXIS("LTC.NAM", " ", "DRIFT"));
     Told();
