@@ -239,12 +239,13 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
         // hang below it) is set above the start, as at a box axis's corner.
         const bool graph_corner = cur.origin && cur.axis == 2 && i == 1 &&
                                   std::fabs(cur.first_tick_offset) <= 1.0e-3f * std::fabs(cur.length);
+        const bool low_corner = (cur.corner & 1) != 0 && i == 1;
         const bool at_corner =
             graph_corner || (placement != Placement::kAcross &&
-                             ((cur.corner == 1 && i == 1) || (cur.corner == 2 && i == cur.tick_count)));
+                             (low_corner || ((cur.corner & 2) != 0 && i == cur.tick_count)));
         if (at_corner) {
             // Set away from the corner, half a character clear of it.
-            const float away = (graph_corner || cur.corner == 1) == (cur.length >= 0.0f) ? 1.0f : -1.0f;
+            const float away = (graph_corner || low_corner) == (cur.length >= 0.0f) ? 1.0f : -1.0f;
             if (placement == Placement::kAlong) {
                 p.jx = away * cosine > 0.0f ? 0.0f : 1.0f;
                 p.x += away * 0.5f * text[0];
@@ -260,22 +261,25 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
 
     // Numbers of neighbouring ticks that would touch: only every second, fifth, tenth ... tick
     // is numbered, counted from the zero tick (or the first number), so that every two numbers
-    // drawn stay half a character apart. Two boxes of the same direction are apart when they are
-    // along the text or across it.
+    // drawn stay apart: a character's width between two numbers on one line (less reads as one
+    // number, "0.0E+001.0E+14"), half a character between lines. Two boxes of the same direction
+    // are apart when they are along the text or across it.
     const float gap = 0.5f * std::fabs(text[0]);
     const float height = f * std::fabs(text[1]);
     const auto apart = [&](const Placed& a, const Placed& b) {
         const float dx = b.cx - a.cx, dy = b.cy - a.cy;
-        return std::fabs(dx * cosine + dy * sine) >= 0.5f * (std::fabs(a.length) + std::fabs(b.length)) + gap ||
+        return std::fabs(dx * cosine + dy * sine) >= 0.5f * (std::fabs(a.length) + std::fabs(b.length)) + 2.0f * gap ||
                std::fabs(dy * cosine - dx * sine) >= height + gap;
     };
     const auto numbered = [&](std::int32_t i, std::int32_t every) {
         return placed[static_cast<std::size_t>(i - 1)].written && (i - anchor) % every == 0;
     };
-    // (A surface box axis's frame is a projection, in which these boxes are not the drawn ones:
-    // its numbers are all kept.)
+    // (A surface box axis's frame is a projection, in which these boxes are not the drawn ones
+    // but distances along one line keep their ratios: its numbers are thinned only where they
+    // run along the axis.)
     std::int32_t every = 1;
-    for (std::int32_t scale = 1; cur.origin && every < cur.tick_count; scale *= 10) {
+    const bool thinned = cur.origin || placement == Placement::kAlong;
+    for (std::int32_t scale = 1; thinned && every < cur.tick_count; scale *= 10) {
         bool found = false;
         for (const std::int32_t m : {1, 2, 5}) {
             every = m * scale;

@@ -488,6 +488,11 @@ TEST_F(NumbersTest, NumbersOfCloseTicksAreThinnedSoThatNoneTouch) {
          {"1.0E-02", "1.0E+00", "1.0E+02"}},   // from the decade of 1
         {"decades along the x axis", 1, 0.15f, 0.45f, -3, 3, 1, 1, false, true,
          {"1.0E-02", "1.0E+00", "1.0E+02"}},
+        // The zero, set above the corner, would end just short of the next number on its line.
+        {"exponent numbers along the y axis", 2, 0.15f, 0.825f, 0, 3.0e14f, 1.0e14f, 1, false, false,
+         {"0.0E+00", "2.0E+14"}},
+        {"exponent numbers along the y axis, room for all", 2, 0.15f, 0.90f, 0, 3.0e14f, 1.0e14f, 1, false, false,
+         {"0.0E+00", "1.0E+14", "2.0E+14", "3.0E+14"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -507,9 +512,13 @@ TEST_F(NumbersTest, NumbersOfCloseTicksAreThinnedSoThatNoneTouch) {
         }
         const auto texts = Texts();
         EXPECT_EQ(Strings(texts), c.numbers);
+        // Numbers on one line along the axis keep a character between them, else half a one.
+        const bool one_line = !c.level && std::fabs(std::sin(2.0f * Rotation())) < 1e-3f &&
+                              std::fabs(std::sin(2.0f * texts.front().angle)) < 1e-3f;
+        const float least = (one_line ? 0.95f : 0.45f) * c.size * kCharWidth;
         for (std::size_t i = 0; i < texts.size(); ++i)
             for (std::size_t j = i + 1; j < texts.size(); ++j)
-                EXPECT_GE(Gap(texts[i], texts[j], 0.5f * c.size * kCharHeight), 0.45f * c.size * kCharWidth)
+                EXPECT_GE(Gap(texts[i], texts[j], 0.5f * c.size * kCharHeight), least)
                     << texts[i].text << " and " << texts[j].text;
         EXPECT_EQ(Chart().current.tick_count, ticks);
         EXPECT_NEAR(Rotation(), c.level ? -1.5707964f : 0.0f, 1e-6f);
