@@ -149,4 +149,32 @@ TEST_F(SettingsSession, EverySettingAtItsBoundsGivesPagesAndGraphsOrIsRefusedWhe
     fs::remove_all(BaseModel().parent_path());
 }
 
+// PLOT on the printer where none is set up fails with the reason alone: no driver error, no
+// word of a plot flushed to a printer.
+TEST_F(SettingsSession, PlotOnThePrinterWithoutOneFailsWithTheReason) {
+    const fs::path data = fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder";
+    std::ofstream(dir_ / "plot.cmd") << "FILE READ WAMIT-RESULTS " << data.string() << "/ cylinder\n"
+                                     << "SET PLOT FORMAT WINDOWS-PRINTER\n"
+                                     << "DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )\n"
+                                     << "PLOT\n"
+                                     << "FILE EXIT\n";
+    // A profile folder of the test's own, without a printer setting.
+    const char* was = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = was != nullptr ? was : "";
+    ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    const int code = Run("p_", "plot.cmd");
+    if (was != nullptr) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+    const std::string console = ReadFile(dir_ / "p_console.txt");
+    EXPECT_NE(code, 0) << console;
+    const std::string reason = "WINDOWS-PRINTER: no printer is set up";
+    const std::size_t at = console.find(reason);
+    ASSERT_NE(at, std::string::npos) << console;
+    EXPECT_EQ(console.find(reason, at + 1), std::string::npos) << "said once\n" << console;
+    EXPECT_NE(console.find("Nothing is printed until a printer is set up."), std::string::npos) << console;
+    EXPECT_NE(console.find("line 4: PLOT"), std::string::npos) << "the PLOT fails\n" << console;
+    for (const char* not_said : {"VOXA ERROR", "Plot flushed to printer", "Online printer connected"})
+        EXPECT_EQ(console.find(not_said), std::string::npos) << not_said << "\n" << console;
+}
+
 }  // namespace
