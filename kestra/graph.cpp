@@ -201,10 +201,15 @@ void DWDGRA(std::int32_t& status) {
         title_y = wyh - 2 * ch;
     } else {
         if (nl > 0 || texts > 0) side = nl > 7 || texts > 8 ? LegendSide::kRight : LegendSide::kBelow;
-        const float m = std::max(lw, tw);
+        // The legend and text widths in characters, for whatever size the characters take.
+        const float legend_chars = lw / cw, text_chars = tw / cw;
+        const float x_title = Len(g.axes[0].title), y_title = Len(g.axes[1].title);
         const bool adjust = g.adjust == 1;
         for (int reductions = 0;; ++reductions) {
             bool fits = false;
+            lw = legend_chars * cw;
+            tw = text_chars * cw;
+            const float m = std::max(lw, tw);
             xl = wxl + 2 * ch;
             if (adjust) {
                 if (!Trimmed(g.axes[1].title).empty()) xl += 2 * ch;
@@ -230,6 +235,12 @@ void DWDGRA(std::int32_t& status) {
                     if (side == LegendSide::kBelow) yl += adjust ? ch * legend_rows : 9 * ch;
                 }
                 fits = yl < yt;
+                // Nothing runs into anything else: the legend and the text box below the graph
+                // side by side, a character apart; the axis titles within their axes.
+                if (side == LegendSide::kBelow && nl > 0 && texts > 0)
+                    fits = fits && wxl + 5 * cw + lw <= wxh - tw - 4 * cw;
+                if (kind != Kind::kSurface)
+                    fits = fits && x_title * cw <= xh - xl && y_title * cw <= yt - yl;
             }
             if (fits) {
                 DEFPAG(yl, yt, 2);

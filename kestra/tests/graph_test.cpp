@@ -283,6 +283,37 @@ TEST_F(GraphDrawTest, ASmallDisplayKeepsTheReducedCharacterSize) {
     EXPECT_NEAR(std::log(size) / std::log(0.8f), std::round(std::log(size) / std::log(0.8f)), 1e-3);
 }
 
+// Characters three times the usual size: the sizes come down until nothing runs into anything
+// else, the legend and the text box side by side below the graph and each axis title within
+// its axis; the user is told.
+TEST_F(GraphDrawTest, LargeCharactersComeDownUntilLegendTextsAndTitlesHaveRoom) {
+    Kes().displays[1][2].character_size = 3.0f;
+    const std::string legend = "1:  HEAVE  Dir=0.0  SEA1", text = "Identical parameters";
+    Add({0, 1, 2}, {0, 1, 0.5f}, legend);
+    Add({0, 1, 2}, {0.2f, 0.8f, 0.4f}, "2:  HEAVE  Dir=0.0  SEA2");
+    std::vector<std::string> lines = {text, "Depth 0.0"};
+    std::int32_t n = 2;
+    DWOPTX("PUT", n, lines.data(), 26);
+    std::string y_title = "Energy density ((l**2)*s)";
+    DWOATI("PUT", "Y", y_title);
+    Said();
+    float cw = 0, ch = 0;
+    std::array<float, 6> win{};
+    ASSERT_EQ(Draw([&] {
+                  cw = Kes().character_width;
+                  ch = Kes().character_height;
+                  win = Kes().current_window;
+              }),
+              0);
+    EXPECT_NE(Said().find("Viewport is too small - adjusting character size."), std::string::npos);
+    const auto area = Kes().plot_area;
+    const float legend_right = Kes().legend_origin[0] + (static_cast<float>(legend.size()) + 4) * cw + cw;
+    const float text_left = win[1] - static_cast<float>(text.size()) * cw - 4 * cw;
+    EXPECT_LE(legend_right + cw, text_left + 1e-5f) << "the legend box runs into the text box";
+    EXPECT_LE(static_cast<float>(y_title.size()) * cw, area[3] - area[2] + 1e-5f) << "the y title is longer than its axis";
+    EXPECT_GT(ch, 0.0f);
+}
+
 // ---------------------------------------------------------------- curves
 
 TEST_F(GraphDrawTest, DefaultsFollowTheCurveOrdinal) {

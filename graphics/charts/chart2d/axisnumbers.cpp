@@ -148,9 +148,11 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
         }
     }
 
-    // Numbers running along the axis that would not fit between the ticks are turned.
+    // Numbers running along the axis that would not fit between the ticks are turned; on a
+    // graph's y axis, where turned numbers would push the axis title off the drawing, they are
+    // thinned instead (below).
     bool turned = false;
-    if (std::fabs(text[4]) < 0.05f) {
+    if (std::fabs(text[4]) < 0.05f && !(cur.origin && cur.axis == 2)) {
         float last_value = 0.0f;
         if (decades) {
             last_value = first_value;

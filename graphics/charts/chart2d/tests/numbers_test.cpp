@@ -332,9 +332,8 @@ TEST_F(NumbersTest, NumbersTooLongForTheTickSpacingAreTurned) {
         float turn;
         std::size_t numbers;
     };
-    // On the y axis the first number, set above the corner, would touch the second: every second
-    // tick is numbered.
-    for (const Case& c : {Case{1, kTurn, 11}, Case{2, -kTurn, 6}, Case{-1, kTurn, 11}}) {
+    // (On a graph's y axis they are thinned instead: below.)
+    for (const Case& c : {Case{1, kTurn, 11}, Case{-1, kTurn, 11}}) {
         Restart();
         OpenAxes();
         DEFAX(0, 10, 1, 1);      // 11 ticks 0.07 apart
@@ -523,6 +522,27 @@ TEST_F(NumbersTest, NumbersOfCloseTicksAreThinnedSoThatNoneTouch) {
         EXPECT_EQ(Chart().current.tick_count, ticks);
         EXPECT_NEAR(Rotation(), c.level ? -1.5707964f : 0.0f, 1e-6f);
     }
+}
+
+// On a graph's y axis numbers too long for the tick spacing stay along the axis, every second,
+// fifth ... tick numbered, so that they take one line's depth and leave room for the title.
+TEST_F(NumbersTest, NumbersTooLongForTheYTickSpacingAreThinnedAlongTheAxis) {
+    OpenAxes();
+    DEFAX(0, 10, 1, 2);   // 11 ticks 0.07 apart
+    AXIS(1, 2);
+    Since();
+    const float before = Chart().current.running_offset;
+    AXLAB(2, 5, 2);
+    const auto texts = Texts();
+    ASSERT_GE(texts.size(), 2u);
+    ASSERT_LT(texts.size(), 11u);
+    EXPECT_EQ(texts.front().text, "0.00");
+    for (const SentText& t : texts) EXPECT_NEAR(t.angle, 1.5707964f, 2e-3f) << t.text;
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i)
+        EXPECT_GE(Gap(texts[i], texts[i + 1], 0.5f * kCharHeight), 0.95f * kCharWidth) << texts[i].text;
+    const float turned = Length(5) * std::sin(kTurn) + 0.5f * kCharHeight * std::cos(kTurn);
+    EXPECT_LT(std::fabs(Chart().current.running_offset - before), 0.75f * kCharHeight + 0.75f * turned);
+    EXPECT_EQ(Chart().current.tick_count, 11);
 }
 
 // ---------------------------------------------------------------- errors
