@@ -174,8 +174,9 @@ void DrawCompanyName(float left, float right, float y, float z) {
 }
 
 // The title block in the reserved display (window 0..1 on both axes). Characters too wide for
-// the title and the date side by side (a blank between, one at each end) are made smaller for
-// the block, so that the two never run together.
+// the title and the date side by side (three blanks between, as a device's own font may run a
+// little wider, and one at each end) are made smaller for the block, so that the two never run
+// together.
 void DrawTitleBlock() {
     KestraState& s = Kes();
     const float saved_width = s.character_width, saved_height = s.character_height;
@@ -184,7 +185,7 @@ void DrawTitleBlock() {
     const auto date_length = static_cast<float>(Trimmed(DateText()).size());
     const bool logo = std::string_view(s.title_options).find("ZEV") != std::string_view::npos;
     // The logo takes about four characters of the line.
-    const float needed = (title_length + date_length + 3 + (logo ? 5.0f : 0.0f)) * s.character_width;
+    const float needed = (title_length + date_length + 5 + (logo ? 5.0f : 0.0f)) * s.character_width;
     if (needed > 1.0f) DWSCHS("RELATIVE", 1.0f / needed);
     const float cw = s.character_width, ch = s.character_height;
     const float z = (s.current_window[4] + s.current_window[5]) / 2;

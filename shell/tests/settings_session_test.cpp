@@ -134,6 +134,41 @@ TEST_F(SettingsSession, EverySettingAtItsBoundsGivesPagesAndGraphsOrIsRefusedWhe
          "It must be > 0 and <= 10.", "", 1},
         {"plot page least", "SET PLOT PAGE-SIZE A1\n", "", ""},
         {"plot page largest", "SET PLOT PAGE-SIZE A5\n", "", ""},
+        {"line and marker of the first curve", "SET GRAPH LINE-OPTIONS LINE-TYPE 1 DOTTED\n"
+                                               "SET GRAPH LINE-OPTIONS MARKER-TYPE 1 STAR\n", "", ""},
+        {"line and marker of the second curve", "SET GRAPH LINE-OPTIONS LINE-TYPE 2 BLANK\n"
+                                                "SET GRAPH LINE-OPTIONS MARKER-TYPE 2 CROSS\n", "", ""},
+        {"line and marker of the last curve", "SET GRAPH LINE-OPTIONS LINE-TYPE 20 DASHED\n"
+                                              "SET GRAPH LINE-OPTIONS MARKER-TYPE 20 NABLA\n", "", ""},
+        {"line past the last curve", "SET GRAPH LINE-OPTIONS LINE-TYPE 21 DASHED\n",
+         "Line Number: 21 is too large. It must be >= 1 and <= 20.", "", 1},
+        // Every number format on both axes, over large and negative values.
+        {"exponential numbers", "SET GRAPH XAXIS-ATTRIBUTES DECIMAL-FORMAT EXPONENTIAL\n"
+                                "SET GRAPH YAXIS-ATTRIBUTES DECIMAL-FORMAT EXPONENTIAL\n", "", ""},
+        {"fixed-point numbers", "SET GRAPH XAXIS-ATTRIBUTES DECIMAL-FORMAT FIXED\n"
+                                "SET GRAPH YAXIS-ATTRIBUTES DECIMAL-FORMAT FIXED\n"
+                                "SET GRAPH YAXIS-ATTRIBUTES LIMITS FIXED -5E6 2E7\n", "", ""},
+        {"general numbers", "SET GRAPH XAXIS-ATTRIBUTES DECIMAL-FORMAT GENERAL\n"
+                            "SET GRAPH YAXIS-ATTRIBUTES DECIMAL-FORMAT GENERAL\n"
+                            "SET GRAPH YAXIS-ATTRIBUTES LIMITS FIXED 0.0000123 0.0000124\n", "", ""},
+        {"whole numbers", "SET GRAPH XAXIS-ATTRIBUTES DECIMAL-FORMAT INTEGER\n"
+                          "SET GRAPH YAXIS-ATTRIBUTES DECIMAL-FORMAT INTEGER\n"
+                          "SET GRAPH YAXIS-ATTRIBUTES LIMITS FIXED 1E4 1E13\n", "", ""},
+        {"z axis reversed", "SET GRAPH ZAXIS-ATTRIBUTES LIMITS FIXED 5 1\n", "", kLog},
+        {"portrait pages", "SET PRINT PAGE-ORIENTATION PORTRAIT\n", "", ""},
+        {"landscape pages", "SET PRINT PAGE-ORIENTATION LANDSCAPE\n", "", ""},
+        {"company name of the longest", "SET COMPANY-NAME '" + std::string(72, 'C') + "'\n",
+         "The company name has 72 characters", ""},
+        {"titles of the longest", "SET TITLE '" + std::string(80, 'T') + "' '" + std::string(80, 'U') + "' '" +
+                                      std::string(80, 'V') + "' '" + std::string(80, 'W') + "'\n",
+         "Title line 1 has 80 characters: a graph shows the first 60 of them.", ""},
+        {"periods", "DEFINE PRESENTATION-OPTION SINGLE PERIOD PHASE-AMPLITUDE DEGREES FIRST-DIRECTION\n", "", ""},
+        {"wave lengths", "DEFINE PRESENTATION-OPTION SINGLE WAVE-LENGTH REAL-IMAGINARY RADIANS FIRST-DIRECTION\n",
+         "", ""},
+        {"encounter frequencies",
+         "DEFINE PRESENTATION-OPTION SINGLE ENCOUNTER-FREQUENCY AMPLITUDE DEGREES FIRST-DIRECTION\n", "", ""},
+        {"ordinary frequencies",
+         "DEFINE PRESENTATION-OPTION SINGLE ORDINARY-FREQUENCY PHASE-AMPLITUDE RADIANS FIRST-DIRECTION\n", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,6 +180,29 @@ TEST_F(SettingsSession, EverySettingAtItsBoundsGivesPagesAndGraphsOrIsRefusedWhe
         if (!c.not_said.empty()) EXPECT_FALSE(Said(c.not_said)) << c.not_said << "\n" << console_;
         if (c.code == 0) EXPECT_TRUE(fs::exists(dir_ / "s_heave.svg")) << console_;
         fs::remove(dir_ / "s_heave.svg");
+    }
+}
+
+// Each plot file format takes the graphs at the largest and the least characters.
+TEST_F(SettingsSession, EveryPlotFormatDrawsAtTheBoundsOfTheCharacterSize) {
+    for (const char* format : {"TARVO-NEUTRAL", "POSTSCRIPT", "HPGL-7550", "HPGL-2", "CGM-BINARY", "SVG"}) {
+        for (const char* size : {"RELATIVE 3", "RELATIVE 0.25"}) {
+            SCOPED_TRACE(std::string(format) + " " + size);
+            EXPECT_EQ(Typed(std::string("SET DRAWING FONT-SIZE ") + size + "\nSET PLOT FORMAT " + format +
+                            "\nSET PLOT FILE s_ format\n"
+                            "DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )\nPLOT\n"
+                            "DISPLAY RESPONSE-SPECTRUM ( ONLY 1 2 3 )\nPLOT\n"),
+                      0)
+                << console_;
+            EXPECT_TRUE(Said("Your QUILLANE session is terminated")) << console_;
+            for (const char* end : {"SYSTEM ERROR", "ILLEGAL USE", "WALKBACK", "VOXA ERROR", "PROGRAMMING ERROR"})
+                EXPECT_FALSE(Said(end)) << end << "\n" << console_;
+            std::size_t closed = 0;
+            for (std::size_t at = console_.find("Closed plot file: s_format"); at != std::string::npos;
+                 at = console_.find("Closed plot file: s_format", at + 1))
+                ++closed;
+            EXPECT_EQ(closed, 2u) << "both graphs plotted\n" << console_;
+        }
     }
     fs::remove_all(BaseModel().parent_path());
 }
