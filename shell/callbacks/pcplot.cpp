@@ -157,15 +157,20 @@ std::span<const PcReplayItem> Table() {
 void Replay(std::string_view action, bool plot, std::int32_t& status) {
     std::string origin(20, ' ');
     DAGETC("DISPLAY ORIGIN", origin);
-    if (Trimmed(origin) == "EFLIB") return EFCPLO(action, status);
+    const bool environment = Trimmed(origin) == "EFLIB";
     std::string recorded(60, ' ');
     DAGETC("DISPLAY ACTION", recorded);
-    if (Trimmed(recorded).empty()) {
+    if (!environment && Trimmed(recorded).empty()) {
         MSGPUT("No display has been performed");
         MSGUSE(2);
         status = 1;
         return;
     }
+    if (plot && !PlotDeviceReady()) {
+        status = 1;
+        return;
+    }
+    if (environment) return EFCPLO(action, status);
     if (plot) DACHIC("DISP DESTINA", 2);
     const bool earlier = !displayed_in_session;
     AICLBF();
@@ -199,12 +204,8 @@ void PCPLOT(std::string_view action, std::int32_t& status) {
         // PLOT makes a file of its own: one left open by displays on the file destination is
         // ended first. The file is complete when PLOT returns; a plot that failed leaves none.
         std::int32_t ended = 0;
-        if (!PlotDeviceReady()) {
-            status = 1;
-        } else {
-            DWCPLF(true, ended);
-        }
-        if (ended == 0 && status == 0) {
+        DWCPLF(true, ended);
+        if (ended == 0) {
             Replay(action, true, status);
             DWCPLF(status == 0, ended);
         }
