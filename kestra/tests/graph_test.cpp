@@ -592,6 +592,20 @@ TEST_F(GraphDrawTest, NearlyConstantDataGetsNumbersThatTellTheTicksApart) {
     EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end()) << testing::PrintToString(numbers);
 }
 
+// Levels a millionth apart near 1: each tick's number is its own value (the first tick and the
+// steps added in double precision), not the rounding the steps gather in single precision.
+TEST_F(GraphDrawTest, NumbersOfANarrowRangeFarFromZeroShowTheirTicksValues) {
+    Add({0, 1, 2}, {1.0f, 1.0f, 1.0f}, "A");
+    Add({0, 1, 2}, {1.000001f, 1.000001f, 1.000001f}, "B");
+    Add({0, 1, 2}, {1.000002f, 1.000002f, 1.000002f}, "C");
+    EXPECT_EQ(Draw(), 0);
+    std::vector<std::string> numbers;
+    for (const std::string& t : CapturedTexts())
+        if (t.rfind("1.00000", 0) == 0) numbers.push_back(t.substr(0, 9));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1.0000000", "1.0000010", "1.0000020"}))
+        << testing::PrintToString(CapturedTexts());
+}
+
 // ---------------------------------------------------------------- fixed limits
 
 // The points of the lines DWDGRA draws (moves and draws of the captured log), in window units.

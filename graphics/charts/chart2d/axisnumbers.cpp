@@ -120,7 +120,18 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
     float t = cur.first_tick_offset + (mode == 4 ? 0.5f * cur.tick_spacing : 0.0f);
     const float factor = cur.step >= 0.0f ? 10.0f : 0.1f;
     const float first_value = decades ? PowerOfTen(Nearest(cur.first_tick)) : cur.first_tick;
-    auto next = [&](float u) { return decades ? u * factor : u + cur.step; };
+    // The value at tick i: on a linear axis the first tick and i - 1 steps added in double
+    // precision, so that a narrow range far from zero does not gather the rounding of each step
+    // ("1.0000019" for 1.000002).
+    const auto tick_value = [&](std::int32_t i) {
+        if (decades) {
+            float u = first_value;
+            for (std::int32_t k = 1; k < i; ++k) u *= factor;
+            return u;
+        }
+        return static_cast<float>(static_cast<double>(cur.first_tick) +
+                                  static_cast<double>(i - 1) * static_cast<double>(cur.step));
+    };
 
     auto text = RefreshTextCopy();
     std::string number(kNumberText, ' ');
@@ -132,9 +143,8 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
     if (!decades && cur.tick_count > 1) {
         const auto alike = [&] {
             std::string before;
-            float u = first_value;
-            for (std::int32_t i = 1; i <= cur.tick_count; ++i, u += cur.step) {
-                AXNUMT(u, type, width, decimals, first, number, length);
+            for (std::int32_t i = 1; i <= cur.tick_count; ++i) {
+                AXNUMT(tick_value(i), type, width, decimals, first, number, length);
                 std::string shown = number.substr(static_cast<std::size_t>(std::max(first, 1) - 1));
                 if (i > 1 && shown == before) return true;
                 before = std::move(shown);
@@ -220,15 +230,14 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
     const auto depth = [&](float length) { return length * std::fabs(sine) + f * text[1] * std::fabs(cosine); };
     std::vector<Placed> placed(static_cast<std::size_t>(std::max(cur.tick_count, 0)));
     std::int32_t anchor = 0;   // the tick whose value is zero, else the first number written
-    float u = first_value;
-    for (std::int32_t i = 1; i <= cur.tick_count; ++i, u = next(u), t += cur.tick_spacing) {
+    for (std::int32_t i = 1; i <= cur.tick_count; ++i, t += cur.tick_spacing) {
         Placed& p = placed[static_cast<std::size_t>(i - 1)];
         p.written = !((i == 1 && !write_first) || (i == cur.tick_count && !write_last));
         if (!p.written) continue;
         const float axis_value = cur.first_tick + static_cast<float>(i - 1) * cur.step;
         if (std::fabs(axis_value) <= 1.0e-4f * std::fabs(cur.step)) anchor = i;
         if (anchor == 0) anchor = i;
-        AXNUMT(u, type, width, decimals, p.first, p.text, p.length);
+        AXNUMT(tick_value(i), type, width, decimals, p.first, p.text, p.length);
         p.x = t;
         p.y = cur.running_offset;
         p.jx = jx;
