@@ -674,6 +674,35 @@ TEST_F(GraphDrawTest, CurvesAreCutToThePlotAreaOfFixedLimits) {
     }
 }
 
+// Large markers on the curves, but the legend's marker no taller than its row: it does not run
+// over the rows of the other curves.
+TEST_F(GraphDrawTest, TheLegendsMarkerStaysInItsRowHoweverLargeTheCurvesMarkers) {
+    for (const float size : {2.0f, 10.0f}) {
+        SCOPED_TRACE(size);
+        TearDown();
+        SetUp();
+        Add({0, 1, 2, 3}, {0.2f, 0.8f, 0.4f, 0.6f}, "FIRST");
+        Add({0, 1, 2, 3}, {0.3f, 0.5f, 0.7f, 0.1f}, "SECOND");
+        Plot().lines_with_markers = true;
+        Plot().marker_size = size;
+        std::int32_t graph = 9;
+        const std::vector<std::string> drawn = DrawnByTheGraph(graph);
+        ASSERT_EQ(graph, 0) << Said();
+        const float cw = Kes().character_width, ch = Kes().character_height;
+        const auto origin = Kes().legend_origin;
+        const auto area = Kes().plot_area;
+        std::size_t near = 0;
+        for (const auto& p : LinePoints(drawn)) {
+            // The legend's sample column, below the plot area.
+            if (p[0] < origin[0] - 0.1f * cw || p[0] > origin[0] + 3.5f * cw || p[1] >= area[2]) continue;
+            ++near;
+            EXPECT_GE(p[1], origin[1] - 1.05f * ch - 0.75f * ch) << p[0] << " " << p[1];
+            EXPECT_LE(p[1], origin[1] + 1.25f * ch) << p[0] << " " << p[1];
+        }
+        EXPECT_GT(near, 0u);
+    }
+}
+
 // On a logarithmic axis with fixed limits a curve holding zeros cannot be drawn; when no curve
 // of the graph can, the graph fails as with free limits instead of showing empty axes.
 TEST_F(GraphDrawTest, AGraphWhoseCurvesAllHoldZerosOnALogAxisFails) {
