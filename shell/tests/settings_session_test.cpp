@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using namespace shelltest;
 
 // Made once for the suite: the cylinder with three sea states, their heave response spectra
-// and a workability criterion.
+// and a workability criterion; removed when the test program ends.
 const fs::path& BaseModel() {
     static const fs::path base = [] {
         const fs::path dir = fs::temp_directory_path() / ("shell_settings_base_" + std::to_string(::getpid()));
@@ -45,6 +45,8 @@ const fs::path& BaseModel() {
                                     " </dev/null >base.txt 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / "base.txt");
+        static const std::string made = dir.string();   // outlives the handler registered after it
+        std::atexit([] { fs::remove_all(made); });
         return dir / "s_model.MOD";
     }();
     return base;
@@ -204,7 +206,6 @@ TEST_F(SettingsSession, EveryPlotFormatDrawsAtTheBoundsOfTheCharacterSize) {
             EXPECT_EQ(closed, 2u) << "both graphs plotted\n" << console_;
         }
     }
-    fs::remove_all(BaseModel().parent_path());
 }
 
 // PLOT on the printer where none is set up fails with the reason alone: no driver error, no
