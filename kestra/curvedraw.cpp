@@ -23,6 +23,7 @@ namespace {
 
 constexpr std::int32_t kPointsPerCall = 10000;   // the most PLOMAR and PLOTAB take at once
 constexpr std::int32_t kMarkAllUpTo = 20;        // longer curves with lines get five markers
+constexpr float kLegendMarkerMost = 2.0f;      // the largest marker size a legend row holds
 
 // A copy of n values of a vector, or false when it cannot be read. Undefined values come out as
 // the chart package's undefined value, which its routines skip; on a logarithmic axis the
@@ -397,8 +398,16 @@ void DWDCUR(std::int32_t curve_id, std::int32_t& status) {
             DrawHistogram(number, legend, x, y, w, slot.fill_type);
         }
         if (legend_line) {
+            // The legend's marker no larger than its row holds, however large the curve's.
+            const bool large = marker > 0 && g.marker_size > kLegendMarkerMost;
+            float xmm = 0, ymm = 0;
+            if (large) {
+                MMLENG("NDC", xmm, ymm);
+                MSIZE(xmm * kLegendMarkerMost);
+            }
             LINE(legend_x, legend_y, 0);
             slot.curve_type == 1 ? TABLEG(line, marker, legend) : HistogramLegend(slot.fill_type, legend);
+            if (large) MSIZE(xmm * g.marker_size);
         }
         break;
     case 11:

@@ -173,32 +173,45 @@ void DrawCompanyName(float left, float right, float y, float z) {
     DWWMTX(0, at, y, z, &text, 1, status, static_cast<std::int32_t>(shown));
 }
 
-// The title block in the reserved display (window 0..1 on both axes).
+// The title block in the reserved display (window 0..1 on both axes). Characters too wide for
+// the title and the date side by side (three blanks between, as a device's own font may run a
+// little wider, and one at each end) are made smaller for the block, so that the two never run
+// together.
 void DrawTitleBlock() {
-    const KestraState& s = Kes();
-    const float cw = s.character_width, ch = s.character_height;
-    const float z = (s.current_window[4] + s.current_window[5]) / 2;
-    const float y = 1 - 1.1f * ch;
-    float x = cw;
-    std::int32_t status = 0;
-    if (std::string_view(s.title_options).find("ZEV") != std::string_view::npos) {
-        float box[4] = {};
-        DWDZEV("UL", cw, 1 - 0.1f * ch, "H", 1.3f * ch, box[0], box[1], box[2], box[3], status);
-        x = box[1] + cw;
-    }
+    KestraState& s = Kes();
+    const float saved_width = s.character_width, saved_height = s.character_height;
     const std::string title = TitleText();
     const auto title_length = static_cast<float>(Trimmed(title).size());
+    const auto date_length = static_cast<float>(Trimmed(DateText()).size());
+    const bool logo = std::string_view(s.title_options).find("ZEV") != std::string_view::npos;
+    // The logo takes about four characters of the line.
+    const float needed = (title_length + date_length + 5 + (logo ? 5.0f : 0.0f)) * s.character_width;
+    if (needed > 1.0f) DWSCHS("RELATIVE", 1.0f / needed);
+    const float cw = s.character_width, ch = s.character_height;
+    const float z = (s.current_window[4] + s.current_window[5]) / 2;
+    const float y = 1 - 1.1f * saved_height;
+    float x = cw;
+    std::int32_t status = 0;
+    if (logo) {
+        float box[4] = {};
+        DWDZEV("UL", cw, 1 - 0.1f * saved_height, "H", 1.3f * ch, box[0], box[1], box[2], box[3], status);
+        x = box[1] + cw;
+    }
     if (title_length > 0) DWWMTX(0, x, y, z, &title, 1, status, kTitleTextLength);
     const std::string date = DateText();
-    const auto date_length = static_cast<float>(Trimmed(date).size());
     const float date_x = 1 - (date_length + 1) * cw;
     if (date_length > 0) DWWMTX(0, date_x, y, z, &date, 1, status, kDateTextLength);
     DrawCompanyName(title_length > 0 ? x + (title_length + 1) * cw : cw,
                     date_length > 0 ? date_x - cw : 1 - cw, y, z);
     if (TitleBlockWanted()) {
-        const float rule = 1 - 1.5f * ch;
+        const float rule = 1 - 1.5f * saved_height;
         const float xs[2] = {0, 1}, ys[2] = {rule, rule}, zs[2] = {z, z};
         DWDLIN(0, xs, ys, zs, 1, status);
+    }
+    if (needed > 1.0f) {
+        s.character_width = saved_width;
+        s.character_height = saved_height;
+        CSIZES(saved_width, saved_height);
     }
 }
 

@@ -205,20 +205,27 @@ Layout PieLayout(const std::array<float, 6>& win, float cw, float ch, const Titl
 }
 
 // The plot area of an axes graph with room for the axis titles, the titles and the legend and
-// text boxes, defined as the page; while it does not fit the characters are made smaller (size,
-// cw and ch follow). False when ten reductions do not make it fit: the size is then as it was.
-bool AxesLayout(const Graph& g, const std::array<float, 6>& win, const LegendSize& legend, const Titles& titles,
-                float size0, float& size, float& cw, float& ch, Layout& l) {
+// text boxes, defined as the page; while it does not fit, or the legend and the text box below
+// the graph would touch, or an axis title is longer than its axis, the characters are made
+// smaller (size, cw, ch and the legend's widths follow). False when ten reductions do not make it
+// fit: the size is then as it was.
+bool AxesLayout(const Graph& g, Kind kind, const std::array<float, 6>& win, LegendSize& legend,
+                const Titles& titles, float size0, float& size, float& cw, float& ch, Layout& l) {
     const KestraState& s = Kes();
     const float wxl = win[0], wxh = win[1], wyl = win[2], wyh = win[3];
     const std::int32_t texts = g.text_count;
     if (legend.lines > 0 || texts > 0)
         l.side = legend.lines > 7 || texts > 8 ? LegendSide::kRight : LegendSide::kBelow;
-    const float m = std::max(legend.width, legend.text_width);
+    // The legend and text widths in characters, for whatever size the characters take.
+    const float legend_chars = legend.width / cw, text_chars = legend.text_width / cw;
+    const float x_title = Len(g.axes[0].title), y_title = Len(g.axes[1].title);
     const bool adjust = g.adjust == 1;
     const auto nt = static_cast<float>(titles.lines.size());
     for (int reductions = 0;; ++reductions) {
         bool fits = false;
+        legend.width = legend_chars * cw;
+        legend.text_width = text_chars * cw;
+        const float m = std::max(legend.width, legend.text_width);
         l.xl = wxl + 2 * ch;
         if (adjust) {
             if (!Trimmed(g.axes[1].title).empty()) l.xl += 2 * ch;
@@ -244,6 +251,12 @@ bool AxesLayout(const Graph& g, const std::array<float, 6>& win, const LegendSiz
                 if (l.side == LegendSide::kBelow) l.yl += adjust ? ch * legend_rows : 9 * ch;
             }
             fits = l.yl < l.yt;
+            // Nothing runs into anything else: the legend and the text box below the graph side
+            // by side, a character apart; the axis titles within their axes.
+            if (l.side == LegendSide::kBelow && legend.lines > 0 && texts > 0)
+                fits = fits && wxl + 5 * cw + legend.width <= wxh - legend.text_width - 4 * cw;
+            if (kind != Kind::kSurface)
+                fits = fits && x_title * cw <= l.xh - l.xl && y_title * cw <= l.yt - l.yl;
         }
         if (fits) {
             DEFPAG(l.yl, l.yt, 2);
@@ -409,13 +422,13 @@ void DWDGRA(std::int32_t& status) {
     }
 
     float cw = s.character_width, ch = s.character_height;
-    const LegendSize legend = kind == Kind::kOrdinary ? MeasureLegend(g, cw) : LegendSize{};
+    LegendSize legend = kind == Kind::kOrdinary ? MeasureLegend(g, cw) : LegendSize{};
     const Titles titles = CentredTitles(s);
 
     Layout l;
     if (kind == Kind::kPie) {
         l = PieLayout(win, cw, ch, titles);
-    } else if (!AxesLayout(g, win, legend, titles, size0, size, cw, ch, l) ||
+    } else if (!AxesLayout(g, kind, win, legend, titles, size0, size, cw, ch, l) ||
                !DefineAxes(g, kind, axes, limits, steps)) {
         status = 1;
         return;

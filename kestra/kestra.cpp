@@ -251,7 +251,7 @@ void DWINIT(std::string_view program_name, std::string_view program_version,
     s.plot_prefix = Fixed("", 72);
     const bool blank_inside = Trimmed(program_name).find(' ') != std::string_view::npos;
     s.plot_name = Fixed(blank_inside ? "KESTRA" : program_name, 72);
-    s.company_name = Fixed("", kTitleLength);
+    s.company_name = Fixed("", kCompanyNameLength);
     s.titles = KestraState::BlankTitles();
     s.program_name = Fixed(program_name, 50);
     s.program_version = Fixed(program_version, 50);

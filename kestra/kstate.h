@@ -24,6 +24,7 @@ constexpr int kCurveSlots = kGraphCurves;
 constexpr int kTextLines = 20;
 constexpr int kTextLineLength = 26;
 constexpr int kTitleLength = 60;
+constexpr int kCompanyNameLength = 80;   // as the settings store keeps it
 constexpr int kNameLength = 40;
 constexpr int kDeviceListRoom = 10;
 constexpr int kColourRoom = 256;
@@ -198,7 +199,7 @@ struct KestraState {
     float character_width = 0, character_height = 0;
     std::string program_name = std::string(50, ' ');
     std::string program_version = std::string(50, ' ');
-    std::string company_name = std::string(kTitleLength, ' ');
+    std::string company_name = std::string(kCompanyNameLength, ' ');
     std::string title_options = std::string(kTitleLength, ' ');
     std::array<std::string, 8> titles = BlankTitles();
     std::int32_t plot_unit = 0;

@@ -169,7 +169,7 @@ void DWGSET(std::int32_t& status) {
     s.colour_on_hardcopy = Int("PLOT COLOUR ");
     s.plot_prefix = Text("FIL PLO PRFX", 72);
     s.plot_name = Text("FIL PLO NAME", 72);
-    s.company_name = Text("COMPANY NAME", kTitleLength);
+    s.company_name = Text("COMPANY NAME", kCompanyNameLength);
     s.draw_frame = Int("DRAW FRAME");
 
     const std::int32_t font = Int("DRAW FONT");

@@ -222,6 +222,28 @@ TEST_F(CycleTest, TheCompanyNameStaysBetweenTheTitleAndTheDate) {
     }
 }
 
+// Characters too wide for the title and the date side by side are made smaller for the title
+// block: the two keep three blanks between them, and the date ends a character from the right.
+TEST_F(CycleTest, TheTitleAndTheDateNeverRunTogether) {
+    for (const char* options : {"TARVO PROG VERS DATE", "ZEV TARVO PROG VERS TIME"}) {
+        SCOPED_TRACE(options);
+        TearDown();
+        SetUp();
+        Start(options);
+        Kes().character_size_factor = 3.0f;
+        Cycle();
+        const auto placed = Placed(capture::Log());
+        ASSERT_EQ(placed.size(), 2u);
+        const auto& [title_x, title] = placed[0];
+        const auto& [date_x, date] = placed[1];
+        const auto date_length = static_cast<float>(Trimmed(date).size());
+        const float cw = (1 - date_x) / (date_length + 1);   // the width the block was drawn in
+        EXPECT_GE(date_x, title_x + static_cast<float>(Trimmed(title).size() + 3) * cw - 1e-3f) << title << " / " << date;
+        EXPECT_GE(title_x, 0.0f);
+        EXPECT_NEAR(Kes().character_width, 0.03f, 1e-4f) << "the graph keeps its size";
+    }
+}
+
 TEST_F(CycleTest, TheTitleStartsOneCharacterRightOfTheLogo) {
     Start("ZEV TARVO");
     Cycle();

@@ -283,6 +283,37 @@ TEST_F(GraphDrawTest, ASmallDisplayKeepsTheReducedCharacterSize) {
     EXPECT_NEAR(std::log(size) / std::log(0.8f), std::round(std::log(size) / std::log(0.8f)), 1e-3);
 }
 
+// Characters three times the usual size: the sizes come down until nothing runs into anything
+// else, the legend and the text box side by side below the graph and each axis title within
+// its axis; the user is told.
+TEST_F(GraphDrawTest, LargeCharactersComeDownUntilLegendTextsAndTitlesHaveRoom) {
+    Kes().displays[1][2].character_size = 3.0f;
+    const std::string legend = "1:  HEAVE  Dir=0.0  SEA1", text = "Identical parameters";
+    Add({0, 1, 2}, {0, 1, 0.5f}, legend);
+    Add({0, 1, 2}, {0.2f, 0.8f, 0.4f}, "2:  HEAVE  Dir=0.0  SEA2");
+    std::vector<std::string> lines = {text, "Depth 0.0"};
+    std::int32_t n = 2;
+    DWOPTX("PUT", n, lines.data(), 26);
+    std::string y_title = "Energy density ((l**2)*s)";
+    DWOATI("PUT", "Y", y_title);
+    Said();
+    float cw = 0, ch = 0;
+    std::array<float, 6> win{};
+    ASSERT_EQ(Draw([&] {
+                  cw = Kes().character_width;
+                  ch = Kes().character_height;
+                  win = Kes().current_window;
+              }),
+              0);
+    EXPECT_NE(Said().find("Viewport is too small - adjusting character size."), std::string::npos);
+    const auto area = Kes().plot_area;
+    const float legend_right = Kes().legend_origin[0] + (static_cast<float>(legend.size()) + 4) * cw + cw;
+    const float text_left = win[1] - static_cast<float>(text.size()) * cw - 4 * cw;
+    EXPECT_LE(legend_right + cw, text_left + 1e-5f) << "the legend box runs into the text box";
+    EXPECT_LE(static_cast<float>(y_title.size()) * cw, area[3] - area[2] + 1e-5f) << "the y title is longer than its axis";
+    EXPECT_GT(ch, 0.0f);
+}
+
 // ---------------------------------------------------------------- curves
 
 TEST_F(GraphDrawTest, DefaultsFollowTheCurveOrdinal) {
@@ -561,6 +592,20 @@ TEST_F(GraphDrawTest, NearlyConstantDataGetsNumbersThatTellTheTicksApart) {
     EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end()) << testing::PrintToString(numbers);
 }
 
+// Levels a millionth apart near 1: each tick's number is its own value (the first tick and the
+// steps added in double precision), not the rounding the steps gather in single precision.
+TEST_F(GraphDrawTest, NumbersOfANarrowRangeFarFromZeroShowTheirTicksValues) {
+    Add({0, 1, 2}, {1.0f, 1.0f, 1.0f}, "A");
+    Add({0, 1, 2}, {1.000001f, 1.000001f, 1.000001f}, "B");
+    Add({0, 1, 2}, {1.000002f, 1.000002f, 1.000002f}, "C");
+    EXPECT_EQ(Draw(), 0);
+    std::vector<std::string> numbers;
+    for (const std::string& t : CapturedTexts())
+        if (t.rfind("1.00000", 0) == 0) numbers.push_back(t.substr(0, 9));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1.0000000", "1.0000010", "1.0000020"}))
+        << testing::PrintToString(CapturedTexts());
+}
+
 // ---------------------------------------------------------------- fixed limits
 
 // The points of the lines DWDGRA draws (moves and draws of the captured log), in window units.
@@ -626,6 +671,35 @@ TEST_F(GraphDrawTest, CurvesAreCutToThePlotAreaOfFixedLimits) {
             inside += p[0] > area[0] + slack && p[1] > area[2] + slack && p[0] < area[1] - slack && p[1] < area[3] - slack;
         }
         EXPECT_GT(inside, 0u) << "the part inside is drawn";
+    }
+}
+
+// Large markers on the curves, but the legend's marker no taller than its row: it does not run
+// over the rows of the other curves.
+TEST_F(GraphDrawTest, TheLegendsMarkerStaysInItsRowHoweverLargeTheCurvesMarkers) {
+    for (const float size : {2.0f, 10.0f}) {
+        SCOPED_TRACE(size);
+        TearDown();
+        SetUp();
+        Add({0, 1, 2, 3}, {0.2f, 0.8f, 0.4f, 0.6f}, "FIRST");
+        Add({0, 1, 2, 3}, {0.3f, 0.5f, 0.7f, 0.1f}, "SECOND");
+        Plot().lines_with_markers = true;
+        Plot().marker_size = size;
+        std::int32_t graph = 9;
+        const std::vector<std::string> drawn = DrawnByTheGraph(graph);
+        ASSERT_EQ(graph, 0) << Said();
+        const float cw = Kes().character_width, ch = Kes().character_height;
+        const auto origin = Kes().legend_origin;
+        const auto area = Kes().plot_area;
+        std::size_t near = 0;
+        for (const auto& p : LinePoints(drawn)) {
+            // The legend's sample column, below the plot area.
+            if (p[0] < origin[0] - 0.1f * cw || p[0] > origin[0] + 3.5f * cw || p[1] >= area[2]) continue;
+            ++near;
+            EXPECT_GE(p[1], origin[1] - 1.05f * ch - 0.75f * ch) << p[0] << " " << p[1];
+            EXPECT_LE(p[1], origin[1] + 1.25f * ch) << p[0] << " " << p[1];
+        }
+        EXPECT_GT(near, 0u);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "database/dalib/dalib.h"
 #include "eflib/eflib.h"
 #include "kestra/kestra.h"
+#include "platform/win/printer.h"
 #include "shell/callbacks/callbacks.h"
 #include "support/messag/messag.h"
 #include "wendix/model/bridge.h"
@@ -22,6 +23,8 @@ namespace {
 // Elements read at first from an array setting: a display remembers a few names or numbers.
 constexpr std::int32_t kFirstRead = 8;
 constexpr std::size_t kName = 72;
+// The device code of the printer.
+constexpr std::int32_t kPrinterDevice = 6;
 
 std::string_view Trimmed(std::string_view text) {
     const std::size_t end = text.find_last_not_of(' ');
@@ -62,6 +65,21 @@ std::int32_t Held(std::vector<T>& values, Get get) {
         get(capacity, n, values.data(), missing);
     }
     return std::max(n, 0);
+}
+
+// Whether the plot device can take the plot: on the printer only when one is set up, which is
+// said where it is not (the device would fail only after the drawing had begun).
+bool PlotDeviceReady() {
+    std::int32_t device = 0;
+    DAGEIC("PLOT DEVICE ", device);
+    win::PrinterSetting printer;
+    std::string reason;
+    if (device % 100 != kPrinterDevice || win::ReadPrinterSetting(printer, reason)) return true;
+    MSGPUT("WINDOWS-PRINTER: " + reason + " in");
+    MSGATX(1, win::ProfilePath());
+    MSGPUT("Nothing is printed until a printer is set up.");
+    MSGUSE(2);
+    return false;
 }
 
 // Puts one remembered value back into the data buffer; status 1 when the put fails.
@@ -139,15 +157,20 @@ std::span<const PcReplayItem> Table() {
 void Replay(std::string_view action, bool plot, std::int32_t& status) {
     std::string origin(20, ' ');
     DAGETC("DISPLAY ORIGIN", origin);
-    if (Trimmed(origin) == "EFLIB") return EFCPLO(action, status);
+    const bool environment = Trimmed(origin) == "EFLIB";
     std::string recorded(60, ' ');
     DAGETC("DISPLAY ACTION", recorded);
-    if (Trimmed(recorded).empty()) {
+    if (!environment && Trimmed(recorded).empty()) {
         MSGPUT("No display has been performed");
         MSGUSE(2);
         status = 1;
         return;
     }
+    if (plot && !PlotDeviceReady()) {
+        status = 1;
+        return;
+    }
+    if (environment) return EFCPLO(action, status);
     if (plot) DACHIC("DISP DESTINA", 2);
     const bool earlier = !displayed_in_session;
     AICLBF();

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using namespace shelltest;
 
 // Made once for the suite: the cylinder with three sea states, their heave response spectra
-// and a workability criterion.
+// and a workability criterion; removed when the test program ends.
 const fs::path& BaseModel() {
     static const fs::path base = [] {
         const fs::path dir = fs::temp_directory_path() / ("shell_settings_base_" + std::to_string(::getpid()));
@@ -45,6 +45,8 @@ const fs::path& BaseModel() {
                                     " </dev/null >base.txt 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / "base.txt");
+        static const std::string made = dir.string();   // outlives the handler registered after it
+        std::atexit([] { fs::remove_all(made); });
         return dir / "s_model.MOD";
     }();
     return base;
@@ -134,6 +136,41 @@ TEST_F(SettingsSession, EverySettingAtItsBoundsGivesPagesAndGraphsOrIsRefusedWhe
          "It must be > 0 and <= 10.", "", 1},
         {"plot page least", "SET PLOT PAGE-SIZE A1\n", "", ""},
         {"plot page largest", "SET PLOT PAGE-SIZE A5\n", "", ""},
+        {"line and marker of the first curve", "SET GRAPH LINE-OPTIONS LINE-TYPE 1 DOTTED\n"
+                                               "SET GRAPH LINE-OPTIONS MARKER-TYPE 1 STAR\n", "", ""},
+        {"line and marker of the second curve", "SET GRAPH LINE-OPTIONS LINE-TYPE 2 BLANK\n"
+                                                "SET GRAPH LINE-OPTIONS MARKER-TYPE 2 CROSS\n", "", ""},
+        {"line and marker of the last curve", "SET GRAPH LINE-OPTIONS LINE-TYPE 20 DASHED\n"
+                                              "SET GRAPH LINE-OPTIONS MARKER-TYPE 20 NABLA\n", "", ""},
+        {"line past the last curve", "SET GRAPH LINE-OPTIONS LINE-TYPE 21 DASHED\n",
+         "Line Number: 21 is too large. It must be >= 1 and <= 20.", "", 1},
+        // Every number format on both axes, over large and negative values.
+        {"exponential numbers", "SET GRAPH XAXIS-ATTRIBUTES DECIMAL-FORMAT EXPONENTIAL\n"
+                                "SET GRAPH YAXIS-ATTRIBUTES DECIMAL-FORMAT EXPONENTIAL\n", "", ""},
+        {"fixed-point numbers", "SET GRAPH XAXIS-ATTRIBUTES DECIMAL-FORMAT FIXED\n"
+                                "SET GRAPH YAXIS-ATTRIBUTES DECIMAL-FORMAT FIXED\n"
+                                "SET GRAPH YAXIS-ATTRIBUTES LIMITS FIXED -5E6 2E7\n", "", ""},
+        {"general numbers", "SET GRAPH XAXIS-ATTRIBUTES DECIMAL-FORMAT GENERAL\n"
+                            "SET GRAPH YAXIS-ATTRIBUTES DECIMAL-FORMAT GENERAL\n"
+                            "SET GRAPH YAXIS-ATTRIBUTES LIMITS FIXED 0.0000123 0.0000124\n", "", ""},
+        {"whole numbers", "SET GRAPH XAXIS-ATTRIBUTES DECIMAL-FORMAT INTEGER\n"
+                          "SET GRAPH YAXIS-ATTRIBUTES DECIMAL-FORMAT INTEGER\n"
+                          "SET GRAPH YAXIS-ATTRIBUTES LIMITS FIXED 1E4 1E13\n", "", ""},
+        {"z axis reversed", "SET GRAPH ZAXIS-ATTRIBUTES LIMITS FIXED 5 1\n", "", kLog},
+        {"portrait pages", "SET PRINT PAGE-ORIENTATION PORTRAIT\n", "", ""},
+        {"landscape pages", "SET PRINT PAGE-ORIENTATION LANDSCAPE\n", "", ""},
+        {"company name of the longest", "SET COMPANY-NAME '" + std::string(72, 'C') + "'\n",
+         "The company name has 72 characters", ""},
+        {"titles of the longest", "SET TITLE '" + std::string(80, 'T') + "' '" + std::string(80, 'U') + "' '" +
+                                      std::string(80, 'V') + "' '" + std::string(80, 'W') + "'\n",
+         "Title line 1 has 80 characters: a graph shows the first 60 of them.", ""},
+        {"periods", "DEFINE PRESENTATION-OPTION SINGLE PERIOD PHASE-AMPLITUDE DEGREES FIRST-DIRECTION\n", "", ""},
+        {"wave lengths", "DEFINE PRESENTATION-OPTION SINGLE WAVE-LENGTH REAL-IMAGINARY RADIANS FIRST-DIRECTION\n",
+         "", ""},
+        {"encounter frequencies",
+         "DEFINE PRESENTATION-OPTION SINGLE ENCOUNTER-FREQUENCY AMPLITUDE DEGREES FIRST-DIRECTION\n", "", ""},
+        {"ordinary frequencies",
+         "DEFINE PRESENTATION-OPTION SINGLE ORDINARY-FREQUENCY PHASE-AMPLITUDE RADIANS FIRST-DIRECTION\n", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +183,57 @@ TEST_F(SettingsSession, EverySettingAtItsBoundsGivesPagesAndGraphsOrIsRefusedWhe
         if (c.code == 0) EXPECT_TRUE(fs::exists(dir_ / "s_heave.svg")) << console_;
         fs::remove(dir_ / "s_heave.svg");
     }
-    fs::remove_all(BaseModel().parent_path());
+}
+
+// Each plot file format takes the graphs at the largest and the least characters.
+TEST_F(SettingsSession, EveryPlotFormatDrawsAtTheBoundsOfTheCharacterSize) {
+    for (const char* format : {"TARVO-NEUTRAL", "POSTSCRIPT", "HPGL-7550", "HPGL-2", "CGM-BINARY", "SVG"}) {
+        for (const char* size : {"RELATIVE 3", "RELATIVE 0.25"}) {
+            SCOPED_TRACE(std::string(format) + " " + size);
+            EXPECT_EQ(Typed(std::string("SET DRAWING FONT-SIZE ") + size + "\nSET PLOT FORMAT " + format +
+                            "\nSET PLOT FILE s_ format\n"
+                            "DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )\nPLOT\n"
+                            "DISPLAY RESPONSE-SPECTRUM ( ONLY 1 2 3 )\nPLOT\n"),
+                      0)
+                << console_;
+            EXPECT_TRUE(Said("Your QUILLANE session is terminated")) << console_;
+            for (const char* end : {"SYSTEM ERROR", "ILLEGAL USE", "WALKBACK", "VOXA ERROR", "PROGRAMMING ERROR"})
+                EXPECT_FALSE(Said(end)) << end << "\n" << console_;
+            std::size_t closed = 0;
+            for (std::size_t at = console_.find("Closed plot file: s_format"); at != std::string::npos;
+                 at = console_.find("Closed plot file: s_format", at + 1))
+                ++closed;
+            EXPECT_EQ(closed, 2u) << "both graphs plotted\n" << console_;
+        }
+    }
+}
+
+// PLOT on the printer where none is set up fails with the reason alone: no driver error, no
+// word of a plot flushed to a printer.
+TEST_F(SettingsSession, PlotOnThePrinterWithoutOneFailsWithTheReason) {
+    const fs::path data = fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder";
+    std::ofstream(dir_ / "plot.cmd") << "FILE READ WAMIT-RESULTS " << data.string() << "/ cylinder\n"
+                                     << "SET PLOT FORMAT WINDOWS-PRINTER\n"
+                                     << "DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )\n"
+                                     << "PLOT\n"
+                                     << "FILE EXIT\n";
+    // A profile folder of the test's own, without a printer setting.
+    const char* was = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = was != nullptr ? was : "";
+    ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    const int code = Run("p_", "plot.cmd");
+    if (was != nullptr) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+    const std::string console = ReadFile(dir_ / "p_console.txt");
+    EXPECT_NE(code, 0) << console;
+    const std::string reason = "WINDOWS-PRINTER: no printer is set up";
+    const std::size_t at = console.find(reason);
+    ASSERT_NE(at, std::string::npos) << console;
+    EXPECT_EQ(console.find(reason, at + 1), std::string::npos) << "said once\n" << console;
+    EXPECT_NE(console.find("Nothing is printed until a printer is set up."), std::string::npos) << console;
+    EXPECT_NE(console.find("line 4: PLOT"), std::string::npos) << "the PLOT fails\n" << console;
+    for (const char* not_said : {"VOXA ERROR", "Plot flushed to printer", "Online printer connected"})
+        EXPECT_EQ(console.find(not_said), std::string::npos) << not_said << "\n" << console;
 }
 
 }  // namespace

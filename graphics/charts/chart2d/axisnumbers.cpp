@@ -120,7 +120,18 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
     float t = cur.first_tick_offset + (mode == 4 ? 0.5f * cur.tick_spacing : 0.0f);
     const float factor = cur.step >= 0.0f ? 10.0f : 0.1f;
     const float first_value = decades ? PowerOfTen(Nearest(cur.first_tick)) : cur.first_tick;
-    auto next = [&](float u) { return decades ? u * factor : u + cur.step; };
+    // The value at tick i: on a linear axis the first tick and i - 1 steps added in double
+    // precision, so that a narrow range far from zero does not gather the rounding of each step
+    // ("1.0000019" for 1.000002).
+    const auto tick_value = [&](std::int32_t i) {
+        if (decades) {
+            float u = first_value;
+            for (std::int32_t k = 1; k < i; ++k) u *= factor;
+            return u;
+        }
+        return static_cast<float>(static_cast<double>(cur.first_tick) +
+                                  static_cast<double>(i - 1) * static_cast<double>(cur.step));
+    };
 
     auto text = RefreshTextCopy();
     std::string number(kNumberText, ' ');
@@ -132,9 +143,8 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
     if (!decades && cur.tick_count > 1) {
         const auto alike = [&] {
             std::string before;
-            float u = first_value;
-            for (std::int32_t i = 1; i <= cur.tick_count; ++i, u += cur.step) {
-                AXNUMT(u, type, width, decimals, first, number, length);
+            for (std::int32_t i = 1; i <= cur.tick_count; ++i) {
+                AXNUMT(tick_value(i), type, width, decimals, first, number, length);
                 std::string shown = number.substr(static_cast<std::size_t>(std::max(first, 1) - 1));
                 if (i > 1 && shown == before) return true;
                 before = std::move(shown);
@@ -148,9 +158,11 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
         }
     }
 
-    // Numbers running along the axis that would not fit between the ticks are turned.
+    // Numbers running along the axis that would not fit between the ticks are turned; on a
+    // graph's y axis, where turned numbers would push the axis title off the drawing, they are
+    // thinned instead (below).
     bool turned = false;
-    if (std::fabs(text[4]) < 0.05f) {
+    if (std::fabs(text[4]) < 0.05f && !(cur.origin && cur.axis == 2)) {
         float last_value = 0.0f;
         if (decades) {
             last_value = first_value;
@@ -218,15 +230,14 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
     const auto depth = [&](float length) { return length * std::fabs(sine) + f * text[1] * std::fabs(cosine); };
     std::vector<Placed> placed(static_cast<std::size_t>(std::max(cur.tick_count, 0)));
     std::int32_t anchor = 0;   // the tick whose value is zero, else the first number written
-    float u = first_value;
-    for (std::int32_t i = 1; i <= cur.tick_count; ++i, u = next(u), t += cur.tick_spacing) {
+    for (std::int32_t i = 1; i <= cur.tick_count; ++i, t += cur.tick_spacing) {
         Placed& p = placed[static_cast<std::size_t>(i - 1)];
         p.written = !((i == 1 && !write_first) || (i == cur.tick_count && !write_last));
         if (!p.written) continue;
         const float axis_value = cur.first_tick + static_cast<float>(i - 1) * cur.step;
         if (std::fabs(axis_value) <= 1.0e-4f * std::fabs(cur.step)) anchor = i;
         if (anchor == 0) anchor = i;
-        AXNUMT(u, type, width, decimals, p.first, p.text, p.length);
+        AXNUMT(tick_value(i), type, width, decimals, p.first, p.text, p.length);
         p.x = t;
         p.y = cur.running_offset;
         p.jx = jx;
@@ -239,12 +250,13 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
         // hang below it) is set above the start, as at a box axis's corner.
         const bool graph_corner = cur.origin && cur.axis == 2 && i == 1 &&
                                   std::fabs(cur.first_tick_offset) <= 1.0e-3f * std::fabs(cur.length);
+        const bool low_corner = (cur.corner & 1) != 0 && i == 1;
         const bool at_corner =
             graph_corner || (placement != Placement::kAcross &&
-                             ((cur.corner == 1 && i == 1) || (cur.corner == 2 && i == cur.tick_count)));
+                             (low_corner || ((cur.corner & 2) != 0 && i == cur.tick_count)));
         if (at_corner) {
             // Set away from the corner, half a character clear of it.
-            const float away = (graph_corner || cur.corner == 1) == (cur.length >= 0.0f) ? 1.0f : -1.0f;
+            const float away = (graph_corner || low_corner) == (cur.length >= 0.0f) ? 1.0f : -1.0f;
             if (placement == Placement::kAlong) {
                 p.jx = away * cosine > 0.0f ? 0.0f : 1.0f;
                 p.x += away * 0.5f * text[0];
@@ -260,22 +272,25 @@ void NumberAxis(std::int32_t routine, std::int32_t type, std::int32_t width,
 
     // Numbers of neighbouring ticks that would touch: only every second, fifth, tenth ... tick
     // is numbered, counted from the zero tick (or the first number), so that every two numbers
-    // drawn stay half a character apart. Two boxes of the same direction are apart when they are
-    // along the text or across it.
+    // drawn stay apart: a character's width between two numbers on one line (less reads as one
+    // number, "0.0E+001.0E+14"), half a character between lines. Two boxes of the same direction
+    // are apart when they are along the text or across it.
     const float gap = 0.5f * std::fabs(text[0]);
     const float height = f * std::fabs(text[1]);
     const auto apart = [&](const Placed& a, const Placed& b) {
         const float dx = b.cx - a.cx, dy = b.cy - a.cy;
-        return std::fabs(dx * cosine + dy * sine) >= 0.5f * (std::fabs(a.length) + std::fabs(b.length)) + gap ||
+        return std::fabs(dx * cosine + dy * sine) >= 0.5f * (std::fabs(a.length) + std::fabs(b.length)) + 2.0f * gap ||
                std::fabs(dy * cosine - dx * sine) >= height + gap;
     };
     const auto numbered = [&](std::int32_t i, std::int32_t every) {
         return placed[static_cast<std::size_t>(i - 1)].written && (i - anchor) % every == 0;
     };
-    // (A surface box axis's frame is a projection, in which these boxes are not the drawn ones:
-    // its numbers are all kept.)
+    // (A surface box axis's frame is a projection, in which these boxes are not the drawn ones
+    // but distances along one line keep their ratios: its numbers are thinned only where they
+    // run along the axis.)
     std::int32_t every = 1;
-    for (std::int32_t scale = 1; cur.origin && every < cur.tick_count; scale *= 10) {
+    const bool thinned = cur.origin || placement == Placement::kAlong;
+    for (std::int32_t scale = 1; thinned && every < cur.tick_count; scale *= 10) {
         bool found = false;
         for (const std::int32_t m : {1, 2, 5}) {
             every = m * scale;

@@ -75,8 +75,9 @@ struct CurrentAxis {
     std::int32_t tick_count = 0;
     float running_offset = 0.0f;
     float outward = 0.0f;                          // +1 or -1
-    // A surface box axis whose low (1) or high (2) end is the corner where another box axis's
-    // numbers end too: the number there is set away from the corner. 0 for a 2D axis.
+    // The ends of a surface box axis that are corners where another box axis's numbers end too,
+    // low (1), high (2) or both (3): the number there is set away from the corner. 0 for a 2D
+    // axis.
     std::int32_t corner = 0;
     VxMatrix matrix{};
     // Per axis [1..3] and side [1..2]: the running offset the last axis there was left with, and

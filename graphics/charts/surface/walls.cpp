@@ -335,9 +335,25 @@ void AXIS3(std::int32_t iaxis) {
     bool reversed = false;
     float side = 1.0f;
     std::int32_t corner = 0;
-    if (k == 3) {
-        // 4. A vertical edge at x-end m and y-end l.
-        std::size_t l = 0, m = 0;
+    // The end of the other horizontal axis at which the edge of horizontal axis a lies (on the
+    // floor, or on the top for a negative axis), and whether the edge is taken from inside.
+    const auto edge_end = [&](std::int32_t a, bool top, bool& inside) {
+        const auto& other = a == 1 ? dy : dx;
+        const float mo = other[1], oo = other[2];
+        std::size_t t = 0;
+        inside = false;
+        if (mo * oo >= 0.0f) {
+            t = mo >= 0.0f ? 2 : 1;
+        } else {
+            t = std::fabs(mo) < std::fabs(oo) ? 1 : 2;
+            inside = top;
+        }
+        std::size_t e = dz[1] < 0.0f ? 3 - t : t;
+        if (top) e = 3 - e;
+        return e;
+    };
+    // The vertical edge of the z axis (or of -z when opposite): at x-end m and y-end l.
+    const auto vertical_edge = [&](bool opposite, std::size_t& m, std::size_t& l) {
         if ((dx[1] >= 0.0f) == (dx[2] >= 0.0f)) {
             l = dx[1] >= 0.0f ? 1 : 2;
             m = dy[l] <= 0.0f ? 1 : 2;
@@ -345,10 +361,24 @@ void AXIS3(std::int32_t iaxis) {
             m = dy[1] <= 0.0f ? 1 : 2;
             l = dx[m] >= 0.0f ? 1 : 2;
         }
-        if (neg) {
+        if (opposite) {
             m = 3 - m;
             l = 3 - l;
         }
+    };
+    // The floor edges of the x and y axes and the foot of the z axis's edge: where x at y-end
+    // x_at and y at x-end y_at meet, and where the vertical edge stands (x-end zm, y-end zl).
+    bool unused = false;
+    const std::size_t x_at = edge_end(1, false, unused), y_at = edge_end(2, false, unused);
+    std::size_t zm = 0, zl = 0;
+    vertical_edge(false, zm, zl);
+    if (k == 3) {
+        // 4. A vertical edge at x-end m and y-end l.
+        std::size_t l = 0, m = 0;
+        vertical_edge(neg, m, l);
+        // Its foot is a corner where the numbers of the x or the y axis end when that axis's
+        // floor edge runs through it: the lowest number is set away from it.
+        if (x_at == l || y_at == m) corner = 1;
         XLAT3(sx * edge_x[m], sy * edge_y[l], sz * edge_z[1]);
         ROTAD(-90.0f, 2);
         const float bx = dx[m], cy = dy[l];
@@ -367,29 +397,15 @@ void AXIS3(std::int32_t iaxis) {
         // 5. A horizontal edge at z-end l and at end u of the other horizontal axis.
         const std::size_t l = neg ? 2 : 1;
         side = neg ? 1.0f : -1.0f;
-        // The end u of the other horizontal axis at which the edge of axis a lies, and whether
-        // the edge is taken from inside.
-        const auto edge_end = [&](std::int32_t a, bool& inside) {
-            const auto& other = a == 1 ? dy : dx;
-            const float mo = other[1], oo = other[2];
-            std::size_t t = 0;
-            inside = false;
-            if (mo * oo >= 0.0f) {
-                t = mo >= 0.0f ? 2 : 1;
-            } else {
-                t = std::fabs(mo) < std::fabs(oo) ? 1 : 2;
-                inside = neg;
-            }
-            std::size_t e = dz[1] < 0.0f ? 3 - t : t;
-            if (neg) e = 3 - e;
-            return e;
-        };
         const auto& other = k == 1 ? dy : dx;
         bool inside = false;
-        const std::size_t u = edge_end(k, inside);
+        const std::size_t u = edge_end(k, neg, inside);
         // The other axis's edge meets this one at that axis's end: its numbers end there too.
+        // So do the vertical axis's at the foot of its edge, when this edge runs through it.
         bool other_inside = false;
-        corner = static_cast<std::int32_t>(edge_end(3 - k, other_inside));
+        corner = 1 << (edge_end(3 - k, neg, other_inside) - 1);
+        if (!neg && k == 1 && x_at == zl) corner |= 1 << (zm - 1);
+        if (!neg && k == 2 && y_at == zm) corner |= 1 << (zl - 1);
         float base = 0.0f;
         if (k == 1) {
             XLAT3(sx * edge_x[1], sy * edge_y[u], sz * edge_z[l]);

@@ -1,10 +1,15 @@
 // The DISPLAY callback (dialog preparation, list fills, the hand-over to the graph kinds and the
 // remembered selection) and PLOT / REFRESH, which draw the remembered graph again.
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "database/dalib/dastore.h"
 #include "eflib/efhand.h"
+#include "platform/win/printer.h"
 #include "presentation/graphs/tests/graph_fixture.h"
 #include "shell/results/tests/matrix_fixture.h"
 #include "wavespec/wavespecdb.h"
@@ -28,12 +33,20 @@ protected:
         DACHIC("DISP DEVICE", kPrinter);
         VxInstallDriver(VxDriverNumber(35), capture::CAPDRV);   // a plot file
         DACHIC("PLOT DEVICE", kPrinter);
+        // PLOT on the printer device needs a printer set up: one that prints into a folder.
+        std::filesystem::create_directories(printer_ / "out");
+        std::ofstream(printer_ / "profile.ini") << "[windows]\ndevice=office,PDF," << (printer_ / "out").string() << "\n";
+        win::SetProfilePath((printer_ / "profile.ini").string());
         Messages().clear();
     }
     void TearDown() override {
         PcPlotReplayForTests({});
+        win::SetProfilePath("");
+        std::filesystem::remove_all(printer_);
         GraphKindTest::TearDown();
     }
+    const std::filesystem::path printer_ =
+        std::filesystem::temp_directory_path() / ("pcdisf_printer_" + std::to_string(::getpid()));
     static std::int32_t Call(std::string_view action) {
         std::int32_t status = -9;
         PCDISF(action, status);

@@ -332,9 +332,8 @@ TEST_F(NumbersTest, NumbersTooLongForTheTickSpacingAreTurned) {
         float turn;
         std::size_t numbers;
     };
-    // On the y axis the first number, set above the corner, would touch the second: every second
-    // tick is numbered.
-    for (const Case& c : {Case{1, kTurn, 11}, Case{2, -kTurn, 6}, Case{-1, kTurn, 11}}) {
+    // (On a graph's y axis they are thinned instead: below.)
+    for (const Case& c : {Case{1, kTurn, 11}, Case{-1, kTurn, 11}}) {
         Restart();
         OpenAxes();
         DEFAX(0, 10, 1, 1);      // 11 ticks 0.07 apart
@@ -488,6 +487,11 @@ TEST_F(NumbersTest, NumbersOfCloseTicksAreThinnedSoThatNoneTouch) {
          {"1.0E-02", "1.0E+00", "1.0E+02"}},   // from the decade of 1
         {"decades along the x axis", 1, 0.15f, 0.45f, -3, 3, 1, 1, false, true,
          {"1.0E-02", "1.0E+00", "1.0E+02"}},
+        // The zero, set above the corner, would end just short of the next number on its line.
+        {"exponent numbers along the y axis", 2, 0.15f, 0.825f, 0, 3.0e14f, 1.0e14f, 1, false, false,
+         {"0.0E+00", "2.0E+14"}},
+        {"exponent numbers along the y axis, room for all", 2, 0.15f, 0.90f, 0, 3.0e14f, 1.0e14f, 1, false, false,
+         {"0.0E+00", "1.0E+14", "2.0E+14", "3.0E+14"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -507,13 +511,38 @@ TEST_F(NumbersTest, NumbersOfCloseTicksAreThinnedSoThatNoneTouch) {
         }
         const auto texts = Texts();
         EXPECT_EQ(Strings(texts), c.numbers);
+        // Numbers on one line along the axis keep a character between them, else half a one.
+        const bool one_line = !c.level && std::fabs(std::sin(2.0f * Rotation())) < 1e-3f &&
+                              std::fabs(std::sin(2.0f * texts.front().angle)) < 1e-3f;
+        const float least = (one_line ? 0.95f : 0.45f) * c.size * kCharWidth;
         for (std::size_t i = 0; i < texts.size(); ++i)
             for (std::size_t j = i + 1; j < texts.size(); ++j)
-                EXPECT_GE(Gap(texts[i], texts[j], 0.5f * c.size * kCharHeight), 0.45f * c.size * kCharWidth)
+                EXPECT_GE(Gap(texts[i], texts[j], 0.5f * c.size * kCharHeight), least)
                     << texts[i].text << " and " << texts[j].text;
         EXPECT_EQ(Chart().current.tick_count, ticks);
         EXPECT_NEAR(Rotation(), c.level ? -1.5707964f : 0.0f, 1e-6f);
     }
+}
+
+// On a graph's y axis numbers too long for the tick spacing stay along the axis, every second,
+// fifth ... tick numbered, so that they take one line's depth and leave room for the title.
+TEST_F(NumbersTest, NumbersTooLongForTheYTickSpacingAreThinnedAlongTheAxis) {
+    OpenAxes();
+    DEFAX(0, 10, 1, 2);   // 11 ticks 0.07 apart
+    AXIS(1, 2);
+    Since();
+    const float before = Chart().current.running_offset;
+    AXLAB(2, 5, 2);
+    const auto texts = Texts();
+    ASSERT_GE(texts.size(), 2u);
+    ASSERT_LT(texts.size(), 11u);
+    EXPECT_EQ(texts.front().text, "0.00");
+    for (const SentText& t : texts) EXPECT_NEAR(t.angle, 1.5707964f, 2e-3f) << t.text;
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i)
+        EXPECT_GE(Gap(texts[i], texts[i + 1], 0.5f * kCharHeight), 0.95f * kCharWidth) << texts[i].text;
+    const float turned = Length(5) * std::sin(kTurn) + 0.5f * kCharHeight * std::cos(kTurn);
+    EXPECT_LT(std::fabs(Chart().current.running_offset - before), 0.75f * kCharHeight + 0.75f * turned);
+    EXPECT_EQ(Chart().current.tick_count, 11);
 }
 
 // ---------------------------------------------------------------- errors

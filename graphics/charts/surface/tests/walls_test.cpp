@@ -406,7 +406,10 @@ TEST_F(WallsTest, BoxAxisTextsReadLeftToRightAndTheCornerNumbersStayApart) {
             for (const float y : {ax.start[2], ax.end[2]})
                 for (const float z : {ax.start[3], ax.end[3]}) box.push_back(Page(x, y, z));
         for (std::int32_t a = 1; a <= 3; ++a) {
-            ASSERT_EQ(numbers[static_cast<std::size_t>(a)].size(), 6u) << "axis " << a;
+            // The vertical numbers, whose lowest stands at the corner where a floor axis's
+            // numbers end, may be thinned: the lowest, a middle one and the highest stay.
+            if (a < 3) ASSERT_EQ(numbers[static_cast<std::size_t>(a)].size(), 6u) << "axis " << a;
+            else ASSERT_GE(numbers[static_cast<std::size_t>(a)].size(), 4u) << "axis " << a;
             // Outside the box, where the surface does not reach.
             for (const SentText& t : numbers[static_cast<std::size_t>(a)]) {
                 for (const auto& c : t.Corners()) {
@@ -432,12 +435,30 @@ TEST_F(WallsTest, BoxAxisTextsReadLeftToRightAndTheCornerNumbersStayApart) {
                                                     title.baseline[0] * first.baseline[0] + title.baseline[1] * first.baseline[1]));
             EXPECT_EQ(turn > 0.2f, format.width == 9) << "view " << v.azimuth << "/" << v.elevation << " axis " << a;
         }
-        // The x and y numbers at the corner the two edges share do not overlap.
-        for (const SentText& x : numbers[1]) {
-            for (const SentText& y : numbers[2]) {
-                EXPECT_FALSE(Overlap(x, y))
-                    << "view " << v.azimuth << "/" << v.elevation << " x at " << x.origin[0] << " " << x.origin[1]
-                    << ", y at " << y.origin[0] << " " << y.origin[1];
+        // No two numbers overlap: not the x and y numbers at the corner the two edges share,
+        // nor (where the numbers run along their edges) the vertical axis's lowest number and a
+        // floor axis's number at its foot; and two such numbers of one axis are at least half a
+        // character apart.
+        const bool along = format.width == 2;
+        for (std::size_t a = 1; a <= (along ? 3 : 1); ++a) {
+            for (std::size_t b = along ? a : 2; b <= (along ? 3 : 2); ++b) {
+                for (std::size_t i = 0; i + 1 < numbers[a].size(); ++i) {
+                    for (std::size_t j = a == b ? i + 1 : 0; j + 1 < numbers[b].size(); ++j) {
+                        SentText s = numbers[a][i], t = numbers[b][j];
+                        if (a == b) {
+                            // Widened by a quarter character at each end.
+                            for (SentText* u : {&s, &t}) {
+                                const float c = 0.25f * 0.02f / std::hypot(u->baseline[0], u->baseline[1]);
+                                u->origin = {u->origin[0] - c * u->baseline[0], u->origin[1] - c * u->baseline[1]};
+                                u->baseline = {u->baseline[0] * (1 + 2 * c), u->baseline[1] * (1 + 2 * c)};
+                            }
+                        }
+                        EXPECT_FALSE(Overlap(s, t))
+                            << "view " << v.azimuth << "/" << v.elevation << " axis " << a << " number " << i + 1
+                            << " at " << s.origin[0] << " " << s.origin[1] << ", axis " << b << " number " << j + 1
+                            << " at " << t.origin[0] << " " << t.origin[1];
+                    }
+                }
             }
         }
     }
