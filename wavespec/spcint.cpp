@@ -127,6 +127,9 @@ void BlockSums(int n, const float* half, const float* ya, const float* ya2, cons
         ra = ra * vv[0];
     }
     Lanes m0{}, m1{}, m2{}, m4{};
+    // Point j's weighted ordinates are point i's of the next interval: each product is made once
+    // (the same product, so the same sums).
+    Lanes a1 = n > 0 ? ya[0] * ra : ra, a2 = n > 0 ? ya2[0] * ra : ra, a4 = n > 0 ? ya4[0] * ra : ra;
     for (int i = 0; i + 1 < n; ++i) {
         const int j = i + 1;
         rb = Lanes{};
@@ -134,12 +137,16 @@ void BlockSums(int n, const float* half, const float* ya, const float* ya2, cons
             std::memcpy(&rb, block + static_cast<std::size_t>(j) * kWsLanes, sizeof rb);
             rb = rb * vv[j];
         }
+        const Lanes b1 = ya[j] * rb, b2 = ya2[j] * rb, b4 = ya4[j] * rb;
         const float h = half[i];
         m0 += h * (ra + rb);
-        m1 += h * (ya[i] * ra + ya[j] * rb);
-        m2 += h * (ya2[i] * ra + ya2[j] * rb);
-        m4 += h * (ya4[i] * ra + ya4[j] * rb);
+        m1 += h * (a1 + b1);
+        m2 += h * (a2 + b2);
+        m4 += h * (a4 + b4);
         ra = rb;
+        a1 = b1;
+        a2 = b2;
+        a4 = b4;
     }
     sums[0] = m0;
     sums[1] = m1;

@@ -4,6 +4,7 @@
 // single- or double-precision values). Writing and reading whole records (the sequential
 // branches of PRES73 and GREC73), record pieces (PREM73, GREM73) and declaration records.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +78,19 @@ bool GetField(std::string_view f, double& v) {
             ++n;
             break;
         }
+    // A plain decimal number goes through from_chars, which rounds as strtod does but is several
+    // times faster; anything else (a hexadecimal or special value, a value out of range, a
+    // field that is no number) is left to strtod, so every field reads as it always has.
+    const char* first = b[0] == '+' ? b + 1 : b;
+    const char lead = b[0] == '+' || b[0] == '-' ? b[1] : b[0];
+    if ((lead >= '0' && lead <= '9') || lead == '.') {
+        double d = 0;
+        const auto [at, ec] = std::from_chars(first, b + n, d);
+        if (ec == std::errc() && at == b + n) {
+            v = d;
+            return true;
+        }
+    }
     char* end = nullptr;
     v = std::strtod(b, &end);
     return end == b + n;
