@@ -420,6 +420,7 @@ TEST_F(Library, DamagedAndTruncatedFilesAreRefused) {
          "WGLOBDEF  9.00000000E+00  1.00000000E+00  2.00000000E+00  3.00000000E+00\n", true, 7331, -7301},
         {"kif field that is no number", "WGLOBDEF  5.00000000E+00  1.0000XYZE+00\n", true, -7326, -7301},
         {"kif field with two signs", "WGLOBDEF  5.00000000E+00            +-1.0\n", true, -7326, -7301},
+        {"kif field with its exponent cut off", "WGLOBDEF  5.00000000E+00           1.5E+\n", true, -7326, -7301},
         {"kif declaration beyond its file",
          "WHUGE   -4.00000000E+00  2.00000000E+00  1.00000000E+05  1.00000000E+05\n", true, -7335, -7301},
         {"kif declaration of size 0",
