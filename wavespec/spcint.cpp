@@ -127,7 +127,7 @@ static_assert(kWsLanes % kPartLanes == 0);
 // are the same whichever lanes go together); the point factors come from SPCINT's expressions.
 __attribute__((target_clones("avx512f", "avx2", "default")))
 void BlockSums(int n, const float* half, const float* ya, const float* ya2, const float* ya4, const float* vv,
-               int first, int last, const float* block, Lanes* sums) {
+               int first, int last, const float* block, const float* next, Lanes* sums) {
     float out[4][kWsLanes] = {};
     // Point j = i + 1 in three runs: before the transferred points, among them, after them.
     const int begin = std::clamp(first, 1, std::max(n, 1)), end = std::clamp(last, begin, std::max(n, 1));
@@ -142,8 +142,12 @@ void BlockSums(int n, const float* half, const float* ya, const float* ya2, cons
         // Point j's weighted ordinates are point i's of the next interval: each product is made
         // once (the same product, so the same sums).
         Part a1 = ya[0] * ra, a2 = ya2[0] * ra, a4 = ya4[0] * ra;
+        // The last part's pass runs from the cache: the next block is brought in meanwhile, a
+        // point (one line of the block) per step.
+        const float* ahead = part + 1 == kWsLanes / kPartLanes ? next : nullptr;
         const auto step = [&](int i, auto transferred) __attribute__((always_inline)) {
             const int j = i + 1;
+            if (ahead) __builtin_prefetch(ahead + static_cast<std::size_t>(j) * kWsLanes);
             Part rb{};
             if constexpr (decltype(transferred)::value) {
                 std::memcpy(&rb, lanes + static_cast<std::size_t>(j) * kWsLanes, sizeof rb);
@@ -197,8 +201,10 @@ void WsBatchMoments(int n, const float* factors, const float* vv, int first, int
     const float* ya4 = ya2 + n;
     for (int b = 0; b * kWsLanes < count; ++b) {
         Lanes sums[4];
-        BlockSums(n, half, ya, ya2, ya4, vv, first, last,
-                  lanes + static_cast<std::size_t>(b) * static_cast<std::size_t>(n) * kWsLanes, sums);
+        const float* block = lanes + static_cast<std::size_t>(b) * static_cast<std::size_t>(n) * kWsLanes;
+        const bool more = (b + 1) * kWsLanes < count;
+        BlockSums(n, half, ya, ya2, ya4, vv, first, last, block,
+                  more ? block + static_cast<std::size_t>(n) * kWsLanes : nullptr, sums);
         for (int l = 0; l < kWsLanes && b * kWsLanes + l < count; ++l) {
             float* o = out + 7 * static_cast<std::size_t>(b * kWsLanes + l);
             o[0] = sums[0][l];
