@@ -55,6 +55,20 @@ void PutF(std::string& line, double v) {
     line += t;
 }
 
+// A plain decimal number (an optional sign, digits and point, an exponent with its letter E)
+// from first to last, through from_chars, which rounds as strtod does and is several times
+// faster. False, v untouched, for anything else, or a value out of range: strtod reads those.
+bool Decimal(const char* first, const char* last, double& v) {
+    const char* digits = first < last && (*first == '+' || *first == '-') ? first + 1 : first;
+    if (digits == last || !((*digits >= '0' && *digits <= '9') || *digits == '.')) return false;
+    if (*first == '+') ++first;  // from_chars takes a minus sign only
+    double d = 0;
+    const auto [at, ec] = std::from_chars(first, last, d);
+    if (ec != std::errc() || at != last) return false;
+    v = d;
+    return true;
+}
+
 // A value field read at its face value; an all-blank field is 0. False for a field that is no
 // number.
 bool GetField(std::string_view f, double& v) {
@@ -69,16 +83,7 @@ bool GetField(std::string_view f, double& v) {
         plain = (c >= '0' && c <= '9') || c == '.' || c == 'E' || c == 'e' ||
                 ((c == '+' || c == '-') && (k == from || f[k - 1] == 'E' || f[k - 1] == 'e'));
     }
-    if (plain) {
-        const char* first = f.data() + from + (f[from] == '+' ? 1 : 0);
-        const char* last = f.data() + to;
-        double d = 0;
-        const auto [at, ec] = std::from_chars(first, last, d);
-        if (ec == std::errc() && at == last) {
-            v = d;
-            return true;
-        }
-    }
+    if (plain && Decimal(f.data() + from, f.data() + to, v)) return true;
     char b[64];
     std::size_t n = 0;
     for (char c : f) {
@@ -99,19 +104,7 @@ bool GetField(std::string_view f, double& v) {
             ++n;
             break;
         }
-    // A plain decimal number goes through from_chars, which rounds as strtod does but is several
-    // times faster; anything else (a hexadecimal or special value, a value out of range, a
-    // field that is no number) is left to strtod, so every field reads as it always has.
-    const char* first = b[0] == '+' ? b + 1 : b;
-    const char lead = b[0] == '+' || b[0] == '-' ? b[1] : b[0];
-    if ((lead >= '0' && lead <= '9') || lead == '.') {
-        double d = 0;
-        const auto [at, ec] = std::from_chars(first, b + n, d);
-        if (ec == std::errc() && at == b + n) {
-            v = d;
-            return true;
-        }
-    }
+    if (Decimal(b, b + n, v)) return true;
     char* end = nullptr;
     v = std::strtod(b, &end);
     return end == b + n;
