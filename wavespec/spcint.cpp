@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -116,35 +117,63 @@ namespace {
 // operation would.
 typedef float Lanes __attribute__((vector_size(kWsLanes * sizeof(float))));
 
-// SPCINT's four sums for one block of spectra; the point factors come from SPCINT's expressions.
+// Eight of the lanes: the widest vector the common machines hold in one register, so that the
+// sums stay in registers (a block as one vector went through memory at every step).
+constexpr int kPartLanes = 8;
+typedef float Part __attribute__((vector_size(kPartLanes * sizeof(float))));
+static_assert(kWsLanes % kPartLanes == 0);
+
+// SPCINT's four sums for one block of spectra, eight lanes at a time (each lane's operations
+// are the same whichever lanes go together); the point factors come from SPCINT's expressions.
 __attribute__((target_clones("avx512f", "avx2", "default")))
 void BlockSums(int n, const float* half, const float* ya, const float* ya2, const float* ya4, const float* vv,
-               int first, int last, const float* block, Lanes* sums) {
-    // The response ordinates of point j, RESSPC's: s_j * vv_j where transferred, else 0.
-    Lanes ra{}, rb{};
-    if (first <= 0 && 0 < last) {
-        std::memcpy(&ra, block, sizeof ra);
-        ra = ra * vv[0];
-    }
-    Lanes m0{}, m1{}, m2{}, m4{};
-    for (int i = 0; i + 1 < n; ++i) {
-        const int j = i + 1;
-        rb = Lanes{};
-        if (j >= first && j < last) {
-            std::memcpy(&rb, block + static_cast<std::size_t>(j) * kWsLanes, sizeof rb);
-            rb = rb * vv[j];
+               int first, int last, const float* block, const float* next, Lanes* sums) {
+    float out[4][kWsLanes] = {};
+    // Point j = i + 1 in three runs: before the transferred points, among them, after them.
+    const int begin = std::clamp(first, 1, std::max(n, 1)), end = std::clamp(last, begin, std::max(n, 1));
+    for (int part = 0; part < kWsLanes / kPartLanes && n >= 2; ++part) {
+        const float* lanes = block + part * kPartLanes;
+        Part m0{}, m1{}, m2{}, m4{}, ra{};
+        // The response ordinates of point j, RESSPC's: s_j * vv_j where transferred, else 0.
+        if (first <= 0 && 0 < last) {
+            std::memcpy(&ra, lanes, sizeof ra);
+            ra = ra * vv[0];
         }
-        const float h = half[i];
-        m0 += h * (ra + rb);
-        m1 += h * (ya[i] * ra + ya[j] * rb);
-        m2 += h * (ya2[i] * ra + ya2[j] * rb);
-        m4 += h * (ya4[i] * ra + ya4[j] * rb);
-        ra = rb;
+        // Point j's weighted ordinates are point i's of the next interval: each product is made
+        // once (the same product, so the same sums).
+        Part a1 = ya[0] * ra, a2 = ya2[0] * ra, a4 = ya4[0] * ra;
+        // The last part's pass runs from the cache: the next block is brought in meanwhile, a
+        // point (one line of the block) per step.
+        const float* ahead = part + 1 == kWsLanes / kPartLanes ? next : nullptr;
+        const auto step = [&](int i, auto transferred) __attribute__((always_inline)) {
+            const int j = i + 1;
+            if (ahead) __builtin_prefetch(ahead + static_cast<std::size_t>(j) * kWsLanes);
+            Part rb{};
+            if constexpr (decltype(transferred)::value) {
+                std::memcpy(&rb, lanes + static_cast<std::size_t>(j) * kWsLanes, sizeof rb);
+                rb = rb * vv[j];
+            }
+            const Part b1 = ya[j] * rb, b2 = ya2[j] * rb, b4 = ya4[j] * rb;
+            const float h = half[i];
+            m0 += h * (ra + rb);
+            m1 += h * (a1 + b1);
+            m2 += h * (a2 + b2);
+            m4 += h * (a4 + b4);
+            ra = rb;
+            a1 = b1;
+            a2 = b2;
+            a4 = b4;
+        };
+        int i = 0;
+        for (; i + 1 < begin; ++i) step(i, std::false_type{});
+        for (; i + 1 < end; ++i) step(i, std::true_type{});
+        for (; i + 1 < n; ++i) step(i, std::false_type{});
+        std::memcpy(out[0] + part * kPartLanes, &m0, sizeof m0);
+        std::memcpy(out[1] + part * kPartLanes, &m1, sizeof m1);
+        std::memcpy(out[2] + part * kPartLanes, &m2, sizeof m2);
+        std::memcpy(out[3] + part * kPartLanes, &m4, sizeof m4);
     }
-    sums[0] = m0;
-    sums[1] = m1;
-    sums[2] = m2;
-    sums[3] = m4;
+    for (int k = 0; k < 4; ++k) std::memcpy(&sums[k], out[k], sizeof sums[k]);
 }
 
 }  // namespace
@@ -172,8 +201,10 @@ void WsBatchMoments(int n, const float* factors, const float* vv, int first, int
     const float* ya4 = ya2 + n;
     for (int b = 0; b * kWsLanes < count; ++b) {
         Lanes sums[4];
-        BlockSums(n, half, ya, ya2, ya4, vv, first, last,
-                  lanes + static_cast<std::size_t>(b) * static_cast<std::size_t>(n) * kWsLanes, sums);
+        const float* block = lanes + static_cast<std::size_t>(b) * static_cast<std::size_t>(n) * kWsLanes;
+        const bool more = (b + 1) * kWsLanes < count;
+        BlockSums(n, half, ya, ya2, ya4, vv, first, last, block,
+                  more ? block + static_cast<std::size_t>(n) * kWsLanes : nullptr, sums);
         for (int l = 0; l < kWsLanes && b * kWsLanes + l < count; ++l) {
             float* o = out + 7 * static_cast<std::size_t>(b * kWsLanes + l);
             o[0] = sums[0][l];

@@ -4,6 +4,7 @@
 // single- or double-precision values). Writing and reading whole records (the sequential
 // branches of PRES73 and GREC73), record pieces (PREM73, GREM73) and declaration records.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,9 +55,35 @@ void PutF(std::string& line, double v) {
     line += t;
 }
 
+// A plain decimal number (an optional sign, digits and point, an exponent with its letter E)
+// from first to last, through from_chars, which rounds as strtod does and is several times
+// faster. False, v untouched, for anything else, or a value out of range: strtod reads those.
+bool Decimal(const char* first, const char* last, double& v) {
+    const char* digits = first < last && (*first == '+' || *first == '-') ? first + 1 : first;
+    if (digits == last || !((*digits >= '0' && *digits <= '9') || *digits == '.')) return false;
+    if (*first == '+') ++first;  // from_chars takes a minus sign only
+    double d = 0;
+    const auto [at, ec] = std::from_chars(first, last, d);
+    if (ec != std::errc() || at != last) return false;
+    v = d;
+    return true;
+}
+
 // A value field read at its face value; an all-blank field is 0. False for a field that is no
 // number.
 bool GetField(std::string_view f, double& v) {
+    // The usual field, a number between blanks with its exponent's letter E (if any) and no
+    // blank inside, is read where it stands; any other goes through the copy below.
+    std::size_t from = 0, to = f.size();
+    while (from < to && f[from] == ' ') ++from;
+    while (to > from && f[to - 1] == ' ') --to;
+    bool plain = from < to;
+    for (std::size_t k = from; k < to && plain; ++k) {
+        const char c = f[k];
+        plain = (c >= '0' && c <= '9') || c == '.' || c == 'E' || c == 'e' ||
+                ((c == '+' || c == '-') && (k == from || f[k - 1] == 'E' || f[k - 1] == 'e'));
+    }
+    if (plain && Decimal(f.data() + from, f.data() + to, v)) return true;
     char b[64];
     std::size_t n = 0;
     for (char c : f) {
@@ -77,6 +104,7 @@ bool GetField(std::string_view f, double& v) {
             ++n;
             break;
         }
+    if (Decimal(b, b + n, v)) return true;
     char* end = nullptr;
     v = std::strtod(b, &end);
     return end == b + n;
@@ -102,7 +130,7 @@ int ReadTextRecord(Slot& s, bool kif, std::string& line) {
 // Reads the values of a line from column 9 on (COUNT fields of width W). 0, -1 end of file, or
 // an I/O status.
 int ReadValueLine(Slot& s, std::string& name, double* v, int count, int w) {
-    std::string line;
+    static std::string line;  // kept: a file's lines are read one after another
     const int r = recio::read_line(Unit(s), line);
     if (r != 0) return r;
     name = line.substr(0, std::min<std::size_t>(8, line.size()));

@@ -122,13 +122,17 @@ void SPRWGT(float main_direction, std::int32_t n, const float* directions,
 // directions. status 0; -1 with the outputs unchanged when a transfer function or the
 // spectrum cannot be read.
 // moments: where the moments of each contributing direction are kept and found again (see
-// SeaMoments); none computes them every time.
+// SeaMoments); none computes them every time. resolved (with moments, no spreading): what an
+// earlier call of the same variable found for this spectrum (see ResolvedSea), so that its next
+// main directions are a look-up of their moments alone.
 class SeaMoments;
+struct ResolvedSea;
 void SEARSP(std::string_view name, float main_direction, float froude, std::int32_t n,
             const float* directions, std::string_view spectrum, std::string_view spreading,
             std::string_view type, const float* weights, const std::int32_t* rank,
             const std::int32_t* mirror, std::int32_t drift, float& period_parameter,
-            float& tz, float& significant, std::int32_t& status, SeaMoments* moments = nullptr);
+            float& tz, float& significant, std::int32_t& status, SeaMoments* moments = nullptr,
+            ResolvedSea* resolved = nullptr);
 
 // The moments SEARSP computed for each contributing direction of a sea state, by variable,
 // direction, Froude number, drift flag, spectrum parameters and the spectrum's ordinates (not its
@@ -278,6 +282,17 @@ private:
     std::size_t grid_words_ = 0, lane_words_ = 0;                       // in grids_ and expected_
     // Batch's work: each direction's values are needed once per group, so they are not kept.
     std::vector<float> squares_, encountered_words_, factors_, batch_;
+};
+
+// A spectrum of a series of sea states as SEARSP resolved it for one variable without spreading:
+// where its moments are kept (none until a call has read the spectrum and compared its range
+// with the variable's), for the Froude number of those bits, and its period parameter. One is
+// kept per spectrum of the series while the variable's curves are made, with the SeaMoments
+// it points into.
+struct ResolvedSea {
+    SeaMoments::Directions* kept = nullptr;
+    std::uint32_t froude = 0;
+    float period_parameter = 0.0f;
 };
 
 // ---------------------------------------------------------------- speed reduction

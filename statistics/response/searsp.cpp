@@ -122,9 +122,20 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
             const float* directions, std::string_view spectrum, std::string_view spreading,
             std::string_view type, const float* weights, const std::int32_t* rank,
             const std::int32_t* mirror, std::int32_t drift, float& period_parameter,
-            float& tz, float& significant, std::int32_t& status, SeaMoments* moments) {
+            float& tz, float& significant, std::int32_t& status, SeaMoments* moments,
+            ResolvedSea* resolved) {
     status = 0;
     const bool spread = !IsNone(spreading);
+    // A spectrum resolved by an earlier call: the moments at this main direction, when kept.
+    if (resolved && !spread && resolved->kept && resolved->froude == std::bit_cast<std::uint32_t>(froude)) {
+        const auto found = resolved->kept->find(std::bit_cast<std::uint32_t>(main_direction));
+        if (found != resolved->kept->end()) {
+            period_parameter = resolved->period_parameter;
+            tz = found->second[6];
+            significant = found->second[5];
+            return;
+        }
+    }
     n = std::clamp(n, 0, kResponseDirections);
     const bool paired = spread && Trim(type) == "WAV-SPR-COS" && HalfCircle(n, directions);
     const std::int32_t contributing = spread ? n : 1;
@@ -251,6 +262,11 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
             single_tz = q < 0.0f ? 0.0f : kTwoPi * std::sqrt(q);
         }
     }
+    // Resolved for the next calls once nothing but the moments' look-up is left: the range
+    // compared (or not to be), the grid the same for every direction.
+    if (resolved && !spread && kept && rec.Type() != "WAV-SPC-US2D" &&
+        (!range_checked || kind == kGammaKind || range_checked->contains(spectrum) || moments->RangeWarned(spectrum)))
+        *resolved = {kept, std::bit_cast<std::uint32_t>(froude), par3};
     period_parameter = par3;
     tz = single_tz;
     significant = single_hs;
@@ -483,6 +499,7 @@ void STRESP(std::string_view name, std::int32_t ndir, std::int32_t nspec, const 
     names.reserve(x.size());
     for (std::int32_t k = 0; k < nspec; ++k) names.emplace_back(Trim(spectra[k]).substr(0, 16));
     moments->Expect(names);
+    std::vector<ResolvedSea> resolved(names.size());
     for (std::int32_t m = 0; m < ndir; ++m) {
         const float beta = directions[m];
         if (EFTOLI(beta, lists.dir.data(), n, tol.direction) < 0) continue;
@@ -494,7 +511,8 @@ void STRESP(std::string_view name, std::int32_t ndir, std::int32_t nspec, const 
                 float par3 = 0.0f, tz = 0.0f, hs = 0.0f;
                 std::int32_t sst = 0;
                 SEARSP(name, beta, froude, n, lists.dir.data(), names[static_cast<std::size_t>(k)], spreading,
-                       spread_type, weights.data(), rank.data(), mirror.data(), drift, par3, tz, hs, sst, moments);
+                       spread_type, weights.data(), rank.data(), mirror.data(), drift, par3, tz, hs, sst, moments,
+                       &resolved[static_cast<std::size_t>(k)]);
                 // A sea state that cannot be evaluated is left out of the curve.
                 if (sst != 0) continue;
                 x[points] = par3;

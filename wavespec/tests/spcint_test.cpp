@@ -95,14 +95,18 @@ TEST(GridTransfer, BatchedMomentsEqualOneAtATime) {
     const std::vector<float> wg = grid(0.1f, 3.1f, n);
     std::vector<float> we(n);
     for (int j = 0; j < n; ++j) we[j] = wg[j] + 0.04f * wg[j] * wg[j] * (j % 2 == 0 ? 1.0f : -1.0f);
-    const std::vector<float> wt = {0.3f, 0.7f, 1.2f, 2.0f, 2.6f};
+    // A table inside the grid, and one over all of it (every point transferred).
+    for (const bool whole : {false, true}) {
+    SCOPED_TRACE(whole ? "table over the whole grid" : "table inside the grid");
+    const std::vector<float> wt = whole ? std::vector<float>{0.05f, 0.7f, 1.2f, 2.0f, 3.2f}
+                                        : std::vector<float>{0.3f, 0.7f, 1.2f, 2.0f, 2.6f};
     const std::vector<float> ht = {0.2f, 1.5f, 0.9f, 0.4f, 0.1f};
     const auto spectrum = [&](int k) {
         std::vector<float> s(n);
         for (int j = 0; j < n; ++j) {
             const float d = wg[j] - 0.5f - 0.05f * static_cast<float>(k);
             s[j] = k == 3 ? 0.0f : (1.0f + 0.1f * static_cast<float>(k)) * std::exp(-d * d);
-            if (wg[j] > 2.65f) s[j] = std::numeric_limits<float>::infinity();
+            if (!whole && wg[j] > 2.65f) s[j] = std::numeric_limits<float>::infinity();
         }
         return s;
     };
@@ -115,8 +119,13 @@ TEST(GridTransfer, BatchedMomentsEqualOneAtATime) {
         std::vector<float> vv(n), out(7 * static_cast<std::size_t>(count), -1.0f);
         int first = -1, last = -1;
         WsResponseSquares(5, wt.data(), ht.data(), n, wg.data(), vv.data(), first, last);
-        ASSERT_GT(first, 0);
-        ASSERT_LT(last, n);
+        if (whole) {
+            ASSERT_EQ(first, 0);
+            ASSERT_EQ(last, n);
+        } else {
+            ASSERT_GT(first, 0);
+            ASSERT_LT(last, n);
+        }
         const std::vector<float> lanes = WsSpectrumLanes(n, count, pointers.data());
         std::vector<float> factors(4 * n);
         WsMomentFactors(n, wg.data(), we.data(), factors.data());
@@ -132,6 +141,7 @@ TEST(GridTransfer, BatchedMomentsEqualOneAtATime) {
             for (int i = 0; i < 7; ++i)
                 EXPECT_EQ(std::bit_cast<std::uint32_t>(out[7 * k + i]), std::bit_cast<std::uint32_t>(m[i])) << i;
         }
+    }
     }
 }
 

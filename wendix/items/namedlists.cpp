@@ -547,15 +547,18 @@ int WdNamedListTotal(const WdTextList& idents) {
 WdTextList WdNamedListConcat(const WdTextList& idents, int& field_type) {
     WdTextList out;
     field_type = WD_FT_TEXT;
-    bool any = false;
+    int joined = 0;
+    bool sorted = false;
     for (const std::string& n : idents) {
         auto* d = list_data(WdNamedListFind(n));
         if (!d) continue;
-        field_type = !any ? d->field_type : (field_type == d->field_type ? field_type : WD_FT_TEXT);
-        any = true;
+        field_type = joined == 0 ? d->field_type : (field_type == d->field_type ? field_type : WD_FT_TEXT);
+        ++joined;
+        sorted = d->sorted;
         out.insert(out.end(), d->values.begin(), d->values.end());
     }
-    if (field_type == WD_FT_NAME) WdSortTexts(out);
+    // One list of names is in order from its fill already.
+    if (field_type == WD_FT_NAME && !(joined == 1 && sorted)) WdSortTexts(out);
     return out;
 }
 
@@ -631,7 +634,10 @@ int ListVecAiToItem(WdMenuItem* list) {
     auto* d = list_data(list);
     if (!d || !ident_of(list)) return 0;
     const std::string ident = *ident_of(list);
-    d->values.clear();
+    const bool was_sorted = d->sorted;
+    WdTextList before;
+    before.swap(d->values);
+    d->sorted = false;
     std::int32_t count = 0;
     int status = 0;
     auto texts = WdAiGetVecAsText(ident, d->field_type, count, status);
@@ -642,7 +648,19 @@ int ListVecAiToItem(WdMenuItem* list) {
     if (status == 0 && texts) {
         for (const WdText& t : *texts) d->values.push_back(t ? *t : std::string());
     }
-    if (d->field_type == WD_FT_NAME) WdSortTexts(d->values);
+    if (d->field_type == WD_FT_NAME) {
+        // The names of the last fill again (a list read anew after a command that changed
+        // something else) take the order they had.
+        if (was_sorted && d->values == d->given) {
+            d->values.swap(before);
+        } else {
+            d->given = d->values;
+            WdSortTexts(d->values);
+        }
+        d->sorted = true;
+    } else {
+        d->given.clear();
+    }
     if (d->values.empty()) {
         remove_name(lists.set_flags, ident);
         add_unique(lists.clear_flags, ident);

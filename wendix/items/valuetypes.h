@@ -61,6 +61,8 @@ struct WdDefineListData : WdItemData {
     std::int32_t filled = 0;               // 1 once filled by its callback
     std::int32_t stale = 0;                // 1 when a callback touched it since its last fill
     std::uint64_t filled_at = 0;           // the list source count after its last fill
+    bool sorted = false;                   // values in name order, as a fill of names leaves them
+    WdTextList given;                      // a sorted list's values as its fill gave them
     std::unique_ptr<WdItemData> Clone() const override;
 };
 

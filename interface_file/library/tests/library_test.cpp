@@ -364,6 +364,42 @@ TEST_F(Library, SequentialFilesCopyIntoTheSameRecords) {
     }
 }
 
+// The spellings a formatted field may take read as their values: Fortran's D exponent, an
+// exponent without its letter, a plus sign, blanks inside, no leading digit, a negative zero.
+TEST_F(Library, FormattedFieldsReadInEverySpelling) {
+    const char* fields[] = {"1.25E+01", "-2.5D-01", "+3.0", ".5", "1.0-3", "+1.5+2", " 1.5 E+01", "-0.0",
+                            "1.00000012E+00", "-.75", "4.2E-50"};
+    const float want[] = {12.5f, -0.25f, 3.0f, 0.5f, 0.001f, 150.0f, 15.0f, -0.0f, 1.00000012f, -0.75f, 0.0f};
+    constexpr int kFields = sizeof fields / sizeof fields[0];
+    std::string text = "WGLOBDEF";
+    auto field = [&text](const std::string& f) { text += std::string(16 - f.size(), ' ') + f; };
+    field(std::to_string(kFields + 1) + ".0");
+    for (int k = 0; k < kFields; ++k) {
+        if ((k + 1) % 4 == 0) text += "\n        ";
+        field(fields[k]);
+    }
+    text += "\nIEND                1.00            0.00\n";
+    {
+        std::ofstream f(dir_ / "fields.kif", std::ios::binary);
+        f << text;
+    }
+    std::string status = "SCRATCH";
+    OPEN73(1, (dir_ / "").string(), "f", ".kin", status);
+    OpenSeq("fields.kif", true, false);
+    std::vector<float> a(64);
+    std::string name(8, ' ');
+    std::int32_t nw = 0, ndim = 64, st = 1;
+    GREC73(name, nw, a.data(), ndim, st);
+    ASSERT_EQ(st, 7331) << text << Printed();  // a group not declared, its record read all the same
+    ASSERT_EQ(nw, kFields + 1);
+    for (int k = 0; k < kFields; ++k)
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(a[static_cast<std::size_t>(k + 1)]), std::bit_cast<std::uint32_t>(want[k]))
+            << fields[k];
+    std::int32_t cs = 0;
+    CLOS73(0, cs);
+    CloseSeq(true);
+}
+
 TEST_F(Library, DamagedAndTruncatedFilesAreRefused) {
     struct Case {
         const char* what;
@@ -383,6 +419,8 @@ TEST_F(Library, DamagedAndTruncatedFilesAreRefused) {
         {"kif cut inside a record",
          "WGLOBDEF  9.00000000E+00  1.00000000E+00  2.00000000E+00  3.00000000E+00\n", true, 7331, -7301},
         {"kif field that is no number", "WGLOBDEF  5.00000000E+00  1.0000XYZE+00\n", true, -7326, -7301},
+        {"kif field with two signs", "WGLOBDEF  5.00000000E+00            +-1.0\n", true, -7326, -7301},
+        {"kif field with its exponent cut off", "WGLOBDEF  5.00000000E+00           1.5E+\n", true, -7326, -7301},
         {"kif declaration beyond its file",
          "WHUGE   -4.00000000E+00  2.00000000E+00  1.00000000E+05  1.00000000E+05\n", true, -7335, -7301},
         {"kif declaration of size 0",

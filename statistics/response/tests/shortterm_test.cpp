@@ -120,6 +120,46 @@ TEST_F(ShortTerm, KeptMomentsServeEveryMainDirection) {
               kept.GridId(static_cast<std::int32_t>(w.size()), w.data(), s.data()));
 }
 
+// The curves over a series of spectra, for several main directions and two Froude numbers, hold
+// word for word the sea states computed one at a time: a spectrum resolved at the first main
+// direction is found again at the next ones, and at the other Froude number, with its own
+// moments.
+TEST_F(ShortTerm, CurvesOverASeriesAreTheSeaStatesOneAtATime) {
+    Transfer("HEAVE", half_, {0.0f, 0.2f}, Ramp(0.3f, 2.0f, 9), [](float d, float fr, float w) {
+        return std::pair{(1.0f + d / 90.0f + 3.0f * fr) / (1.0f + w * w), 0.1f * w};
+    });
+    const std::vector<float> w = Ramp(0.3f, 2.0f, 21);
+    std::vector<std::string> names;
+    for (int k = 0; k < 5; ++k) {
+        std::vector<float> s(w.size());
+        for (std::size_t j = 0; j < w.size(); ++j) s[j] = std::exp(-(w[j] - 0.6f - 0.1f * k) * (w[j] - 0.6f - 0.1f * k));
+        names.push_back("SER" + std::to_string(k + 1));
+        Function(names.back().c_str(), "WAV-SPC-JONSWAP", {21.0f, 2.0f, 6.0f + static_cast<float>(k)}, w, s);
+    }
+    const std::vector<float> mains = {30.0f, 90.0f, 150.0f};
+    std::int32_t status = -9;
+    STRESP("HEAVE", static_cast<std::int32_t>(mains.size()), static_cast<std::int32_t>(names.size()), mains.data(),
+           names.data(), "NONE", status);
+    ASSERT_EQ(status, 0);
+    int curve = 0;
+    for (float main : mains)
+        for (float froude : {0.0f, 0.2f}) {
+            char label[9];
+            std::snprintf(label, sizeof label, "ISR%5d", ++curve);
+            SCOPED_TRACE(label);
+            const Result r = Stored(label);
+            ASSERT_EQ(r.s.size(), names.size());
+            for (std::size_t k = 0; k < names.size(); ++k) {
+                const State alone = Sea("HEAVE", main, froude, half_, names[k].c_str());
+                ASSERT_EQ(alone.status, 0);
+                EXPECT_EQ(r.w[k], alone.par3);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(r.s[k]), std::bit_cast<std::uint32_t>(alone.hs)) << k;
+            }
+        }
+    EXPECT_NE(Stored("ISR    1").s, Stored("ISR    2").s);   // the Froude numbers give other curves
+    EXPECT_NE(Stored("ISR    1").s, Stored("ISR    3").s);   // and so do the main directions
+}
+
 // Moments computed together for the expected spectra are those computed one spectrum at a time,
 // word for word, for every contributing direction: more spectra than a block of lanes, a zero
 // spectrum, spectra on other frequencies (never summed with the first ones), a single expected

@@ -339,6 +339,32 @@ TEST_F(ValueTypes, AMovedSourceCountMakesEveryFilledListStale) {
     WdGetProtocolHooks().list_source_count = nullptr;
 }
 
+// A list of names read again keeps name order for its users, whether its names came back the
+// same (in the fill's order, not the list's) or changed.
+TEST_F(ValueTypes, ARefilledListOfNamesStaysInOrderForItsUsers) {
+    WdCbkRegistry(WdRoutine(+[](std::string_view, std::int32_t& s) { ListSource::put("Crv"); s = 0; }),
+                  "FILLCRV", 1);
+    WdMenuItem* list = named_list("Crv", WD_FT_NAME, "FILLCRV");
+    WdMenuItem* box = WdMenuItemNew(dialog, WD_IT_LISTBOX, 0);
+    ASSERT_EQ(WdMenuItemSetAttrib(box, WD_A_LIST, WdAttrValue::List({"Crv"})), 1);
+    struct Step {
+        WdTextList given, shown;
+    };
+    for (const Step& step : {Step{{"Case10", "Case9", "Case1"}, {"Case1", "Case9", "Case10"}},
+                             Step{{"Case10", "Case9", "Case1"}, {"Case1", "Case9", "Case10"}},
+                             Step{{"Case2", "Case10"}, {"Case2", "Case10"}},
+                             Step{{"Case10", "Case2"}, {"Case2", "Case10"}},
+                             Step{{}, {}}}) {
+        ListSource::values("Crv") = step.given;
+        AICLBF();
+        WdAiPutInt("Crv", 1);
+        WdUpdateLists(1, nullptr);
+        WdNamedListFill(1, nullptr, {"Crv"});
+        EXPECT_EQ(WdNamedListValues(list), step.shown);
+        EXPECT_EQ(WdItemTypeFind(WD_IT_LISTBOX)->current_values(box), step.shown);
+    }
+}
+
 TEST_F(ValueTypes, ListBoxOverNamedListsOfTwoTypes) {
     WdCbkRegistry(WdRoutine(+[](std::string_view, std::int32_t& s) { ListSource::put("Names"); s = 0; }),
                   "FILLNAMES", 1);
