@@ -375,9 +375,7 @@ std::intptr_t ComboProc(Handle h, int code, std::uintptr_t wp, std::intptr_t lp)
             pick(row);
         } else {
             w->dropped = !w->dropped;
-            // the open list shows as many lines as it holds, up to eight, the current one among them
-            const int n = static_cast<int>(w->list.lines.size());
-            if (w->dropped) w->list.top = std::clamp(w->list.top, 0, std::max(0, n - std::min(8, n)));
+            if (w->dropped) w->list.top = w->list.DropTop();
             w->invalid = true;
         }
         return 0;
