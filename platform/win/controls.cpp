@@ -375,6 +375,7 @@ std::intptr_t ComboProc(Handle h, int code, std::uintptr_t wp, std::intptr_t lp)
             pick(row);
         } else {
             w->dropped = !w->dropped;
+            if (w->dropped) w->list.top = w->list.DropTop();
             w->invalid = true;
         }
         return 0;

@@ -518,12 +518,15 @@ bool InjectListSelect(Handle list, int index, unsigned mods, bool double_click) 
     if (!MouseTarget(list, "InjectListSelect")) return false;
     int h = ListItemHeight(list);
     // the lines of a drop-down list stand below its closed box
-    int below = 0;
+    int below = 0, top = l->top;
     if (ClassName(list) == "combobox") {
         below = ClientRect(list).Height();
-        if (!Find(list)->dropped) PostClick(list, {2, below / 2}, 0, false);   // open it first
+        if (!Find(list)->dropped) {
+            PostClick(list, {2, below / 2}, 0, false);   // open it first
+            top = l->DropTop();
+        }
     }
-    return PostClick(list, {2, below + (index - l->top) * h + h / 2}, mods, double_click);
+    return PostClick(list, {2, below + (index - top) * h + h / 2}, mods, double_click);
 }
 
 // ----- answers and boxes -----

@@ -2,6 +2,7 @@
 // injected input, scripted answers for modal boxes and choosers, the record of message boxes, the
 // window-tree dump and the script file that drives all of it.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -91,6 +92,12 @@ struct ListState {
     int current = -1;
     int top = 0;
     int anchor = -1;
+    // The first line a drop-down list shows open: as many lines as it holds, up to eight, the
+    // current one among them.
+    int DropTop() const {
+        const int n = static_cast<int>(lines.size());
+        return std::clamp(top, 0, std::max(0, n - std::min(8, n)));
+    }
 };
 ListState* ListOf(Handle window);    // nullptr for a bad handle
 bool SetCheck(Handle window, int check);

@@ -229,13 +229,30 @@ TEST_F(StatisticsSession, EveryRefusedCommandEndsTheCommandFile) {
         const char* before;   // commands that run first (lines 2 on), each ending in a newline
         const char* command;  // the refused command
         const char* said;
+        // The table's name field and the names the refused command must not have stored in the
+        // body's data set (nor may it leave spectra generated for a long-term run in "Common Data").
+        const char* field = nullptr;
+        std::vector<const char*> unstored = {};
     };
     const char* const jonswap = " 'x' JONSWAP SINGLE HS-TZ 4 8 3.3 0.07 0.09";
     const std::string dup = std::string("CREATE WAVE-SPECTRUM NORTHSEA1") + jonswap + "\n";
     const std::string taken = std::string("CREATE WAVE-SPECTRUM SEA2") + jonswap + "\n";
     const std::string second = std::string("CREATE WAVE-SPECTRUM NORTHSEA2") + jonswap;
+    // UV has a transfer function at 0 degrees only; both directions have statistics.
+    const std::string at_zero =
+        "ASSIGN WAVE-STATISTICS 0.0 ZEV-NA\nASSIGN WAVE-STATISTICS 90.0 ZEV-NA\n"
+        "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\nASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\nSELECT DATA-SET BODY1\n"
+        "CREATE RESPONSE-VARIABLE UV 'x' USER-SPECIFIED ZERO-SPEED 0 ( 0 0.5 1 0 0 1.0 2 0 )\n";
     const Case cases[] = {
         {dup.c_str(), second.c_str(), "The name has already been used."},
+        // A direction without the variable's transfer function: the variables before it are not
+        // stored either.
+        {at_zero.c_str(), "CREATE LONG-TERM-FATIGUE ( ONLY HEAVE UV ) ( ONLY 0 90 ) ZEVC-I",
+         "Cannot calculate long term fatigue", "FAC.NAM", {"HEAVE", "UV"}},
+        {at_zero.c_str(), "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE UV ) ( ONLY 0 90 )",
+         "Cannot calculate long term response", "LTC.NAM", {"HEAVE", "UV"}},
+        {at_zero.c_str(), "CREATE WORKABILITY W1 'w' ( ONLY HEAVE 1.0 UV 1.0 ) ( ONLY 0 90 )",
+         "Cannot perform workability analysis", "WAC.NAM", {"W1"}},
         {taken.c_str(), "CREATE WAVE-SPECTRUM SEA 'x' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2",
          "Cannot create wave spectrum SEA2"},
         {"CREATE SPECIFIC-POINT BOW 'a' 1 2 3\n", "CREATE SPECIFIC-POINT BOW 'b' 1 2 3", "Specific point BOW"},
@@ -311,7 +328,22 @@ TEST_F(StatisticsSession, EveryRefusedCommandEndsTheCommandFile) {
         EXPECT_TRUE(Said("INPUT FILE ERROR -- FORCED EXIT OF PROGRAM")) << console_;
         EXPECT_FALSE(Said("Created Jonswap spectrum AFTER")) << console_;
         EXPECT_FALSE(Said("Recursive command entrance")) << console_;
+        if (c.field == nullptr) continue;
+        EXPECT_TRUE(Said("Transfer function UV      , for wave direction 90.0")) << console_;
+        OpenModel();
+        EXPECT_FALSE(EFEXIS("FUN.NAM", " ", "L_1_1"));
+        Current(2);
+        for (const char* name : c.unstored) EXPECT_FALSE(EFEXIS(c.field, " ", name)) << name;
+        CloseModel();
     }
+    // The same fatigue over the direction UV has is stored, where the look-up above finds it.
+    ASSERT_EQ(Session(at_zero + "CREATE LONG-TERM-FATIGUE ( ONLY HEAVE UV ) ( ONLY 0 ) ZEVC-I\nFILE EXIT\n"), 0)
+        << console_;
+    OpenModel();
+    Current(2);
+    EXPECT_TRUE(EFEXIS("FAC.NAM", " ", "HEAVE"));
+    EXPECT_TRUE(EFEXIS("FAC.NAM", " ", "UV"));
+    CloseModel();
     // A family with one name taken stores none of its members.
     ASSERT_EQ(Session(taken + "CREATE WAVE-SPECTRUM SEA 'x' PIERSON-MOSKOWITZ FULL-RANGE 6 10 2\nFILE EXIT\n"), 1);
     OpenModel();

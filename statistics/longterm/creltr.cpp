@@ -102,6 +102,32 @@ bool ReadDirections(std::string_view key, std::vector<float>& dirs, std::int32_t
     return true;
 }
 
+bool CoversDirections(const std::string& name, const std::vector<float>& dirs, const std::vector<float>& froudes,
+                      const char* refusal) {
+    std::vector<float> of_variable(kResponseDirections), fr(kResponseFroudes);
+    std::int32_t nd = 0, nf = 0, st = 0;
+    bool covered = true;
+    if (froudes.empty()) {
+        RSTRCL(Padded(name, 8), nd, of_variable, nf, fr, st);
+        covered = st == 0 && nf > 0;
+        fr.resize(static_cast<std::size_t>(std::clamp(nf, 0, kResponseFroudes)));
+    } else {
+        fr = froudes;
+    }
+    std::vector<float> w(1001), re(1001), im(1001);
+    for (std::size_t f = 0; covered && f < fr.size(); ++f)
+        for (std::size_t d = 0; covered && d < dirs.size(); ++d) {
+            std::int32_t count = 0;
+            RSTRDG(Padded(name, 8), dirs[d], fr[f], count, w.data(), re.data(), im.data(), st);
+            covered = st == 0;
+        }
+    if (covered) return true;
+    MSGPUT(refusal);
+    MSGPUT("Nothing is stored.");
+    MSGUSE(2);
+    return false;
+}
+
 }  // namespace lt
 
 void CRELTR(std::string_view action, std::int32_t& status) {
@@ -126,14 +152,17 @@ void CRELTR(std::string_view action, std::int32_t& status) {
     struct Generated {
         ~Generated() { CleanUp(); }
     } generated;
-    ENVLTS(1, ndir, dirs.data(), tol, g, length, names.data(), third.data(), st);
-    if (st != 0) return void(status = 1);
+    auto environment = [&] {
+        ENVLTS(1, ndir, dirs.data(), tol, g, length, names.data(), third.data(), st);
+        return st == 0;
+    };
 
     if (fit || table) {
         const char* key = fit ? "ResNam" : "ResNamNW";
         std::int32_t count = 0;
         if (!lt::CountNames(key, count, status)) return;
-        // A name that cannot be created (or changed) refuses the command before any is.
+        // A name that cannot be created (or changed) refuses the command before any is, and
+        // before the environment stores the run's pair spectra.
         std::vector<std::string> chosen;
         for (std::int32_t i = 1; i <= count; ++i) {
             std::string name(8, ' ');
@@ -152,17 +181,26 @@ void CRELTR(std::string_view action, std::int32_t& status) {
                 Say("Transfer function named $$$$$$$$ does not exist", name, "Cannot create long term response");
                 return void(status = 1);
             }
+            if (!lt::CoversDirections(name, dirs, {}, "Cannot calculate long term response")) return void(status = 1);
             chosen.push_back(name);
         }
-        for (const std::string& name : chosen) {
+        if (!environment()) return void(status = 1);
+        // A variable that fails takes with it what it stored and what the command stored before it.
+        for (std::size_t done = 0; done < chosen.size(); ++done) {
+            const std::string& name = chosen[done];
             if (!create) RSDELF(name, "RESPONSE", st);
             MSGPUT("Creating long term response for variable $$$$$$$$ ");
             MSGFTX(Trim(name));
             MSGUSE(0);
             (table ? LTRSPR : LTRESP)(name, ndir, 0, speed, rho, g, length, 0.0f, dirs.data(), 0.0f, 0.0f, st);
-            if (st != 0) return void(status = 1);
+            if (st != 0) {
+                for (std::size_t i = 0; i <= done; ++i) RSDELF(chosen[i], "RESPONSE", st);
+                CleanUp();
+                return void(status = 1);
+            }
         }
     } else {
+        if (!environment()) return void(status = 1);
         std::string point(8, ' ');
         XSGTXT("PoiNam", point, st);
         if (st != 0) return void(status = 1);

@@ -171,9 +171,9 @@ void FATWEI(float a, float b, float rate, const float* par, const std::string* o
             std::int32_t& status);
 // Long-term fatigue of the response variable with the SN curve (16) over the ndir directions
 // of the last ENVLTS (statistics: their wave-statistics names), stored in FAC/FAD: one total
-// damage per Froude number, or one with speed reduction (speed 1). status 0 (also when a
-// short-term routine stopped the run with its message), 1 an SN curve whose options give no
-// kind (reported, nothing stored), -1 refused.
+// damage per Froude number, or one with speed reduction (speed 1). status 0; 1 an SN curve
+// whose options give no kind (reported, nothing stored) or a short-term routine that stopped the
+// run (reported there; what was stored before is left to the caller), -1 refused.
 void LTFATG(std::string_view text, std::string_view name, std::string_view curve, std::int32_t ndir,
             const float* dirs, const std::string* statistics, std::int32_t speed, std::int32_t& status);
 // CREATE ("Cre+LTF") and CHANGE ("Cha+LTF") LONG-TERM-FATIGUE. status 0 or 1.

@@ -137,10 +137,9 @@ void LTFATG(std::string_view text, std::string_view name, std::string_view curve
                     SPDRSP(theta, hs, froudes.data(), nf, var, nd, tfdirs.data(), *spectrum,
                            lt::SpreadingName(spreading), w->type, w->w.data(), w->rank.data(), w->mirror.data(), 0, tz,
                            sig, st, &moments);
-                    if (st != 0) return;   // reported by the short-term routine: the next variable
+                    if (st != 0) return void(status = 1);   // reported by the short-term routine
                 } else if (!sea.Cell(D, c, tz, sig, own, st, &spectrum)) {
-                    if (st == -1) status = -1;   // the spreading function's weights failed
-                    return;
+                    return void(status = st == -1 ? -1 : 1);   // reported by the short-term routine
                 }
                 // Parameter 5 holds the period of a Torsethaugen spectrum; a cell's own spectrum
                 // carries its Hs, a pair spectrum has unit Hs.
@@ -211,22 +210,30 @@ void CRELTF(std::string_view action, std::int32_t& status) {
             lt::Say("Long term fatigue does not exist for $$$$$$$$ ", name, "It can be created by use of the CREATE command");
             return void(status = 1);
         }
+        if (!lt::CoversDirections(name, dirs, {}, "Cannot calculate long term fatigue")) return void(status = 1);
         chosen.push_back(name);
     }
     if (chosen.empty()) return;
     ENVLTS(3, ndir, dirs.data(), run.tolerance, run.g, run.length, statistics.data(), third.data(), st);
     if (st != 0) return void(status = 1);
     SpeedReductionNewCommand();
-    for (const std::string& name : chosen) {
+    // A variable that fails takes with it what it stored and what the command stored before it.
+    std::size_t done = 0;
+    auto refuse = [&] {
+        for (std::size_t i = 0; i <= done && i < chosen.size(); ++i) RSDELF(chosen[i], "FAT-CALC", st);
+        status = 1;
+    };
+    for (; done < chosen.size(); ++done) {
+        const std::string& name = chosen[done];
         if (!create) RSDELF(name, "FAT-CALC", st);
         std::string curve(16, ' ');
         XSGTXT("SncD", curve, st);
-        if (st != 0 && st != -4) return void(status = 1);
+        if (st != 0 && st != -4) return refuse();
         MSGPUT("Creating long term fatigue for variable $$$$$$$$ ");
         MSGFTX(Trim(name));
         MSGUSE(0);
         LTFATG(" ", name, curve, ndir, dirs.data(), statistics.data(), run.speed, st);
-        if (st != 0) return void(status = 1);
+        if (st != 0) return refuse();
     }
 }
 

@@ -48,6 +48,12 @@ void Say(const char* line1, std::string_view name, const char* line2);
 // The real list of the dialog item (at most 99999): false with status 1 when it cannot be
 // read, or when it is empty ("No wave directions selected.").
 bool ReadDirections(std::string_view key, std::vector<float>& dirs, std::int32_t& status);
+// Whether the response variable has a transfer function at every direction for every Froude
+// number of froudes (all the variable's when empty). False when one is missing (named by the
+// transfer-function read) or the variable cannot be read, with the refusal line and "Nothing is
+// stored." at severity 2.
+bool CoversDirections(const std::string& name, const std::vector<float>& dirs, const std::vector<float>& froudes,
+                      const char* refusal);
 
 // Spreading weights about one main direction (SPRWGT's outputs).
 struct Weights {

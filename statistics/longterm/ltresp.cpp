@@ -65,7 +65,7 @@ bool ReadVariable(const std::string& name, const Args& a, Variable& v) {
     return true;
 }
 
-// Fills SEATAB for the direction; false ends the run (status set for a weights failure).
+// Fills SEATAB for the direction; false ends the run (status set, the failure reported).
 bool FillDirection(std::int32_t j, const Variable& v, float theta, float froude, const Args& a,
                    SeaMoments& moments, std::vector<float>& r, std::vector<float>& t, std::int32_t& status) {
     const LtDirection& D = LTENV().dir[static_cast<std::size_t>(j - 1)];
@@ -77,10 +77,7 @@ bool FillDirection(std::int32_t j, const Variable& v, float theta, float froude,
         bool own = false;
         float tz = 0, sig = 0;
         std::int32_t s = 0;
-        if (!st.Cell(D, c, tz, sig, own, s)) {
-            if (s == -1) status = -1;
-            return false;
-        }
+        if (!st.Cell(D, c, tz, sig, own, s)) return void(status = -1), false;
         const float hs = D.cell_hs[c - 1];
         r[i] = v.k * sig / (own ? (hs > 0.0f ? hs : 1.0f) : 1.0f);
         t[i] = tz * time;
@@ -226,7 +223,7 @@ bool Run::Distribution(std::int32_t j, float froude, SeaMoments& moments) {
             SPDRSP(theta, hs, var.froudes.data(), static_cast<std::int32_t>(var.froudes.size()), var.name,
                    static_cast<std::int32_t>(var.dirs.size()), var.dirs.data(), spectrum, spr, w->type,
                    w->w.data(), w->rank.data(), w->mirror.data(), 0, tz, sig, ws, &moments);
-            if (ws != 0) return false;   // reported by the short-term routine
+            if (ws != 0) return void(status = -1), false;   // reported by the short-term routine
             const float per_unit = own ? (hs > 0.0f ? sig / hs : 0.0f) : sig;
             e.par[0] = var.k * per_unit * hs / (kRoot8 * a.length);
             e.par[1] = tz;

@@ -191,6 +191,13 @@ void CREWOR(std::string_view, std::int32_t& status) {
         return void(status = 1);
     }
     if (!lt::ReadDirections("WavDir", dirs, status)) return;
+    // Every variable is analysed at the first variable's first Froude number.
+    std::vector<float> unused, froudes;
+    if (!ReadLists(Padded(Trim(names[0]), 8), unused, froudes)) return void(status = 1);
+    froudes.resize(1, 0.0f);
+    for (const std::string& n : names)
+        if (!lt::CoversDirections(Padded(Trim(n), 8), dirs, froudes, "Cannot perform workability analysis"))
+            return void(status = 1);
     const std::int32_t ndir = static_cast<std::int32_t>(dirs.size());
     std::vector<std::string> statistics(static_cast<std::size_t>(ndir), std::string(8, ' '));
     std::vector<float> third(static_cast<std::size_t>(ndir), 0.0f);
@@ -198,7 +205,10 @@ void CREWOR(std::string_view, std::int32_t& status) {
     if (st != 0) return void(status = 1);
     WORKAB(name, text, static_cast<std::int32_t>(names.size()), names.data(), allowable.data(), ndir, dirs.data(),
            statistics.data(), third.data(), st);
-    if (st != 0) status = 1;
+    if (st != 0) {
+        RSDELF(name, "WORK-ANALY", st);   // what the variables before the failing one stored
+        status = 1;
+    }
     // The pair spectra of the run go; the per-cell spectra of Torsethaugen pairs stay.
     PCDIRS(kCommonData, st);
     lt::DeleteGenerated(false);

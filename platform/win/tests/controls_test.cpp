@@ -179,6 +179,12 @@ TEST_F(ControlsTest, DropDownList) {
              Post(c, kLButtonDblClk, kMkLButton, PackPoint(3, 3));
              Post(c, kLButtonDown, kMkLButton, PackPoint(3, 20 + 13 / 2));   // the first line below the box
          }, st, "one cur=0 n=3", {"30/1", "30/9"}},
+        // the closed box scrolled to its last line: the open list still begins with the first
+        {"opened on the last line, the first line picked", [c] {
+             ListSetCurrent(c, 2);
+             Post(c, kLButtonDown, kMkLButton, PackPoint(3, 3));
+             Post(c, kLButtonDown, kMkLButton, PackPoint(3, 20 + 13 / 2));
+         }, st, "one cur=0 n=3", {"30/1", "30/9"}},
         {"focus leaves", [other] { InjectClick(other); }, st, "one cur=0 n=3", {"30/4", "31/256"}},
         {"reset", [c] { ListReset(c); }, st, " cur=-1 n=0", {}},
     };

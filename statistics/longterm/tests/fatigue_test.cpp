@@ -263,7 +263,7 @@ TEST_F(Fatigue, RefusalsAndFailures) {
         float direction;
         std::vector<std::string> told;
     } environment[] = {
-        {45, {"No wave direction record for direction     45.00", "Cannot calculate long term fatigue"}},
+        {150, {"No wave direction record for direction    150.00", "Cannot calculate long term fatigue"}},
         {30, {"Wave statistics have not been assigned to wave direction", "Cannot calculate long term fatigue"}},
         {120, {"Wave statistics with name NOSUCH   does not exist", "Cannot calculate long term fatigue"}},
         {60, {"model. It cannot be used in a long term fatigue analysis"}},
@@ -292,7 +292,7 @@ TEST_F(Fatigue, RefusalsAndFailures) {
     EXPECT_EQ(Back("Cre+LTF+Acc", {0, 90}, {"NOSUCH"}), 1);
 }
 
-TEST_F(Fatigue, AFailedShortTermResponseEndsTheVariableAndTheCommandGoesOn) {
+TEST_F(Fatigue, AVariableWithoutATransferFunctionAtADirectionRefusesTheCommand) {
     // HEAVE has no transfer function at 45 degrees; PITCH has.
     Statistics("SC1", "SCATTER", {{1, 6, 0.5f, "JS"}, {2, 8, 0.5f, "JS"}});
     Direction(45, 1.0f, "SC1");
@@ -301,14 +301,22 @@ TEST_F(Fatigue, AFailedShortTermResponseEndsTheVariableAndTheCommandGoesOn) {
     for (std::int32_t speed : {0, 1}) {
         std::int32_t st = 0;
         DAPUIA("SPEED_REDUCT", 1, &speed, 1, st);
-        EXPECT_EQ(Back(speed == 0 ? "Cre+LTF+Acc" : "Cha+LTF+Acc", {45}, {"HEAVE", "PITCH"}), 0) << speed;
-        EXPECT_NE(Entry("HEAVE", 45, 0).status, 0) << speed;
+        // PITCH after HEAVE is not computed either; with PITCH alone the command runs.
+        Told();
+        EXPECT_EQ(Back("Cre+LTF+Acc", {45}, {"PITCH", "HEAVE"}), 1) << speed;
+        const Lines told = Told();
+        EXPECT_TRUE(ToldAny(told, "Cannot calculate long term fatigue")) << ::testing::PrintToString(told);
+        EXPECT_TRUE(ToldAny(told, "Nothing is stored.")) << ::testing::PrintToString(told);
+        EXPECT_FALSE(EFEXIS("FAC.NAM", " ", "HEAVE")) << speed;
+        EXPECT_FALSE(EFEXIS("FAC.NAM", " ", "PITCH")) << speed;
+        EXPECT_EQ(Back("Cre+LTF+Acc", {45}, {"PITCH"}), 0) << speed;
         EXPECT_EQ(Entry("PITCH", 45, 0).status, 0) << speed;
         EXPECT_EQ(Totals("PITCH", st).size(), speed == 0 ? 2U : 1U);
         // A direction without a speed-reduction curve keeps its speed, with one warning a command.
         std::size_t warned = 0;
         for (const std::string& l : Told()) warned += l.find("NO SPEED REDUCTION CURVE FOR DIRECTION 45.0") != std::string::npos;
         EXPECT_EQ(warned, speed == 0 ? 0U : 1U);
+        RSDELF("PITCH", "FAT-CALC", st);
     }
 }
 
@@ -482,12 +490,10 @@ TEST_F(Workability, RefusalsAndTheirMessages) {
     // The misspelt name stops the command before the directions are read.
     Back("W3", {"HEAVX"}, {1}, {});
     EXPECT_FALSE(ToldAny(Told(), "No wave directions selected."));
-    // A drift force in second place: the first variable's workability is stored.
+    // A drift force in second place: the refused command keeps no workability of the first.
     EXPECT_EQ(Back("W4", {"HEAVE", "DRIFT"}, {1, 1}, {0}), 1);
-    float a = 0;
-    std::int32_t st = -9;
-    EXPECT_EQ(Stored("W4", "HEAVE", a, st).size(), 1U);
-    EXPECT_EQ(st, 0);
+    EXPECT_FALSE(EFEXIS("WAC.NAM", " ", "W4"));
+    std::int32_t st = 0;
     // A Nordenstrom model cannot be used.
     std::vector<float> par(21, 1.0f);
     Statistics("NO1", "NORDENSTROM", {{1, 1, 1, "JS"}}, par);

@@ -372,6 +372,18 @@ TEST_F(WindowProgram, APickedWaveStatisticsFillsTheChangeDialog) {
         << read_file(dir_ / "replay" / "out.txt");
 }
 
+// Create > Wave Spectrum opens as its update prepares it: a single Pierson-Moskowitz spectrum, so
+// the two fields after the type and the range are its Hs and Tz.
+TEST_F(WindowProgram, TheWaveSpectrumDialogOpensWithTheTypeItsUpdatePuts) {
+    const std::string script = kNew + Menu("Create", "Wave Spectrum...") +
+                               "focus */\"\"\ntype PM\nfocus */\"Pierson Moskowitz\"\nkey tab\nkey tab\ntype 4\n"
+                               "key tab\ntype 8\nclick */\"  OK  \"\n" + kExit;
+    const std::string journal = session_commands(script);
+    const std::size_t at = journal.find("CREATE");
+    ASSERT_NE(at, std::string::npos) << journal;
+    EXPECT_EQ(journal.substr(at), "CREATE WAVE-SPECTRUM PM ' ' PIERSON-MOSKOWITZ SINGLE 4 8\n");
+}
+
 // A row picked in a scatter diagram's cells fills the Hs, Tz and probability fields: only the
 // probability is typed anew before Overwrite.
 TEST_F(WindowProgram, APickedRowOfCellsFillsItsFieldsForOverwrite) {
