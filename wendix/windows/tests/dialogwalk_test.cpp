@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/win/controls.h"
+#include "platform/win/menus.h"
 #include "platform/win/testhooks.h"
 #include "platform/win/x11/x11.h"
 #include "wendix/items/seltypes.h"
@@ -239,6 +241,28 @@ TEST_P(DialogWalk, TheFileMenuEndsWithExitAfterItsSeparator) {
     EXPECT_TRUE(WdItemGetExit(last));
     EXPECT_EQ(labels[labels.size() - 2], "-");
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Select Printer..."), labels.end());
+}
+
+// Every entry of the menu bar has a key of its own for Alt, marked in its title: Set and Select,
+// Define, Delete and Display, Create and Change, Print and Plot apart.
+TEST_P(DialogWalk, EveryMenuBarEntryHasAnAltKeyOfItsOwn) {
+    const MenuId bar = MenuOf(main_);
+    ASSERT_NE(bar, 0u);
+    std::vector<std::string> found;
+    std::string keys;
+    for (int i = 0; i < MenuEntryCount(bar); ++i) {
+        const std::string text = MenuEntryText(bar, i);
+        const std::size_t amp = text.find('&');
+        if (amp == std::string::npos || amp + 1 >= text.size()) {
+            found.push_back(text + ": no key");
+            continue;
+        }
+        const char key = static_cast<char>(std::tolower(static_cast<unsigned char>(text[amp + 1])));
+        if (keys.find(key) != std::string::npos) found.push_back(text + ": key " + key + " taken");
+        keys += key;
+    }
+    EXPECT_GE(MenuEntryCount(bar), 12);
+    EXPECT_EQ(found, std::vector<std::string>{});
 }
 
 // Runs the posted messages as the program's loop does: through the dialog first.
