@@ -196,17 +196,22 @@ namespace detail {
 std::vector<Handle> RadioGroupOf(Handle h) {
     const WindowRec* p = Find(Find(h)->parent);
     if (!p) return {h};
-    const auto radio = [](Handle c) { return IsClass(Find(c), "button") && (Find(c)->style & kRadioButton); };
+    // a button of the group: a radio button in line with H (a group within an option lies
+    // indented, and is passed over as its other controls are)
+    const int left = Find(h)->rect.left;
+    const auto member = [left](Handle c) {
+        return IsClass(Find(c), "button") && (Find(c)->style & kRadioButton) && Find(c)->rect.left == left;
+    };
     const auto starts = [](Handle c) { return (Find(c)->style & kGroup) != 0; };
     const std::vector<Handle>& sib = p->children;
     const std::size_t at = static_cast<std::size_t>(std::find(sib.begin(), sib.end(), h) - sib.begin());
-    // back to the radio button that starts the group (else the first of them)
+    // back to the button that starts the group (else the first of them)
     std::size_t first = at;
     for (std::size_t k = at; k-- > 0 && !starts(sib[first]);)
-        if (radio(sib[k])) first = k;
+        if (member(sib[k])) first = k;
     std::vector<Handle> group;
     for (std::size_t k = first; k < sib.size(); ++k) {
-        if (!radio(sib[k])) continue;
+        if (!member(sib[k])) continue;
         if (k > first && starts(sib[k])) break;
         group.push_back(sib[k]);
     }

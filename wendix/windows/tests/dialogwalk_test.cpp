@@ -398,6 +398,60 @@ TEST_P(DialogWalk, EveryControlOfEveryDialogIsReachedByTabAndTheArrows) {
     expect_no_offences(table);
 }
 
+// The radio buttons that Tab stops on in the dialog of ACTION, and after Down from the first of
+// them the button that has the focus and is checked.
+std::vector<std::string> radio_stops(const char* action, std::string& after_down) {
+    std::vector<WdMenuItem*> dialogs;
+    collect_dialogs(WdRootItem(), dialogs);
+    WdMenuItem* dialog = nullptr;
+    for (WdMenuItem* d : dialogs)
+        if (d->act_txt && *d->act_txt == action) dialog = d;
+    if (!dialog) return {"no dialog"};
+    WiOpenDialog(dialog);
+    const auto w = static_cast<Handle>(dialog->window);
+    std::vector<std::string> stops;
+    Handle first_radio = 0;
+    const Handle start = Focus();
+    for (int i = 0; i < 100; ++i) {
+        const Handle f = Focus();
+        if (ClassName(f) == "button" && (StyleOf(f) & kRadioButton)) {
+            stops.push_back(Text(f));
+            if (!first_radio) first_radio = f;
+        }
+        InjectKey(kKeyTab);
+        run_messages(w);
+        if (Focus() == start) break;
+    }
+    if (first_radio) {
+        SetFocus(first_radio);
+        InjectKey(kKeyArrowDown);
+        run_messages(w);
+        after_down = Text(Focus()) + (CheckOf(Focus()) == 1 ? " checked" : "");
+    }
+    WiCloseDialog(dialog);
+    return stops;
+}
+
+// A group of radio buttons whose first option has a list of its own between the buttons takes
+// Tab once, and Down reaches the next button past the list, as a person without a mouse needs.
+TEST_P(DialogWalk, RadioGroupsWithAnOptionsListAreOneStopAndTheArrowsChoose) {
+    struct Case {
+        const char* action;
+        std::vector<std::string> stops;
+        std::string after_down;
+    } cases[] = {
+        {"Pri+RSp", {"Spectrum Statistics"}, "Dump Spectrum checked"},
+        {"Pri+LTF", {"Rayleigh", "Summary"}, "Weibull checked"},
+        {"Pri+STS", {"Rayleigh", "Response Level"}, "Rice checked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        std::string after;
+        EXPECT_EQ(radio_stops(c.action, after), c.stops);
+        EXPECT_EQ(after, c.after_down);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Metrics, DialogWalk, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "RendererFonts" : "FixedFonts"; });
 
