@@ -60,7 +60,6 @@ public:
         net_wm_name_ = XInternAtom(d, "_NET_WM_NAME", False);
         utf8_ = XInternAtom(d, "UTF8_STRING", False);
         net_wm_state_ = XInternAtom(d, "_NET_WM_STATE", False);
-        net_active_window_ = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
         net_wm_modal_ = XInternAtom(d, "_NET_WM_STATE_MODAL", False);
         if (const char* dir = std::getenv(kSnapshotEnvironment); dir && *dir) snapshot_ = dir;
     }
@@ -321,20 +320,9 @@ private:
             t.z = w.z;
         } else if (w.z != t.z) {
             // brought to the top by the layer (a window a command writes to): raised on the
-            // screen too, and a window manager asked to activate it
+            // screen too
             t.z = w.z;
             XRaiseWindow(display_, t.xwin);
-            if (!tip) {
-                XEvent e{};
-                e.xclient.type = ClientMessage;
-                e.xclient.window = t.xwin;
-                e.xclient.message_type = net_active_window_;
-                e.xclient.format = 32;
-                e.xclient.data.l[0] = 2;   // as a pager asks, which no focus-stealing rule refuses
-                e.xclient.data.l[1] = CurrentTime;
-                XSendEvent(display_, RootWindow(display_, DefaultScreen(display_)), False,
-                           SubstructureRedirectMask | SubstructureNotifyMask, &e);
-            }
         }
     }
 
@@ -471,7 +459,6 @@ private:
     detail::Painter painter_;
     std::map<Handle, TopWindow> tops_;
     Atom wm_delete_ = 0, wm_protocols_ = 0, net_wm_name_ = 0, utf8_ = 0, net_wm_state_ = 0, net_wm_modal_ = 0;
-    Atom net_active_window_ = 0;
     Clock::time_point last_refresh_{};
     std::string snapshot_;
     bool gone_ = false;

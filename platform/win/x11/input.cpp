@@ -265,8 +265,22 @@ void Key(XKeyEvent& e) {
     KeySym sym = NoSymbol;
     const std::string text = KeyText(e, sym);
     if (PopupKey(e.type == KeyPress, static_cast<std::uint32_t>(sym), x11input::ModifiersOf(e.state))) return;
-    if (ChainEnabled(top) &&
-        BarKey(top, e.type == KeyPress, static_cast<std::uint32_t>(sym), x11input::ModifiersOf(e.state)))
+    // the menu keys of a window without a menu bar (the print window) open the menus of its
+    // owner, else of the shown window that has them (the main window)
+    Handle bar_top = top;
+    if (const auto* t = Find(top); t && !t->menu_bar && t->class_key != kDialogClass) {
+        if (Find(t->owner) && Find(t->owner)->menu_bar) {
+            bar_top = t->owner;
+        } else {
+            for (Handle other : Children(0))
+                if (Find(other) && Find(other)->menu_bar && IsVisible(other)) {
+                    bar_top = other;
+                    break;
+                }
+        }
+    }
+    if (ChainEnabled(bar_top) &&
+        BarKey(bar_top, e.type == KeyPress, static_cast<std::uint32_t>(sym), x11input::ModifiersOf(e.state)))
         return;
     if (!ChainEnabled(top)) {
         if (e.type == KeyPress) Beep(0, 0);
