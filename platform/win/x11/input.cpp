@@ -382,6 +382,12 @@ void HandleInput(const XEvent& event) {
             if (Capture()) ReleaseCapture();
         }
         break;
+    case FocusIn:
+        // a window manager moved the keyboard (a new window mapped, a window gone): the layer's
+        // active window gets it back at the next refresh when it is another
+        if (e.xfocus.mode != NotifyGrab && e.xfocus.mode != NotifyUngrab)
+            if (const Handle top = TopOfXWindow(e.xfocus.window); top && IsWindow(top)) I().focused_top = top;
+        break;
     case FocusOut:
         if (e.xfocus.mode == NotifyGrab) I().clicks.Reset();   // another program grabbed the keyboard
         break;
