@@ -255,6 +255,9 @@ void ThumbDragged(Handle h, Point client) {
 void GiveFocus(Handle top, Time time) {
     const Window xw = XWindowOf(top);
     if (!xw) return;
+    // a window a window manager has not mapped yet cannot take it: the next refresh tries again
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(I().display, xw, &a) || a.map_state != IsViewable) return;
     XSetInputFocus(I().display, xw, RevertToParent, time);
     I().focused_top = top;
 }
