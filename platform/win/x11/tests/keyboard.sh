@@ -217,13 +217,27 @@ heave_at_zero() {
   xdotool key Return
 }
 # the main window's rectangle on the screen into FILE
-main_rect() { awk -F'\t' '$1 == "window" && $NF ~ /^QUILLANE/ { r = $4 " " $5 " " $6 " " $7 } END { print r }' "$rec" > "$1"; }
-# the heave curve on the screen, then a print to the screen on top of it
+main_rect() { awk -F'\t' '$1 == "window" && $NF == "QUILLANE  7.3-03" { r = $4 " " $5 " " $6 " " $7 } END { print r }' "$rec" > "$1"; }
+# whether the print window is the topmost window under the window manager
+print_on_top() {
+  local top id
+  top=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, /\n/g' | tail -1)
+  for id in $(xdotool search --onlyvisible --name "Print\$" 2>/dev/null); do
+    [ "$((top))" -eq "$id" ] && return 0
+  done
+  return 1
+}
+# a first print makes the print window; the heave curve on the screen then brings the main
+# window over it; a print after the display brings the print window on top again
+heave_at_zero p "Print Response Variable" &&
+  await 'xdotool search --onlyvisible --name "Print\$" > /dev/null 2>&1' && say "print window made"
+sleep 1
 if heave_at_zero i "Response Variable"; then
   await 'commands | tail -1 | grep -q "^DISPLAY RESPONSE-VARIABLE"' && say "displayed"
   sleep 2
   shot display
   main_rect "$w/main.txt"
+  print_on_top || say "print window under the graph"
   # the main window made larger: the graph is drawn again to the new size (the window manager may
   # take the keyboard from it on the way: it is activated again)
   main_x=$(xdotool search --onlyvisible --name '^QUILLANE  7.3-03$' | head -1)
@@ -235,13 +249,9 @@ if heave_at_zero i "Response Variable"; then
   sleep 0.5
 fi
 if heave_at_zero p "Print Response Variable"; then
-  await 'xdotool search --onlyvisible --name "Print\$" > /dev/null 2>&1' && say "print window"
   sleep 2
   shot print
-  top=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, /\n/g' | tail -1)
-  for id in $(xdotool search --onlyvisible --name "Print\$" 2>/dev/null); do
-    [ "$((top))" -eq "$id" ] && say "print window on top"
-  done
+  print_on_top && say "print window on top"
 fi
 while IFS='|' read -r n letter menu title choice lists; do
   dialog "$n" "$letter" "$menu" "$title" "$choice" "$lists"
@@ -299,6 +309,7 @@ check "the heave curve of the line-mode model is drawn in the window" '[ "$yello
 read -r yellow2 spread2 <<< "$(yellow_curve "$work/resized.png" "$work/main2.txt")"
 echo "after the resize: $yellow2 pixels over $spread2 columns"
 check "the graph is drawn again to the larger window" '[ "$yellow2" -ge 500 ] && [ "$spread2" -ge $((spread + 40)) ]'
-check "a print after the display opens the Print window" 'has "print window"'
-check "the Print window is on top of the main window" 'has "print window on top"'
+check "a print opens the Print window" 'has "print window made"'
+check "the display brings the main window over it" 'has "print window under the graph"'
+check "a print after the display brings the Print window on top of the main window" 'has "print window on top"'
 report
