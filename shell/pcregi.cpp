@@ -22,6 +22,7 @@
 #include "support/callit/callit.h"
 #include "support/messag/messag.h"
 #include "support/txtlib/txtlib.h"
+#include "wendix/model/protocol.h"
 #include "wendix/model/bridge.h"
 
 namespace quillane {
@@ -95,6 +96,8 @@ void PCREGI() {
     // The settings store's defaults and the start-up ask the display manager which devices the
     // drivers installed above serve.
     DaSetDeviceService(&DeviceLists);
+    // A resized graphics window has its graph drawn again to the new size.
+    WdGetProtocolHooks().redraw_graph = &PcRedrawGraph;
 }
 
 }  // namespace quillane

@@ -193,6 +193,31 @@ void KeepVisible(Handle h, WindowRec& w) {
 
 namespace detail {
 
+std::vector<Handle> RadioGroupOf(Handle h) {
+    const WindowRec* p = Find(Find(h)->parent);
+    if (!p) return {h};
+    // a button of the group: a radio button in line with H (a group within an option lies
+    // indented, and is passed over as its other controls are)
+    const int left = Find(h)->rect.left;
+    const auto member = [left](Handle c) {
+        return IsClass(Find(c), "button") && (Find(c)->style & kRadioButton) && Find(c)->rect.left == left;
+    };
+    const auto starts = [](Handle c) { return (Find(c)->style & kGroup) != 0; };
+    const std::vector<Handle>& sib = p->children;
+    const std::size_t at = static_cast<std::size_t>(std::find(sib.begin(), sib.end(), h) - sib.begin());
+    // back to the button that starts the group (else the first of them)
+    std::size_t first = at;
+    for (std::size_t k = at; k-- > 0 && !starts(sib[first]);)
+        if (member(sib[k])) first = k;
+    std::vector<Handle> group;
+    for (std::size_t k = first; k < sib.size(); ++k) {
+        if (!member(sib[k])) continue;
+        if (k > first && starts(sib[k])) break;
+        group.push_back(sib[k]);
+    }
+    return group;
+}
+
 void NotifyParent(Handle control, int notification) {
     WindowRec* w = Find(control);
     if (!w || !w->parent) return;
@@ -229,17 +254,7 @@ std::intptr_t ButtonProc(Handle h, int code, std::uintptr_t wp, std::intptr_t lp
         if (w->style & kCheckBox) {
             w->check = w->check ? 0 : 1;
         } else if (w->style & kRadioButton) {
-            if (WindowRec* p = Find(w->parent)) {
-                // the group: siblings from the nearest group start up to the next one
-                const std::vector<Handle>& sib = p->children;
-                std::size_t i = static_cast<std::size_t>(std::find(sib.begin(), sib.end(), h) - sib.begin());
-                std::size_t first = i;
-                while (first > 0 && !(Find(sib[first])->style & kGroup)) --first;
-                for (std::size_t k = first; k < sib.size(); ++k) {
-                    if (k > first && (Find(sib[k])->style & kGroup)) break;
-                    if (Find(sib[k])->style & kRadioButton) Find(sib[k])->check = 0;
-                }
-            }
+            for (Handle g : RadioGroupOf(h)) Find(g)->check = 0;
             w->check = 1;
         }
         if (w->style & (kCheckBox | kRadioButton)) Invalidate(h);
@@ -319,6 +334,8 @@ std::intptr_t ListProc(Handle h, int code, std::uintptr_t wp, std::intptr_t lp) 
         if (n == 0) return 0;
         int page = std::max(1, ClientRect(h).Height() / LineHeight(h));
         int row = l.current;
+        const unsigned mods = KeyModifiers();
+        const bool ctrl = (mods & kModControl) && Extended(*w);
         switch (static_cast<int>(wp)) {
         case kKeyArrowUp: row = std::max(0, row - 1); break;
         case kKeyArrowDown: row = std::min(n - 1, row + 1); break;
@@ -326,10 +343,31 @@ std::intptr_t ListProc(Handle h, int code, std::uintptr_t wp, std::intptr_t lp) 
         case kKeyPageDown: row = std::min(n - 1, row + page); break;
         case kKeyHome: row = 0; break;
         case kKeyEnd: row = n - 1; break;
+        case kKeySpace:
+            // Space chooses the marked line alone; Ctrl+Space adds it to the chosen lines or takes
+            // it out
+            row = std::max(0, row);
+            if (ctrl) {
+                l.selected.resize(l.lines.size(), false);
+                l.selected[static_cast<std::size_t>(row)] = !l.selected[static_cast<std::size_t>(row)];
+                l.anchor = l.current = row;
+                Invalidate(h);
+                KeepVisible(h, *w);
+                NotifyParent(h, kNotifySelChange);
+                return 0;
+            }
+            break;
         default: return 0;
         }
         if (row < 0) row = 0;
-        SelectLine(h, *w, row, Extended(*w), KeyModifiers(), false);
+        if (ctrl && wp != kKeySpace) {
+            // Ctrl with a move: the mark goes, the chosen lines stay
+            l.current = row;
+            Invalidate(h);
+            KeepVisible(h, *w);
+            return 0;
+        }
+        SelectLine(h, *w, row, Extended(*w), wp == kKeySpace ? 0u : mods, false);
         KeepVisible(h, *w);
         NotifyParent(h, kNotifySelChange);
         return 0;
@@ -383,6 +421,18 @@ std::intptr_t ComboProc(Handle h, int code, std::uintptr_t wp, std::intptr_t lp)
     case kKeyDown: {
         int n = static_cast<int>(w->list.lines.size());
         int row = w->list.current;
+        const bool alt = (KeyModifiers() & kModAlt) != 0;
+        if (wp == kKeyF1 + 3 || (alt && (wp == kKeyArrowDown || wp == kKeyArrowUp))) {
+            // F4 and Alt+Down (or Up) open the list and close it again
+            w->dropped = !w->dropped;
+            w->invalid = true;
+            return 0;
+        }
+        if (wp == kKeyEscape && w->dropped) {
+            w->dropped = false;
+            w->invalid = true;
+            return 0;
+        }
         if (wp == kKeyArrowDown) row = std::min(n - 1, row + 1);
         else if (wp == kKeyArrowUp) row = std::max(0, row - 1);
         else if (wp == kKeyHome) row = 0;
@@ -474,7 +524,12 @@ std::intptr_t EditProc(Handle h, int code, std::uintptr_t wp, std::intptr_t lp) 
     }
     case kChar: {
         if (KeyModifiers() & kModControl) {
-            // Ctrl+C, Ctrl+X, Ctrl+V
+            // Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V
+            if (wp == 1) {
+                w->sel_start = 0;
+                w->sel_end = static_cast<int>(w->text.size());
+                Invalidate(h);
+            }
             if (wp == 3) EditCopy(h);
             if (wp == 24) EditCut(h);
             if (wp == 22) EditPaste(h);

@@ -41,14 +41,21 @@ bool TakesInput(Handle h) { return Find(h)->class_key != "static"; }
 
 bool IsRadio(Handle h) { return Find(h)->class_key == "button" && (Find(h)->style & kRadioButton); }
 
-// The group of H: its siblings from the nearest one with the group style up to the next one.
+// The group of H: its siblings from the nearest one with the group style up to the next one, but
+// for the radio buttons, whose groups are their own; for a radio button, the radio buttons from
+// the nearest one with the group style up to the next such one, the controls that lie between
+// them (an option's own fields) passed over.
 std::vector<Handle> GroupOf(Handle h) {
+    if (IsRadio(h)) return RadioGroupOf(h);
     const std::vector<Handle>& sib = Find(Find(h)->parent)->children;
     std::size_t first = static_cast<std::size_t>(std::find(sib.begin(), sib.end(), h) - sib.begin());
     while (first > 0 && !(Find(sib[first])->style & kGroup)) --first;
     std::size_t end = first + 1;
     while (end < sib.size() && !(Find(sib[end])->style & kGroup)) ++end;
-    return {sib.begin() + static_cast<std::ptrdiff_t>(first), sib.begin() + static_cast<std::ptrdiff_t>(end)};
+    std::vector<Handle> group;
+    for (std::size_t k = first; k < end; ++k)
+        if (!IsRadio(sib[k]) || sib[k] == h) group.push_back(sib[k]);
+    return group;
 }
 
 // Tab stops on a group of radio buttons once: on its checked button, else on its first.
@@ -202,7 +209,15 @@ bool DialogOffer(Handle dialog, const Message& msg) {
         case kKeyTab:
             if (wants & kDlgWantTab) break;
             if (!(msg.mods & kModControl))
-                if (Handle next = NextTabStop(dialog, inside ? focus : 0, shift)) SetFocus(next);
+                if (Handle next = NextTabStop(dialog, inside ? focus : 0, shift)) {
+                    SetFocus(next);
+                    // a field reached by Tab has its text chosen, so that typing replaces it
+                    if (WindowRec* e = Find(next); e && e->class_key == "edit" && !(e->style & kMultiLine)) {
+                        e->sel_start = 0;
+                        e->sel_end = static_cast<int>(e->text.size());
+                        Invalidate(next);
+                    }
+                }
             return true;
         case kKeyArrowLeft:
         case kKeyArrowUp:
@@ -230,6 +245,8 @@ bool DialogOffer(Handle dialog, const Message& msg) {
         }
         case kKeyEscape:
             if (wants & kDlgWantChars && (Find(focus)->style & kMultiLine)) break;
+            // an open drop-down list closes, the dialog stays
+            if (inside && Find(focus)->class_key == "combobox" && Find(focus)->dropped) break;
             // Escape is the Cancel button
             Send(dialog, kCommand, CommandParam(kIdCancel, kNotifyClicked), static_cast<std::intptr_t>(FindById(dialog, kIdCancel)));
             return true;

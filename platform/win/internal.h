@@ -162,6 +162,10 @@ Handle FindById(Handle root, int id);   // depth first among the descendants
 std::intptr_t ComboProc(Handle, int, std::uintptr_t, std::intptr_t);
 std::intptr_t TipProc(Handle, int, std::uintptr_t, std::intptr_t);
 void NotifyParent(Handle control, int notification);
+// The radio buttons of H's group: its radio siblings in line with it (the same left edge) from the
+// one with the group style at or before it up to the next one with that style; the controls
+// between them (an option's own, an indented group within it) do not end it.
+std::vector<Handle> RadioGroupOf(Handle h);
 bool ChainEnabledRec(Handle h);
 // Menu lines of a window for the dump; menus and rasters reset with the layer.
 std::string MenuDump(Handle window, int indent);

@@ -107,6 +107,9 @@ void PcPlotReplayForTests(std::span<const PcReplayItem> table);
 // DISPLAY tells PLOT that this session has made a display of its own (PLOT otherwise redraws the
 // one the model file recorded in an earlier session).
 void PcDisplayMade();
+// The last display of this session drawn again on the screen, to the graphics window's new size;
+// nothing without one, or while displays go to a plot file.
+void PcRedrawGraph();
 void PCPRIF(std::string_view action, std::int32_t& status);   // PRINT
 void PCREAD(std::string_view action, std::int32_t& status);   // FILE READ
 // FILE READ options ("Fil+Opt+Acc": characters 9 to 11 read "Acc"): "KinMatI" ("Yes" 1,

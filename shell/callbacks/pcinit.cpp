@@ -37,6 +37,7 @@ constexpr std::int32_t kScreenUnit = 6;
 constexpr std::int32_t kPlotUnit = 18;
 constexpr std::int32_t kScratchUnit = 14;
 constexpr std::int32_t kScreenDevice = 72;   // "WINDOWS", the screen window
+constexpr std::int32_t kDummyDevice = 1;     // "DUMMY", which draws nothing
 constexpr std::int32_t kLogUnit = 7;    // the session's message log
 constexpr std::int32_t kCsvUnit = 17;   // the CSV destination: a unit of its own
 constexpr std::int32_t kDirectories = 50;
@@ -325,13 +326,16 @@ bool StartOutputs(bool fresh, std::string& device, const VersionCopy& v, std::in
     SetLabel("GRDVCE");
     std::string name(15, ' ');
     std::int32_t count = 0, code = 0;
-    if (fresh && !device.empty() && device[0] == 'X') {
-        std::vector<std::string> names(15, std::string(15, ' '));
-        std::array<std::int32_t, 15> codes{};
+    const bool on_screen = !device.empty() && device[0] == 'X';
+    std::vector<std::string> names(15, std::string(15, ' '));
+    std::array<std::int32_t, 15> codes{};
+    if (on_screen) {
         DaAskDevices("DISPLAY-LIST", names.data(), codes.data(), 15, count, status);
         // the list's status is the default's position in it (1 when absent), -1 when cut short
         if (status < 0) return false;
         status = 0;
+    }
+    if (fresh && on_screen) {
         // The first device named for X, else the screen window when its driver is installed
         // (no device of the list is named for X here), else the first of the list.
         std::int32_t chosen = -1;
@@ -350,6 +354,15 @@ bool StartOutputs(bool fresh, std::string& device, const VersionCopy& v, std::in
         std::int32_t known = code, found = 0;
         DaAskDevices("DEVICE-NAME", &name, &known, 1, count, found);
         if (found != 1) code = 0;
+        // A model file made in line mode keeps the dummy device, which draws nothing: with the
+        // screen at hand the session draws there, and says so.
+        const bool screen_served = std::find(codes.begin(), codes.begin() + count, kScreenDevice) != codes.begin() + count;
+        if (on_screen && code == kDummyDevice && screen_served) {
+            code = kScreenDevice;
+            DACHIC("DISP DEVICE", code);
+            Say({"The model file's display device DUMMY draws nothing: graphs go to the screen",
+                 "(WINDOWS) in this session. Set > Display chooses another device.", " "});
+        }
     }
     DaAskDevices("DISPLAY-DEFAULT", &name, &code, 1, count, status);
     if (status != 0) return false;

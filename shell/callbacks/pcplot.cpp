@@ -191,6 +191,14 @@ void Replay(std::string_view action, bool plot, std::int32_t& status) {
 void PcPlotReplayForTests(std::span<const PcReplayItem> table) { replay_override = table; }
 void PcDisplayMade() { displayed_in_session = true; }
 
+void PcRedrawGraph() {
+    if (!displayed_in_session) return;
+    std::int32_t destination = 0, status = 0;
+    DAGEIC("DISP DESTINA", destination);
+    if (destination == 2) return;
+    Replay("Dis+Ref+Acc", false, status);
+}
+
 void PCPLOT(std::string_view action, std::int32_t& status) {
     std::int32_t destination = 1;
     DAGEIC("DISP DESTINA", destination);

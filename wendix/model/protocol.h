@@ -133,6 +133,9 @@ struct WdProtocolHooks {
     // Help file and printed-page viewer.
     int (*help_show_topics)(WdMenuItem* item) = nullptr;
     void (*page_reset)() = nullptr;
+    // The graphics window took a new size: the graph shown is drawn again to fit it (installed by
+    // the application; none: the graph stays as it was drawn).
+    void (*redraw_graph)() = nullptr;
 };
 void WdSetProtocolHooks(const WdProtocolHooks& hooks);
 WdProtocolHooks& WdGetProtocolHooks();

@@ -76,6 +76,8 @@ struct MainState {
     int control_counter = 10000;
     WiMetrics metrics;
     WdMsgTitleHook previous_routing = nullptr;
+    win::Rect graphics_at;               // where the layout last placed the graphics window
+    bool graphics_resized = false;       // its size changed since the graph was drawn
 };
 MainState state;
 
@@ -536,6 +538,10 @@ void WiLayout() {
         win::Point at{mh, y};
         if (win::Parent(state.graphics) != state.main) at = win::MapPoint(state.main, 0, at);
         place(state.graphics, at.x, at.y, gw, gh);
+        const win::Rect now{at.x, at.y, at.x + gw, at.y + gh};
+        if (state.graphics_at.Width() > 0 && (now.Width() != state.graphics_at.Width() || now.Height() != state.graphics_at.Height()))
+            state.graphics_resized = true;
+        state.graphics_at = now;
         y += gh + v;
     }
     // a pane that showed its last line still does; a taller pane shows earlier lines rather than
@@ -615,6 +621,13 @@ void WiMainLoop() {
         if (WdCbkCallCount() != calls_seen) {
             WdCommandDone(true);
             calls_seen = WdCbkCallCount();
+            state.graphics_resized = false;   // a graph the command drew has the size it drew to
+        }
+        // A graph whose window was resized is drawn again to the new size once the resizing
+        // is over (no message waits), between commands.
+        if (state.graphics_resized && !win::Peek(msg, 0, 0, 0, false)) {
+            state.graphics_resized = false;
+            if (WdProtocolHooks& h = WdGetProtocolHooks(); h.redraw_graph) h.redraw_graph();
         }
         if (!win::Get(msg)) {
             if (msg.code != win::kQuit && !win::LoopReports().empty())

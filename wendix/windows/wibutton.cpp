@@ -374,7 +374,11 @@ int radio_create(WdMenuItem* item) {
     const int width = label_width(WiParentWindow(item), text) + 3 * m.char_width;
     // no taller than the step between buttons, so that neighbours do not overlap
     const int height = static_cast<int>(0.95F * static_cast<float>(m.line_height));
-    win::Handle w = widialog::make_control(item, "button", win::kRadioButton,
+    // the box's first button starts its group, which the keyboard takes as one stop
+    bool first = true;
+    for (WdMenuItem* b = box->child; b && b != item; b = b->next)
+        if (b->type == WD_IT_RADIOBUTTON && b->window) first = false;
+    win::Handle w = widialog::make_control(item, "button", win::kRadioButton | (first ? win::kGroup : 0u),
                                            {at.x, at.y, at.x + width, at.y + height}, text);
     if (!w) return 0;
     WiSetVarFont(w, 'V');

@@ -2,6 +2,10 @@
 // they open, menu entries that carry a control number as their window and find their place among
 // the siblings that have an entry, menu commands traced back to their item, and the tool bars.
 #include <algorithm>
+#include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/win/menus.h"
 #include "wendix/items/menutypes.h"
@@ -43,11 +47,50 @@ bool put_entry(WdMenuItem* item, unsigned flags, std::uintptr_t id, std::string_
 
 // ---------------------------------------------------------------- PullDown
 
+// Where in the title of an entry of the menu bar its Alt key lies, every entry of the bar (but the
+// obsolete ones) having a letter of its own whenever it is shown, so that a letter never changes:
+// first the start of a word not taken by one before it, then for those left the first letter of
+// the title no other has; npos when every letter is taken.
+std::size_t mnemonic_at(WdMenuItem* item) {
+    const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    std::vector<std::pair<WdMenuItem*, std::string>> bar;
+    for (WdMenuItem* s = item->parent->child; s; s = s->next)
+        if ((s->type == WD_IT_PULLDOWN || s->type == WD_IT_MENUBUTTON) && (s == item || !s->obsolete))
+            bar.emplace_back(s, display_label(s));
+    std::vector<std::size_t> at(bar.size(), std::string::npos);
+    std::string taken;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t k = 0; k < bar.size(); ++k) {
+            const std::string& label = bar[k].second;
+            for (std::size_t i = 0; i < label.size() && at[k] == std::string::npos; ++i) {
+                const bool word_start = i == 0 || label[i - 1] == ' ';
+                if ((pass == 1 || word_start) && std::isalpha(static_cast<unsigned char>(label[i])) &&
+                    taken.find(lower(label[i])) == std::string::npos) {
+                    at[k] = i;
+                    taken += lower(label[i]);
+                }
+            }
+        }
+    }
+    for (std::size_t k = 0; k < bar.size(); ++k)
+        if (bar[k].first == item) return at[k];
+    return std::string::npos;
+}
+
+// The entry's text: an entry of the menu bar gets its key marked with '&'.
+std::string bar_entry_text(WdMenuItem* item) {
+    std::string label = display_label(item);
+    if (!item->parent || item->parent->type != WD_IT_MENUBAR) return label;
+    const std::size_t at = mnemonic_at(item);
+    if (at != std::string::npos) label.insert(at, 1, '&');
+    return label;
+}
+
 int pulldown_insert(WdMenuItem* item) {
     if (!item || has_entry(item) || !WdItemIsVisible(item)) return 0;
     const win::MenuId sub = win::CreatePopupMenu();
     if (!sub) return 0;
-    if (!put_entry(item, win::kMenuPopup, sub, item->Label().value_or("?Label?"))) {
+    if (!put_entry(item, win::kMenuPopup, sub, bar_entry_text(item))) {
         win::DestroyMenu(sub);
         return 0;
     }
@@ -124,7 +167,7 @@ int nothing(WdMenuItem*) { return 0; }
 
 int menubutton_create(WdMenuItem* item) {
     if (!item || has_entry(item) || !WdItemIsVisible(item)) return 0;
-    widialog::menu_entry_insert(item, display_label(item));
+    widialog::menu_entry_insert(item, bar_entry_text(item));
     return 0;
 }
 
@@ -267,7 +310,7 @@ int menu_entry_refresh(WdMenuItem* item) {
     if (!item) return 0;
     if (!has_entry(item)) {
         if (!WdItemIsVisible(item)) return 0;
-        const std::string text = item->type == WD_IT_SEPARATOR ? std::string() : display_label(item);
+        const std::string text = item->type == WD_IT_SEPARATOR ? std::string() : bar_entry_text(item);
         menu_entry_insert(item, text);
         if (!has_entry(item)) return 0;
     } else if (!WdItemIsVisible(item)) {

@@ -392,9 +392,9 @@ int matrix_create(WdMenuItem* item) {
     const WiWindow dialog = WiParentWindow(item);
     WiBindEvent(dialog, item, kWiEvSelChanged, &matrix_selection_changed);
     WiBindEvent(dialog, item, kWiEvDoubleClicked, &matrix_double_clicked);
-    // 2.-3. the buttons; 4. the column fields
-    make_buttons(item, *d);
+    // 2. the column fields, 3. the buttons below them: Tab goes as the eye reads the dialog
     for (int c = 0; c < d->columns; ++c) bind_field(d->fields[c], &row_entry);
+    make_buttons(item, *d);
     return 0;
 }
 

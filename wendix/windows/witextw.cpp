@@ -307,7 +307,10 @@ int WiPrintWinLine(WiTextIn text) {
     WiTextWinAppend(state.print, AsLine(*text));
     state.text_added = true;
     if (state.show_on_next_line) {
+        // the window a print writes to comes to the top, where a graph may have covered it; the
+        // keyboard stays where it was, so that the next command can be given
         WiTextWinRestore(state.print);
+        if (HasFrame(state.print)) win::BringToTop(state.print->frame);
         state.show_on_next_line = false;
     }
     return 1;

@@ -148,6 +148,32 @@ TEST_F(ControlsTest, ExtendedListBox) {
     EXPECT_EQ(ListFindExact(l, -1, "a"), -1);
 }
 
+// Lines apart chosen from the keyboard alone: Ctrl with the arrows moves the mark and keeps the
+// chosen lines, Ctrl+Space adds the marked line or takes it out, Space chooses it alone.
+TEST_F(ControlsTest, ExtendedListBoxChoosesLinesApartByKeys) {
+    Handle l = Child(host, "listbox", 20, {0, 0, 100, 39}, kVisible | kExtendedSel | kTabStop);
+    for (const char* t : {"0", "45", "90", "135", "180"}) ListAdd(l, t);
+    SetFocus(l);
+    auto st = [l] {
+        std::string s;
+        for (int i : ListSelection(l)) s += ListText(l, i) + " ";
+        return s + "cur=" + std::to_string(ListCurrent(l)) + " top=" + std::to_string(ListTop(l));
+    };
+    std::vector<Step> steps = {
+        {"space on a list without a mark chooses the first line", [] { InjectKey(kKeySpace); }, st, "0 cur=0 top=0", {"20/1"}},
+        {"ctrl+down moves the mark only", [] { InjectKey(kKeyArrowDown, kModControl); InjectKey(kKeyArrowDown, kModControl); },
+         st, "0 cur=2 top=0", {}},
+        {"ctrl+space adds the marked line", [] { InjectKey(kKeySpace, kModControl); }, st, "0 90 cur=2 top=0", {"20/1"}},
+        {"ctrl+end scrolls to the mark", [] { InjectKey(kKeyEnd, kModControl); InjectKey(kKeySpace, kModControl); }, st,
+         "0 90 180 cur=4 top=2", {"20/1"}},
+        {"ctrl+space again takes it out", [] { InjectKey(kKeySpace, kModControl); }, st, "0 90 cur=4 top=2", {"20/1"}},
+        {"space chooses the marked line alone", [] { InjectKey(kKeyArrowUp, kModControl); InjectKey(kKeySpace); }, st,
+         "135 cur=3 top=2", {"20/1"}},
+        {"a plain arrow chooses as before", [] { InjectKey(kKeyArrowUp); }, st, "90 cur=2 top=2", {"20/1"}},
+    };
+    RUN_STEPS(steps);
+}
+
 TEST_F(ControlsTest, SingleListBoxSelectsThroughItsCurrentLine) {
     Handle l = Child(host, "listbox", 20, {0, 0, 100, 39}, kVisible);
     for (const char* t : {"a", "b", "c"}) ListAdd(l, t);
@@ -190,6 +216,38 @@ TEST_F(ControlsTest, DropDownList) {
     };
     RUN_STEPS(steps);
     EXPECT_EQ(Placement(c).Height(), 13 + kComboExtra);
+}
+
+// The list of a drop-down list opens from the keyboard: F4 and Alt+Down open and close it, an
+// arrow then moves within it, Escape closes it with the line kept.
+TEST_F(ControlsTest, DropDownListOpensByKeys) {
+    Handle c = Child(host, "combobox", 30, {0, 0, 100, 200}, kVisible | kDropDownList | kTabStop);
+    for (const char* t : {"one", "two", "three"}) ListAdd(c, t);
+    ListSetCurrent(c, 0);
+    SetFocus(c);
+    auto st = [c] { return Text(c) + (ComboIsOpen(c) ? " open" : " closed"); };
+    std::vector<Step> steps = {
+        {"F4 opens", [] { InjectKey(kKeyF1 + 3); }, st, "one open", {}},
+        {"down moves in the open list", [] { InjectKey(kKeyArrowDown); }, st, "two open", {"30/1", "30/9"}},
+        {"F4 closes", [] { InjectKey(kKeyF1 + 3); }, st, "two closed", {}},
+        {"alt+down opens without a step", [] { InjectKey(kKeyArrowDown, kModAlt); }, st, "two open", {}},
+        {"escape closes", [] { InjectKey(kKeyEscape); }, st, "two closed", {}},
+        {"alt+up opens too", [] { InjectKey(kKeyArrowUp, kModAlt); }, st, "two open", {}},
+    };
+    RUN_STEPS(steps);
+}
+
+// Ctrl+A chooses the whole text of an edit, so that typing replaces it.
+TEST_F(ControlsTest, CtrlAChoosesTheWholeText) {
+    Handle e = Child(host, "edit", 10, {0, 0, 200, 20}, kVisible | kTabStop, "quillane");
+    SetFocus(e);
+    EditSetSel(e, 3, 3);
+    InjectKey('A', kModControl);
+    Run();
+    EXPECT_EQ(Sel(e), "0-8");
+    InjectText("QUILLANE");
+    Run();
+    EXPECT_EQ(Text(e), "QUILLANE");
 }
 
 TEST_F(ControlsTest, Buttons) {

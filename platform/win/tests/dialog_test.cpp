@@ -1,4 +1,5 @@
 // Dialogs: keyboard navigation, the default push button, modal dialogs and their headless end.
+#include "platform/win/controls.h"
 #include "platform/win/tests/wintest.h"
 
 namespace quillane::win {
@@ -75,6 +76,90 @@ TEST_F(DialogTest, TabShiftTabArrowsAndReturn) {
         EXPECT_EQ(clicks, c.clicks);
         Destroy(d);
     }
+}
+
+// A group of radio buttons whose options have controls of their own between the buttons (a list
+// under the first) is one Tab stop, on its chosen button; the arrows go from button to button
+// past those controls, choosing as they go, and the other buttons of the group are cleared.
+TEST_F(DialogTest, ARadioGroupWithAnOptionsListBetweenItsButtonsIsOneStop) {
+    DialogInfo info;
+    info.title = "Print";
+    info.rect = {50, 50, 350, 300};
+    Handle d = CreateDialog(main, info, [](Handle h, int code, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+        if (code != kInitDialog) return 0;
+        Child(h, "button", 20, {10, 10, 150, 30}, kVisible | kRadioButton | kGroup, "Statistics");
+        Child(h, "listbox", 21, {20, 30, 150, 90}, kVisible | kTabStop | kGroup, "");
+        Child(h, "button", 22, {10, 90, 150, 110}, kVisible | kRadioButton, "Dump");
+        Child(h, "button", 23, {10, 110, 150, 130}, kVisible | kRadioButton, "Both");
+        Child(h, "button", 30, {10, 140, 150, 160}, kVisible | kRadioButton | kGroup, "Full");
+        Child(h, "button", 31, {10, 160, 150, 180}, kVisible | kRadioButton, "Summary");
+        Child(h, "edit", 40, {10, 190, 150, 210}, kVisible | kTabStop | kGroup, "");
+        return 1;
+    });
+    ASSERT_NE(d, 0u) << LastError();
+    Show(d, true);
+    SetCheck(FindChild(d, 20), 1);
+    SetCheck(FindChild(d, 31), 1);
+    SetFocus(FindChild(d, 20));
+    const auto checked = [d] {
+        std::string s;
+        for (int id : {20, 22, 23, 30, 31})
+            if (CheckOf(FindChild(d, id)) == 1) s += std::to_string(id) + " ";
+        return s;
+    };
+    struct Step {
+        const char* name;
+        int key;
+        unsigned mods;
+        int focus;
+        std::string checked;
+    } steps[] = {
+        {"Tab goes to the option's list", kKeyTab, 0, 21, "20 31 "},
+        {"then to the next group's chosen button, past the other buttons", kKeyTab, 0, 31, "20 31 "},
+        {"then to the field", kKeyTab, 0, 40, "20 31 "},
+        {"Shift+Tab back twice: the list", kKeyTab, kModShift, 31, "20 31 "},
+        {"", kKeyTab, kModShift, 21, "20 31 "},
+        {"and the first group's chosen button", kKeyTab, kModShift, 20, "20 31 "},
+        {"Down passes the list and chooses", kKeyArrowDown, 0, 22, "22 31 "},
+        {"Down again", kKeyArrowDown, 0, 23, "23 31 "},
+        {"Down wraps within the group", kKeyArrowDown, 0, 20, "20 31 "},
+        {"Up wraps back", kKeyArrowUp, 0, 23, "23 31 "},
+        {"Tab from the chosen button", kKeyTab, 0, 31, "23 31 "},
+        {"the second group's arrows stay in it", kKeyArrowDown, 0, 30, "23 30 "},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.name);
+        InjectKey(st.key, st.mods);
+        Pump(d);
+        EXPECT_EQ(IdOf(Focus()), st.focus);
+        EXPECT_EQ(checked(), st.checked);
+    }
+    Destroy(d);
+}
+
+// A field reached by Tab or Shift+Tab has its whole text chosen, so that typing replaces it; a
+// field clicked keeps the caret where it was put.
+TEST_F(DialogTest, AFieldReachedByTabHasItsTextChosen) {
+    Handle d = MakeDialog();
+    ASSERT_NE(d, 0u) << LastError();
+    Handle first = FindChild(d, 10);
+    SetFocus(FindChild(d, 12));
+    InjectKey(kKeyTab);
+    Pump(d);
+    ASSERT_EQ(Focus(), first);
+    int a = -1, b = -1;
+    EditGetSel(first, a, b);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 5);
+    InjectText("new");
+    Pump(d);
+    EXPECT_EQ(Text(first), "new");
+    InjectKey(kKeyTab);
+    InjectKey(kKeyTab, kModShift);
+    Pump(d);
+    EditGetSel(first, a, b);
+    EXPECT_EQ(b - a, 3) << "Shift+Tab back chooses it again";
+    Destroy(d);
 }
 
 TEST_F(DialogTest, DefaultButtonMovesAndCanBeSwitchedOff) {

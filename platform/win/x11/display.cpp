@@ -41,6 +41,7 @@ struct TopWindow {
     Handle owner = 0;
     bool modal = false;
     bool mapped = false;
+    unsigned z = 0;            // the layer's stacking stamp when last raised or mapped
     std::size_t signature = 0;
     bool painted = false;
 };
@@ -316,6 +317,12 @@ private:
         if (!t.mapped) {
             XMapRaised(display_, t.xwin);
             t.mapped = true;
+            t.z = w.z;
+        } else if (w.z != t.z) {
+            // brought to the top by the layer (a window a command writes to): raised on the
+            // screen too
+            t.z = w.z;
+            XRaiseWindow(display_, t.xwin);
         }
     }
 

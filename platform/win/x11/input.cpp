@@ -255,6 +255,9 @@ void ThumbDragged(Handle h, Point client) {
 void GiveFocus(Handle top, Time time) {
     const Window xw = XWindowOf(top);
     if (!xw) return;
+    // a window a window manager has not mapped yet cannot take it: the next refresh tries again
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(I().display, xw, &a) || a.map_state != IsViewable) return;
     XSetInputFocus(I().display, xw, RevertToParent, time);
     I().focused_top = top;
 }
@@ -265,8 +268,22 @@ void Key(XKeyEvent& e) {
     KeySym sym = NoSymbol;
     const std::string text = KeyText(e, sym);
     if (PopupKey(e.type == KeyPress, static_cast<std::uint32_t>(sym), x11input::ModifiersOf(e.state))) return;
-    if (ChainEnabled(top) &&
-        BarKey(top, e.type == KeyPress, static_cast<std::uint32_t>(sym), x11input::ModifiersOf(e.state)))
+    // the menu keys of a window without a menu bar (the print window) open the menus of its
+    // owner, else of the shown window that has them (the main window)
+    Handle bar_top = top;
+    if (const auto* t = Find(top); t && !t->menu_bar && t->class_key != kDialogClass) {
+        if (Find(t->owner) && Find(t->owner)->menu_bar) {
+            bar_top = t->owner;
+        } else {
+            for (Handle other : Children(0))
+                if (Find(other) && Find(other)->menu_bar && IsVisible(other)) {
+                    bar_top = other;
+                    break;
+                }
+        }
+    }
+    if (ChainEnabled(bar_top) &&
+        BarKey(bar_top, e.type == KeyPress, static_cast<std::uint32_t>(sym), x11input::ModifiersOf(e.state)))
         return;
     if (!ChainEnabled(top)) {
         if (e.type == KeyPress) Beep(0, 0);
@@ -367,6 +384,12 @@ void HandleInput(const XEvent& event) {
             Thumb() = ThumbDrag{};
             if (Capture()) ReleaseCapture();
         }
+        break;
+    case FocusIn:
+        // a window manager moved the keyboard (a new window mapped, a window gone): the layer's
+        // active window gets it back at the next refresh when it is another
+        if (e.xfocus.mode != NotifyGrab && e.xfocus.mode != NotifyUngrab)
+            if (const Handle top = TopOfXWindow(e.xfocus.window); top && IsWindow(top)) I().focused_top = top;
         break;
     case FocusOut:
         if (e.xfocus.mode == NotifyGrab) I().clicks.Reset();   // another program grabbed the keyboard

@@ -308,12 +308,21 @@ void Painter::MenuBar(const WindowRec& w, int x, int y, int width) {
     if (!font) return;
     for (const MenuBox& b : MenuBarLayout(w.handle)) {   // in rows, as they are hit
         const unsigned flags = MenuEntryFlags(bar, b.position);
-        std::string text = DisplayText(WithoutMnemonic(MenuEntryText(bar, b.position)));
+        const std::string raw = MenuEntryText(bar, b.position);
+        std::string text = DisplayText(WithoutMnemonic(raw));
         const int top = y + b.rect.top;
         const int base = top + (kMenuBarHeight - (font->ascent + font->descent)) / 2 + font->ascent;
         const bool open = OpenBarPosition(w.handle) == b.position;   // its pull-down open: marked
         if (open) Fill(x + b.rect.left, top + 1, b.rect.Width(), kMenuBarHeight - 2, kSelection);
-        Text(font, x + b.rect.left + 6, base, text, open ? kWhite : (flags & kMenuGrayed) ? kGreyText : kDark);
+        const std::uint32_t rgb = open ? kWhite : (flags & kMenuGrayed) ? kGreyText : kDark;
+        Text(font, x + b.rect.left + 6, base, text, rgb);
+        // the letter Alt opens it with, underlined
+        if (const std::size_t amp = raw.find('&'); amp != std::string::npos && amp + 1 < raw.size()) {
+            const std::string before = DisplayText(WithoutMnemonic(raw.substr(0, amp)));
+            const int lx = x + b.rect.left + 6 + fonts_.Utf8Width(font, before);
+            const int lw = fonts_.Utf8Width(font, DisplayText(raw.substr(amp + 1, 1)));
+            Line(lx, base + 2, lx + lw - 1, base + 2, rgb);
+        }
     }
 }
 
@@ -561,6 +570,8 @@ void Painter::PaintControl(const WindowRec& w, int x, int y, int cw, int ch) {
                      selected ? kWhite : text_rgb);
                 if (focused && i == list.current) Focus(cx, ly, cwid, line_h);
             }
+            // a list with the focus and no marked line: the mark on its first line in view
+            if (focused && (list.current < 0 || list.current >= total)) Focus(cx, cy, cwid, total > 0 ? line_h : chei);
         }
         SetClip(saved);
         if (w.style & kVScroll)

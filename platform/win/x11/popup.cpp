@@ -552,7 +552,8 @@ std::string MenuRecord(Handle top) {
             const Rect& row = l.rows[i];
             out += "item\t" + std::to_string(top) + '\t' + std::to_string(i) + '\t' + std::to_string(r.left + row.left) +
                    '\t' + std::to_string(r.top + row.top) + '\t' + std::to_string(row.Width()) + '\t' +
-                   std::to_string(row.Height()) + '\t' + Plain(MenuEntryText(menu, static_cast<int>(i))) + '\n';
+                   std::to_string(row.Height()) + '\t' + (static_cast<int>(i) == w->sel_start ? "1" : "0") + '\t' +
+                   Plain(MenuEntryText(menu, static_cast<int>(i))) + '\n';
         }
     }
     return out;

@@ -113,6 +113,7 @@ unsigned ModifiersAfter(const KeyEvent& e) {
 // nothing in the layer).
 bool LayerTakesKey(int key, unsigned mods, std::string_view text) {
     if (key == 0) return false;
+    if (key == kKeySpace && (mods & kModControl)) return true;   // Ctrl+Space (its text is a NUL byte)
     int c = LayerCharacter(key, mods);
     if (c == 0 || text.empty()) return true;
     return text.size() == 1 && static_cast<unsigned char>(text[0]) == c;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/win/controls.h"
+#include "platform/win/menus.h"
 #include "platform/win/testhooks.h"
 #include "platform/win/x11/x11.h"
 #include "wendix/items/seltypes.h"
@@ -241,6 +243,28 @@ TEST_P(DialogWalk, TheFileMenuEndsWithExitAfterItsSeparator) {
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Select Printer..."), labels.end());
 }
 
+// Every entry of the menu bar has a key of its own for Alt, marked in its title: Set and Select,
+// Define, Delete and Display, Create and Change, Print and Plot apart.
+TEST_P(DialogWalk, EveryMenuBarEntryHasAnAltKeyOfItsOwn) {
+    const MenuId bar = MenuOf(main_);
+    ASSERT_NE(bar, 0u);
+    std::vector<std::string> found;
+    std::string keys;
+    for (int i = 0; i < MenuEntryCount(bar); ++i) {
+        const std::string text = MenuEntryText(bar, i);
+        const std::size_t amp = text.find('&');
+        if (amp == std::string::npos || amp + 1 >= text.size()) {
+            found.push_back(text + ": no key");
+            continue;
+        }
+        const char key = static_cast<char>(std::tolower(static_cast<unsigned char>(text[amp + 1])));
+        if (keys.find(key) != std::string::npos) found.push_back(text + ": key " + key + " taken");
+        keys += key;
+    }
+    EXPECT_GE(MenuEntryCount(bar), 12);
+    EXPECT_EQ(found, std::vector<std::string>{});
+}
+
 // Runs the posted messages as the program's loop does: through the dialog first.
 void run_messages(Handle dialog) {
     Message m;
@@ -400,6 +424,60 @@ TEST_P(DialogWalk, EveryControlOfEveryDialogIsReachedByTabAndTheArrows) {
     std::vector<std::string> table;
     walk_dialogs(table, [](Handle w, int, std::vector<std::string>& found) { found = unreachable_by_keys(w); });
     expect_no_offences(table);
+}
+
+// The radio buttons that Tab stops on in the dialog of ACTION, and after Down from the first of
+// them the button that has the focus and is checked.
+std::vector<std::string> radio_stops(const char* action, std::string& after_down) {
+    std::vector<WdMenuItem*> dialogs;
+    collect_dialogs(WdRootItem(), dialogs);
+    WdMenuItem* dialog = nullptr;
+    for (WdMenuItem* d : dialogs)
+        if (d->act_txt && *d->act_txt == action) dialog = d;
+    if (!dialog) return {"no dialog"};
+    WiOpenDialog(dialog);
+    const auto w = static_cast<Handle>(dialog->window);
+    std::vector<std::string> stops;
+    Handle first_radio = 0;
+    const Handle start = Focus();
+    for (int i = 0; i < 100; ++i) {
+        const Handle f = Focus();
+        if (ClassName(f) == "button" && (StyleOf(f) & kRadioButton)) {
+            stops.push_back(Text(f));
+            if (!first_radio) first_radio = f;
+        }
+        InjectKey(kKeyTab);
+        run_messages(w);
+        if (Focus() == start) break;
+    }
+    if (first_radio) {
+        SetFocus(first_radio);
+        InjectKey(kKeyArrowDown);
+        run_messages(w);
+        after_down = Text(Focus()) + (CheckOf(Focus()) == 1 ? " checked" : "");
+    }
+    WiCloseDialog(dialog);
+    return stops;
+}
+
+// A group of radio buttons whose first option has a list of its own between the buttons takes
+// Tab once, and Down reaches the next button past the list, as a person without a mouse needs.
+TEST_P(DialogWalk, RadioGroupsWithAnOptionsListAreOneStopAndTheArrowsChoose) {
+    struct Case {
+        const char* action;
+        std::vector<std::string> stops;
+        std::string after_down;
+    } cases[] = {
+        {"Pri+RSp", {"Spectrum Statistics"}, "Dump Spectrum checked"},
+        {"Pri+LTF", {"Rayleigh", "Summary"}, "Weibull checked"},
+        {"Pri+STS", {"Rayleigh", "Response Level"}, "Rice checked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        std::string after;
+        EXPECT_EQ(radio_stops(c.action, after), c.stops);
+        EXPECT_EQ(after, c.after_down);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Metrics, DialogWalk, ::testing::Values(false, true),

@@ -2,6 +2,7 @@
 // menu bar, pull-downs, a tool bar and a dialog of push buttons, toggles, a radio box, an option
 // menu and a selection; rectangles and styles, golden dumps after scripted choices, pull-downs
 // filled when they open, menu commands, and entries that follow the application state.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -144,9 +145,13 @@ protected:
     static Handle Win(const WdMenuItem* item) { return item ? static_cast<Handle>(item->window) : 0; }
     MenuId Bar() const { return MenuOf(main_); }
     MenuId Tools() const { return SubMenu(Bar(), MenuPosition("Tools")); }
+    // the bar entry whose title is TEXT (its Alt key's '&' left out)
     int MenuPosition(std::string_view text) const {
-        for (int i = 0; i < MenuEntryCount(Bar()); ++i)
-            if (MenuEntryText(Bar(), i) == text) return i;
+        for (int i = 0; i < MenuEntryCount(Bar()); ++i) {
+            std::string title = MenuEntryText(Bar(), i);
+            title.erase(std::remove(title.begin(), title.end(), '&'), title.end());
+            if (title == text) return i;
+        }
         return -1;
     }
     static std::vector<std::string> Entries(MenuId menu) {

@@ -49,12 +49,7 @@ check "the start-up reports the screen window as the graphics device" \
 check "no DUMMY device" '! grep -q "Current Graphics Device : DUMMY" "$work/pane.txt"'
 # the curve: the yellow pixels of the main window (the graph's first line colour on black), how
 # many and how wide they spread; nothing drawn gives "0 0 0"
-curve=""
-if [ -f "$work/root.png" ] && read -r x y ww hh < "$work/main.txt"; then
-  curve=$(convert "$work/root.png" -crop "${ww}x${hh}+${x}+${y}" +repage -fx "(r>0.8&&g>0.8&&b<0.3)?1:0" \
-            -format "%[fx:round(mean*w*h)] " -write info: -trim -format "%w\n" info: 2>/dev/null)
-fi
-read -r yellow spread <<< "${curve:-0 0}"
+read -r yellow spread <<< "$(yellow_curve "$work/root.png" "$work/main.txt")"
 echo "curve: $yellow pixels over $spread columns"
 check "the heave curve is drawn in the main window" '[ "$yellow" -ge 500 ] && [ "$spread" -ge 400 ]'
 report

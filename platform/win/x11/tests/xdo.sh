@@ -270,3 +270,67 @@ await_end() {
   wait "$pid"
   say "exit=$?"
 }
+
+# The keyboard alone, as a person without a mouse drives the program.
+# menu_keys LETTER ENTRY...: the bar entry of Alt+LETTER opened, then for each ENTRY (or
+# "ENTRY...") the Down arrow pressed until it is marked, Right into a further pull-down, Return on
+# the last; false (the menu closed) when an entry is not reached.
+menu_keys() {
+  local letter=$1 n entry last
+  shift
+  last=${!#}
+  xdotool key "alt+$letter"
+  for entry in "$@"; do
+    await "awk -F'\t' '\$1 == \"item\" && (\$NF == \"$entry\" || \$NF == \"$entry...\")' \"\$rec\" | grep -q ." ||
+      { xdotool key Escape Escape; return 1; }
+    for n in $(seq 0 40); do
+      awk -F'\t' -v e="$entry" '$1 == "item" && $8 == 1 && ($NF == e || $NF == e "...")' "$rec" | grep -q . && break
+      xdotool key Down
+      sleep 0.15
+    done
+    [ "$n" -lt 40 ] || { xdotool key Escape Escape; return 1; }
+    if [ "$entry" = "$last" ]; then xdotool key Return; else xdotool key Right; fi
+    sleep 0.3
+  done
+}
+
+# focused: the record's line of the control with the keyboard focus
+focused() { awk -F'\t' '$1 == "control" && $16 == 1' "$rec" | tail -1; }
+
+# press_until KEY TIMES TEST: KEY pressed (at most TIMES times) until TEST (evaluated) holds;
+# false when it never does
+press_until() {
+  local n
+  for n in $(seq 0 "$2"); do
+    eval "$3" && return 0
+    [ "$n" -lt "$2" ] && xdotool key "$1" && sleep 0.15
+  done
+  return 1
+}
+
+# focus_is TEXT [CLASS]: whether the focus is on the control whose text is TEXT or, with CLASS,
+# on the control of CLASS that belongs to the label TEXT
+focus_is() {
+  local want
+  if [ -n "${2:-}" ]; then
+    want=$(field "$1" "$2" | cut -d' ' -f1)
+    [ -n "$want" ] && [ "$(focused | cut -f2)" = "$want" ]
+  else
+    focused | awk -F'\t' -v t="$1" '{ x = $NF; gsub(/^ +| +$/, "", x) } x == t' | grep -q .
+  fi
+}
+
+# tab_to TEXT [CLASS]: Tab pressed (at most 60 times) until focus_is TEXT [CLASS]
+tab_to() { press_until Tab 60 "focus_is '$1' '${2:-}'"; }
+
+# yellow_curve PNG RECT: the yellow pixels (a graph's first curve on black) within the rectangle
+# (left top width height) that the file RECT holds, of the screenshot PNG: how many, and over how
+# many columns they spread; "0 0" without the picture or the rectangle
+yellow_curve() {
+  local x y ww hh curve=""
+  if [ -f "$1" ] && read -r x y ww hh < "$2"; then
+    curve=$(convert "$1" -crop "${ww}x${hh}+${x}+${y}" +repage -fx "(r>0.8&&g>0.8&&b<0.3)?1:0" \
+              -format "%[fx:round(mean*w*h)] " -write info: -trim -format "%w\n" info: 2>/dev/null)
+  fi
+  echo "${curve:-0 0}"
+}

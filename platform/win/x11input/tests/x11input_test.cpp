@@ -87,6 +87,8 @@ TEST(X11Keys, KeyEventsBecomeTheLayersMessages) {
         {"alt+letter", true, XK_a, Mod1Mask, "a", {Down('A', kModAlt)}},
         {"alt+accented letter: nothing", true, XK_eacute, Mod1Mask, "\xc3\xa9", {}},
         {"ctrl+[ control byte dropped", true, XK_bracketleft, ControlMask, "\x1b", {}},
+        {"ctrl+space: the key, whose text is a NUL byte", true, XK_space, ControlMask, std::string(1, '\0'),
+         {Down(kKeySpace, kModControl)}},
         {"multimedia key: nothing", true, 0x1008ff14 /* XF86AudioPlay */, 0, "", {}},
         {"no key symbol, no text", true, 0, 0, "", {}},
         {"invalid UTF-8 in the text", true, 0, 0, "\xff", Chars("\xef\xbf\xbd")},
