@@ -25,9 +25,7 @@ protected:
     DependantsSession() : CommandFileSession("dependants") {}
     void SetUp() override {
         CommandFileSession::SetUp();
-        fs::create_directories(dir_ / "cyl");
-        for (const auto& e : fs::directory_iterator(fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder"))
-            fs::copy_file(e.path(), dir_ / "cyl" / e.path().filename());
+        CopyCylinder();
     }
     // The commands after the cylinder's import and two JONSWAP spectra SP1 (Hs 4, Tz 8) and SP2
     // (Hs 2, Tz 6) of "Common Data", which is current: the exit code; the console in console_.

@@ -21,9 +21,7 @@ protected:
     ListsSession() : CommandFileSession("lists") {}
     void SetUp() override {
         CommandFileSession::SetUp();
-        fs::create_directories(dir_ / "cyl");
-        for (const auto& e : fs::directory_iterator(fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder"))
-            fs::copy_file(e.path(), dir_ / "cyl" / e.path().filename());
+        CopyCylinder();
     }
     std::string Console(const std::string& prefix) const { return ReadFile(dir_ / (prefix + "console.txt")); }
     // Runs a new-model session on the commands after the cylinder's import, ended by FILE EXIT.

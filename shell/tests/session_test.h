@@ -57,6 +57,12 @@ protected:
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
+    // The bundled cylinder's WAMIT files, copied under the short folder "cyl" of the test's folder.
+    void CopyCylinder() const {
+        fs::create_directories(dir_ / "cyl");
+        for (const auto& e : fs::directory_iterator(fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder"))
+            fs::copy_file(e.path(), dir_ / "cyl" / e.path().filename());
+    }
     // The exit code; the console goes to "<prefix>console.txt". With state "Old" the session
     // opens the model file of an earlier Run of the prefix.
     int Run(const std::string& prefix, const std::string& commands, const std::string& state = "New") const {

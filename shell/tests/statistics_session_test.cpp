@@ -45,10 +45,7 @@ protected:
     StatisticsSession() : CommandFileSession("statistics") {}
     void SetUp() override {
         CommandFileSession::SetUp();
-        // The cylinder's files under a short prefix.
-        fs::create_directories(dir_ / "cyl");
-        for (const auto& e : fs::directory_iterator(fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder"))
-            fs::copy_file(e.path(), dir_ / "cyl" / e.path().filename());
+        CopyCylinder();
         previous_ = SetStopHandler([](std::int32_t code) { throw Stopped{code}; });
     }
     void TearDown() override {
