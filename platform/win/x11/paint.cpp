@@ -394,233 +394,240 @@ void Painter::DropList(const WindowRec& w, int x, int y) {
 
 void Painter::PaintControl(const WindowRec& w, int x, int y, int cw, int ch) {
     const std::string& key = w.class_key;
-    const bool enabled = Enabled(w);
-    const bool focused = S().focus == w.handle;
-    const std::uint32_t text_rgb = enabled ? kDark : kGreyText;
     XftFont* font = fonts_.Open(FontSpecOf(w.font));
-    const int line_h = font ? std::max(1, font->ascent + font->descent) : 13;
-
-    if (key == "button") {
-        if (w.style & kGroupBox) {
-            // an etched outline; the top line leaves room for the title the dialog shows there
-            const int gap0 = x + 6, gap1 = font ? x + 10 + fonts_.Utf8Width(font, DisplayText(w.text)) : gap0;
-            for (int k = 0; k < 2; ++k) {
-                const std::uint32_t rgb = k == 0 ? kShadow : kLight;
-                const int l = x + k, t = y + k, r = x + cw - 2 + k, b = y + ch - 2 + k;
-                Line(l, t, gap0, t, rgb);
-                if (gap1 < r) Line(gap1, t, r, t, rgb);
-                Line(l, t, l, b, rgb);
-                Line(l, b, r + 1, b, rgb);
-                Line(r, t, r, b, rgb);
-            }
-            return;
-        }
-        if (w.style & (kCheckBox | kRadioButton)) {
-            const int box = 13, by = y + (ch - box) / 2;
-            if (w.style & kRadioButton) {
-                XSetForeground(display_, gc_, PixelOf(kWhite));
-                XFillArc(display_, target_, gc_, x, by, box - 1, box - 1, 0, 360 * 64);
-                XSetForeground(display_, gc_, PixelOf(kShadow));
-                XDrawArc(display_, target_, gc_, x, by, box - 1, box - 1, 45 * 64, 180 * 64);
-                XSetForeground(display_, gc_, PixelOf(kLight));
-                XDrawArc(display_, target_, gc_, x, by, box - 1, box - 1, 225 * 64, 180 * 64);
-                if (w.check) {
-                    XSetForeground(display_, gc_, PixelOf(text_rgb));
-                    XFillArc(display_, target_, gc_, x + 4, by + 4, 5, 5, 0, 360 * 64);
-                }
-            } else {
-                Fill(x, by, box, box, enabled ? kWhite : kFace);
-                Frame3d(x, by, box, box, false, true);
-                if (w.check)
-                    for (int i = 0; i < 3; ++i) {
-                        Line(x + 3, by + 5 + i, x + 5, by + 7 + i, text_rgb);
-                        Line(x + 5, by + 7 + i, x + 10, by + 2 + i, text_rgb);
-                    }
-            }
-            TextIn(w, x + box + 4, y, cw - box - 4, ch, w.text, text_rgb, 0);
-            if (focused && font) {
-                const int tw = fonts_.Utf8Width(font, DisplayText(w.text));
-                Focus(x + box + 3, y + (ch - line_h) / 2 - 1, tw + 2, line_h + 2);
-            }
-            return;
-        }
-        // a push button; the dialog's default button has a dark outer line
-        Fill(x, y, cw, ch, kFace);
-        int fx = x, fy = y, fw = cw, fh = ch;
-        const bool is_default = (w.style & kDefPushButton) != 0;
-        if (is_default) {
-            XSetForeground(display_, gc_, PixelOf(kDark));
-            XDrawRectangle(display_, target_, gc_, x, y, static_cast<unsigned>(std::max(0, cw - 1)),
-                           static_cast<unsigned>(std::max(0, ch - 1)));
-            fx += 1, fy += 1, fw -= 2, fh -= 2;
-        }
-        if (w.pressed) {
-            XSetForeground(display_, gc_, PixelOf(kShadow));
-            XDrawRectangle(display_, target_, gc_, fx, fy, static_cast<unsigned>(std::max(0, fw - 1)),
-                           static_cast<unsigned>(std::max(0, fh - 1)));
-        } else {
-            Frame3d(fx, fy, fw, fh, true, true);
-        }
-        const int shift = w.pressed ? 1 : 0;
-        TextIn(w, fx + shift, fy + shift, fw, fh, WithoutMnemonic(w.text), text_rgb, 1);
-        if (focused) Focus(fx + 3, fy + 3, fw - 6, fh - 6);
-        return;
-    }
-    if (key == "static" && (w.style & kIcon)) {
-        BoxIcon(w.text, x, y, std::min(cw, ch));
-        return;
-    }
-    if (key == "static") {
-        if (!w.text.empty() && font) {
-            // lines from the top, as many as fit
-            auto lines = SplitLines(w.text);
-            int ly = y;
-            for (const TextLine& l : lines) {
-                if (ly >= y + ch) break;
-                Text(font, x, ly + font->ascent, DisplayText(std::string_view(w.text).substr(l.start, l.length)),
-                     text_rgb);
-                ly += line_h;
-            }
-        }
-        return;
-    }
+    const bool enabled = Enabled(w);
+    const Look k{enabled, S().focus == w.handle, enabled ? kDark : kGreyText, font,
+                 font ? std::max(1, font->ascent + font->descent) : 13};
+    if (key == "button") return PaintButton(w, k, x, y, cw, ch);
+    if (key == "static" && (w.style & kIcon)) return BoxIcon(w.text, x, y, std::min(cw, ch));
+    if (key == "static") return PaintStatic(w, k, x, y, ch);
     if (key == "#dialog" || key == "tooltips") return;   // the face or tip colour is the background
-
     // Controls with a sunken white field: edit, list box, combo box.
-    const Rect client = ClientInWindow(w);   // inside the frame, less the scroll bars
-    if (key == "edit" || key == "listbox") {
-        // a multi-line edit goes through PaintPane (its kept image), which comes back here
-        if (key == "edit" && (w.style & kMultiLine) && !pane_lines_ && PaintPane(w, x, y, cw, ch, focused)) return;
-        Fill(x, y, cw, ch, enabled || key == "listbox" ? kWhite : kFace);
-        if (w.style & (kBorder | kCaption)) Frame3d(x, y, cw, ch, false, true);
-        const int cx = x + client.left, cy = y + client.top, cwid = client.Width(), chei = client.Height();
-        Clip saved = clip_;
-        Clip inner{std::max(saved.left, cx), std::max(saved.top, cy), std::min(saved.right, cx + cwid),
-                   std::min(saved.bottom, cy + chei)};
-        int rows = std::max(1, chei / line_h), total = 0, first = 0;
-        int wide = 0, shift = 0;   // a multi-line edit's widest line and its text scrolled out on the left
-        if (key == "edit") {
-            const bool multi = (w.style & kMultiLine) != 0;
-            if (multi && (w.first_x > 0 || (w.style & kHScroll))) {
-                wide = EditWidestLine(w.handle) + 4;
-                shift = std::clamp(w.first_x, 0, std::max(0, wide - cwid));
-            }
-            // only the visible lines are split out (or taken from the image's line index) and drawn
-            first = multi ? std::max(0, w.first_line) : 0;
-            std::vector<TextLine> lines;
-            if (pane_lines_) {
-                total = static_cast<int>(pane_lines_->size());
-                if (first >= total) first = std::max(0, total - 1);
-                const auto from = pane_lines_->begin() + first;
-                lines.assign(from, from + std::min(total - first, rows + 1));
-            } else {
-                lines = SplitLines(w.text, first, multi ? rows + 1 : 1, total);
-                if (first >= total) {
-                    first = std::max(0, total - 1);
-                    lines = SplitLines(w.text, first, rows + 1, total);
-                }
-            }
-            const int s0 = std::min(w.sel_start, w.sel_end), s1 = std::max(w.sel_start, w.sel_end);
-            SetClip(inner);
-            int ly = multi ? cy + 1 : cy + (chei - line_h) / 2;
-            // only the visible lines are drawn
-            for (std::size_t i = 0; i < lines.size() && ly < cy + chei && font; ++i, ly += line_h) {
-                const TextLine& l = lines[i];
-                std::string_view line = std::string_view(w.text).substr(l.start, l.length);
-                const int lo = std::clamp(s0 - static_cast<int>(l.start), 0, static_cast<int>(l.length));
-                const int hi = std::clamp(s1 - static_cast<int>(l.start), 0, static_cast<int>(l.length));
-                const int tx0 = cx + 2 - (multi ? shift : w.first_x);
-                int tx = tx0;
-                if (lo == hi && !focused) {   // no selection shown, no caret: the whole line at once
-                    Text(font, tx, ly + font->ascent, DisplayText(line), text_rgb);
-                    continue;
-                }
-                std::string before = DisplayText(line.substr(0, static_cast<std::size_t>(lo)));
-                std::string sel = DisplayText(line.substr(static_cast<std::size_t>(lo), static_cast<std::size_t>(hi - lo)));
-                std::string after = DisplayText(line.substr(static_cast<std::size_t>(hi)));
-                Text(font, tx, ly + font->ascent, before, text_rgb);
-                tx += fonts_.Utf8Width(font, before);
-                if (!sel.empty() && focused) {
-                    const int sw = fonts_.Utf8Width(font, sel);
-                    Fill(tx, ly, sw, line_h, kSelection);
-                    Text(font, tx, ly + font->ascent, sel, kWhite);
-                    tx += sw;
-                } else {
-                    Text(font, tx, ly + font->ascent, sel, text_rgb);
-                    tx += fonts_.Utf8Width(font, sel);
-                }
-                Text(font, tx, ly + font->ascent, after, text_rgb);
-                // the caret, in the focus edit without a selection
-                const int caret = w.sel_end - static_cast<int>(l.start);
-                if (focused && s0 == s1 && caret >= 0 && caret <= static_cast<int>(l.length)) {
-                    const int at = tx0 + fonts_.Utf8Width(font, DisplayText(line.substr(0, static_cast<std::size_t>(caret))));
-                    Line(at, ly, at, ly + line_h - 1, kDark);
-                }
-            }
-        } else {
-            const ListState& list = w.list;
-            total = static_cast<int>(list.lines.size());
-            first = std::clamp(list.top, 0, std::max(0, total - 1));
-            SetClip(inner);
-            int ly = cy;
-            for (int i = first; i < total && ly < cy + chei && font; ++i, ly += line_h) {
-                const bool selected = static_cast<std::size_t>(i) < list.selected.size() && list.selected[static_cast<std::size_t>(i)];
-                if (selected) Fill(cx, ly, cwid, line_h, kSelection);
-                Text(font, cx + 2, ly + font->ascent, DisplayText(list.lines[static_cast<std::size_t>(i)]),
-                     selected ? kWhite : text_rgb);
-                if (focused && i == list.current) Focus(cx, ly, cwid, line_h);
-            }
-            // a list with the focus and no marked line: the mark on its first line in view
-            if (focused && (list.current < 0 || list.current >= total)) Focus(cx, cy, cwid, total > 0 ? line_h : chei);
-        }
-        SetClip(saved);
-        if (w.style & kVScroll)
-            ScrollBar(x + client.right, y + client.top, kScrollBarSize, client.Height(), true, first, total, rows);
-        if (w.style & kHScroll)
-            ScrollBar(x + client.left, y + client.bottom, client.Width(), kScrollBarSize, false, shift, wide, cwid);
-        return;
-    }
-    if (key == "combobox") {
-        const ListState& list = w.list;
-        Fill(x, y, cw, ch, enabled ? kWhite : kFace);
-        Frame3d(x, y, cw, ch, false, true);
-        const int bw = kScrollBarSize, bx = x + cw - 2 - bw;
-        Fill(bx, y + 2, bw, ch - 4, kFace);
-        Frame3d(bx, y + 2, bw, ch - 4, true, true);
-        Arrow(bx + bw / 2, y + ch / 2, 1, enabled ? kDark : kGreyText);
-        std::string current = list.current >= 0 && static_cast<std::size_t>(list.current) < list.lines.size()
-                                  ? list.lines[static_cast<std::size_t>(list.current)]
-                                  : w.text;
-        const int fx = x + 3, fy = y + 3, fw = bx - x - 4, fh = ch - 6;
-        if (focused) {
-            Fill(fx, fy, fw, fh, kSelection);
-            TextIn(w, fx + 1, fy, fw - 1, fh, current, kWhite, 0);
-            Focus(fx, fy, fw, fh);
-        } else {
-            TextIn(w, fx + 1, fy, fw - 1, fh, current, text_rgb, 0);
-        }
-        if (w.dropped && font) {
-            // the open list below the box, inside the window
-            const int n = std::min<int>(8, static_cast<int>(list.lines.size()));
-            const int ly0 = y + ch, lh = n * line_h + 2;
-            Fill(x, ly0, cw, lh, kWhite);
-            XSetForeground(display_, gc_, PixelOf(kDark));
-            XDrawRectangle(display_, target_, gc_, x, ly0, static_cast<unsigned>(cw - 1), static_cast<unsigned>(lh - 1));
-            const int top = std::clamp(list.top, 0, std::max(0, static_cast<int>(list.lines.size()) - n));
-            for (int i = 0; i < n; ++i) {
-                const int idx = top + i, ly = ly0 + 1 + i * line_h;
-                const bool hot = idx == list.current;
-                if (hot) Fill(x + 1, ly, cw - 2, line_h, kSelection);
-                Text(font, x + 3, ly + font->ascent, DisplayText(list.lines[static_cast<std::size_t>(idx)]),
-                     hot ? kWhite : kDark);
-            }
-        }
-        return;
-    }
+    if (key == "edit" || key == "listbox") return PaintEditOrList(w, k, x, y, cw, ch);
+    if (key == "combobox") return PaintComboBox(w, k, x, y, cw, ch);
     if (key == "scrollbar") {
         const bool vertical = ch >= cw;
         ScrollBar(x, y, cw, ch, vertical, 0, 0, 0);
+    }
+}
+
+void Painter::PaintButton(const WindowRec& w, const Look& k, int x, int y, int cw, int ch) {
+    if (w.style & kGroupBox) {
+        // an etched outline; the top line leaves room for the title the dialog shows there
+        const int gap0 = x + 6, gap1 = k.font ? x + 10 + fonts_.Utf8Width(k.font, DisplayText(w.text)) : gap0;
+        for (int e = 0; e < 2; ++e) {
+            const std::uint32_t rgb = e == 0 ? kShadow : kLight;
+            const int l = x + e, t = y + e, r = x + cw - 2 + e, b = y + ch - 2 + e;
+            Line(l, t, gap0, t, rgb);
+            if (gap1 < r) Line(gap1, t, r, t, rgb);
+            Line(l, t, l, b, rgb);
+            Line(l, b, r + 1, b, rgb);
+            Line(r, t, r, b, rgb);
+        }
         return;
+    }
+    if (w.style & (kCheckBox | kRadioButton)) {
+        const int box = 13, by = y + (ch - box) / 2;
+        if (w.style & kRadioButton) {
+            XSetForeground(display_, gc_, PixelOf(kWhite));
+            XFillArc(display_, target_, gc_, x, by, box - 1, box - 1, 0, 360 * 64);
+            XSetForeground(display_, gc_, PixelOf(kShadow));
+            XDrawArc(display_, target_, gc_, x, by, box - 1, box - 1, 45 * 64, 180 * 64);
+            XSetForeground(display_, gc_, PixelOf(kLight));
+            XDrawArc(display_, target_, gc_, x, by, box - 1, box - 1, 225 * 64, 180 * 64);
+            if (w.check) {
+                XSetForeground(display_, gc_, PixelOf(k.text_rgb));
+                XFillArc(display_, target_, gc_, x + 4, by + 4, 5, 5, 0, 360 * 64);
+            }
+        } else {
+            Fill(x, by, box, box, k.enabled ? kWhite : kFace);
+            Frame3d(x, by, box, box, false, true);
+            if (w.check)
+                for (int i = 0; i < 3; ++i) {
+                    Line(x + 3, by + 5 + i, x + 5, by + 7 + i, k.text_rgb);
+                    Line(x + 5, by + 7 + i, x + 10, by + 2 + i, k.text_rgb);
+                }
+        }
+        TextIn(w, x + box + 4, y, cw - box - 4, ch, w.text, k.text_rgb, 0);
+        if (k.focused && k.font) {
+            const int tw = fonts_.Utf8Width(k.font, DisplayText(w.text));
+            Focus(x + box + 3, y + (ch - k.line_h) / 2 - 1, tw + 2, k.line_h + 2);
+        }
+        return;
+    }
+    // a push button; the dialog's default button has a dark outer line
+    Fill(x, y, cw, ch, kFace);
+    int fx = x, fy = y, fw = cw, fh = ch;
+    const bool is_default = (w.style & kDefPushButton) != 0;
+    if (is_default) {
+        XSetForeground(display_, gc_, PixelOf(kDark));
+        XDrawRectangle(display_, target_, gc_, x, y, static_cast<unsigned>(std::max(0, cw - 1)),
+                       static_cast<unsigned>(std::max(0, ch - 1)));
+        fx += 1, fy += 1, fw -= 2, fh -= 2;
+    }
+    if (w.pressed) {
+        XSetForeground(display_, gc_, PixelOf(kShadow));
+        XDrawRectangle(display_, target_, gc_, fx, fy, static_cast<unsigned>(std::max(0, fw - 1)),
+                       static_cast<unsigned>(std::max(0, fh - 1)));
+    } else {
+        Frame3d(fx, fy, fw, fh, true, true);
+    }
+    const int shift = w.pressed ? 1 : 0;
+    TextIn(w, fx + shift, fy + shift, fw, fh, WithoutMnemonic(w.text), k.text_rgb, 1);
+    if (k.focused) Focus(fx + 3, fy + 3, fw - 6, fh - 6);
+}
+
+void Painter::PaintStatic(const WindowRec& w, const Look& k, int x, int y, int ch) {
+    if (!w.text.empty() && k.font) {
+        // lines from the top, as many as fit
+        auto lines = SplitLines(w.text);
+        int ly = y;
+        for (const TextLine& l : lines) {
+            if (ly >= y + ch) break;
+            Text(k.font, x, ly + k.font->ascent, DisplayText(std::string_view(w.text).substr(l.start, l.length)),
+                 k.text_rgb);
+            ly += k.line_h;
+        }
+    }
+}
+
+void Painter::PaintEditOrList(const WindowRec& w, const Look& k, int x, int y, int cw, int ch) {
+    const Rect client = ClientInWindow(w);   // inside the frame, less the scroll bars
+    // a multi-line edit goes through PaintPane (its kept image), which comes back here
+    if (w.class_key == "edit" && (w.style & kMultiLine) && !pane_lines_ && PaintPane(w, x, y, cw, ch, k.focused)) return;
+    Fill(x, y, cw, ch, k.enabled || w.class_key == "listbox" ? kWhite : kFace);
+    if (w.style & (kBorder | kCaption)) Frame3d(x, y, cw, ch, false, true);
+    const int cx = x + client.left, cy = y + client.top, cwid = client.Width(), chei = client.Height();
+    Clip saved = clip_;
+    Clip inner{std::max(saved.left, cx), std::max(saved.top, cy), std::min(saved.right, cx + cwid),
+               std::min(saved.bottom, cy + chei)};
+    const int rows = std::max(1, chei / k.line_h);
+    int total = 0, first = 0;
+    int wide = 0, shift = 0;   // a multi-line edit's widest line and its text scrolled out on the left
+    SetClip(inner);
+    if (w.class_key == "edit") {
+        EditLines(w, k, cx, cy, cwid, chei, rows, total, first, wide, shift);
+    } else {
+        ListLines(w, k, cx, cy, cwid, chei, total, first);
+    }
+    SetClip(saved);
+    if (w.style & kVScroll)
+        ScrollBar(x + client.right, y + client.top, kScrollBarSize, client.Height(), true, first, total, rows);
+    if (w.style & kHScroll)
+        ScrollBar(x + client.left, y + client.bottom, client.Width(), kScrollBarSize, false, shift, wide, cwid);
+}
+
+void Painter::EditLines(const WindowRec& w, const Look& k, int cx, int cy, int cwid, int chei, int rows, int& total,
+                        int& first, int& wide, int& shift) {
+    const bool multi = (w.style & kMultiLine) != 0;
+    if (multi && (w.first_x > 0 || (w.style & kHScroll))) {
+        wide = EditWidestLine(w.handle) + 4;
+        shift = std::clamp(w.first_x, 0, std::max(0, wide - cwid));
+    }
+    // only the visible lines are split out (or taken from the image's line index) and drawn
+    first = multi ? std::max(0, w.first_line) : 0;
+    std::vector<TextLine> lines;
+    if (pane_lines_) {
+        total = static_cast<int>(pane_lines_->size());
+        if (first >= total) first = std::max(0, total - 1);
+        const auto from = pane_lines_->begin() + first;
+        lines.assign(from, from + std::min(total - first, rows + 1));
+    } else {
+        lines = SplitLines(w.text, first, multi ? rows + 1 : 1, total);
+        if (first >= total) {
+            first = std::max(0, total - 1);
+            lines = SplitLines(w.text, first, rows + 1, total);
+        }
+    }
+    const int s0 = std::min(w.sel_start, w.sel_end), s1 = std::max(w.sel_start, w.sel_end);
+    int ly = multi ? cy + 1 : cy + (chei - k.line_h) / 2;
+    XftFont* font = k.font;
+    for (std::size_t i = 0; i < lines.size() && ly < cy + chei && font; ++i, ly += k.line_h) {
+        const TextLine& l = lines[i];
+        std::string_view line = std::string_view(w.text).substr(l.start, l.length);
+        const int lo = std::clamp(s0 - static_cast<int>(l.start), 0, static_cast<int>(l.length));
+        const int hi = std::clamp(s1 - static_cast<int>(l.start), 0, static_cast<int>(l.length));
+        const int tx0 = cx + 2 - (multi ? shift : w.first_x);
+        int tx = tx0;
+        if (lo == hi && !k.focused) {   // no selection shown, no caret: the whole line at once
+            Text(font, tx, ly + font->ascent, DisplayText(line), k.text_rgb);
+            continue;
+        }
+        std::string before = DisplayText(line.substr(0, static_cast<std::size_t>(lo)));
+        std::string sel = DisplayText(line.substr(static_cast<std::size_t>(lo), static_cast<std::size_t>(hi - lo)));
+        std::string after = DisplayText(line.substr(static_cast<std::size_t>(hi)));
+        Text(font, tx, ly + font->ascent, before, k.text_rgb);
+        tx += fonts_.Utf8Width(font, before);
+        if (!sel.empty() && k.focused) {
+            const int sw = fonts_.Utf8Width(font, sel);
+            Fill(tx, ly, sw, k.line_h, kSelection);
+            Text(font, tx, ly + font->ascent, sel, kWhite);
+            tx += sw;
+        } else {
+            Text(font, tx, ly + font->ascent, sel, k.text_rgb);
+            tx += fonts_.Utf8Width(font, sel);
+        }
+        Text(font, tx, ly + font->ascent, after, k.text_rgb);
+        // the caret, in the focus edit without a selection
+        const int caret = w.sel_end - static_cast<int>(l.start);
+        if (k.focused && s0 == s1 && caret >= 0 && caret <= static_cast<int>(l.length)) {
+            const int at = tx0 + fonts_.Utf8Width(font, DisplayText(line.substr(0, static_cast<std::size_t>(caret))));
+            Line(at, ly, at, ly + k.line_h - 1, kDark);
+        }
+    }
+}
+
+void Painter::ListLines(const WindowRec& w, const Look& k, int cx, int cy, int cwid, int chei, int& total,
+                        int& first) {
+    const ListState& list = w.list;
+    total = static_cast<int>(list.lines.size());
+    first = std::clamp(list.top, 0, std::max(0, total - 1));
+    int ly = cy;
+    for (int i = first; i < total && ly < cy + chei && k.font; ++i, ly += k.line_h) {
+        const bool selected = static_cast<std::size_t>(i) < list.selected.size() && list.selected[static_cast<std::size_t>(i)];
+        if (selected) Fill(cx, ly, cwid, k.line_h, kSelection);
+        Text(k.font, cx + 2, ly + k.font->ascent, DisplayText(list.lines[static_cast<std::size_t>(i)]),
+             selected ? kWhite : k.text_rgb);
+        if (k.focused && i == list.current) Focus(cx, ly, cwid, k.line_h);
+    }
+    // a list with the focus and no marked line: the mark on its first line in view
+    if (k.focused && (list.current < 0 || list.current >= total)) Focus(cx, cy, cwid, total > 0 ? k.line_h : chei);
+}
+
+void Painter::PaintComboBox(const WindowRec& w, const Look& k, int x, int y, int cw, int ch) {
+    const ListState& list = w.list;
+    Fill(x, y, cw, ch, k.enabled ? kWhite : kFace);
+    Frame3d(x, y, cw, ch, false, true);
+    const int bw = kScrollBarSize, bx = x + cw - 2 - bw;
+    Fill(bx, y + 2, bw, ch - 4, kFace);
+    Frame3d(bx, y + 2, bw, ch - 4, true, true);
+    Arrow(bx + bw / 2, y + ch / 2, 1, k.enabled ? kDark : kGreyText);
+    std::string current = list.current >= 0 && static_cast<std::size_t>(list.current) < list.lines.size()
+                              ? list.lines[static_cast<std::size_t>(list.current)]
+                              : w.text;
+    const int fx = x + 3, fy = y + 3, fw = bx - x - 4, fh = ch - 6;
+    if (k.focused) {
+        Fill(fx, fy, fw, fh, kSelection);
+        TextIn(w, fx + 1, fy, fw - 1, fh, current, kWhite, 0);
+        Focus(fx, fy, fw, fh);
+    } else {
+        TextIn(w, fx + 1, fy, fw - 1, fh, current, k.text_rgb, 0);
+    }
+    if (w.dropped && k.font) {
+        // the open list below the box, inside the window
+        const int n = std::min<int>(8, static_cast<int>(list.lines.size()));
+        const int ly0 = y + ch, lh = n * k.line_h + 2;
+        Fill(x, ly0, cw, lh, kWhite);
+        XSetForeground(display_, gc_, PixelOf(kDark));
+        XDrawRectangle(display_, target_, gc_, x, ly0, static_cast<unsigned>(cw - 1), static_cast<unsigned>(lh - 1));
+        const int top = std::clamp(list.top, 0, std::max(0, static_cast<int>(list.lines.size()) - n));
+        for (int i = 0; i < n; ++i) {
+            const int idx = top + i, ly = ly0 + 1 + i * k.line_h;
+            const bool hot = idx == list.current;
+            if (hot) Fill(x + 1, ly, cw - 2, k.line_h, kSelection);
+            Text(k.font, x + 3, ly + k.font->ascent, DisplayText(list.lines[static_cast<std::size_t>(idx)]),
+                 hot ? kWhite : kDark);
+        }
     }
 }
 

@@ -59,6 +59,24 @@ private:
     };
     void PaintWindow(const quillane::win::detail::WindowRec& w, int x, int y, Clip clip);
     void PaintControl(const quillane::win::detail::WindowRec& w, int x, int y, int cw, int ch);
+    // What the painting of every control shares: whether it is enabled and has the focus, its
+    // text's colour, its font and the font's line height.
+    struct Look {
+        bool enabled, focused;
+        std::uint32_t text_rgb;
+        XftFont* font;
+        int line_h;
+    };
+    void PaintButton(const quillane::win::detail::WindowRec& w, const Look& k, int x, int y, int cw, int ch);
+    void PaintStatic(const quillane::win::detail::WindowRec& w, const Look& k, int x, int y, int ch);
+    void PaintEditOrList(const quillane::win::detail::WindowRec& w, const Look& k, int x, int y, int cw, int ch);
+    // The lines of an edit or a list box in view, within the client area at cx, cy (cwid by chei,
+    // rows lines); what they scroll over (total lines from first, wide pixels from shift).
+    void EditLines(const quillane::win::detail::WindowRec& w, const Look& k, int cx, int cy, int cwid, int chei,
+                   int rows, int& total, int& first, int& wide, int& shift);
+    void ListLines(const quillane::win::detail::WindowRec& w, const Look& k, int cx, int cy, int cwid, int chei,
+                   int& total, int& first);
+    void PaintComboBox(const quillane::win::detail::WindowRec& w, const Look& k, int x, int y, int cw, int ch);
     void SetClip(const Clip& c);
     void Fill(int x, int y, int w, int h, std::uint32_t rgb);
     void Line(int x0, int y0, int x1, int y1, std::uint32_t rgb);
