@@ -195,8 +195,7 @@ void CRELTR(std::string_view action, std::int32_t& status) {
             (table ? LTRSPR : LTRESP)(name, ndir, 0, speed, rho, g, length, 0.0f, dirs.data(), 0.0f, 0.0f, st);
             if (st != 0) {
                 for (std::size_t i = 0; i <= done; ++i) RSDELF(chosen[i], "RESPONSE", st);
-                CleanUp();
-                return void(status = 1);
+                return void(status = 1);   // the generated spectra go with `generated`
             }
         }
     } else {
@@ -233,10 +232,12 @@ void CRELTR(std::string_view action, std::int32_t& status) {
         MSGPUT("Creating long term slamming in station $$$$$$$$ ");
         MSGFTX(Trim(point));
         MSGUSE(0);
-        LTRESP(point, ndir, 1, 0, rho, g, length, threshold, dirs.data(), pressure, -z / length, st);
-        if (st != 0) return void(status = 1);
+        std::int32_t run = 0;
+        LTRESP(point, ndir, 1, 0, rho, g, length, threshold, dirs.data(), pressure, -z / length, run);
+        // the internal relative motion and velocity go whether the run succeeded or not
         RSDELF("SLAM__RM", "RES-VAR", st);
         RSDELF("SLAM__RV", "RES-VAR", st);
+        if (run != 0) return void(status = 1);
     }
 }
 

@@ -408,6 +408,15 @@ TEST_F(LtRun, SlammingThroughTheBackEnd) {
     std::int32_t s2 = 0;
     XSPREA("Slam", 1.0f, s2);
     XSPREA("Thres", 0.05f, s2);
+    // A run that fails after the point's relative motion and velocity were made leaves neither.
+    const std::int32_t none[10] = {}, levels[10] = {2, 4, 6, 8, 10};
+    DAPUIA("L_T_PROBABILITY", 10, none, 1, st);
+    CRELTR("Cre+LTR+Acc", st);
+    EXPECT_EQ(st, 1);
+    EXPECT_FALSE(EFEXIS("TRC.NAM", " ", "SLAM__RM"));
+    EXPECT_FALSE(EFEXIS("TRC.NAM", " ", "SLAM__RV"));
+    EXPECT_FALSE(EFEXIS("LTC.NAM", " ", "P1"));
+    DAPUIA("L_T_PROBABILITY", 10, levels, 1, st);
     CRELTR("Cre+LTR+Acc", st);
     EXPECT_EQ(st, 0) << ::testing::PrintToString(Told());
     const LtdRecord s = Record("P1", 0, 0);
