@@ -417,6 +417,121 @@ std::string EfSnCurveStampOf(std::string_view name) {
     return EfSnCurveStamp(type, options, par, npar, thickness);
 }
 
+namespace {
+
+// The stored values of a dynamic real or text array field of the record (none when the field
+// holds none).
+std::vector<float> DynamicReals(const Field& f, std::int32_t rec) {
+    std::int32_t n = 0;
+    if (f.ok) DSDYLN(f.table, rec, f.field, n);
+    if (n <= 0) return {};
+    std::vector<float> v(static_cast<std::size_t>(n));
+    DEDYAR(JGET, f.table, rec, f.field, 1, n, v.data());
+    v.resize(static_cast<std::size_t>(std::clamp<std::int32_t>(n, 0, static_cast<std::int32_t>(v.size()))));
+    return v;
+}
+std::vector<std::string> DynamicTexts(const Field& f, std::int32_t rec, std::size_t length) {
+    std::int32_t n = 0;
+    if (f.ok) DSDYLN(f.table, rec, f.field, n);
+    if (n <= 0) return {};
+    std::vector<std::string> v(static_cast<std::size_t>(n), std::string(length, ' '));
+    DEDYAC(JGET, f.table, rec, f.field, 1, n, v.data());
+    v.resize(static_cast<std::size_t>(std::clamp<std::int32_t>(n, 0, static_cast<std::int32_t>(v.size()))));
+    return v;
+}
+
+// The record of the wave statistics of the name in the current directory, -1 when there is none.
+std::int32_t StatisticsRecord(std::string_view name, Field& nam) {
+    nam = Resolve("WST.NAM");
+    std::int32_t ix = 0, rec = -1;
+    if (nam.ok) DSFNDC(nam.table, nam.field, Padded(Trimmed(name), 8), ix, rec);
+    return rec;
+}
+
+}   // namespace
+
+std::string EfFunctionStamp(std::string_view name) {
+    const std::string key = Padded(Trimmed(name), 8);
+    std::string type(16, ' '), text[3] = {std::string(72, ' '), std::string(72, ' '), std::string(72, ' ')};
+    std::int32_t scale[2] = {0, 0}, npar = 10, st = 0;
+    float par[10] = {};
+    EfStamp h;
+    if (EFEXIS("FUN.NAM", " ", key)) {
+        EFFUNC("GET", key, type, text, scale, npar, par, st);
+        if (st != 0) return {};
+        std::vector<float> x(kFunctionValues), y(kFunctionValues);
+        std::int32_t n = 0, ierr = 0;
+        EFGFXY(key, n, x.data(), y.data(), ierr);
+        n = ierr == 0 ? std::clamp<std::int32_t>(n, 0, kFunctionValues) : 0;
+        h.Text("FUN");
+        h.Text(type);
+        h.Whole(npar);
+        h.Values(par, static_cast<std::size_t>(std::clamp<std::int32_t>(npar, 0, 10)));
+        h.Whole(n);
+        h.Values(x.data(), static_cast<std::size_t>(n));
+        h.Values(y.data(), static_cast<std::size_t>(n));
+    } else {
+        // A directional wave spectrum: its control record (its directions' data are not read).
+        EFDWCC("GET", key, type, text, scale, npar, par, st);
+        if (st != 0) return {};
+        h.Text("DWC");
+        h.Text(type);
+        h.Whole(npar);
+        h.Values(par, static_cast<std::size_t>(std::clamp<std::int32_t>(npar, 0, 10)));
+    }
+    return std::string(kFunctionStampHead) + h.Digits();
+}
+
+std::string EfWaveStatisticsStamp(std::string_view name) {
+    Field nam;
+    const std::int32_t rec = StatisticsRecord(name, nam);
+    if (rec < 0) return {};
+    EfStamp h;
+    for (const char* field : {"WST.TYP", "WST.ASP", "WST.INP"}) {
+        const Field f = Resolve(field);
+        std::string v(72, ' ');
+        std::int32_t k = 72;
+        if (f.ok) DSXC1(JGET, f.table, rec, f.field, v, k);
+        h.Text(v);
+    }
+    const Field par = Resolve("WST.PAR");
+    std::vector<float> p(150, 0.0f);
+    std::int32_t used = 0;
+    if (par.ok) DSXRA1(JGET, par.table, rec, par.field, p.data(), 150, used);
+    used = std::clamp<std::int32_t>(used, 0, 150);
+    h.Whole(used);
+    h.Values(p.data(), static_cast<std::size_t>(used));
+    for (const char* field : {"WST.HSI", "WST.TZI", "WST.PRB"}) {
+        const std::vector<float> v = DynamicReals(Resolve(field), rec);
+        h.Whole(static_cast<std::int32_t>(v.size()));
+        h.Values(v.data(), v.size());
+    }
+    for (const char* field : {"WST.SPC", "WST.SPR"}) {
+        const std::vector<std::string> v = DynamicTexts(Resolve(field), rec, 8);
+        h.Whole(static_cast<std::int32_t>(v.size()));
+        for (const std::string& t : v) h.Text(t);
+    }
+    return std::string(kStatisticsStampHead) + h.Digits();
+}
+
+void EfStatisticsFunctions(std::string_view name, std::vector<std::string>& spectra,
+                           std::vector<std::string>& spreadings) {
+    spectra.clear();
+    spreadings.clear();
+    Field nam;
+    const std::int32_t rec = StatisticsRecord(name, nam);
+    if (rec < 0) return;
+    const auto distinct = [&](const char* field, std::vector<std::string>& out) {
+        for (const std::string& t : DynamicTexts(Resolve(field), rec, 8)) {
+            const std::string n(Trimmed(t));
+            if (n.empty() || n == "NONE" || n == "$NONE" || !EFEXIS("FUN.NAM", " ", Padded(n, 8))) continue;
+            if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+        }
+    };
+    distinct("WST.SPC", spectra);
+    distinct("WST.SPR", spreadings);
+}
+
 bool EfIsSnCurveStamp(std::string_view text) {
     const std::string_view t = Trimmed(text);
     return t.substr(0, kStampHead.size()) == kStampHead &&

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillane {
 
@@ -124,6 +125,22 @@ std::string EfSnCurveStamp(std::string_view type, const std::string* options, co
 // The stamp of the stored SN curve of the name (of the current directory, read as EFGSNC reads
 // it with at most 10 parameters); empty, without a message, when there is no such curve.
 std::string EfSnCurveStampOf(std::string_view name);
+// The stamp of the function (wave spectrum, spreading function) of the name of the current
+// directory, from its type, parameters and values (a directional wave spectrum from its control
+// record), as "FUNCTION STAMP " and 16 hexadecimal digits; empty, without a message, when there
+// is none.
+inline constexpr std::string_view kFunctionStampHead = "FUNCTION STAMP ";
+std::string EfFunctionStamp(std::string_view name);
+// The stamp of the wave statistics of the name of the current directory, from its type,
+// parameters and cells (values, spectrum shapes and spreading functions named), not its
+// description, as "STATISTICS STAMP " and 16 hexadecimal digits; empty when there is none.
+inline constexpr std::string_view kStatisticsStampHead = "STATISTICS STAMP ";
+std::string EfWaveStatisticsStamp(std::string_view name);
+// The distinct functions of the current directory that the cells of the wave statistics name:
+// their spectra and their spreading functions (trimmed, "NONE" and names of no function left
+// out).
+void EfStatisticsFunctions(std::string_view name, std::vector<std::string>& spectra,
+                           std::vector<std::string>& spreadings);
 // Whether a text is an SN-curve stamp (alone, or followed by a blank and more stamps).
 bool EfIsSnCurveStamp(std::string_view text);
 

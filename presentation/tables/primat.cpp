@@ -190,7 +190,17 @@ bool SpectraRow(std::int32_t kind, std::int32_t number, bool& missing) {
     }
     for (std::size_t p = 1; p <= 4; ++p) PtPut(handle, column++, par[p]);
     if (spectra.orient == 1) PtPut(handle, column, std::string_view(text[0]).substr(0, 50));
-    return PtRow(handle);
+    // A spectrum keeps the stamps of what it was made from: its moments are those of the objects
+    // as they were, said under its row.
+    const std::string noun =
+        std::string(kind == 2 ? "response co spectrum " : "response spectrum ") + std::to_string(number);
+    const std::string note =
+        pt::StaleNote("FUN", label, noun, "moments", kind == 2 ? "RESPONSE-CO-SPECTRUM" : "RESPONSE-SPECTRUM");
+    if (!PtRow(handle)) return false;
+    if (note.empty()) return true;
+    std::string line = "   " + noun + note;
+    line[3] = 'R';
+    return PtText(handle, pt::Wrapped(line, "   "));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "eflib/eflib.h"
 #include "presentation/tables/maxima.h"
 #include "presentation/tables/tables.h"
+#include "presentation/tables/tabint.h"
 #include "print_table/orvelt.h"
 #include "shell/callbacks/callbacks.h"
 #include "wavespec/wavespecdb.h"
@@ -62,9 +63,14 @@ bool Record(std::int32_t number, bool& missing) {
     EFFUNC("GET", label, type, text, scale, npar, par, st);
     if (st != 0) return missing = true;   // reported by the environment library
     const std::string first = text[0].substr(0, std::min<std::size_t>(72, text[0].size()));
+    // The response keeps the stamps of what it was made from: its values are those of the
+    // objects as they were, said on its record line.
+    const std::string note = pt::StaleNote("FUN", label, "short term response " + std::to_string(number), "responses",
+                                           "SHORT-TERM-RESPONSE");
     if (full) {
-        const std::string line = "   Short Term Response number " + std::to_string(number) + ": " + first;
-        if (!PtText(handle, line)) return false;
+        const std::string line = "   Short Term Response number " + std::to_string(number) + ": " +
+            (note.empty() ? first : pt::Trimmed(first) + note);
+        if (!(note.empty() ? PtText(handle, line) : PtText(handle, pt::Wrapped(line, "   ")))) return false;
         if (!PtHeadings(handle)) return false;
     } else if (PTSTOP()) {
         return false;

@@ -88,8 +88,14 @@ bool Overview(const Analysis& a) {
         DAGETC("BODY NAME", body);
         if (!PtText(handle, std::vector<std::string>{"Current body: " + body, " "})) return false;
     }
-    if (!PtText(handle, std::vector<std::string>{"Workability Analysis " + a.name, " "}) || !Headings(handle))
-        return false;
+    // The analysis keeps the stamps of what it was made from: its workability is that of the
+    // objects as they were.
+    const std::string note =
+        pt::StaleNote("WAC", a.name, "workability analysis " + Trimmed(a.name), "values", "WORKABILITY");
+    std::vector<std::string> named = pt::Wrapped("Workability Analysis " + Trimmed(a.name) + note, "   ");
+    if (note.empty()) named = {"Workability Analysis " + a.name};
+    named.emplace_back(" ");
+    if (!PtText(handle, named) || !Headings(handle)) return false;
     for (std::size_t i = 0; i < a.directions.size(); ++i) {
         PtPut(handle, 1, a.directions[i]);
         PtPut(handle, 2, std::string_view(a.scatter[i]));

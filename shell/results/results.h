@@ -116,6 +116,29 @@ std::string RsStampOfLine(std::string_view line);
 inline constexpr std::string_view kPointStampHead = "POINT ";
 std::string RsPointStamp(std::string_view name, const float* coordinates);
 
+// Stamps kept beside a result whose record has no room for them (response spectra and
+// short-term responses under "FUN" and their labels, workability analyses under "WAC" and their
+// names), in the settings store, for the current directory's data set: one line for each object
+// the result was made from. The kinds of object:
+enum class RsObject { kResponseVariable, kWaveSpectrum, kSpreadingFunction, kWaveStatistics };
+// The stamp of the object as it is now (a response variable of the current directory, the others
+// of "Common Data"); empty when there is none.
+std::string RsObjectStamp(RsObject object, std::string_view name);
+// The line a result keeps of the object as it is now; empty when there is none.
+std::string RsStampLine(RsObject object, std::string_view name);
+// Replaces the lines the result keeps (empty lines left out; none: the result keeps none).
+void RsPutStamps(std::string_view table, std::string_view name, const std::vector<std::string>& lines);
+void RsDeleteStamps(std::string_view table, std::string_view name);
+// The objects a result was made from that have changed (or been recreated otherwise) or gone
+// since, in the order kept; none for a result that keeps no stamps (one of an older file).
+struct RsStaleObject {
+    std::string noun;         // "Response variable", "Wave spectrum" ...
+    std::string short_noun;   // "variable", "spectrum" ...
+    std::string name;
+    bool gone = false;
+};
+std::vector<RsStaleObject> RsStaleObjects(std::string_view table, std::string_view name);
+
 // Second-order transfer functions (2TC/2TD): as the first-order routines, per (direction 1,
 // direction 2, Froude number); the fetch arrays must hold 40000 values.
 void RS2TCC(std::string_view mode, std::string_view name, std::string& type, std::string* text,

@@ -386,6 +386,9 @@ void RSDELF(std::string_view name, std::string_view type, std::int32_t& status) 
     }
     DSDELR(key.table, rec);
     const std::string t(rs::Trim(type));
+    // What the result kept of the objects it was made from goes with it.
+    if (t == "RES-SPC-AUTO" || t == "RES-SPC-CROSS" || t == "SHO-TRM-RESP") RsDeleteStamps("FUN", name);
+    if (t == "WORK-ANALY") RsDeleteStamps("WAC", name);
     if (t == "RES-SPC-AUTO") LowerCounter("MAX_RE_SPEC", status);
     if (t == "RES-SPC-CROSS") LowerCounter("MAX_CO_SPEC", status);
 }

@@ -203,6 +203,102 @@ TEST_F(DependantsSession, DependantsOfChangedOrDeletedObjects) {
     }
 }
 
+// Response spectra, short-term responses and workability analyses keep the stamps of what they
+// were made from: after a recreate, change or delete of each kind of object their prints name the
+// objects that changed or went (and those only), in this session and in the next one, which
+// reopens the model file; a result deleted and made again keeps the stamps of its new making.
+TEST_F(DependantsSession, StoredResultsSayWhatTheyWereMadeFromChangedOrWent) {
+    const std::string prints =
+        "SET PRINT DESTINATION FILE\nSELECT DATA-SET BODY1\n"
+        "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( ONLY 1 2 )\n"
+        "PRINT SHORT-TERM-RESPONSE ( ONLY 1 2 )\n"
+        "PRINT WORKABILITY-ANALYSIS ( ONLY WH WK )\n";
+    ASSERT_EQ(
+        Session("CREATE WAVE-SPECTRUM SEA1 'c' JONSWAP SINGLE HS-TZ 3 7 3.3 0.07 0.09\n"
+                "CREATE WAVE-SPECTRUM SEA2 'd' JONSWAP SINGLE HS-TZ 3 9 3.3 0.07 0.09\n"
+                "CREATE WAVE-SPREADING-FUNCTION COS2 'c' COSINE-POWER 2\n"
+                "CREATE WAVE-STATISTICS WD 'cells' WAVE-SPECTRUM-CELLS PROBABILITY ( SP1 NONE 0.5 SP2 NONE 0.5 )\n"
+                "ASSIGN WAVE-STATISTICS 0.0 WD\nASSIGN WAVE-DIRECTION-PROBABILITY 0 1\n"
+                "SELECT DATA-SET BODY1\nCREATE RESPONSE-VARIABLE GC 'x' GENERAL-COMBINATION ( HEAVE 2 )\n"
+                "CREATE RESPONSE-SPECTRUM ( ONLY GC ) ( ONLY 0 ) ( ONLY SP1 ) COS2\n"
+                "CREATE RESPONSE-SPECTRUM ( ONLY HEAVE ) ( ONLY 0 ) ( ONLY SP2 ) NONE\n"
+                "CREATE SHORT-TERM-RESPONSE ( ONLY GC ) ( ONLY 0 ) SEA 1 2 COS2\n"
+                "CREATE SHORT-TERM-RESPONSE ( ONLY HEAVE ) ( ONLY 0 ) SEA 1 1 NONE\n"
+                "CREATE WORKABILITY WH 'h' ( ONLY GC 1.0 ) ( ONLY 0 )\n"
+                "CREATE WORKABILITY WK 'k' ( ONLY HEAVE 1.0 ) ( ONLY 0 )\n" +
+                prints),
+        0)
+        << console_;
+    // Nothing has changed yet.
+    std::string lis = ReadFile(dir_ / "a_model.LIS");
+    EXPECT_EQ(lis.find(" since"), std::string::npos) << lis;
+    EXPECT_FALSE(Said(" since")) << console_;
+
+    // GC recreated with other values, COS2 and SEA2 deleted, SP1 recreated with another height,
+    // WD changed; HEAVE, SP2 and SEA1 stay as they were.
+    const std::string changes =
+        "SELECT DATA-SET BODY1\nDELETE RESPONSE-VARIABLE FIRST-ORDER ( ONLY GC )\n"
+        "CREATE RESPONSE-VARIABLE GC 'x' GENERAL-COMBINATION ( HEAVE 3 )\n"
+        "SELECT DATA-SET COMMON\nDELETE WAVE-SPREADING-FUNCTION COS2\n"
+        "DELETE WAVE-SPECTRUM ( ONLY SEA2 SP1 )\n"
+        "CREATE WAVE-SPECTRUM SP1 'a' JONSWAP SINGLE HS-TZ 5 8 3.3 0.07 0.09\n"
+        "CHANGE WAVE-STATISTICS WD 'cells' WAVE-SPECTRUM-CELLS PROBABILITY "
+        "( SP1 NONE 0.4 SP2 NONE 0.6 )\n";
+    std::ofstream(dir_ / "c.cmd") << changes << prints << "FILE EXIT\n";
+    ASSERT_EQ(Run("a_", "c.cmd", "Old"), 0) << ReadFile(dir_ / "a_console.txt");
+    std::ofstream(dir_ / "p.cmd") << prints << "FILE EXIT\n";
+    const char* stale[] = {
+        " Response spectrum 1 (response variable GC changed since; wave spreading function COS2 deleted since; "
+        "wave spectrum SP1 changed since)",
+        " Short Term Response number 1: GC Dir=0.0 SEA1-SEA2 COS2 (response variable GC changed since; wave "
+        "spectrum SEA2 deleted since; wave spreading function COS2 deleted since)",
+        " Workability Analysis WH (response variable GC changed since; wave statistics WD changed since; wave "
+        "spectrum SP1 changed since)",
+        " Workability Analysis WK (wave statistics WD changed since; wave spectrum SP1 changed since)",
+    };
+    const char* said[] = {
+        "Response variable GC has changed since its response spectrum 1 was computed. Its moments are those of the "
+        "variable as it was; CREATE RESPONSE-SPECTRUM computes them from the variable as it is now.",
+        "Wave spreading function COS2 no longer exists: its response spectrum 1 was computed from the deleted "
+        "spreading function.",
+        "Wave spectrum SEA2 no longer exists: its short term response 1 was computed from the deleted spectrum.",
+        "Wave statistics WD has changed since its workability analysis WK was computed.",
+    };
+    // In the session that made the changes and in the next one: the model file keeps the stamps.
+    for (int session = 0; session < 2; ++session) {
+        SCOPED_TRACE(session);
+        if (session == 1) ASSERT_EQ(Run("a_", "p.cmd", "Old"), 0) << ReadFile(dir_ / "a_console.txt");
+        console_ = ReadFile(dir_ / "a_console.txt");
+        std::istringstream in(console_);
+        flat_.clear();
+        for (std::string word; in >> word;) flat_ += word + " ";
+        lis.clear();
+        std::istringstream lines(ReadFile(dir_ / "a_model.LIS"));
+        for (std::string word; lines >> word;) lis += " " + word;
+        for (const char* line : stale) EXPECT_NE(lis.find(line), std::string::npos) << line << "\n" << lis;
+        for (const char* text : said) EXPECT_TRUE(Said(text)) << text << "\n" << console_;
+        // What was made from unchanged objects only says nothing.
+        EXPECT_EQ(lis.find("Response spectrum 2"), std::string::npos) << lis;
+        EXPECT_EQ(lis.find("Short Term Response number 2: HEAVE Dir=0.0 SEA1 ("), std::string::npos) << lis;
+        EXPECT_FALSE(Said("HEAVE has changed")) << console_;
+    }
+
+    // Made again after a delete, a result keeps the stamps of its new making.
+    std::ofstream(dir_ / "r.cmd") << "SELECT DATA-SET BODY1\nDELETE RESPONSE-SPECTRUM ( ONLY 2 )\n"
+                                     "CREATE RESPONSE-SPECTRUM ( ONLY GC ) ( ONLY 0 ) ( ONLY SP1 ) NONE\n"
+                                     "DELETE WORKABILITY-ANALYSIS ( ONLY WH )\n"
+                                     "CREATE WORKABILITY WH 'h' ( ONLY GC 1.0 ) ( ONLY 0 )\n"
+                                  << prints << "FILE EXIT\n";
+    ASSERT_EQ(Run("a_", "r.cmd", "Old"), 0) << ReadFile(dir_ / "a_console.txt");
+    lis.clear();
+    std::istringstream lines(ReadFile(dir_ / "a_model.LIS"));
+    for (std::string word; lines >> word;) lis += " " + word;
+    EXPECT_EQ(lis.find("Response spectrum 2"), std::string::npos) << lis;
+    EXPECT_EQ(lis.find("Workability Analysis WH ("), std::string::npos) << lis;
+    EXPECT_NE(lis.find(stale[0]), std::string::npos) << lis;
+    EXPECT_NE(lis.find(stale[3]), std::string::npos) << lis;
+}
+
 // A long-term response refused for a spreading function gone since it was assigned stores none of
 // the spectra the run generates: the overview counts the model's own spectra only.
 TEST_F(DependantsSession, AFailedLongTermResponseLeavesNoGeneratedSpectra) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/ds/ds.h"
+#include "eflib/eflib.h"
 #include "shell/results/directory.h"
 #include "shell/results/results.h"
 #include "statistics/longterm/longterm.h"
@@ -66,6 +67,28 @@ bool RealList(std::string_view key, std::vector<float>& out) {
     XSGRVC(key, out.data(), size, count, st);
     out.resize(static_cast<std::size_t>(std::clamp(count, 0, size)));
     return st == 0;
+}
+
+// What an analysis is made from: its response variables, the wave statistics of its directions
+// and the spectra and spreading functions their cells name, as they are now.
+std::vector<std::string> Stamps(const std::vector<std::string>& variables, const std::vector<std::string>& statistics) {
+    std::vector<std::string> lines;
+    for (const std::string& v : variables) lines.push_back(RsStampLine(RsObject::kResponseVariable, Trim(v)));
+    std::vector<std::string> seen;
+    for (const std::string& s : statistics) {
+        const std::string name(Trim(s));
+        if (name.empty() || std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+        seen.push_back(name);
+        lines.push_back(RsStampLine(RsObject::kWaveStatistics, name));
+        std::vector<std::string> spectra, spreadings;
+        {
+            PcCommonData common;
+            EfStatisticsFunctions(name, spectra, spreadings);
+        }
+        for (const std::string& f : spectra) lines.push_back(RsStampLine(RsObject::kWaveSpectrum, f));
+        for (const std::string& f : spreadings) lines.push_back(RsStampLine(RsObject::kSpreadingFunction, f));
+    }
+    return lines;
 }
 
 }  // namespace
@@ -208,6 +231,8 @@ void CREWOR(std::string_view, std::int32_t& status) {
     if (st != 0) {
         RSDELF(name, "WORK-ANALY", st);   // what the variables before the failing one stored
         status = 1;
+    } else {
+        RsPutStamps("WAC", name, Stamps(names, statistics));
     }
     // The pair spectra of the run go; the per-cell spectra of Torsethaugen pairs stay.
     PCDIRS(kCommonData, st);

@@ -200,12 +200,18 @@ void RSCRSP(std::int32_t option, std::string_view name1, std::string_view name2,
     };
     // The spectra whose range this call has named: each once, not once per direction.
     std::set<std::string, std::less<>> range_named;
+    // What every result of the call is made from, kept with each: the variables and the spreading
+    // function, and the wave spectrum of the result.
+    const std::vector<std::string> made_from =
+        StampsOf({name1, co ? name2 : std::string_view()}, {}, {std::string(spreading)});
     for (std::int32_t f = 0; f < lists1.nfr; ++f) {
         const float froude = lists1.fr[f];
         cache1.Reset(n);
         cache2.Reset(n);
         for (std::int32_t s = 0; s < nspec; ++s) {
             const std::string_view spectrum = Trim(spectra[s]).substr(0, 8);
+            std::vector<std::string> stamps = made_from;
+            stamps.push_back(RsStampLine(RsObject::kWaveSpectrum, spectrum));
             bool grid_held = false;   // the curve of a spectrum that is the same in every direction
             for (std::int32_t m = 0; m < ndir; ++m) {
                 const float beta = directions[m];
@@ -303,10 +309,9 @@ void RSCRSP(std::int32_t option, std::string_view name1, std::string_view name2,
                 par[9] = froude;
                 bool record_ok = false;
                 const float* ordinates = summed ? w.sum.data() : w.curve.data();
-                const bool stored = StoreResult(label, result_type, description, "Angular Frequency (rad/s)",
-                                                "Energy density ((l**2)*s)", 10, par,
-                                                kind == kGammaKind ? -1 : w.grid.n, w.grid.w.data(),
-                                                ordinates, record_ok);
+                const bool stored = StoreResult(
+                    label, result_type, description, "Angular Frequency (rad/s)", "Energy density ((l**2)*s)", 10, par,
+                    kind == kGammaKind ? -1 : w.grid.n, w.grid.w.data(), ordinates, record_ok, stamps);
                 if (DataSetFull(full_before, label, co ? "response co spectra" : "response spectra", created,
                                 requested)) {
                     --counter.value;   // the number is not used

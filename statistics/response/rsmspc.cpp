@@ -30,6 +30,16 @@ struct Work {
 };
 Work work;
 
+// What the spectrum is made from: the variable and every system's spectrum and spreading.
+std::vector<std::string> Stamps(std::string_view name, const std::vector<System>& systems) {
+    std::vector<std::string> spectra, spreadings;
+    for (const System& sys : systems) {
+        spectra.push_back(sys.spectrum);
+        spreadings.push_back(sys.spreading);
+    }
+    return StampsOf({name}, spectra, spreadings);
+}
+
 }  // namespace
 
 void RSMSPC(std::string_view name, float main_direction, std::string_view main_spectrum,
@@ -160,9 +170,9 @@ void RSMSPC(std::string_view name, float main_direction, std::string_view main_s
     std::string label(8, ' ');
     EFRCLB(5, counter.value, label, st);
     bool record_ok = false;
-    const bool stored = StoreResult(label, "RES-SPC-AUTO", line, "Angular Frequency (rad/s)",
-                                    "Energy density ((l**2)*s)", 10, par, last_grid, w.grid.w.data(),
-                                    w.sum.data(), record_ok);
+    const bool stored =
+        StoreResult(label, "RES-SPC-AUTO", line, "Angular Frequency (rad/s)", "Energy density ((l**2)*s)", 10, par,
+                    last_grid, w.grid.w.data(), w.sum.data(), record_ok, Stamps(name, systems));
     if (!record_ok) return void(status = -1);
     if (stored) Created(true, "response spectrum", counter.value, line);
     counter.Write();

@@ -433,6 +433,7 @@ bool DataSetFull(std::uint64_t since, std::string_view label, std::string_view n
         DSFLID("FUN.NAM", idtab, idfld, kind, st);
         if (st == 0) DSDELR(idtab, rec);
     }
+    RsDeleteStamps("FUN", label);
     std::int64_t used = 0, size = 0;
     DsDirectoryRoom(used, size);
     MSGPUT("The data set is full: its storage of $$$$$$$$$$ words is used up.");
@@ -446,10 +447,11 @@ bool DataSetFull(std::uint64_t since, std::string_view label, std::string_view n
     return true;
 }
 
-bool StoreResult(std::string_view label, std::string_view type, std::string_view description,
-                 std::string_view line2, std::string_view line3, std::int32_t npar,
-                 const float* par, std::int32_t npts, const float* x, const float* y,
-                 bool& record_ok) {
+bool StoreResult(std::string_view label, std::string_view type, std::string_view description, std::string_view line2,
+                 std::string_view line3, std::int32_t npar, const float* par, std::int32_t npts, const float* x,
+                 const float* y, bool& record_ok, const std::vector<std::string>& stamps) {
+    // A label used before (its result deleted, or the store failed) keeps nothing of it.
+    RsDeleteStamps("FUN", label);
     std::string t = Padded(type, 16);
     std::string text[3] = {Padded(description, 72), Padded(line2, 72), Padded(line3, 72)};
     std::int32_t scale[2] = {1, 1}, n = npar, st = 0;
@@ -458,10 +460,21 @@ bool StoreResult(std::string_view label, std::string_view type, std::string_view
     EFFUNC("PUT", label, t, text, scale, n, p.data(), st);
     record_ok = st == 0;
     if (!record_ok) return false;
-    if (npts < 0) return true;
     std::int32_t ierr = 0;
-    EFPFXY(label, npts, x, y, ierr);
+    if (npts >= 0) EFPFXY(label, npts, x, y, ierr);
+    if (ierr == 0) RsPutStamps("FUN", label, stamps);
     return ierr == 0;
+}
+
+std::vector<std::string> StampsOf(std::initializer_list<std::string_view> variables,
+                                  const std::vector<std::string>& spectra, const std::vector<std::string>& spreadings) {
+    std::vector<std::string> lines;
+    for (std::string_view v : variables)
+        if (!Trim(v).empty()) lines.push_back(RsStampLine(RsObject::kResponseVariable, v));
+    for (const std::string& s : spectra) lines.push_back(RsStampLine(RsObject::kWaveSpectrum, Trim(s).substr(0, 8)));
+    for (const std::string& s : spreadings)
+        if (!IsNone(s)) lines.push_back(RsStampLine(RsObject::kSpreadingFunction, Trim(s).substr(0, 8)));
+    return lines;
 }
 
 // ================================================================ spreading

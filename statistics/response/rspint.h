@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,11 +130,15 @@ bool DataSetFull(std::uint64_t since, std::string_view label, std::string_view n
                  std::int32_t created, std::int32_t requested);
 // Stores a result record (type, description, lines 2 and 3, scale 1 1, parameters) and, when
 // npts >= 0, its curve. record_ok false when the record could not be stored; returns true when
-// both were stored.
-bool StoreResult(std::string_view label, std::string_view type, std::string_view description,
-                 std::string_view line2, std::string_view line3, std::int32_t npar,
-                 const float* par, std::int32_t npts, const float* x, const float* y,
-                 bool& record_ok);
+// both were stored, and then the result keeps the stamps (RsPutStamps) of what it was made
+// from; otherwise it keeps none.
+bool StoreResult(std::string_view label, std::string_view type, std::string_view description, std::string_view line2,
+                 std::string_view line3, std::int32_t npar, const float* par, std::int32_t npts, const float* x,
+                 const float* y, bool& record_ok, const std::vector<std::string>& stamps);
+// The stamp lines of a result made from the response variables, the wave spectra and the
+// spreading functions (each "NONE" left out), as they are now.
+std::vector<std::string> StampsOf(std::initializer_list<std::string_view> variables,
+                                  const std::vector<std::string>& spectra, const std::vector<std::string>& spreadings);
 
 // Spreading: the record and weights of DIRMAT over all directions of a variable (full-circle
 // rule): directions and main direction moved into [0, 2 pi). false when the curve of a

@@ -500,6 +500,8 @@ void STRESP(std::string_view name, std::int32_t ndir, std::int32_t nspec, const 
     for (std::int32_t k = 0; k < nspec; ++k) names.emplace_back(Trim(spectra[k]).substr(0, 16));
     moments->Expect(names);
     std::vector<ResolvedSea> resolved(names.size());
+    // What each curve is made from, kept with it: the variable, the spectra and the spreading.
+    const std::vector<std::string> stamps = StampsOf({name}, names, {std::string(spreading)});
     for (std::int32_t m = 0; m < ndir; ++m) {
         const float beta = directions[m];
         if (EFTOLI(beta, lists.dir.data(), n, tol.direction) < 0) continue;
@@ -538,8 +540,8 @@ void STRESP(std::string_view name, std::int32_t ndir, std::int32_t nspec, const 
             EFRCLB(6, counter.value, label, st);
             const float par = static_cast<float>(points);
             bool record_ok = false;
-            const bool stored = StoreResult(label, "SHO-TRM-RESP", description, "Zero upcrossing period (s)",
-                                            line3, 1, &par, points, x.data(), y.data(), record_ok);
+            const bool stored = StoreResult(label, "SHO-TRM-RESP", description, "Zero upcrossing period (s)", line3, 1,
+                                            &par, points, x.data(), y.data(), record_ok, stamps);
             status = stored ? 0 : -1;
             if (!stored) continue;
             Created(first, "short term response", counter.value, description);

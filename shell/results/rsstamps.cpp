@@ -1,0 +1,111 @@
+// shell/results/rsstamps.cpp: the stamps of what a response spectrum, a short-term response or a
+// workability analysis was made from. Their records have no room for them, so they are kept in
+// the settings store beside them: a text array under "STAMP <table> <name> <data set>", one
+// line per object (its kind, name and stamp), which lasts with the model file.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "database/dalib/dalib.h"
+#include "eflib/eflib.h"
+#include "shell/results/directory.h"
+#include "shell/results/results.h"
+#include "shell/results/rsint.h"
+
+namespace quillane {
+namespace {
+
+constexpr std::size_t kLine = 48;   // kind (2), name (8), a blank and the stamp
+
+struct Kind {
+    RsObject object;
+    const char* code;
+    const char* noun;         // as a message begins with it
+    const char* short_noun;   // as a sentence goes on about it
+};
+constexpr Kind kKinds[] = {
+    {RsObject::kResponseVariable, "RV", "Response variable", "variable"},
+    {RsObject::kWaveSpectrum, "WS", "Wave spectrum", "spectrum"},
+    {RsObject::kSpreadingFunction, "SF", "Wave spreading function", "spreading function"},
+    {RsObject::kWaveStatistics, "ST", "Wave statistics", "statistics"},
+};
+const Kind* KindOf(RsObject object) {
+    for (const Kind& k : kKinds)
+        if (k.object == object) return &k;
+    return nullptr;
+}
+const Kind* KindOf(std::string_view code) {
+    for (const Kind& k : kKinds)
+        if (code == k.code) return &k;
+    return nullptr;
+}
+
+std::string Key(std::string_view table, std::string_view name) {
+    std::string n(rs::Trim(name).substr(0, 8));
+    n.resize(8, ' ');
+    char number[8];
+    std::snprintf(number, sizeof number, "%05d", static_cast<int>(std::clamp(rs::CurrentDirectory(), 0, 99999)));
+    return "STAMP " + std::string(table.substr(0, 3)) + " " + n + " " + number;
+}
+
+}   // namespace
+
+std::string RsObjectStamp(RsObject object, std::string_view name) {
+    if (object == RsObject::kResponseVariable) return RsTransferStamp(rs::Trim(name).substr(0, 8));
+    PcCommonData common;
+    return object == RsObject::kWaveStatistics ? EfWaveStatisticsStamp(name) : EfFunctionStamp(name);
+}
+
+std::string RsStampLine(RsObject object, std::string_view name) {
+    const Kind* k = KindOf(object);
+    const std::string stamp = RsObjectStamp(object, name);
+    if (k == nullptr || stamp.empty()) return {};
+    std::string n(rs::Trim(name).substr(0, 8));
+    n.resize(8, ' ');
+    std::string line = std::string(k->code) + n + " " + stamp;
+    line.resize(kLine, ' ');
+    return line;
+}
+
+void RsPutStamps(std::string_view table, std::string_view name, const std::vector<std::string>& lines) {
+    const std::string key = Key(table, name);
+    DADLTA(key);
+    std::vector<std::string> kept;
+    for (const std::string& l : lines)
+        if (!l.empty() && std::find(kept.begin(), kept.end(), l) == kept.end()) kept.push_back(l);
+    if (kept.empty()) return;
+    for (std::string& l : kept) l.resize(kLine, ' ');
+    std::int32_t st = 0;
+    DAPUTA(key, static_cast<std::int32_t>(kept.size()), kept.data(), 1, st);
+}
+
+void RsDeleteStamps(std::string_view table, std::string_view name) { DADLTA(Key(table, name)); }
+
+std::vector<RsStaleObject> RsStaleObjects(std::string_view table, std::string_view name) {
+    const std::string key = Key(table, name);
+    if (!DAKTYP("TA", key)) return {};
+    std::vector<std::string> lines(64, std::string(kLine, ' '));
+    std::int32_t n = 0, st = 0;
+    DAGETA(key, static_cast<std::int32_t>(lines.size()), 1, n, lines.data(), st);
+    if (st > 0) {
+        lines.assign(lines.size() + static_cast<std::size_t>(st), std::string(kLine, ' '));
+        n = 0;
+        DAGETA(key, static_cast<std::int32_t>(lines.size()), 1, n, lines.data(), st);
+    }
+    if (st < 0) return {};
+    lines.resize(static_cast<std::size_t>(std::clamp<std::int32_t>(n, 0, static_cast<std::int32_t>(lines.size()))));
+    std::vector<RsStaleObject> stale;
+    for (const std::string& line : lines) {
+        const Kind* k = line.size() >= 11 ? KindOf(std::string_view(line).substr(0, 2)) : nullptr;
+        if (k == nullptr) continue;
+        const std::string object(rs::Trim(std::string_view(line).substr(2, 8)));
+        const std::string then(rs::Trim(std::string_view(line).substr(11)));
+        const std::string now = RsObjectStamp(k->object, object);
+        if (now == then) continue;
+        stale.push_back({k->noun, k->short_noun, object, now.empty()});
+    }
+    return stale;
+}
+
+}   // namespace quillane
