@@ -94,6 +94,33 @@ Parameters Listed(bool cross, const Function& f) {
     return p;
 }
 
+// The curves drawn from results made from objects that have changed or gone since (each said
+// as a warning), for title line 6.
+class Stale {
+public:
+    // Notes the result of the label and number, drawn as a curve of the graph.
+    void Note(std::int32_t kind, std::int32_t number, std::string_view result, std::string_view command) {
+        std::string label(8, ' ');
+        std::int32_t st = 0;
+        EFRCLB(kind, number, label, st);
+        if (st != 0 || RsStaleNote("FUN", label, std::string(result) + " " + std::to_string(number), "values", command)
+                           .empty())
+            return;
+        numbers_ += (numbers_.empty() ? "" : ", ") + std::to_string(number);
+        ++count_;
+    }
+    // The line, or none when no curve is stale.
+    const std::string* Line() {
+        if (count_ == 0) return nullptr;
+        line_ = (count_ == 1 ? "Curve " : "Curves ") + numbers_ + ": made from objects changed or deleted since";
+        return &line_;
+    }
+
+private:
+    std::string numbers_, line_;
+    std::int32_t count_ = 0;
+};
+
 bool Same(float a, float b) {
     if (std::fabs(a) > kSmall && std::fabs(b) > kSmall)
         return std::fabs(a - b) <= kRelative * std::max(std::fabs(a), std::fabs(b));
@@ -103,12 +130,13 @@ bool Same(float a, float b) {
 // The end of a graph of stored curves: the warning when none was drawn, else the axis titles
 // from the texts of the last curve read and title line 5.
 void Finish(graphs::Frame& frame, std::string_view nothing, std::string_view x_text, std::string_view y_text,
-            const std::string& line5) {
+            const std::string& line5, const std::string* line6 = nullptr) {
     if (frame.Curves() == 0) return frame.Nothing(nothing);
     graphs::Frame::Titles titles;
     titles.x = std::string(Trimmed(x_text));
     titles.y = std::string(Trimmed(y_text));
     titles.line5 = &line5;
+    titles.line6 = line6;
     frame.Finish(titles);
 }
 
@@ -142,6 +170,7 @@ void DISRSP(bool cross, std::int32_t nb, const std::string* bodies, std::int32_t
         return;
     }
     const std::string_view opening = cross ? "Response Co" : "Response";
+    Stale stale;
     Parameters first;
     std::vector<bool> identical;
     std::string x_text, y_text;
@@ -187,6 +216,8 @@ void DISRSP(bool cross, std::int32_t nb, const std::string* bodies, std::int32_t
             }
             x_text = f.text[1];
             y_text = f.text[2];
+            stale.Note(cross ? 4 : 5, numbers[c], cross ? "response co spectrum" : "response spectrum",
+                       cross ? "RESPONSE-CO-SPECTRUM" : "RESPONSE-SPECTRUM");
             if (frame.Curves() == 1) {
                 first = p;
                 identical.assign(p.values.size(), true);
@@ -216,12 +247,14 @@ void DISRSP(bool cross, std::int32_t nb, const std::string* bodies, std::int32_t
     titles.y = std::string(Trimmed(y_text));
     const std::string line5 = cross ? "Response Co Spectrum" : "Response Spectrum";
     titles.line5 = &line5;
+    titles.line6 = stale.Line();
     frame.Finish(titles);
 }
 
 void DISSTR(std::int32_t nb, const std::string* bodies, std::int32_t nn, const std::int32_t* numbers,
             std::int32_t& status) {
     graphs::Frame frame(0, nullptr, status);
+    Stale stale;
     std::string x_text, y_text;
     frame.ForEachBody(nb, bodies, [&](std::string_view body) {
         for (std::int32_t c = 0; c < nn; ++c) {
@@ -253,10 +286,11 @@ void DISSTR(std::int32_t nb, const std::string* bodies, std::int32_t nn, const s
             }
             x_text = f.text[1].substr(0, kShortText);
             y_text = f.text[2].substr(0, kShortText);
+            stale.Note(6, numbers[c], "short term response", "SHORT-TERM-RESPONSE");
         }
         return true;
     });
-    Finish(frame, "No short term response is displayed", x_text, y_text, "Short Term Response");
+    Finish(frame, "No short term response is displayed", x_text, y_text, "Short Term Response", stale.Line());
 }
 
 void DISSPC(std::int32_t nb, const std::string* bodies, const std::string* names, std::int32_t nn,

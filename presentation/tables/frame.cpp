@@ -9,7 +9,6 @@
 // opened), which the writer reports as it refuses it, so the first call after PtStart answers
 // false and the kind returns before it writes a line. The print command then fails through
 // PtWriteFailed. The other statuses are misuse that the writer refuses with its own status.
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -123,32 +122,12 @@ void PtDelete(std::string_view name) {
 
 namespace pt {
 
-namespace {
-
-// The warning that an object a result was made from has gone or changed since: the result's
-// values are those of the object as it was, and verb and command make them again.
-void StaleWarning(std::string_view noun, std::string_view name, std::string_view short_noun, bool gone,
-                  std::string_view result, std::string_view values, std::string_view verb, std::string_view command) {
-    const std::string n(noun), o(name), s(short_noun), r(result), v(values), c(command);
-    if (gone) {
-        MSGPUT(n + " " + o + " no longer exists: its " + r);
-        MSGPUT("was computed from the deleted " + s + ".");
-    } else {
-        MSGPUT(n + " " + o + " has changed since its " + r);
-        MSGPUT("was computed. Its " + v + " are those of the " + s + " as it was; " + std::string(verb));
-        MSGPUT(c + " computes them from the " + s + " as it is now.");
-    }
-    MSGUSE(1);
-}
-
-}   // namespace
-
 std::string VariableNote(std::string_view variable, std::string_view then, std::string_view result,
                          std::string_view values, std::string_view command) {
     if (then.empty()) return {};
     const std::string now = RsTransferStamp(variable), name = Trimmed(variable);
     if (now == Trimmed(then)) return {};
-    StaleWarning("Response variable", name, "variable", now.empty(), result, values, "CHANGE", command);
+    RsStaleWarning({"Response variable", "variable", name, now.empty()}, result, values, "CHANGE", command);
     return now.empty() ? " (variable deleted since)" : " (variable changed since)";
 }
 
@@ -170,18 +149,6 @@ std::vector<std::string> Wrapped(std::string_view text, std::string_view indent)
         at = end;
     }
     return lines;
-}
-
-std::string StaleNote(std::string_view table, std::string_view name, std::string_view result, std::string_view values,
-                      std::string_view command) {
-    std::string note;
-    for (const RsStaleObject& o : RsStaleObjects(table, name)) {
-        StaleWarning(o.noun, o.name, o.short_noun, o.gone, result, values, "CREATE", command);
-        std::string noun = o.noun;
-        if (!noun.empty()) noun[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(noun[0])));
-        note += (note.empty() ? " (" : "; ") + noun + " " + o.name + (o.gone ? " deleted since" : " changed since");
-    }
-    return note.empty() ? note : note + ")";
 }
 
 }  // namespace pt

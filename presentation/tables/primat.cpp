@@ -195,7 +195,7 @@ bool SpectraRow(std::int32_t kind, std::int32_t number, bool& missing) {
     const std::string noun =
         std::string(kind == 2 ? "response co spectrum " : "response spectrum ") + std::to_string(number);
     const std::string note =
-        pt::StaleNote("FUN", label, noun, "moments", kind == 2 ? "RESPONSE-CO-SPECTRUM" : "RESPONSE-SPECTRUM");
+        RsStaleNote("FUN", label, noun, "moments", kind == 2 ? "RESPONSE-CO-SPECTRUM" : "RESPONSE-SPECTRUM");
     if (!PtRow(handle)) return false;
     if (note.empty()) return true;
     std::string line = "   " + noun + note;

@@ -14,6 +14,7 @@
 #include "presentation/tables/tabint.h"
 #include "print_table/orvelt.h"
 #include "shell/callbacks/callbacks.h"
+#include "shell/results/results.h"
 #include "wavespec/wavespecdb.h"
 
 namespace quillane {
@@ -65,7 +66,7 @@ bool Record(std::int32_t number, bool& missing) {
     const std::string first = text[0].substr(0, std::min<std::size_t>(72, text[0].size()));
     // The response keeps the stamps of what it was made from: its values are those of the
     // objects as they were, said on its record line.
-    const std::string note = pt::StaleNote("FUN", label, "short term response " + std::to_string(number), "responses",
+    const std::string note = RsStaleNote("FUN", label, "short term response " + std::to_string(number), "responses",
                                            "SHORT-TERM-RESPONSE");
     if (full) {
         const std::string line = "   Short Term Response number " + std::to_string(number) + ": " +

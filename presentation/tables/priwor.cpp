@@ -91,7 +91,7 @@ bool Overview(const Analysis& a) {
     // The analysis keeps the stamps of what it was made from: its workability is that of the
     // objects as they were.
     const std::string note =
-        pt::StaleNote("WAC", a.name, "workability analysis " + Trimmed(a.name), "values", "WORKABILITY");
+        RsStaleNote("WAC", a.name, "workability analysis " + Trimmed(a.name), "values", "WORKABILITY");
     std::vector<std::string> named = pt::Wrapped("Workability Analysis " + Trimmed(a.name) + note, "   ");
     if (note.empty()) named = {"Workability Analysis " + a.name};
     named.emplace_back(" ");

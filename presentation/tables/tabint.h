@@ -72,13 +72,6 @@ bool ReadLists(ListRoutine list, std::string_view name, Lists& out) {
 // the command that computes it again.
 std::string VariableNote(std::string_view variable, std::string_view then, std::string_view result,
                          std::string_view values, std::string_view command);
-// The same for a result that keeps its stamps beside it (RsStaleObjects of the table and name):
-// for each object it was made from that has changed or gone since, a warning and a part of the
-// note that names it: " (wave spectrum JS1 changed since; response variable HEAVE deleted
-// since)", or nothing. result names the result ("response spectrum 3"), values what it holds,
-// command the CREATE command that computes it again ("RESPONSE-SPECTRUM").
-std::string StaleNote(std::string_view table, std::string_view name, std::string_view result, std::string_view values,
-                      std::string_view command);
 // The text as lines of a table's free text (at most 72 characters), broken at blanks, every
 // line after the first beginning with the indent.
 std::vector<std::string> Wrapped(std::string_view text, std::string_view indent);

@@ -138,6 +138,17 @@ struct RsStaleObject {
     bool gone = false;
 };
 std::vector<RsStaleObject> RsStaleObjects(std::string_view table, std::string_view name);
+// The warning that an object a result was made from has gone or changed since: the result's
+// values are those of the object as it was; verb and command make them again. result names the
+// result ("response spectrum 3"), values what it holds ("moments"), verb and command the command
+// that computes it anew ("CREATE", "RESPONSE-SPECTRUM").
+void RsStaleWarning(const RsStaleObject& object, std::string_view result, std::string_view values,
+                    std::string_view verb, std::string_view command);
+// What the name line of a result that keeps its stamps beside it adds when objects it was made
+// from have changed or gone since, each said as a warning too (CREATE command): " (wave spectrum
+// JS1 changed since; response variable HEAVE deleted since)", or nothing.
+std::string RsStaleNote(std::string_view table, std::string_view name, std::string_view result,
+                        std::string_view values, std::string_view command);
 
 // Second-order transfer functions (2TC/2TD): as the first-order routines, per (direction 1,
 // direction 2, Froude number); the fetch arrays must hold 40000 values.

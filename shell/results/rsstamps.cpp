@@ -3,6 +3,8 @@
 // the settings store beside them: a text array under "STAMP <table> <name> <data set>", one
 // line per object (its kind, name and stamp), which lasts with the model file.
 #include <algorithm>
+#include <cctype>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "shell/results/directory.h"
 #include "shell/results/results.h"
 #include "shell/results/rsint.h"
+#include "support/messag/messag.h"
+#include "support/messag/messag.h"
 
 namespace quillane {
 namespace {
@@ -106,6 +110,33 @@ std::vector<RsStaleObject> RsStaleObjects(std::string_view table, std::string_vi
         stale.push_back({k->noun, k->short_noun, object, now.empty()});
     }
     return stale;
+}
+
+void RsStaleWarning(const RsStaleObject& object, std::string_view result, std::string_view values,
+                    std::string_view verb, std::string_view command) {
+    const std::string o = object.noun + " " + object.name, s = object.short_noun;
+    const std::string r(result), v(values), c(command);
+    if (object.gone) {
+        MSGPUT(o + " no longer exists: its " + r);
+        MSGPUT("was computed from the deleted " + s + ".");
+    } else {
+        MSGPUT(o + " has changed since its " + r);
+        MSGPUT("was computed. Its " + v + " are those of the " + s + " as it was; " + std::string(verb));
+        MSGPUT(c + " computes them from the " + s + " as it is now.");
+    }
+    MSGUSE(1);
+}
+
+std::string RsStaleNote(std::string_view table, std::string_view name, std::string_view result,
+                        std::string_view values, std::string_view command) {
+    std::string note;
+    for (const RsStaleObject& o : RsStaleObjects(table, name)) {
+        RsStaleWarning(o, result, values, "CREATE", command);
+        std::string noun = o.noun;
+        if (!noun.empty()) noun[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(noun[0])));
+        note += (note.empty() ? " (" : "; ") + noun + " " + o.name + (o.gone ? " deleted since" : " changed since");
+    }
+    return note.empty() ? note : note + ")";
 }
 
 }   // namespace quillane

@@ -246,7 +246,11 @@ TEST_F(DependantsSession, StoredResultsSayWhatTheyWereMadeFromChangedOrWent) {
         "( SP1 NONE 0.4 SP2 NONE 0.6 )\n";
     std::ofstream(dir_ / "c.cmd") << changes << prints << "FILE EXIT\n";
     ASSERT_EQ(Run("a_", "c.cmd", "Old"), 0) << ReadFile(dir_ / "a_console.txt");
-    std::ofstream(dir_ / "p.cmd") << prints << "FILE EXIT\n";
+    // The next session draws them too: title line 6 names the curves made from what changed.
+    std::ofstream(dir_ / "p.cmd") << prints
+                                  << "SET PLOT FORMAT SVG\nSET PLOT FILE g_ rsp\n"
+                                     "DISPLAY RESPONSE-SPECTRUM ( ONLY 1 2 )\nPLOT\nSET PLOT FILE g_ str\n"
+                                     "DISPLAY SHORT-TERM-RESPONSE ( ONLY 1 2 )\nPLOT\nFILE EXIT\n";
     const char* stale[] = {
         " Response spectrum 1 (response variable GC changed since; wave spreading function COS2 deleted since; "
         "wave spectrum SP1 changed since)",
@@ -281,6 +285,12 @@ TEST_F(DependantsSession, StoredResultsSayWhatTheyWereMadeFromChangedOrWent) {
         EXPECT_EQ(lis.find("Response spectrum 2"), std::string::npos) << lis;
         EXPECT_EQ(lis.find("Short Term Response number 2: HEAVE Dir=0.0 SEA1 ("), std::string::npos) << lis;
         EXPECT_FALSE(Said("HEAVE has changed")) << console_;
+    }
+    for (const char* graph : {"rsp", "str"}) {
+        std::string svg;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().filename().string().rfind(std::string("g_") + graph, 0) == 0) svg += ReadFile(e.path());
+        EXPECT_NE(svg.find("Curve 1: made from objects changed or deleted since"), std::string::npos) << graph << svg;
     }
 
     // Made again after a delete, a result keeps the stamps of its new making.
