@@ -215,6 +215,10 @@ public:
     };
     const Spectrum* Known(std::string_view name) const;
     void Know(std::string_view name, Spectrum spectrum);
+    // The stamp lines of the spectra and spreading function the run names (see StampsOf), made
+    // once for all its variables: for those names, empty until made.
+    std::vector<std::string> stamped_names, stamps;
+
     // Whether the run has already warned that the spectrum's frequency range differs from a
     // transfer function's, and noting that it has: each such spectrum is named once a run.
     bool RangeWarned(std::string_view spectrum) const;

@@ -500,8 +500,16 @@ void STRESP(std::string_view name, std::int32_t ndir, std::int32_t nspec, const 
     for (std::int32_t k = 0; k < nspec; ++k) names.emplace_back(Trim(spectra[k]).substr(0, 16));
     moments->Expect(names);
     std::vector<ResolvedSea> resolved(names.size());
-    // What each curve is made from, kept with it: the variable, the spectra and the spreading.
-    const std::vector<std::string> stamps = StampsOf({name}, names, {std::string(spreading)});
+    // What each curve is made from, kept with it: the variable, and the spectra and the spreading
+    // as the run's first variable found them.
+    std::vector<std::string> sea = names;
+    sea.emplace_back(spreading);
+    if (moments->stamped_names != sea) {
+        moments->stamps = StampsOf({}, names, {std::string(spreading)});
+        moments->stamped_names = std::move(sea);
+    }
+    std::vector<std::string> stamps = StampsOf({name}, {}, {});
+    stamps.insert(stamps.end(), moments->stamps.begin(), moments->stamps.end());
     for (std::int32_t m = 0; m < ndir; ++m) {
         const float beta = directions[m];
         if (EFTOLI(beta, lists.dir.data(), n, tol.direction) < 0) continue;
