@@ -427,6 +427,48 @@ TEST_F(Names, DeletionOfASpectrumBeyondTheCounterArray) {
     EXPECT_EQ(got[0], 5);
 }
 
+// The stamps beside a result: a result that keeps none (one of a model file written before them)
+// says nothing; a kept stamp names its object once it changed or went, in its own data set only;
+// the stamps go with the result.
+TEST_F(Names, StampsBesideAResult) {
+    std::int32_t status = -1;
+    const std::int32_t counters[4] = {0, 0, 0, 1};
+    DAPUIA("MAX_RE_SPEC", 4, counters, 1, status);
+    NewDataSetDirectory(4, true);
+    Trc("T1", "BODY-MOTION");
+    Trc("T2", "BODY-MOTION");
+    std::string type = Pad("RES-SPC-AUTO", 16);
+    std::string text[3] = {Pad("", 72), Pad("", 72), Pad("", 72)};
+    std::int32_t scale[2] = {0, 0}, npar = 0;
+    float par[1] = {0};
+    EFFUNC("PUT", "IRS    1", type, text, scale, npar, par, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(RsStaleObjects("FUN", "IRS    1").empty());
+    RsPutStamps("FUN", "IRS    1",
+                {RsStampLine(RsObject::kResponseVariable, "T1"), RsStampLine(RsObject::kResponseVariable, "T2")});
+    EXPECT_TRUE(RsStaleObjects("FUN", "IRS    1").empty());
+
+    const std::vector<float> f = {1, 2, 3};
+    std::int32_t n = 3;
+    RSTRDP("T1", 0.0f, 0.0f, n, f.data(), f.data(), f.data(), status);
+    ASSERT_EQ(status, 0);
+    RSDELF("T2", "RES-VAR", status);
+    ASSERT_EQ(status, 0);
+    const std::vector<RsStaleObject> stale = RsStaleObjects("FUN", "IRS    1");
+    ASSERT_EQ(stale.size(), 2u);
+    EXPECT_EQ(stale[0].noun + " " + stale[0].name, "Response variable T1");
+    EXPECT_FALSE(stale[0].gone);
+    EXPECT_EQ(stale[1].name, "T2");
+    EXPECT_TRUE(stale[1].gone);
+    MakeCurrent(2);
+    EXPECT_TRUE(RsStaleObjects("FUN", "IRS    1").empty());
+
+    MakeCurrent(4);
+    RSDELF("IRS    1", "RES-SPC-AUTO", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(RsStaleObjects("FUN", "IRS    1").empty());
+}
+
 // ---------------------------------------------------------------- points
 
 TEST_F(Names, SpecificPointsCreateChangeAndRead) {
