@@ -138,6 +138,8 @@ struct RsStaleObject {
     bool gone = false;
 };
 std::vector<RsStaleObject> RsStaleObjects(std::string_view table, std::string_view name);
+// Forgets the stamps of objects read (RsResetForTests).
+void RsForgetStampsForTests();
 // The warning that an object a result was made from has gone or changed since: the result's
 // values are those of the object as it was; verb and command make them again. result names the
 // result ("response spectrum 3"), values what it holds ("moments"), verb and command the command
