@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <tuple>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -77,9 +78,9 @@ std::string RsStampLine(RsObject object, std::string_view name) {
 
 namespace {
 
-// A result of more lines than this keeps them in an entry "STAMP SER <14 digits>" shared by every
-// result of the same lines (a short-term response of a long series of spectra keeps a thousand
-// lines, the same for each of its curves), and itself the one line "SS", blanks and the digits.
+// More lines than this are kept in an entry "STAMP SER <14 digits>" shared by every result of the
+// same lines (a short-term response of a long series of spectra keeps a thousand lines, the same
+// for each of its curves); a result keeps the line "SS", blanks and the digits in their place.
 constexpr std::size_t kOwnLines = 16;
 constexpr std::string_view kShared = "SS";
 
@@ -121,25 +122,30 @@ std::string Now(RsObject object, const std::string& name) {
 
 }   // namespace
 
+std::vector<std::string> RsCompactStamps(const std::vector<std::string>& lines) {
+    std::vector<std::string> kept;
+    std::unordered_set<std::string_view> seen;
+    for (const std::string& l : lines)
+        if (!l.empty() && seen.insert(l).second) kept.push_back(l);
+    for (std::string& l : kept) l.resize(kLine, ' ');
+    if (kept.size() <= kOwnLines) return kept;
+    EfStamp h;
+    for (const std::string& l : kept) h.Text(l);
+    const std::string digits = h.Digits().substr(0, 14);
+    const std::string shared = SharedKey(digits);
+    std::int32_t st = 0;
+    if (!DAKTYP("TA", shared)) DAPUTA(shared, static_cast<std::int32_t>(kept.size()), kept.data(), 1, st);
+    std::string line = std::string(kShared) + std::string(9, ' ') + digits;
+    line.resize(kLine, ' ');
+    return {line};
+}
+
 void RsPutStamps(std::string_view table, std::string_view name, const std::vector<std::string>& lines) {
     const std::string key = Key(table, name);
     DADLTA(key);
-    std::vector<std::string> kept;
-    for (const std::string& l : lines)
-        if (!l.empty() && std::find(kept.begin(), kept.end(), l) == kept.end()) kept.push_back(l);
+    std::vector<std::string> kept = RsCompactStamps(lines);
     if (kept.empty()) return;
-    for (std::string& l : kept) l.resize(kLine, ' ');
     std::int32_t st = 0;
-    if (kept.size() > kOwnLines) {
-        EfStamp h;
-        for (const std::string& l : kept) h.Text(l);
-        const std::string digits = h.Digits().substr(0, 14);
-        const std::string shared = SharedKey(digits);
-        if (!DAKTYP("TA", shared)) DAPUTA(shared, static_cast<std::int32_t>(kept.size()), kept.data(), 1, st);
-        std::string line = std::string(kShared) + std::string(9, ' ') + digits;
-        line.resize(kLine, ' ');
-        kept = {line};
-    }
     DAPUTA(key, static_cast<std::int32_t>(kept.size()), kept.data(), 1, st);
 }
 
@@ -148,9 +154,15 @@ void RsDeleteStamps(std::string_view table, std::string_view name) { DADLTA(Key(
 void RsForgetStampsForTests() { now_cache = NowCache{}; }
 
 std::vector<RsStaleObject> RsStaleObjects(std::string_view table, std::string_view name) {
-    std::vector<std::string> lines = Lines(Key(table, name));
-    if (lines.size() == 1 && std::string_view(lines[0]).substr(0, 2) == kShared)
-        lines = Lines(SharedKey(rs::Trim(std::string_view(lines[0]).substr(11))));
+    std::vector<std::string> lines;
+    for (const std::string& line : Lines(Key(table, name))) {
+        if (std::string_view(line).substr(0, 2) != kShared) {
+            lines.push_back(line);
+            continue;
+        }
+        const std::vector<std::string> shared = Lines(SharedKey(rs::Trim(std::string_view(line).substr(11))));
+        lines.insert(lines.end(), shared.begin(), shared.end());
+    }
     std::vector<RsStaleObject> stale;
     for (const std::string& line : lines) {
         const Kind* k = line.size() >= 11 ? KindOf(std::string_view(line).substr(0, 2)) : nullptr;
