@@ -184,8 +184,5 @@ void SwitchDirectory(std::int32_t directory) {
 }  // namespace quillane::rs
 
 namespace quillane {
-void RsResetForTests() {
-    rs::ForgetHandles();
-    RsForgetStampsForTests();
-}
+void RsResetForTests() { rs::ForgetHandles(); }
 }  // namespace quillane
