@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Change > Response Variable shows what is stored for the variable picked in its list. The
 # command file of the command line imports the bundled cylinder and creates two user-specified
-# variables UA and UB of their own descriptions and rows; then the dialog is opened by keys and UA
-# picked: the description field and the function's rows must be UA's; UB picked: UB's. A
+# variables UA and UB of their own descriptions and rows; then the dialog is opened by keys (it
+# shows the first variable, HEAVE, at its first direction) and UA picked: the description field and the function's rows must be UA's; UB picked: UB's. A
 # description typed and Cancel pressed change nothing; UB's description and first row edited and
 # OK pressed store them for UB alone: the dialog opened again shows UA as it was and UB edited.
 # Usage: changervar.sh <quillane> <source dir>. Skips (exit code 77, a skip to CTest) without
@@ -52,8 +52,11 @@ open_dialog() {
 }
 # NAME picked in the list "Name"; then what the dialog shows, noted as STEP
 picked() {
+  local before
+  before=$(text_of Description)
   pick Name "$1" || say "$2: $1 not picked"
-  sleep 0.8
+  await '[ "$(text_of Description)" != "$before" ]'
+  sleep 0.5
   shot "$2"
   say "$2 descr=$(text_of Description)"
   say "$2 rows=$(rows_of Function)"
@@ -104,6 +107,8 @@ on_server 250 "$work/inner.sh"
 shows() { grep -qxF "$1 $2=$3" <<< "$result"; }
 ua_rows="0.5 1.5 0.25 | 1.0 1.75 0.5"
 ub_rows="0.7 2.5 0.125 | 1.2 2.75 0.375"
+check "opened: the first variable chosen, at its first direction" "shows o name HEAVE && shows o dir 0.0"
+check "opened: its description and rows" "shows o descr 'Rigid body motion in z-direction' && grep -q '^o rows=0.0314' <<< \"\$result\""
 check "UA picked: its description" "shows a descr 'first of two'"
 check "UA picked: its rows" "shows a rows '$ua_rows'"
 check "UB picked after UA: its description" "shows b descr 'second of two'"
