@@ -407,7 +407,7 @@ bool Rename(std::string_view type, std::string_view from, std::string_view to) {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 void RsReplaced::SetAside(std::string_view name, std::int32_t& status) {
     status = 0;

@@ -394,11 +394,14 @@ TEST_F(StatisticsSession, AChangeOfLongTermResultsThatFailsChangesNone) {
     const std::string names = "( ONLY HEAVE PITCH SURGE )";
     const std::string prints = "SELECT DATA-SET BODY1\nSET PRINT DESTINATION FILE\nSET PRINT FILE p_ ";
     const std::string print = "\nPRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE " + names +
-                              "\nPRINT LONG-TERM-FATIGUE RAYLEIGH " + names + " SUMMARY ( ONLY 3600 )\nFILE EXIT\n";
+        "\nPRINT LONG-TERM-FATIGUE RAYLEIGH " + names + " SUMMARY ( ONLY 3600 )\nFILE EXIT\n";
     ASSERT_EQ(Session("ASSIGN WAVE-STATISTICS 0.0 ZEV-NA\nASSIGN WAVE-STATISTICS 90.0 ZEV-NA\n"
                       "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\nASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
-                      "SELECT DATA-SET BODY1\nCREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE " + names + " ( ONLY 0 90 )\n"
-                      "CREATE LONG-TERM-FATIGUE " + names + " ( ONLY 0 90 ) ZEVC-I\nFILE EXIT\n"),
+                      "SELECT DATA-SET BODY1\nCREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE " +
+                      names +
+                      " ( ONLY 0 90 )\n"
+                      "CREATE LONG-TERM-FATIGUE " +
+                      names + " ( ONLY 0 90 ) ZEVC-I\nFILE EXIT\n"),
               0)
         << console_;
     std::ofstream(dir_ / "p.cmd") << prints << "before" << print;
@@ -422,35 +425,35 @@ TEST_F(StatisticsSession, AChangeOfLongTermResultsThatFailsChangesNone) {
     };
     const struct {
         const char* command;
-        const char* failing;
+        const char* tail;
         const char* said;
-    } cases[] = {
-        {"LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE PITCH SURGE )", "HEAVE", "for drift forces"},
-        {"LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE PITCH SURGE )", "PITCH", "for drift forces"},
-        {"LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY HEAVE PITCH SURGE )", "SURGE", "for drift forces"},
-        {"LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ONLY PITCH )", "PITCH", "for drift forces"},
-        {"LONG-TERM-FATIGUE ( ONLY HEAVE PITCH SURGE )", "HEAVE", "Cannot include drift forces"},
-        {"LONG-TERM-FATIGUE ( ONLY HEAVE PITCH SURGE )", "PITCH", "Cannot include drift forces"},
-        {"LONG-TERM-FATIGUE ( ONLY HEAVE PITCH SURGE )", "SURGE", "Cannot include drift forces"},
-        {"LONG-TERM-FATIGUE ( ONLY SURGE )", "SURGE", "Cannot include drift forces"},
+    } kinds[] = {
+        {"LONG-TERM-RESPONSE RESPONSE-VARIABLE", "", "Cannot create long term response for drift forces"},
+        {"LONG-TERM-FATIGUE", " ZEVC-I", "Cannot include drift forces in a fatigue analysis"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.command) + " failing at " + c.failing);
-        retype(c.failing, "DRIFT-FORCE");
-        const std::string change = std::string("CHANGE ") + c.command + " ( ONLY 0 )" +
-                                   (std::string(c.command).find("FATIGUE") != std::string::npos ? " ZEVC-I" : "");
-        std::ofstream(dir_ / "c.cmd") << "SELECT DATA-SET BODY1\n" << change << "\nFILE EXIT\n";
-        EXPECT_EQ(Run("a_", "c.cmd", "Old"), 1);
-        console_ = ReadFile(dir_ / "a_console.txt");
-        EXPECT_TRUE(Said(c.said)) << console_;
-        EXPECT_TRUE(Said("Nothing is changed.")) << console_;
-        EXPECT_TRUE(Said("File c.cmd, line 2: " + change)) << console_;
-        retype(c.failing, "BODY-MOTION");
-        fs::remove(dir_ / "p_after.LIS");
-        std::ofstream(dir_ / "p.cmd") << prints << "after" << print;
-        ASSERT_EQ(Run("a_", "p.cmd", "Old"), 0) << ReadFile(dir_ / "a_console.txt");
-        EXPECT_EQ(ReadFile(dir_ / "p_after.LIS"), before);
-    }
+    // The names chosen and the one that fails: first, in the middle, last, alone.
+    const std::pair<const char*, const char*> failing[] = {{"HEAVE PITCH SURGE", "HEAVE"},
+                                                           {"HEAVE PITCH SURGE", "PITCH"},
+                                                           {"HEAVE PITCH SURGE", "SURGE"},
+                                                           {"PITCH", "PITCH"}};
+    for (const auto& k : kinds)
+        for (const auto& [chosen, variable] : failing) {
+            SCOPED_TRACE(std::string(k.command) + " failing at " + variable);
+            retype(variable, "DRIFT-FORCE");
+            const std::string change =
+                std::string("CHANGE ") + k.command + " ( ONLY " + chosen + " ) ( ONLY 0 )" + k.tail;
+            std::ofstream(dir_ / "c.cmd") << "SELECT DATA-SET BODY1\n" << change << "\nFILE EXIT\n";
+            EXPECT_EQ(Run("a_", "c.cmd", "Old"), 1);
+            console_ = ReadFile(dir_ / "a_console.txt");
+            EXPECT_TRUE(Said(k.said)) << console_;
+            EXPECT_TRUE(Said("Nothing is changed.")) << console_;
+            EXPECT_TRUE(Said("File c.cmd, line 2: " + change)) << console_;
+            retype(variable, "BODY-MOTION");
+            fs::remove(dir_ / "p_after.LIS");
+            std::ofstream(dir_ / "p.cmd") << prints << "after" << print;
+            ASSERT_EQ(Run("a_", "p.cmd", "Old"), 0) << ReadFile(dir_ / "a_console.txt");
+            EXPECT_EQ(ReadFile(dir_ / "p_after.LIS"), before);
+        }
 }
 
 // The long-term response of a variable is deleted by its own command, apart from the response

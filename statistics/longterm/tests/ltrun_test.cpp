@@ -40,11 +40,13 @@ protected:
         RSLTCL(name, nd, dirs, nf, froudes, st);
         for (std::int32_t f = 0; f < nf; ++f)
             for (std::int32_t d = 0; d < nd; ++d) {
-                const LtdRecord r = Record(name, dirs[static_cast<std::size_t>(d)], froudes[static_cast<std::size_t>(f)]);
-                out += ::testing::PrintToString(std::vector<float>{dirs[static_cast<std::size_t>(d)], froudes[static_cast<std::size_t>(f)]}) +
-                       ::testing::PrintToString(std::vector<float>(r.qjf, r.qjf + r.count)) +
-                       ::testing::PrintToString(std::vector<float>(r.xdm, r.xdm + r.count)) +
-                       ::testing::PrintToString(std::vector<float>(r.par, r.par + r.npar)) + "\n";
+                const LtdRecord r =
+                    Record(name, dirs[static_cast<std::size_t>(d)], froudes[static_cast<std::size_t>(f)]);
+                out += ::testing::PrintToString(std::vector<float>{dirs[static_cast<std::size_t>(d)],
+                                                                   froudes[static_cast<std::size_t>(f)]}) +
+                    ::testing::PrintToString(std::vector<float>(r.qjf, r.qjf + r.count)) +
+                    ::testing::PrintToString(std::vector<float>(r.xdm, r.xdm + r.count)) +
+                    ::testing::PrintToString(std::vector<float>(r.par, r.par + r.npar)) + "\n";
             }
         return out;
     }
@@ -308,7 +310,10 @@ TEST_F(LtRun, AChangeThatFailsPartWayLeavesEveryNamedResponseAsItWas) {
         std::vector<std::string> names;
         const char* failing;   // made a drift force for the command
     } cases[] = {
-        {all, "HEAVE"}, {all, "PITCH"}, {all, "ROLL"}, {{"PITCH"}, "PITCH"},
+        {all, "HEAVE"},
+        {all, "PITCH"},
+        {all, "ROLL"},
+        {{"PITCH"}, "PITCH"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failing);
@@ -317,7 +322,8 @@ TEST_F(LtRun, AChangeThatFailsPartWayLeavesEveryNamedResponseAsItWas) {
         EXPECT_EQ(Back("Cha+LTR+Acc", "Response Variable", {0}, c.names), 1);
         Retype(c.failing, "BODY-MOTION");
         const Lines told = Told();
-        EXPECT_TRUE(ToldAny(told, "Cannot create long term response for drift forces")) << ::testing::PrintToString(told);
+        EXPECT_TRUE(ToldAny(told, "Cannot create long term response for drift forces"))
+            << ::testing::PrintToString(told);
         EXPECT_TRUE(ToldAny(told, "Nothing is changed.")) << ::testing::PrintToString(told);
         for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(Snapshot(all[i].c_str()), before[i]) << all[i];
         EXPECT_FALSE(AnyGenerated());
