@@ -347,6 +347,34 @@ TEST_F(LtRun, AChangeThatFailsPartWayLeavesEveryNamedResponseAsItWas) {
     EXPECT_EQ(count, 3);
 }
 
+// A failure met in a direction's distribution (a short-term or long-term switch its routines do
+// not know) fails the run with the routine's reason, the variable and the direction named.
+TEST_F(LtRun, AFailureInTheDistributionFailsTheRun) {
+    TwoDirections();
+    const struct {
+        std::int32_t LtDirection::*field;
+        const char* told;
+    } cases[] = {
+        {&LtDirection::iswstd, "UNKNOWN SHORT TERM DISTRIBUTION AS"},
+        {&LtDirection::iswltd, "ERROR IN INPUT TO S/R CHCKPR: ISWLTD ="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        ASSERT_EQ(Env({0, 90}), 0);
+        LTENV().dir[1].*c.field = 7;
+        Told();
+        const float dirs[2] = {0.0f, 90.0f};
+        std::int32_t st = -9;
+        LTRESP("HEAVE", 2, 0, 0, 1025.0f, 9.81f, 1.0f, 0.0f, dirs, 0.0f, 0.0f, st);
+        EXPECT_EQ(st, -1);
+        const Lines told = Told();
+        EXPECT_TRUE(ToldAny(told, c.told)) << ::testing::PrintToString(told);
+        EXPECT_TRUE(ToldAny(told, "Cannot calculate long term response for HEAVE    at wave direction   90.000"))
+            << ::testing::PrintToString(told);
+        RSDELF("HEAVE", "RESPONSE", st);
+    }
+}
+
 // The sea states of one pair spectrum share their statistics only under the same spreading
 // function: a pair whose cells alternate between long-crested and spread seas gets both.
 TEST_F(LtRun, SeaStatesOfOnePairShareStatisticsByTheirSpreading) {
@@ -520,6 +548,14 @@ TEST_F(LtRun, SlammingThroughTheBackEnd) {
     CRELTR("Cre+LTR+Acc", st);
     EXPECT_EQ(st, 1);
     EXPECT_TRUE(ToldAny(Told(), "Long term slamming already exist in P1"));
+    // A CHANGE that fails keeps the slamming as it was.
+    const std::string before = Snapshot("P1");
+    DAPUIA("L_T_PROBABILITY", 10, none, 1, st);
+    CRELTR("Cha+LTR+Acc", st);
+    EXPECT_EQ(st, 1);
+    EXPECT_TRUE(ToldAny(Told(), "Nothing is changed."));
+    EXPECT_EQ(Snapshot("P1"), before);
+    DAPUIA("L_T_PROBABILITY", 10, levels, 1, st);
 }
 
 }  // namespace
