@@ -389,7 +389,7 @@ TEST_F(StatisticsSession, PrintAndDisplayOfWhatDoesNotExistFail) {
 // A CHANGE of several long-term results that fails part-way (its variable made a drift force in
 // the model file between the sessions: first, middle, last, or the only name) fails the command
 // file naming the cause, and the model file, reopened by a fresh session, prints every named
-// result byte for byte as before.
+// result byte for byte as before; the spectra the fatigue run left are as they were too.
 TEST_F(StatisticsSession, AChangeOfLongTermResultsThatFailsChangesNone) {
     const std::string names = "( ONLY HEAVE PITCH SURGE )";
     const std::string prints = "SELECT DATA-SET BODY1\nSET PRINT DESTINATION FILE\nSET PRINT FILE p_ ";
@@ -409,6 +409,22 @@ TEST_F(StatisticsSession, AChangeOfLongTermResultsThatFailsChangesNone) {
     const std::string before = ReadFile(dir_ / "p_before.LIS");
     ASSERT_NE(before.find("Long term response for: SURGE"), std::string::npos) << before;
     ASSERT_NE(before.find("Long term fatigue for: SURGE"), std::string::npos) << before;
+    // The spectra generated for long-term runs, with their parameters.
+    auto generated = [&] {
+        OpenModel();
+        std::vector<std::string> names(400, std::string(8, ' '));
+        std::int32_t count = 0;
+        EFFLNA("FUN.NAM", " ", 400, count, names.data(), 0);
+        std::string out;
+        for (std::int32_t i = 0; i < count; ++i)
+            if (names[static_cast<std::size_t>(i)].rfind("L_", 0) == 0)
+                out += names[static_cast<std::size_t>(i)] +
+                    ::testing::PrintToString(Parameters(names[static_cast<std::size_t>(i)]));
+        CloseModel();
+        return out;
+    };
+    const std::string spectra = generated();
+    ASSERT_NE(spectra, "");
     auto retype = [&](const char* name, const char* type) {
         OpenModel();
         Current(2);
@@ -453,6 +469,7 @@ TEST_F(StatisticsSession, AChangeOfLongTermResultsThatFailsChangesNone) {
             std::ofstream(dir_ / "p.cmd") << prints << "after" << print;
             ASSERT_EQ(Run("a_", "p.cmd", "Old"), 0) << ReadFile(dir_ / "a_console.txt");
             EXPECT_EQ(ReadFile(dir_ / "p_after.LIS"), before);
+            EXPECT_EQ(generated(), spectra);
         }
 }
 

@@ -24,18 +24,6 @@ using lt::Trim;
 
 constexpr std::int32_t kMostDirections = 99999;
 
-// Deletes the spectra the environment set-up generated: the pairs' and the per-cell spectra of
-// Torsethaugen pairs (kinds 1 and 2; kind-3 cells name the user's own spectra). Only those the
-// set-up of this run stored are deleted: they carry the generated tag, which a user's spectrum of
-// such a name does not (the set-up refused the run then).
-void CleanUp() {
-    std::int32_t entered = 0, st = 0;
-    PCDIRG(entered);
-    PCDIRS(kCommonData, st);
-    lt::DeleteGenerated(true);
-    if (entered > 0) PCDIRS(entered, st);
-}
-
 // A run that failed: the command fails, and says that the results it was to replace are kept.
 void Unchanged(bool create, std::int32_t& status) {
     MSGPUT(create ? "Nothing is stored." : "Nothing is changed.");
@@ -46,6 +34,14 @@ void Unchanged(bool create, std::int32_t& status) {
 }  // namespace
 
 namespace lt {
+
+void DeleteGeneratedInCommonData(bool cells) {
+    std::int32_t entered = 0, st = 0;
+    PCDIRG(entered);
+    PCDIRS(kCommonData, st);
+    DeleteGenerated(cells);
+    if (entered > 0) PCDIRS(entered, st);
+}
 
 RunSettings ReadRunSettings() {
     RunSettings r;
@@ -155,12 +151,14 @@ void CRELTR(std::string_view action, std::int32_t& status) {
     std::vector<std::string> names(static_cast<std::size_t>(ndir), std::string(8, ' '));
     std::vector<float> third(static_cast<std::size_t>(ndir), 0.0f);
     // The spectra the set-up stores go when the command ends, whether it succeeded or not: a
-    // refused variable leaves none of them in the model file.
+    // refused variable leaves none of them in the model file. Those of an earlier run (a long-term
+    // fatigue's) that the set-up generated again come back after a command that fails.
+    RsReplaced earlier("WAV-SPC");
     struct Generated {
-        ~Generated() { CleanUp(); }
+        ~Generated() { lt::DeleteGeneratedInCommonData(true); }
     } generated;
     auto environment = [&] {
-        ENVLTS(1, ndir, dirs.data(), tol, g, length, names.data(), third.data(), st);
+        ENVLTS(1, ndir, dirs.data(), tol, g, length, names.data(), third.data(), st, &earlier);
         return st == 0;
     };
 
@@ -208,6 +206,7 @@ void CRELTR(std::string_view action, std::int32_t& status) {
             }
         }
         replaced.Drop();
+        earlier.Drop();
     } else {
         if (!environment()) return void(status = 1);
         std::string point(8, ' ');
@@ -256,6 +255,7 @@ void CRELTR(std::string_view action, std::int32_t& status) {
             return Unchanged(create, status);
         }
         replaced.Drop();
+        earlier.Drop();
     }
 }
 
