@@ -328,6 +328,7 @@ void DSDIRO(std::int32_t dbuni, std::int32_t iddir, std::int32_t mode, std::int3
             }
         }
         S.NODIR() += 1;
+        S.slot_changed[DsSlotIndex(slot)] = ++S.changes;
         S.UNDIR(slot) = dbuni;
         S.IDDIR(slot) = iddir;
         S.DOSTA(slot) = JNEWRW;
@@ -425,6 +426,7 @@ void DSDIRO(std::int32_t dbuni, std::int32_t iddir, std::int32_t mode, std::int3
     }
     for (std::int32_t k = 0; k < n; ++k) S.w(std::int64_t(p) + szddt + n + k) = DS_ABSENT;
     S.NODIR() += 1;
+    S.slot_changed[DsSlotIndex(slot)] = ++S.changes;
     S.UNDIR(slot) = dbuni;
     S.IDDIR(slot) = iddir;
     S.DOSTA(slot) = mode;
@@ -569,6 +571,7 @@ void DSDIRS(std::int32_t& dbuni, std::int32_t& iddir, std::int32_t close_status,
             if (b < DsPages(S.MSDIR(c))) S.MMAP(b) = DS_ABSENT;
         }
         if (s != 0) S.UNDIR(c) = 0;
+        S.slot_changed[DsSlotIndex(c)] = ++S.changes;
         S.IDDIR(c) = 0;
         S.CMDIR(c) = 0;
         S.DBDIR(c) = 0;

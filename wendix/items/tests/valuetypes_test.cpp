@@ -302,7 +302,8 @@ TEST_F(ValueTypes, AMovedSourceCountMakesEveryFilledListStale) {
                   "FILLSTATS", 1);
     WdCbkRegistry(WdRoutine(+[](std::string_view, std::int32_t& s) { ListSource::put("Scats"); s = 0; }),
                   "FILLSCATS", 1);
-    WdGetProtocolHooks().list_source_count = +[] { return count; };
+    WdGetProtocolHooks().list_fill_end = +[] { return WdListSourceMark{count}; };
+    WdGetProtocolHooks().list_source_moved = +[](const WdListSourceMark& m) { return m.at != count; };
     ListSource::values("Stats") = {"ZEV-NA"};
     ListSource::values("Scats") = {"ZEV-NA"};
     WdMenuItem* stats = named_list("Stats", WD_FT_NAME, "FILLSTATS");
@@ -336,7 +337,8 @@ TEST_F(ValueTypes, AMovedSourceCountMakesEveryFilledListStale) {
     WdNamedListFill(1, nullptr, {"Stats"});
     EXPECT_EQ(WdNamedListValues(stats), (WdTextList{"ZEV-NA"}));
     EXPECT_TRUE(WdItemIsActive(button));
-    WdGetProtocolHooks().list_source_count = nullptr;
+    WdGetProtocolHooks().list_fill_end = nullptr;
+    WdGetProtocolHooks().list_source_moved = nullptr;
 }
 
 // A list of names read again keeps name order for its users, whether its names came back the
