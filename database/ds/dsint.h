@@ -523,6 +523,9 @@ struct DsOwnerScope {
 // The control area of slot as the file now holds it (after its creation, open or save), or
 // forgotten (the next save writes it whole).
 void DsKeepSavedArea(std::int32_t slot);
+// The same after a save that wrote only the records given (from 0) of the control area, which
+// were all that differed from the copy kept: only they are taken again.
+void DsKeepSavedRecords(std::int32_t slot, const std::vector<std::int32_t>& records);
 void DsForgetSavedArea(std::int32_t slot);
 // Whether record k (from 0) of slot's control area differs from what the file holds (true
 // when that is not known).
