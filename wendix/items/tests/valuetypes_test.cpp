@@ -341,37 +341,38 @@ TEST_F(ValueTypes, AMovedSourceCountMakesEveryFilledListStale) {
     WdGetProtocolHooks().list_source_moved = nullptr;
 }
 
+// Two sources of lists, 0 and 1: the change count, each source's count at its last store, what
+// the fill under way read, the fills of the list of each.
+struct TwoSources {
+    static inline std::uint64_t changes = 0, stamp[2] = {0, 0}, read = 0;
+    static inline int fills[2] = {0, 0};
+    static constexpr const char* kLists[2] = {"Specs", "Curves"};
+    template <int K>
+    static void fill(std::string_view, std::int32_t& s) {
+        ++fills[K];
+        read |= 1u << K;
+        ListSource::put(kLists[K]);
+        s = 0;
+    }
+};
+
 // Each list keeps the mark of what its own fill read: a store into what one list was filled from
 // reads that list again, after the command for a flag list, when consulted for another, and
 // leaves a list filled from something else as it was.
 TEST_F(ValueTypes, AListIsFilledAgainOnlyWhenWhatItsFillReadMoved) {
-    // Two sources, 0 and 1: the change count, each source's count at its last store, what the
-    // fill under way read.
-    static std::uint64_t changes = 0, stamp[2] = {0, 0}, read = 0;
-    static int fills[2] = {0, 0};
-    changes = stamp[0] = stamp[1] = read = 0;
-    fills[0] = fills[1] = 0;
-    const auto store = [](int source) { stamp[source] = ++changes; };
-    WdCbkRegistry(WdRoutine(+[](std::string_view, std::int32_t& s) {
-                      ++fills[0];
-                      read |= 1;
-                      ListSource::put("Specs");
-                      s = 0;
-                  }),
-                  "FILLSPECS", 1);
-    WdCbkRegistry(WdRoutine(+[](std::string_view, std::int32_t& s) {
-                      ++fills[1];
-                      read |= 2;
-                      ListSource::put("Curves");
-                      s = 0;
-                  }),
-                  "FILLCURVES", 1);
+    using T = TwoSources;
+    T::changes = T::stamp[0] = T::stamp[1] = T::read = 0;
+    T::fills[0] = T::fills[1] = 0;
+    auto& fills = T::fills;
+    const auto store = [](int source) { T::stamp[source] = ++T::changes; };
+    WdCbkRegistry(WdRoutine(&T::fill<0>), "FILLSPECS", 1);
+    WdCbkRegistry(WdRoutine(&T::fill<1>), "FILLCURVES", 1);
     WdProtocolHooks& hooks = WdGetProtocolHooks();
-    hooks.list_fill_begin = +[] { read = 0; };
-    hooks.list_fill_end = +[] { return WdListSourceMark{changes, read}; };
+    hooks.list_fill_begin = +[] { T::read = 0; };
+    hooks.list_fill_end = +[] { return WdListSourceMark{T::changes, T::read}; };
     hooks.list_source_moved = +[](const WdListSourceMark& m) {
         for (int k = 0; k < 2; ++k)
-            if ((m.parts >> k & 1) && stamp[k] > m.at) return true;
+            if ((m.parts >> k & 1) && T::stamp[k] > m.at) return true;
         return false;
     };
     ListSource::values("Specs") = {"S1"};
