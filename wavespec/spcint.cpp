@@ -194,24 +194,33 @@ void WsMomentFactors(int n, const float* x, const float* y, float* factors) {
 
 void WsBatchMoments(int n, const float* factors, const float* vv, int first, int last, int count, const float* lanes,
                     float* out) {
+    WsBatchMomentsOf(n, 1, &factors, &vv, &first, &last, count, lanes, &out);
+}
+
+void WsBatchMomentsOf(int n, int functions, const float* const* factors, const float* const* vv, const int* first,
+                      const int* last, int count, const float* lanes, float* const* out) {
     n = std::max(n, 0);
-    const float* half = factors;
-    const float* ya = half + n;
-    const float* ya2 = ya + n;
-    const float* ya4 = ya2 + n;
+    // Each block of spectra is read from memory once and summed under every transfer function
+    // while it stays in the cache; the next block is brought in during the last one's pass.
     for (int b = 0; b * kWsLanes < count; ++b) {
-        Lanes sums[4];
         const float* block = lanes + static_cast<std::size_t>(b) * static_cast<std::size_t>(n) * kWsLanes;
         const bool more = (b + 1) * kWsLanes < count;
-        BlockSums(n, half, ya, ya2, ya4, vv, first, last, block,
-                  more ? block + static_cast<std::size_t>(n) * kWsLanes : nullptr, sums);
-        for (int l = 0; l < kWsLanes && b * kWsLanes + l < count; ++l) {
-            float* o = out + 7 * static_cast<std::size_t>(b * kWsLanes + l);
-            o[0] = sums[0][l];
-            o[1] = sums[1][l];
-            o[2] = sums[2][l];
-            o[3] = sums[3][l];
-            Derived(o[0], o[2], o[3], o[4], o[5], o[6]);
+        for (int f = 0; f < functions; ++f) {
+            const float* half = factors[f];
+            const float* ya = half + n;
+            const float* ya2 = ya + n;
+            const float* ya4 = ya2 + n;
+            Lanes sums[4];
+            BlockSums(n, half, ya, ya2, ya4, vv[f], first[f], last[f], block,
+                      more && f + 1 == functions ? block + static_cast<std::size_t>(n) * kWsLanes : nullptr, sums);
+            for (int l = 0; l < kWsLanes && b * kWsLanes + l < count; ++l) {
+                float* o = out[f] + 7 * static_cast<std::size_t>(b * kWsLanes + l);
+                o[0] = sums[0][l];
+                o[1] = sums[1][l];
+                o[2] = sums[2][l];
+                o[3] = sums[3][l];
+                Derived(o[0], o[2], o[3], o[4], o[5], o[6]);
+            }
         }
     }
 }

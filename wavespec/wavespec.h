@@ -121,6 +121,11 @@ void WsMomentFactors(int n, const float* x, const float* y, float* factors);
 // equal bit for bit to RESSPC and SPCINT one spectrum at a time.
 void WsBatchMoments(int n, const float* factors, const float* vv, int first, int last, int count,
                     const float* lanes, float* out);
+// WsBatchMoments under several transfer functions at once (function f: factors[f], vv[f],
+// first[f], last[f], into out[f]), each spectrum's words bit for bit what WsBatchMoments gives
+// for that function alone; the spectra are read from memory once for all of them.
+void WsBatchMomentsOf(int n, int functions, const float* const* factors, const float* const* vv, const int* first,
+                      const int* last, int count, const float* lanes, float* const* out);
 
 // ================================================================ general-gamma moments
 

@@ -134,19 +134,24 @@ std::int32_t Find(Table t, const std::string& key) {
     return iarec;
 }
 
+// The settings' stores are a part of their directory of their own (DsSetAside) from the
+// switch into it to the switch back.
 bool Enter(std::string_view routine) {
     std::int32_t status = 0;
+    DsSetAside(true);
     DASDIR("DA", status);
     if (status == 0) return true;
     MSGPUT(std::string(routine) + ": The settings directory is not available");
     MSGUSE(-1);
     DASDIR("RESET", status);
+    DsSetAside(false);
     return false;
 }
 
 void Leave() {
     std::int32_t status = 0;
     DASDIR("RESET", status);
+    DsSetAside(false);
 }
 
 }  // namespace da
@@ -312,7 +317,10 @@ struct ReadCache {
     const typename K::Value* find(std::string_view key) {
         auto it = entries.find(key);
         if (it == entries.end()) return nullptr;
-        if (DsRecordUnchanged(it->second.place, it->second.read_at)) return &it->second.value;
+        if (DsRecordUnchanged(it->second.place, it->second.read_at)) {
+            DsNoteAsideRead();   // read, as far as a watching reader is concerned
+            return &it->second.value;
+        }
         entries.erase(it);
         return nullptr;
     }

@@ -295,6 +295,7 @@ void DSINIT(std::int32_t mcdir, std::int32_t nbyin, std::int32_t nbyre, std::int
     DsState& S = state;
     AdviseHugePages(S);
     DsLayoutChanged(S);
+    S.all_changed = S.changes;
     S.saved_areas.clear();
     if (nbyin != JNBYIN) DsErr(-21, "DSINIT", {nbyin, JNBYIN});
     if (nbyre != JNBYRE) DsErr(-22, "DSINIT", {nbyre, JNBYRE});
@@ -355,6 +356,8 @@ void DSISEL(std::int32_t slot) {
         return;
     }
     S.CCDIR() = slot;
+    if (!S.watches.empty())
+        S.watches.back().slots |= std::uint64_t{1} << (S.aside ? kDsAsideIndex : DsSlotIndex(slot));
     std::int32_t p = S.CMDIR(slot);
     std::int32_t mxtab = S.w(p);
     std::int32_t mxfld = S.w(p + 1);
@@ -570,6 +573,42 @@ bool DsRecordUnchanged(const DsRecordPlace& place, std::uint64_t since) {
     return !after(S.frame_changed, place.block) && !after(S.granule_changed, place.granule);
 }
 
+void DsWatchBegin() {
+    DsState& S = state;
+    const std::int32_t current = S.CCDIR();
+    S.watches.push_back({std::uint64_t{1} << DsSlotIndex(current), current});
+}
+
+DsReadMark DsWatchEnd() {
+    DsState& S = state;
+    if (S.watches.empty()) return {S.changes, ~std::uint64_t{0}, S.CCDIR()};
+    const DsState::Watch w = S.watches.back();
+    S.watches.pop_back();
+    if (!S.watches.empty()) S.watches.back().slots |= w.slots;
+    return {S.changes, w.slots, w.current};
+}
+
+bool DsChangedSince(const DsReadMark& mark) {
+    DsState& S = state;
+    if (S.all_changed > mark.at || S.CCDIR() != mark.current) return true;
+    for (std::size_t k = 0; k < S.slot_changed.size(); ++k)
+        if ((mark.slots >> k & 1) && S.slot_changed[k] > mark.at) return true;
+    return false;
+}
+
+bool DsSetAside(bool on) {
+    DsState& S = state;
+    const bool was = S.aside;
+    S.aside = on;
+    if (on) DsNoteAsideRead();
+    return was;
+}
+
+void DsNoteAsideRead() {
+    DsState& S = state;
+    if (!S.watches.empty()) S.watches.back().slots |= std::uint64_t{1} << kDsAsideIndex;
+}
+
 std::int32_t DsPageUse(std::int32_t op, std::int32_t address) {
     DsState& S = state;
     if (op == JPDT || op == JPRDT) ++S.changes;
@@ -585,6 +624,7 @@ std::int32_t DsPageUse(std::int32_t op, std::int32_t address) {
         return -1;
     }
     std::int32_t j = (S.MMAP(b) - 1) / kPage;
+    if (op == JPDT || op == JPRDT) DsSlotChanged(S, S.CCDIR());
     switch (op) {
         case JPF: ++S.FXPAG(j); break;
         case JPRT: --S.FXPAG(j); S.TMPAG(j) = NewStamp(S); break;
@@ -666,6 +706,9 @@ void DsResetForTests() {
     S.catalogue = {};
     S.names = {};
     DsLayoutChanged(S);
+    S.all_changed = S.changes;
+    S.watches.clear();
+    S.aside = false;
     S.known_names = {};
     S.known_next = 0;
     S.first_fields.clear();

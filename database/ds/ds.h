@@ -191,6 +191,29 @@ void DSDIRQ(std::int32_t& dbuni, std::int32_t& iddir);
 // opened or closed, the block laid out again. A reader may keep what it read from a RECORD
 // while the count (and the current unit and directory) stay as they were.
 std::uint64_t DsChangeCount();
+// What a reader of several directories read, so that it can tell later whether any of it may
+// have changed: the directories made current between DsWatchBegin and DsWatchEnd (and those
+// whose RECORDs it noted with DsNoteRead), the directory current at DsWatchBegin, and the
+// change count at DsWatchEnd. Watches nest: an inner one's directories count for the outer.
+struct DsReadMark {
+    std::uint64_t at = 0;
+    std::uint64_t slots = 0;     // one bit a directory slot; the last bit stands for all above
+    std::int32_t current = 0;    // the slot current at the start
+};
+void DsWatchBegin();
+DsReadMark DsWatchEnd();
+// True when, since the mark, a store, an open or close, a roll-back or a new layout may have
+// changed a directory the reader read, or another directory is current than at its start (what
+// the same reading would read now may differ). A store into any other directory leaves it false.
+bool DsChangedSince(const DsReadMark& mark);
+// A part of a directory set aside by its owner: stores while it is on count as changes to the
+// part (one bit of a read mark of its own), not to the directory, and a watching reader that
+// turns it on, or takes what it read of it from a copy of its own (DsNoteAsideRead), reads it.
+// The settings store, whose tables share a directory with the libraries of objects, is the
+// part: its frequent stores leave a reader of the libraries' objects as it was. Returns whether
+// it was on.
+bool DsSetAside(bool on);
+void DsNoteAsideRead();
 // Failed writes to a DATABASE file or its journal since the start (a full disk, say). A command
 // during which the count moves has lost work: the file keeps what its last save holds.
 std::uint64_t DsWriteFailures();

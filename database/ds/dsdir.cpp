@@ -188,6 +188,20 @@ void DsKeepSavedArea(std::int32_t slot) {
     S.saved_areas[slot].assign(from, from + AreaWords(S, slot));
 }
 
+void DsKeepSavedRecords(std::int32_t slot, const std::vector<std::int32_t>& records) {
+    DsState& S = DsMem();
+    const std::int64_t words = AreaWords(S, slot);
+    if (slot < 1 || static_cast<std::size_t>(slot) >= S.saved_areas.size() ||
+        static_cast<std::int64_t>(S.saved_areas[slot].size()) != words)
+        return DsKeepSavedArea(slot);
+    const std::int32_t* now = &S.w(S.CMDIR(slot));
+    std::int32_t* kept = S.saved_areas[slot].data();
+    for (std::int32_t k : records) {
+        const std::int64_t first = std::int64_t(k) * JLNFRC, last = std::min<std::int64_t>(words, first + JLNFRC);
+        std::copy(now + first, now + last, kept + first);
+    }
+}
+
 void DsForgetSavedArea(std::int32_t slot) {
     DsState& S = DsMem();
     if (slot >= 1 && static_cast<std::size_t>(slot) < S.saved_areas.size()) S.saved_areas[slot].clear();
@@ -328,6 +342,7 @@ void DSDIRO(std::int32_t dbuni, std::int32_t iddir, std::int32_t mode, std::int3
             }
         }
         S.NODIR() += 1;
+        S.slot_changed[DsSlotIndex(slot)] = ++S.changes;
         S.UNDIR(slot) = dbuni;
         S.IDDIR(slot) = iddir;
         S.DOSTA(slot) = JNEWRW;
@@ -425,6 +440,7 @@ void DSDIRO(std::int32_t dbuni, std::int32_t iddir, std::int32_t mode, std::int3
     }
     for (std::int32_t k = 0; k < n; ++k) S.w(std::int64_t(p) + szddt + n + k) = DS_ABSENT;
     S.NODIR() += 1;
+    S.slot_changed[DsSlotIndex(slot)] = ++S.changes;
     S.UNDIR(slot) = dbuni;
     S.IDDIR(slot) = iddir;
     S.DOSTA(slot) = mode;
@@ -546,7 +562,7 @@ void DSDIRS(std::int32_t& dbuni, std::int32_t& iddir, std::int32_t close_status,
             DsForgetSavedArea(c);
             return restore();
         }
-        DsKeepSavedArea(c);
+        DsKeepSavedRecords(c, changed);   // the others are as the file holds them already
         if (unit > 0 && unit < static_cast<std::int32_t>(S.units.size())) S.units[unit].saved = true;
         std::string name(80, ' ');
         CHUNPK(name, S.TXDIR(c), 20);
@@ -569,6 +585,7 @@ void DSDIRS(std::int32_t& dbuni, std::int32_t& iddir, std::int32_t close_status,
             if (b < DsPages(S.MSDIR(c))) S.MMAP(b) = DS_ABSENT;
         }
         if (s != 0) S.UNDIR(c) = 0;
+        S.slot_changed[DsSlotIndex(c)] = ++S.changes;
         S.IDDIR(c) = 0;
         S.CMDIR(c) = 0;
         S.DBDIR(c) = 0;

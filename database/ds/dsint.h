@@ -30,6 +30,20 @@ struct DsState {
     std::uint64_t layout_changed = 0;
     std::vector<std::uint64_t> frame_changed;
     std::vector<std::uint64_t> granule_changed;
+    // For each directory slot (DsSlotIndex: entry 62 the part set aside, 63 every slot above 61
+    // and the engine's own frames) the count at the last change to what it holds: a store into
+    // one of its frames, the directory opened or closed; the count at the last change that may
+    // alter every directory (the block laid out anew, a file rolled back). Whether stores count
+    // for the part set aside (DsSetAside). The watches begun and not ended (DsWatchBegin): the
+    // slots made current, the one current at the start.
+    std::array<std::uint64_t, 64> slot_changed{};
+    std::uint64_t all_changed = 0;
+    bool aside = false;
+    struct Watch {
+        std::uint64_t slots = 0;
+        std::int32_t current = 0;
+    };
+    std::vector<Watch> watches;
     // The most words any DSINIT laid out since the last reset (only they can be in use).
     std::int32_t laid_out = 0;
 
@@ -305,11 +319,24 @@ inline void DsStamp(std::vector<std::uint64_t>& stamps, std::int32_t i, std::uin
 inline void DsStoredAt(DsState& S, std::int32_t m) { DsStamp(S.granule_changed, (m - 1) / kDsGranule, S.changes); }
 // Anything that may alter the words of any RECORD but a marked store.
 inline void DsLayoutChanged(DsState& S) { S.layout_changed = ++S.changes; }
+// The bit and stamp index of a directory slot, or of a frame's owner (negative for a control
+// area, mcdir + 1 the engine's own tables); the part set aside has its own.
+constexpr std::size_t kDsAsideIndex = 62;
+inline std::size_t DsSlotIndex(std::int32_t owner) {
+    const std::int32_t k = owner < 0 ? -owner : owner;
+    return static_cast<std::size_t>(k < 62 ? k : 63);
+}
+// A store into a frame of the owner: a change to the owner's directory, or to the part set
+// aside while that is on.
+inline void DsSlotChanged(DsState& S, std::int32_t owner) {
+    S.slot_changed[S.aside ? kDsAsideIndex : DsSlotIndex(owner)] = S.changes;
+}
 inline void DsMark(std::int32_t m) {
     DsState& S = DsMem();
     const std::int32_t j = (m - 1) / JLNPAG;
     ++S.changes;
     DsStoredAt(S, m);
+    DsSlotChanged(S, S.ALPAG(j));
     S.CDPAG(j) = -1;
     S.TIMEC() = S.TIMEC() >= JMXINT ? 1 : S.TIMEC() + 1;
     if (S.TMPAG(j) > 0) {
@@ -496,6 +523,9 @@ struct DsOwnerScope {
 // The control area of slot as the file now holds it (after its creation, open or save), or
 // forgotten (the next save writes it whole).
 void DsKeepSavedArea(std::int32_t slot);
+// The same after a save that wrote only the records given (from 0) of the control area, which
+// were all that differed from the copy kept: only they are taken again.
+void DsKeepSavedRecords(std::int32_t slot, const std::vector<std::int32_t>& records);
 void DsForgetSavedArea(std::int32_t slot);
 // Whether record k (from 0) of slot's control area differs from what the file holds (true
 // when that is not known).

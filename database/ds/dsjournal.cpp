@@ -364,6 +364,8 @@ int DsJournalCommit(std::int32_t unit, std::initializer_list<std::int32_t> owner
 int DsJournalRollback(std::int32_t unit, std::int32_t owner, bool all) {
     DsState::Journal* J = JournalOf(unit);
     if (J == nullptr || J->fd < 0) return 0;
+    DsState& S = DsMem();
+    S.all_changed = ++S.changes;   // whatever was read of the file may read otherwise now
     std::vector<std::uint32_t> entry(kEntryWords);
     int status = 0;
     for (const auto& [record, e] : J->entries) {

@@ -90,7 +90,8 @@ void FDGR73(std::string_view idgr, std::int32_t& ind, std::int32_t& nref, std::i
     for (const i64 file : {in, out}) {
         if (file == 0) continue;
         for (i64 b = 1; b <= d.count; ++b)
-            if (d.names[b] == name && W(18 * b - 17, kIFTAB) == file) return Found(b, name, ind, nref, irec);
+            // The file first: most entries belong to another file, and its test is one word's.
+            if (W(18 * b - 17, kIFTAB) == file && d.names[b] == name) return Found(b, name, ind, nref, irec);
     }
     std::int64_t code = 0;
     if (ObPredefinedCode(name, code)) {

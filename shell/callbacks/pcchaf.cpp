@@ -220,6 +220,11 @@ void UpdateVariable(std::string_view action, std::int32_t& status) {
         if (PcBufferFailed(st, status)) return;
         direction = p.nd > 0 ? p.directions[0] : 0.0f;
         change.froude = p.nf > 0 ? p.froudes[0] : 0.0f;
+        // The window shows the direction and Froude number of the rows it shows, and OK
+        // stores at them.
+        XSPREA("WavDir", direction, st);
+        if (st == 0) XSPREA("Froud", change.froude, st);
+        if (PcBufferFailed(st, status)) return;
         AIVALD("Froud", p.nf > 1 || (p.nf == 1 && p.froudes[0] != 0.0f) ? -1 : 0, st);
     } else if (PcCodeIs(action, "Cha+RVa+Nam+Upd")) {
         std::string name(8, ' ');
@@ -249,12 +254,9 @@ void UpdateVariable(std::string_view action, std::int32_t& status) {
         XSGREA("WavDir", direction, rst);
     }
     if (PcBufferFailed(st, status)) return;
-    if (!LoadVariable(direction, with_description)) return void(status = 1);
-    // The dialog opens with the function's rows empty: the rows of an earlier change would join
-    // the ones a line-mode command types, unseen.
-    if (PcCodeIs(action, "Cha+RVa+Upd"))
-        for (const char* key : {"Freq", "RPart", "IPart"})
-            if (AIUNDF(key, st) != 0) return void(status = 1);
+    // The rows of the variable shown: a line-mode command's rows replace them (the matrix's
+    // action is ONLY), never join them.
+    if (!LoadVariable(direction, with_description)) status = 1;
 }
 
 // ---------------------------------------------------------------- the branches

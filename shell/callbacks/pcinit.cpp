@@ -33,6 +33,16 @@
 namespace quillane {
 namespace {
 
+void WatchListSources() {
+    WdProtocolHooks& hooks = WdGetProtocolHooks();
+    hooks.list_fill_begin = &DsWatchBegin;
+    hooks.list_fill_end = +[] {
+        const DsReadMark m = DsWatchEnd();
+        return WdListSourceMark{m.at, m.slots, m.current};
+    };
+    hooks.list_source_moved = +[](const WdListSourceMark& m) { return DsChangedSince({m.at, m.parts, m.where}); };
+}
+
 constexpr std::int32_t kScreenUnit = 6;
 constexpr std::int32_t kPlotUnit = 18;
 constexpr std::int32_t kScratchUnit = 14;
@@ -494,8 +504,10 @@ void Accept(std::int32_t& status) {
         ok = status == 0;
         session.model_open = ok;
         // Every named list (wave statistics, spectra, SN curves, directions, Froude numbers ...)
-        // is filled from the model file: any store into it may change what a list shows.
-        if (ok) WdGetProtocolHooks().list_source_count = &DsChangeCount;
+        // is filled from the model file: a list is read again once a directory its fill read
+        // (the settings' too, where the fill read a setting) may have changed, or another data
+        // set is current.
+        if (ok) WatchListSources();
     }
     if (ok) ok = fresh ? NewModelFile(prefix, model, v, status) : ExistingModelFile(v, status);
     if (ok) ok = StartOutputs(fresh, device, v, status);

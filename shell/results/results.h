@@ -294,6 +294,32 @@ void RSNAMN(std::string_view field, std::string_view type, std::int32_t& count);
 // read or write of the counter setting gives its status.
 void RSDELF(std::string_view name, std::string_view type, std::int32_t& status);
 
+// The stored results of one of RSDELF's types that a command replaces, kept until the command has
+// done all it was asked. SetAside gives the stored result of the name a name no result can take
+// (a control character first), so that the command stores the new one under the name; its data
+// records, texts, stamps and lists stay as they are. Drop deletes what was set aside (the command
+// succeeded). Without Drop, the destructor deletes what was stored under each name since and
+// gives the results set aside their names back, each in the directory current at its SetAside:
+// a command that fails leaves them as they were.
+class RsReplaced {
+public:
+    explicit RsReplaced(std::string_view type) : type_(type) {}
+    RsReplaced(const RsReplaced&) = delete;
+    RsReplaced& operator=(const RsReplaced&) = delete;
+    ~RsReplaced();
+    // status 0 set aside; 1 nothing of the name is stored (nothing done); -1 an unknown type.
+    void SetAside(std::string_view name, std::int32_t& status);
+    void Drop();
+
+private:
+    struct Kept {
+        std::string name, hidden;
+        std::int32_t directory = 0;
+    };
+    std::string type_;
+    std::vector<Kept> kept_;
+};
+
 // ---------------------------------------------------------------- points, curves, environment
 
 // Specific points (SPP) of the current directory. mode 1 creates the point (status 1 with a

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "database/ds/ds.h"
@@ -98,10 +99,30 @@ struct Routine {
     Routine& operator=(const Routine&) = delete;
 };
 
+// The pair indexes of the records the family's stores wrote, by control record, each as a
+// fresh read would give it (the lists cut at the store's capacities), kept up to date with the
+// pairs the stores append: an import stores every variable of a heading in turn, so that one
+// index kept would be read again at every store. They hold while nothing but these stores has
+// changed the model file (the change count is the one the last store left) and the directory
+// and handles are the same; anything else forgets them all.
+struct StoreIndexes {
+    struct Entry {
+        std::vector<float> dir1, dir2, froude;
+        std::vector<std::int32_t> address;
+    };
+    static constexpr std::size_t kMost = 1024;   // records kept before starting afresh
+    bool valid = false;
+    std::uint64_t changes = 0;
+    std::int32_t unit = 0, dir = 0;
+    std::int32_t handles[8] = {};
+    std::unordered_map<std::int32_t, Entry> by_record;
+};
+
 struct FamilyState {
     const Family& family;
     Routine control, store, fetch, value, list;
     IndexCache readers;
+    StoreIndexes stored;
     explicit FamilyState(const Family& f)
         : family(f), control(ControlFields(f)), store(PairFields(f)), fetch(PairFields(f)),
           value(PairFields(f)), list(PairFields(f)) {
@@ -281,6 +302,59 @@ rs::PairIndex ReadIndex(Routine& r, const Family& f, std::int32_t rec, std::int3
     return index;
 }
 
+// The store's pair index of the control record: the one kept, or read and kept.
+StoreIndexes::Entry& KeptIndex(FamilyState& s, std::int32_t rec) {
+    const FieldSet& h = s.store.fields;
+    StoreIndexes& kept = s.stored;
+    std::int32_t unit = 0, dir = 0;
+    DSDIRQ(unit, dir);
+    const std::int32_t handles[8] = {h.Table(kDir1), h.Field(kDir1), h.Table(kDir2), h.Field(kDir2),
+                                     h.Table(kFws),  h.Field(kFws),  h.Table(kAdr),  h.Field(kAdr)};
+    if (!kept.valid || kept.changes != DsChangeCount() || kept.unit != unit || kept.dir != dir ||
+        !std::equal(handles, handles + 8, kept.handles) || kept.by_record.size() >= StoreIndexes::kMost) {
+        kept.by_record.clear();
+        kept.valid = true;
+        kept.changes = DsChangeCount();
+        kept.unit = unit;
+        kept.dir = dir;
+        std::copy(handles, handles + 8, kept.handles);
+    }
+    const auto [at, added] = kept.by_record.try_emplace(rec);
+    StoreIndexes::Entry& e = at->second;
+    if (!added) return e;
+    rs::Scratch& w = rs::Work();
+    const auto take = [](auto& list, const auto& from, std::int32_t count) {
+        list.assign(from.begin(), from.begin() + std::max(count, 0));
+    };
+    take(e.address, w.address, rs::ReadInts(h[kAdr], rec, rs::kMaxList, w.address.data()));
+    if (e.address.empty()) return e;
+    take(e.dir1, w.dir1, rs::ReadDirections(h[kDir1], rec, w.dir1.data()));
+    if (s.family.dir2 != nullptr) take(e.dir2, w.dir2, rs::ReadDirections(h[kDir2], rec, w.dir2.data()));
+    take(e.froude, w.froude, rs::ReadReals(h[kFws], rec, rs::kMaxStoreFroude, w.froude.data()));
+    return e;
+}
+
+// The kept index after a new pair was appended to the record's lists, as a read would give it;
+// forgotten when a list does not hold what was appended. A record without pairs had its lists
+// not read: each now holds the one entry, or the record is forgotten.
+void KeepAppended(FamilyState& s, std::int32_t rec, StoreIndexes::Entry& e, float d1, float d2, float fr,
+                  std::int32_t data) {
+    const FieldSet& h = s.store.fields;
+    const bool first = e.address.empty();
+    bool held = true;
+    const auto append = [&](std::size_t field, auto& list, auto value, std::int32_t capacity) {
+        if (first) list.clear();
+        if (list.size() >= static_cast<std::size_t>(capacity)) return;   // a read stops there
+        held = held && rs::StoredLength(h[field], rec) == static_cast<std::int32_t>(list.size() + 1);
+        list.push_back(value);
+    };
+    append(kDir1, e.dir1, rs::StoredDirection(d1), rs::kMaxPairs);
+    if (s.family.dir2 != nullptr) append(kDir2, e.dir2, rs::StoredDirection(d2), rs::kMaxPairs);
+    append(kFws, e.froude, fr, rs::kMaxStoreFroude);
+    append(kAdr, e.address, data, rs::kMaxList);
+    if (!held) s.stored.by_record.erase(rec);
+}
+
 // One value of a further per-pair list, appended with a new pair.
 struct Extra {
     float real = 0.0f;
@@ -303,17 +377,24 @@ std::int32_t Store(FamilyState& s, std::string_view name, float d1, float d2, fl
         Report(f, Why::kStoreName, name);
         return -1;
     }
-    rs::Scratch& w = rs::Work();
-    const std::int32_t n = rs::ReadInts(h[kAdr], rec, rs::kMaxList, w.address.data());
+    StoreIndexes::Entry& e = KeptIndex(s, rec);
+    const std::int32_t n = static_cast<std::int32_t>(e.address.size());
     std::int32_t k = 0;
     if (n > 0) {
-        rs::PairIndex index = ReadIndex(r, f, rec, rs::kMaxStoreFroude, false);
+        rs::Scratch& w = rs::Work();
+        std::copy(e.dir1.begin(), e.dir1.end(), w.dir1.begin());
+        std::copy(e.dir2.begin(), e.dir2.end(), w.dir2.begin());
+        std::copy(e.froude.begin(), e.froude.end(), w.froude.begin());
+        rs::PairIndex index;
+        index.directions = static_cast<std::int32_t>(e.dir1.size());
+        index.directions2 = static_cast<std::int32_t>(e.dir2.size());
+        index.froudes = static_cast<std::int32_t>(e.froude.size());
         index.addresses = n;
         k = rs::FindPair(index, n, d1, d2, f.dir2 != nullptr, fr, r.tol);
     }
     std::int32_t data = -1;
     if (k > 0) {
-        data = w.address[static_cast<std::size_t>(k - 1)];
+        data = e.address[static_cast<std::size_t>(k - 1)];
     } else {
         if (n >= rs::kMaxPairs) {
             Report(f, Why::kFull, name);
@@ -321,7 +402,10 @@ std::int32_t Store(FamilyState& s, std::string_view name, float d1, float d2, fl
         }
         std::int32_t st = 0;
         DSNEWF(h.Table(kData), data, st);
-        if (st != 0 || data < 0) return 1;
+        if (st != 0 || data < 0) {
+            s.stored.valid = false;
+            return 1;
+        }
         rs::AppendReal(h[kDir1], rec, d1 * rs::kDegToRad);
         if (f.dir2 != nullptr) rs::AppendReal(h[kDir2], rec, d2 * rs::kDegToRad);
         rs::AppendReal(h[kFws], rec, fr);
@@ -331,9 +415,11 @@ std::int32_t Store(FamilyState& s, std::string_view name, float d1, float d2, fl
             else rs::AppendReal(x, rec, extras[e].real);
         }
         rs::AppendInt(h[kAdr], rec, data);
+        KeepAppended(s, rec, e, d1, d2, fr, data);
     }
     for (std::size_t i = 0; i < values.size(); ++i)
         rs::WriteReals(h[kData + i], data, counts[i], values[i]);
+    s.stored.changes = DsChangeCount();
     return 0;
 }
 

@@ -92,6 +92,8 @@ std::int32_t ReadReals(const Handle& f, std::int32_t rec, std::int32_t capacity,
 std::int32_t ReadInts(const Handle& f, std::int32_t rec, std::int32_t capacity, std::int32_t* values);
 // A direction list read into values and converted to degrees.
 std::int32_t ReadDirections(const Handle& f, std::int32_t rec, float* values);
+// A direction in degrees as ReadDirections gives it back once stored in radians.
+float StoredDirection(float degrees);
 // Writes n values over the whole array: replaced when it holds values, else put from 1.
 void WriteReals(const Handle& f, std::int32_t rec, std::int32_t n, const float* values);
 std::int32_t StoredLength(const Handle& f, std::int32_t rec);

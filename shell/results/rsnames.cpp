@@ -393,4 +393,63 @@ void RSDELF(std::string_view name, std::string_view type, std::int32_t& status) 
     if (t == "RES-SPC-CROSS") LowerCounter("MAX_CO_SPEC", status);
 }
 
+namespace {
+
+// Gives the control record of the type's table named from the name to; false when there is none.
+bool Rename(std::string_view type, std::string_view from, std::string_view to) {
+    FieldSet& h = DeletionFields();
+    h.Resolve();
+    const int row = RowOf(type);
+    if (row < 0) return false;
+    const rs::Handle& key = h[static_cast<std::size_t>(row) * 3];
+    const std::int32_t rec = rs::FindByName(key, from);
+    if (rec < 0) return false;
+    std::string text = rs::KeyText(to);
+    std::int32_t k = static_cast<std::int32_t>(text.size());
+    DSXC1(JPUT, key.table, rec, key.field, text, k);
+    return true;
+}
+
+}   // namespace
+
+void RsReplaced::SetAside(std::string_view name, std::int32_t& status) {
+    status = 0;
+    if (RowOf(type_) < 0) return void(status = -1);
+    // A name no typed or listed name can be: the line reader refuses control characters.
+    static std::int32_t serial = 0;
+    std::string hidden;
+    do {
+        const std::string number = std::to_string(++serial % 10000000);
+        hidden = "\x01" + std::string(7 - number.size(), '0') + number;
+        FieldSet& h = DeletionFields();
+        h.Resolve();
+        if (rs::FindByName(h[static_cast<std::size_t>(RowOf(type_)) * 3], hidden) < 0) break;
+    } while (true);
+    if (!Rename(type_, name, hidden)) return void(status = 1);
+    kept_.push_back({rs::KeyText(name), hidden, rs::CurrentDirectory()});
+}
+
+void RsReplaced::Drop() {
+    const std::int32_t entered = rs::CurrentDirectory();
+    std::int32_t st = 0;
+    for (const Kept& k : kept_) {
+        if (k.directory != rs::CurrentDirectory()) rs::SwitchDirectory(k.directory);
+        RSDELF(k.hidden, type_, st);
+    }
+    kept_.clear();
+    if (entered > 0 && entered != rs::CurrentDirectory()) rs::SwitchDirectory(entered);
+}
+
+RsReplaced::~RsReplaced() {
+    if (kept_.empty()) return;
+    const std::int32_t entered = rs::CurrentDirectory();
+    std::int32_t st = 0;
+    for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) {
+        if (k->directory != rs::CurrentDirectory()) rs::SwitchDirectory(k->directory);
+        RSDELF(k->name, type_, st);   // what the command stored under the name, if anything
+        Rename(type_, k->hidden, k->name);
+    }
+    if (entered > 0 && entered != rs::CurrentDirectory()) rs::SwitchDirectory(entered);
+}
+
 }  // namespace quillane

@@ -110,6 +110,12 @@ std::int32_t ReadDirections(const Handle& f, std::int32_t rec, float* values) {
     return n;
 }
 
+float StoredDirection(float degrees) {
+    float value = degrees * kDegToRad;
+    SCALEV(1, kRadToDeg, &value, 1);
+    return value;
+}
+
 std::int32_t StoredLength(const Handle& f, std::int32_t rec) {
     std::int32_t n = 0;
     DSDYLN(f.table, rec, f.field, n);

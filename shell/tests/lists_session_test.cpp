@@ -154,6 +154,29 @@ TEST_F(ListsSession, ATypedListHoldsOnlyWhatItsCommandGives) {
     }
 }
 
+// A change starts from the rows stored for the variable named, as the window shows them: a
+// command that types none changes the description alone, INCLUDE adds to the stored rows.
+TEST_F(ListsSession, AChangeOfATransferFunctionStartsFromItsStoredRows) {
+    const std::string print = "PRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY U1 ) ( ONLY 0 )\n";
+    ASSERT_EQ(AfterImport("k_",
+                          "SELECT DATA-SET BODY1\n"
+                          "CREATE RESPONSE-VARIABLE U1 'a' USER-SPECIFIED ZERO-SPEED 100 ( 0 0.5 1 0 0 1.0 2 0 )\n"
+                          "CHANGE RESPONSE-VARIABLE DATA U1 'b' 0 )\n" +
+                              print + "CHANGE RESPONSE-VARIABLE DATA U1 'c' 0 ( INCLUDE 1.5 3 0 )\n" + print),
+              0)
+        << Console("k_");
+    const std::string console = Console("k_");
+    const std::size_t first = console.find(print), second = console.rfind(print);
+    ASSERT_NE(first, second) << console;
+    const std::string kept = console.substr(first, second - first), added = console.substr(second);
+    for (const std::string& out : {kept, added}) {
+        EXPECT_NE(out.find("0.500   1.000E+00"), std::string::npos) << out;
+        EXPECT_NE(out.find("1.000   2.000E+00"), std::string::npos) << out;
+    }
+    EXPECT_EQ(kept.find("3.000E+00"), std::string::npos) << kept;
+    EXPECT_NE(added.find("1.500   3.000E+00"), std::string::npos) << added;
+}
+
 // The Froude numbers a change offers are the current data set's, after a SELECT as after a
 // reopen; a variable of two Froude numbers is changed at the one named and keeps the other.
 TEST_F(ListsSession, TheFroudeNumbersOfTheDataSetSelected) {

@@ -386,6 +386,93 @@ TEST_F(StatisticsSession, PrintAndDisplayOfWhatDoesNotExistFail) {
     }
 }
 
+// A CHANGE of several long-term results that fails part-way (its variable made a drift force in
+// the model file between the sessions: first, middle, last, or the only name) fails the command
+// file naming the cause, and the model file, reopened by a fresh session, prints every named
+// result byte for byte as before; the spectra the fatigue run left are as they were too.
+TEST_F(StatisticsSession, AChangeOfLongTermResultsThatFailsChangesNone) {
+    const std::string names = "( ONLY HEAVE PITCH SURGE )";
+    const std::string prints = "SELECT DATA-SET BODY1\nSET PRINT DESTINATION FILE\nSET PRINT FILE p_ ";
+    const std::string print = "\nPRINT LONG-TERM-RESPONSE RESPONSE-VARIABLE " + names +
+        "\nPRINT LONG-TERM-FATIGUE RAYLEIGH " + names + " SUMMARY ( ONLY 3600 )\nFILE EXIT\n";
+    ASSERT_EQ(Session("ASSIGN WAVE-STATISTICS 0.0 ZEV-NA\nASSIGN WAVE-STATISTICS 90.0 ZEV-NA\n"
+                      "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\nASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
+                      "SELECT DATA-SET BODY1\nCREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE " +
+                      names +
+                      " ( ONLY 0 90 )\n"
+                      "CREATE LONG-TERM-FATIGUE " +
+                      names + " ( ONLY 0 90 ) ZEVC-I\nFILE EXIT\n"),
+              0)
+        << console_;
+    std::ofstream(dir_ / "p.cmd") << prints << "before" << print;
+    ASSERT_EQ(Run("a_", "p.cmd", "Old"), 0);
+    const std::string before = ReadFile(dir_ / "p_before.LIS");
+    ASSERT_NE(before.find("Long term response for: SURGE"), std::string::npos) << before;
+    ASSERT_NE(before.find("Long term fatigue for: SURGE"), std::string::npos) << before;
+    // The spectra generated for long-term runs, with their parameters.
+    auto generated = [&] {
+        OpenModel();
+        std::vector<std::string> names(400, std::string(8, ' '));
+        std::int32_t count = 0;
+        EFFLNA("FUN.NAM", " ", 400, count, names.data(), 0);
+        std::string out;
+        for (std::int32_t i = 0; i < count; ++i)
+            if (names[static_cast<std::size_t>(i)].rfind("L_", 0) == 0)
+                out += names[static_cast<std::size_t>(i)] +
+                    ::testing::PrintToString(Parameters(names[static_cast<std::size_t>(i)]));
+        CloseModel();
+        return out;
+    };
+    const std::string spectra = generated();
+    ASSERT_NE(spectra, "");
+    auto retype = [&](const char* name, const char* type) {
+        OpenModel();
+        Current(2);
+        std::string t(16, ' '), text[3] = {std::string(72, ' '), std::string(72, ' '), std::string(72, ' ')};
+        std::int32_t cpx = 0, st = -9;
+        float depth = 0.0f;
+        RSTRCC("GET", name, t, text, cpx, depth, st);
+        ASSERT_EQ(st, 0);
+        t = type;
+        t.resize(16, ' ');
+        RSTRCC("PUT", name, t, text, cpx, depth, st);
+        ASSERT_EQ(st, 0);
+        CloseModel();
+    };
+    const struct {
+        const char* command;
+        const char* tail;
+        const char* said;
+    } kinds[] = {
+        {"LONG-TERM-RESPONSE RESPONSE-VARIABLE", "", "Cannot create long term response for drift forces"},
+        {"LONG-TERM-FATIGUE", " ZEVC-I", "Cannot include drift forces in a fatigue analysis"},
+    };
+    // The names chosen and the one that fails: first, in the middle, last, alone.
+    const std::pair<const char*, const char*> failing[] = {{"HEAVE PITCH SURGE", "HEAVE"},
+                                                           {"HEAVE PITCH SURGE", "PITCH"},
+                                                           {"HEAVE PITCH SURGE", "SURGE"},
+                                                           {"PITCH", "PITCH"}};
+    for (const auto& k : kinds)
+        for (const auto& [chosen, variable] : failing) {
+            SCOPED_TRACE(std::string(k.command) + " failing at " + variable);
+            retype(variable, "DRIFT-FORCE");
+            const std::string change =
+                std::string("CHANGE ") + k.command + " ( ONLY " + chosen + " ) ( ONLY 0 )" + k.tail;
+            std::ofstream(dir_ / "c.cmd") << "SELECT DATA-SET BODY1\n" << change << "\nFILE EXIT\n";
+            EXPECT_EQ(Run("a_", "c.cmd", "Old"), 1);
+            console_ = ReadFile(dir_ / "a_console.txt");
+            EXPECT_TRUE(Said(k.said)) << console_;
+            EXPECT_TRUE(Said("Nothing is changed.")) << console_;
+            EXPECT_TRUE(Said("File c.cmd, line 2: " + change)) << console_;
+            retype(variable, "BODY-MOTION");
+            fs::remove(dir_ / "p_after.LIS");
+            std::ofstream(dir_ / "p.cmd") << prints << "after" << print;
+            ASSERT_EQ(Run("a_", "p.cmd", "Old"), 0) << ReadFile(dir_ / "a_console.txt");
+            EXPECT_EQ(ReadFile(dir_ / "p_after.LIS"), before);
+            EXPECT_EQ(generated(), spectra);
+        }
+}
+
 // The long-term response of a variable is deleted by its own command, apart from the response
 // variables: afterwards the same response can be created again.
 TEST_F(StatisticsSession, LongTermResponseIsDeletedInLineMode) {

@@ -24,21 +24,24 @@ using lt::Trim;
 
 constexpr std::int32_t kMostDirections = 99999;
 
-// Deletes the spectra the environment set-up generated: the pairs' and the per-cell spectra of
-// Torsethaugen pairs (kinds 1 and 2; kind-3 cells name the user's own spectra). Only those the
-// set-up of this run stored are deleted: they carry the generated tag, which a user's spectrum of
-// such a name does not (the set-up refused the run then).
-void CleanUp() {
-    std::int32_t entered = 0, st = 0;
-    PCDIRG(entered);
-    PCDIRS(kCommonData, st);
-    lt::DeleteGenerated(true);
-    if (entered > 0) PCDIRS(entered, st);
+// A run that failed: the command fails, and says that the results it was to replace are kept.
+void Unchanged(bool create, std::int32_t& status) {
+    MSGPUT(create ? "Nothing is stored." : "Nothing is changed.");
+    MSGUSE(2);
+    status = 1;
 }
 
 }  // namespace
 
 namespace lt {
+
+void DeleteGeneratedInCommonData(bool cells) {
+    std::int32_t entered = 0, st = 0;
+    PCDIRG(entered);
+    PCDIRS(kCommonData, st);
+    DeleteGenerated(cells);
+    if (entered > 0) PCDIRS(entered, st);
+}
 
 RunSettings ReadRunSettings() {
     RunSettings r;
@@ -148,12 +151,14 @@ void CRELTR(std::string_view action, std::int32_t& status) {
     std::vector<std::string> names(static_cast<std::size_t>(ndir), std::string(8, ' '));
     std::vector<float> third(static_cast<std::size_t>(ndir), 0.0f);
     // The spectra the set-up stores go when the command ends, whether it succeeded or not: a
-    // refused variable leaves none of them in the model file.
+    // refused variable leaves none of them in the model file. Those of an earlier run (a long-term
+    // fatigue's) that the set-up generated again come back after a command that fails.
+    RsReplaced earlier("WAV-SPC");
     struct Generated {
-        ~Generated() { CleanUp(); }
+        ~Generated() { lt::DeleteGeneratedInCommonData(true); }
     } generated;
     auto environment = [&] {
-        ENVLTS(1, ndir, dirs.data(), tol, g, length, names.data(), third.data(), st);
+        ENVLTS(1, ndir, dirs.data(), tol, g, length, names.data(), third.data(), st, &earlier);
         return st == 0;
     };
 
@@ -185,19 +190,23 @@ void CRELTR(std::string_view action, std::int32_t& status) {
             chosen.push_back(name);
         }
         if (!environment()) return void(status = 1);
-        // A variable that fails takes with it what it stored and what the command stored before it.
+        // A variable that fails takes with it what it stored and what the command stored before it;
+        // the responses a CHANGE replaces come back as they were (with `replaced`).
+        RsReplaced replaced("RESPONSE");
         for (std::size_t done = 0; done < chosen.size(); ++done) {
             const std::string& name = chosen[done];
-            if (!create) RSDELF(name, "RESPONSE", st);
+            if (!create) replaced.SetAside(name, st);
             MSGPUT("Creating long term response for variable $$$$$$$$ ");
             MSGFTX(Trim(name));
             MSGUSE(0);
             (table ? LTRSPR : LTRESP)(name, ndir, 0, speed, rho, g, length, 0.0f, dirs.data(), 0.0f, 0.0f, st);
             if (st != 0) {
                 for (std::size_t i = 0; i <= done; ++i) RSDELF(chosen[i], "RESPONSE", st);
-                return void(status = 1);   // the generated spectra go with `generated`
+                return Unchanged(create, status);   // the generated spectra go with `generated`
             }
         }
+        replaced.Drop();
+        earlier.Drop();
     } else {
         if (!environment()) return void(status = 1);
         std::string point(8, ' ');
@@ -212,7 +221,8 @@ void CRELTR(std::string_view action, std::int32_t& status) {
             Say("Long term slamming already exist in $$$$$$$$ ", point, "It can be modified by use of the CHANGE command");
             return void(status = 1);
         }
-        if (!create) RSDELF(point, "SLAMMING", st);
+        RsReplaced replaced("SLAMMING");
+        if (!create) replaced.SetAside(point, st);
         float pressure = 0.0f, threshold = 0.0f;
         XSGREA("Slam", pressure, st);
         if (st != 0) return void(status = 1);
@@ -228,7 +238,10 @@ void CRELTR(std::string_view action, std::int32_t& status) {
         float z2 = 0.0f;
         SPPMOT("SLAM__RV", Padded("Internal relative velocity in point:" + std::string(Trim(point)), 72), point, dof, 6,
                3, 2, 3, true, z2, ps);
-        if (ps != 0) return void(status = 1);
+        if (ps != 0) {
+            RSDELF("SLAM__RM", "RES-VAR", st);
+            return void(status = 1);
+        }
         MSGPUT("Creating long term slamming in station $$$$$$$$ ");
         MSGFTX(Trim(point));
         MSGUSE(0);
@@ -237,7 +250,12 @@ void CRELTR(std::string_view action, std::int32_t& status) {
         // the internal relative motion and velocity go whether the run succeeded or not
         RSDELF("SLAM__RM", "RES-VAR", st);
         RSDELF("SLAM__RV", "RES-VAR", st);
-        if (run != 0) return void(status = 1);
+        if (run != 0) {
+            RSDELF(point, "SLAMMING", st);   // what the run stored before it failed
+            return Unchanged(create, status);
+        }
+        replaced.Drop();
+        earlier.Drop();
     }
 }
 

@@ -218,14 +218,16 @@ Record Build(const Plan& p, const std::vector<float>& w, float g) {
 
 // exists: a spectrum of the name is stored (a generated one: checked before). fresh: the record
 // is written for the first time in the run (its values are checked then, not again for its twins).
-void Write(const Plan& p, const Record& r, const std::vector<float>& w, bool exists, bool fresh,
+void Write(const Plan& p, const Record& r, const std::vector<float>& w, bool exists, bool fresh, RsReplaced* replaced,
            std::int32_t& status) {
     if (fresh && (!WsStoredFinite("Wave spectrum", p.name, "A parameter", r.par) ||
                   (r.curve && !WsStoredFinite("Wave spectrum", p.name, "An ordinate", r.ord))))
         return void(status = -1);
     if (exists) {
+        // a generated one (checked before): its size may differ
         std::int32_t st = 0;
-        RSDELF(p.name, "WAV-SPC", st);   // a generated one (checked before): its size may differ
+        if (replaced != nullptr) replaced->SetAside(p.name, st);
+        else RSDELF(p.name, "WAV-SPC", st);
     }
     std::string type = r.type, text[3] = {r.text[0], r.text[1], r.text[2]};
     std::int32_t scale[2] = {r.scale[0], r.scale[1]};
@@ -550,9 +552,8 @@ std::string LtPairName(std::int32_t direction, std::int32_t number) {
     return Padded(name, 8);
 }
 
-void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float tolerance,
-            float gravity, float length, std::string* statistics, float* third,
-            std::int32_t& status) {
+void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float tolerance, float gravity, float length,
+            std::string* statistics, float* third, std::int32_t& status, RsReplaced* replaced) {
     status = 0;
     PrseasClear();
     std::int32_t entered = 0, st = 0;
@@ -731,7 +732,7 @@ void ENVLTS(std::int32_t mode, std::int32_t n, const float* directions, float to
         const bool fresh = it == built.end();
         if (fresh) it = built.emplace(key, std::make_pair(Build(p, w, g), p.name)).first;
         else env.twin[p.name] = it->second.second;
-        Write(p, it->second.first, w, present.contains(p.name), fresh, status);
+        Write(p, it->second.first, w, present.contains(p.name), fresh, replaced, status);
         if (status != 0) return;
         env.generated.insert(p.name);
     }

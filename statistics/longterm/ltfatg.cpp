@@ -214,18 +214,29 @@ void CRELTF(std::string_view action, std::int32_t& status) {
         chosen.push_back(name);
     }
     if (chosen.empty()) return;
-    ENVLTS(3, ndir, dirs.data(), run.tolerance, run.g, run.length, statistics.data(), third.data(), st);
-    if (st != 0) return void(status = 1);
+    // The spectra of a run stay in the model file; those of a command that fails do not, and
+    // those of an earlier run that it generated again come back as they were (with `earlier`).
+    RsReplaced earlier("WAV-SPC");
+    ENVLTS(3, ndir, dirs.data(), run.tolerance, run.g, run.length, statistics.data(), third.data(), st, &earlier);
+    if (st != 0) {
+        lt::DeleteGeneratedInCommonData(true);
+        return void(status = 1);
+    }
     SpeedReductionNewCommand();
-    // A variable that fails takes with it what it stored and what the command stored before it.
+    // A variable that fails takes with it what it stored and what the command stored before it;
+    // the results a CHANGE replaces come back as they were (with `replaced`).
+    RsReplaced replaced("FAT-CALC");
     std::size_t done = 0;
     auto refuse = [&] {
         for (std::size_t i = 0; i <= done && i < chosen.size(); ++i) RSDELF(chosen[i], "FAT-CALC", st);
+        lt::DeleteGeneratedInCommonData(true);
+        MSGPUT(create ? "Nothing is stored." : "Nothing is changed.");
+        MSGUSE(2);
         status = 1;
     };
     for (; done < chosen.size(); ++done) {
         const std::string& name = chosen[done];
-        if (!create) RSDELF(name, "FAT-CALC", st);
+        if (!create) replaced.SetAside(name, st);
         std::string curve(16, ' ');
         XSGTXT("SncD", curve, st);
         if (st != 0 && st != -4) return refuse();
@@ -235,6 +246,8 @@ void CRELTF(std::string_view action, std::int32_t& status) {
         LTFATG(" ", name, curve, ndir, dirs.data(), statistics.data(), run.speed, st);
         if (st != 0) return refuse();
     }
+    replaced.Drop();
+    earlier.Drop();
 }
 
 }  // namespace quillane

@@ -26,6 +26,8 @@ bool CarriesTag(std::string_view name);
 // environment set-up stored, and with cells the per-cell spectra of its Torsethaugen pairs too.
 // Newest first: the last stored are still in memory, the first ones are read back once.
 void DeleteGenerated(bool cells);
+// The same with "Common Data" current, the directory current on entry current again on return.
+void DeleteGeneratedInCommonData(bool cells);
 
 // What a long-term command reads at its start: the directory current on entry (the data
 // set), its element of "CHAR LENGTH", "WATER DENSITY", "GRAVITY", "TOLERANCE TZ" and the first

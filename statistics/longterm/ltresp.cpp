@@ -114,6 +114,8 @@ private:
              const std::vector<float>& par);
     bool StoreFitted(float froude, float xmax, const std::vector<float>& qjf);
     bool StoreTabulated(float froude, float xmax, std::vector<float> qjf);
+    bool Failed(float theta);
+    bool Unreadable(const char* setting);
 
     const Args& a;
     std::int32_t& status;
@@ -131,10 +133,8 @@ private:
 bool Run::Levels() {
     std::int32_t nl = 0, st = 0;
     DAGEIA("L_T_PROBABILITY", 10, 1, nl, lev.data(), st);
-    if (st != 0) {
-        status = -1;
-        return false;
-    }
+    // more than ten values: the first ten are taken
+    if (st < 0) return Unreadable("L_T_PROBABILITY");
     while (nprob < std::min(nl, 10) && lev[nprob] >= 1) ++nprob;
     if (nprob == 0) {
         MSGPUT("No probability level of at least 1 in L_T_PROBABILITY");
@@ -177,6 +177,27 @@ bool Run::Variables() {
         return false;
     }
     return true;
+}
+
+// A failure met in the distribution of a direction (its routine said why): the run fails, with
+// the variable and the direction named.
+bool Run::Failed(float theta) {
+    MSGPUT("Cannot calculate long term response for $$$$$$$$ at wave direction $$$$F$$$");
+    MSGFTX(Trim(a.name));
+    MSGFRE(theta);
+    MSGUSE(2);
+    status = -1;
+    return false;
+}
+
+// A setting of the run that the settings store does not hold: the run fails.
+bool Run::Unreadable(const char* setting) {
+    MSGPUT("The setting $$$$$$$$$$$$$$$ cannot be read:");
+    MSGFTX(setting);
+    MSGPUT("Cannot calculate long term response");
+    MSGUSE(2);
+    status = -1;
+    return false;
 }
 
 // The long-term distribution of direction j at the Froude number, into its slot: the sea
@@ -241,7 +262,7 @@ bool Run::Distribution(std::int32_t j, float froude, SeaMoments& moments) {
         s.tbar = 0.0f;
         std::int32_t ierr = 0;
         INIRSP(slam ? 1 : 0, 0, j, iswstd, nlev, a.g, D.hs_max, a.length, factor, a.threshold, cs, s.x.data(), ierr);
-        if (ierr != 0) return false;
+        if (ierr != 0) return Failed(theta);   // INIRSP said why
         double total = 0.0;
         // On ascending levels a sea state's exceedance, once 0, stays 0: the levels above add
         // nothing.
@@ -264,7 +285,7 @@ bool Run::Distribution(std::int32_t j, float froude, SeaMoments& moments) {
             const float* own = values.empty() ? nullptr : &values[static_cast<std::size_t>(c - 1)];
             const lt::SeaSum sum = lt::AddSeaState(s.x.data(), nlev, e.par, iswstd, eps, w, ascending, nonnegative,
                                                    a.table, s.q.data(), own, D.cells);
-            if (sum == lt::SeaSum::kEndRun) return false;
+            if (sum == lt::SeaSum::kEndRun) return Failed(theta);   // CDFSTD said why
             if (sum == lt::SeaSum::kCounted) total += w;
         }
         if (total <= eps) break;
@@ -273,7 +294,7 @@ bool Run::Distribution(std::int32_t j, float froude, SeaMoments& moments) {
         if (s.passes > 4) break;
         bool retry = false;
         CHCKPR(s.x.data(), s.q.data(), nlev, pstar, iswltd, plow, phigh, factor, retry, ierr);
-        if (ierr != 0) return false;
+        if (ierr != 0) return Failed(theta);   // CHCKPR said why
         if (!retry) break;
         ++s.passes;
     }
@@ -353,10 +374,7 @@ bool Run::StoreTabulated(float froude, float xmax, std::vector<float> qjf) {
     std::vector<float> rp(5, 0.0f), xdm(10, 0.0f);
     std::int32_t nrp = 0, rst = 0;
     DAGERA("RETURN PERIOD", 5, 1, nrp, rp.data(), rst);
-    if (rst != 0) {
-        status = -1;
-        return false;
-    }
+    if (rst < 0) return Unreadable("RETURN PERIOD");   // more than five: the first five are taken
     for (std::int32_t i = 0; i < nprob; ++i) qjf.push_back(rp[i]);
     std::vector<float> ex(static_cast<std::size_t>(nprob));
     for (std::int32_t i = 0; i < nprob; ++i) ex[i] = static_cast<float>(lev[i]);
@@ -417,7 +435,13 @@ void Run::Go() {
     SpeedReductionNewCommand();
     if (!Levels() || !Variables()) return;
     scale = slam ? 10000.0f * a.g : a.length / var.k;
-    if (var.froudes.empty()) return;
+    if (var.froudes.empty()) {
+        MSGPUT("Cannot create long term response for $$$$$$$$: its transfer function has no Froude number");
+        MSGFTX(Trim(a.name));
+        MSGUSE(2);
+        status = -1;
+        return;
+    }
     speed = a.speed == 1;
     const std::size_t nfro = speed ? 1 : var.froudes.size();
     nlev = a.table ? 1000 : 10;
@@ -458,7 +482,13 @@ void Run::Go() {
                      : RsLineWithStamp("Long term response", RsTransferStamp(a.name))};
             std::int32_t st = 0;
             RSLTCC("PUT", a.name, type, text, st);
-            if (st != 0) return;
+            if (st != 0) {
+                MSGPUT("Long term response $$$$$$$$ could not be stored");
+                MSGFTX(Trim(a.name));
+                MSGUSE(2);
+                status = -1;
+                return;
+            }
         }
         std::vector<float> qjf;
         for (std::int32_t i = 0; i < nprob; ++i) qjf.push_back(static_cast<float>(lev[i]));

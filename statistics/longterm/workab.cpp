@@ -183,6 +183,11 @@ void CREWOR(std::string_view, std::int32_t& status) {
     std::int32_t st = 0;
     XSGTXT("Name", name, st);
     if (st != 0 && st != -4) return void(status = 1);
+    // The name's own check refuses a name in use; the back end never replaces an analysis either.
+    if (EFEXIS("WAC.NAM", " ", Trim(name))) {
+        lt::Say("Workability analysis named $$$$$$$$ already exists", name, "Nothing is stored.");
+        return void(status = 1);
+    }
     XSGTXT("Descr", text, st);
     if (st != 0 && st != -4 && st != 1) return void(status = 1);
     if (st == 1) text.assign(72, ' ');
@@ -224,19 +229,26 @@ void CREWOR(std::string_view, std::int32_t& status) {
     const std::int32_t ndir = static_cast<std::int32_t>(dirs.size());
     std::vector<std::string> statistics(static_cast<std::size_t>(ndir), std::string(8, ' '));
     std::vector<float> third(static_cast<std::size_t>(ndir), 0.0f);
-    ENVLTS(2, ndir, dirs.data(), run.tolerance, run.g, run.length, statistics.data(), third.data(), st);
-    if (st != 0) return void(status = 1);
+    // A command that fails leaves none of the spectra of its run, and those of an earlier run that
+    // it generated again come back as they were (with `earlier`).
+    RsReplaced earlier("WAV-SPC");
+    ENVLTS(2, ndir, dirs.data(), run.tolerance, run.g, run.length, statistics.data(), third.data(), st, &earlier);
+    if (st != 0) {
+        lt::DeleteGeneratedInCommonData(true);
+        return void(status = 1);
+    }
     WORKAB(name, text, static_cast<std::int32_t>(names.size()), names.data(), allowable.data(), ndir, dirs.data(),
            statistics.data(), third.data(), st);
     if (st != 0) {
         RSDELF(name, "WORK-ANALY", st);   // what the variables before the failing one stored
-        status = 1;
-    } else {
-        RsPutStamps("WAC", name, Stamps(names, statistics));
+        lt::DeleteGeneratedInCommonData(true);
+        return void(status = 1);
     }
+    RsPutStamps("WAC", name, Stamps(names, statistics));
     // The pair spectra of the run go; the per-cell spectra of Torsethaugen pairs stay.
     PCDIRS(kCommonData, st);
     lt::DeleteGenerated(false);
+    earlier.Drop();
 }
 
 }  // namespace quillane

@@ -248,6 +248,12 @@ public:
                const float* tq, std::int32_t grid, float* v);
     // Whether Batch would take grid (it belongs to an expected spectrum's group).
     bool Batches(std::int32_t grid) const { return GroupOf(grid) != nullptr; }
+    // The main directions (degrees) the sea states evaluated next take in turn, without
+    // spreading; none: each direction by itself. When Batch computes a direction's moments it
+    // computes those of the next planned directions not kept yet with them (their transfer
+    // functions read as SEARSP reads them), so that the spectra are read from memory once for
+    // several directions. Which directions are planned changes no value.
+    void Plan(std::vector<float> directions) { planned_ = std::move(directions); }
 
 private:
     struct KeyHash {
@@ -285,7 +291,18 @@ private:
     Group* GroupOf(std::int32_t grid) const;                            // in groups_, or none
     std::size_t grid_words_ = 0, lane_words_ = 0;                       // in grids_ and expected_
     // Batch's work: each direction's values are needed once per group, so they are not kept.
-    std::vector<float> squares_, encountered_words_, factors_, batch_;
+    struct Along {
+        float theta = 0.0f;
+        std::vector<float> squares, factors, batch;
+        int first = 0, last = 0;
+    };
+    std::vector<Along> along_;
+    std::vector<float> planned_, encountered_words_;
+    // Batch's words of the group at theta (heading in radians) under the transfer function's nt
+    // frequencies tw and amplitudes tq, into one's words.
+    void Prepare(const Group& e, const float* w, float froude, float theta, float heading, std::int32_t nt,
+                 const float* tw, const float* tq, Along& one);
+    void Keep(Group& e, std::string_view name, float froude, const Along& one);
 };
 
 // A spectrum of a series of sea states as SEARSP resolved it for one variable without spreading:

@@ -420,6 +420,29 @@ SeaMoments::Group* SeaMoments::GroupOf(std::int32_t grid) const {
     return group == groups_->end() ? nullptr : &*group;
 }
 
+void SeaMoments::Prepare(const Group& e, const float* w, float froude, float theta, float heading, std::int32_t nt,
+                         const float* tw, const float* tq, Along& one) {
+    one.theta = theta;
+    one.squares.resize(static_cast<std::size_t>(e.n));
+    one.batch.resize(7 * e.grids.size());
+    WsResponseSquares(nt, tw, tq, e.n, w, one.squares.data(), one.first, one.last);
+    encountered_words_.assign(w, w + e.n);
+    ENCFRQ(e.n, froude, heading, encountered_words_.data());
+    one.factors.resize(4 * static_cast<std::size_t>(e.n));
+    WsMomentFactors(e.n, w, encountered_words_.data(), one.factors.data());
+}
+
+void SeaMoments::Keep(Group& e, std::string_view name, float froude, const Along& one) {
+    for (Group::Member& m : e.members) {
+        const float* b = one.batch.data() + 7 * static_cast<std::size_t>(m.lane);
+        if (!WsAllFinite(std::span<const float>(b, 4))) continue;
+        if (m.kept == nullptr) m.kept = &Kept(KeyOf(name, froude, 0, 1, m.par, m.grid));
+        std::array<float, 7>& kept = (*m.kept)[std::bit_cast<std::uint32_t>(one.theta)];
+        kept[0] = static_cast<float>(e.n);
+        std::copy(b, b + 6, kept.begin() + 1);
+    }
+}
+
 bool SeaMoments::Batch(std::string_view name, float froude, float theta, float heading, std::int32_t nt,
                        const float* tw, const float* tq, std::int32_t grid, float* v) {
     Group* group = GroupOf(grid);
@@ -432,26 +455,46 @@ bool SeaMoments::Batch(std::string_view name, float froude, float theta, float h
         for (Group::Member& m : e.members) m.kept = nullptr;
     }
     const float* w = grids_[static_cast<std::size_t>(grid)].data();
-    squares_.resize(static_cast<std::size_t>(e.n));
-    batch_.resize(7 * e.grids.size());
-    int first = 0, last = 0;
-    WsResponseSquares(nt, tw, tq, e.n, w, squares_.data(), first, last);
-    encountered_words_.assign(w, w + e.n);
-    ENCFRQ(e.n, froude, heading, encountered_words_.data());
-    factors_.resize(4 * static_cast<std::size_t>(e.n));
-    WsMomentFactors(e.n, w, encountered_words_.data(), factors_.data());
-    WsBatchMoments(e.n, factors_.data(), squares_.data(), first, last, static_cast<int>(e.grids.size()),
-                   e.lanes.data(), batch_.data());
-    const auto words = [&](std::int32_t lane) { return batch_.data() + 7 * static_cast<std::size_t>(lane); };
-    for (Group::Member& m : e.members) {
-        const float* b = words(m.lane);
-        if (!WsAllFinite(std::span<const float>(b, 4))) continue;
-        if (m.kept == nullptr) m.kept = &Kept(KeyOf(name, froude, 0, 1, m.par, m.grid));
-        std::array<float, 7>& kept = (*m.kept)[std::bit_cast<std::uint32_t>(theta)];
-        kept[0] = static_cast<float>(e.n);
-        std::copy(b, b + 6, kept.begin() + 1);
+    along_.resize(1);
+    Prepare(e, w, froude, theta, heading, nt, tw, tq, along_[0]);
+    // The next planned directions whose moments are not kept yet, with their transfer functions.
+    constexpr std::size_t kAlong = 16;
+    const auto at = std::find_if(planned_.begin(), planned_.end(), [theta](float d) {
+        return std::bit_cast<std::uint32_t>(d) == std::bit_cast<std::uint32_t>(theta);
+    });
+    if (at != planned_.end() && !e.members.empty()) {
+        Directions& first = Kept(KeyOf(name, froude, 0, 1, e.members.front().par, e.members.front().grid));
+        static rsp::Transfer t;
+        static std::array<float, kResponseGrid> amplitude;
+        for (auto d = at + 1; d != planned_.end() && along_.size() < kAlong; ++d) {
+            const std::uint32_t bits = std::bit_cast<std::uint32_t>(*d);
+            const bool taken = std::any_of(along_.begin(), along_.end(), [bits](const Along& a) {
+                return std::bit_cast<std::uint32_t>(a.theta) == bits;
+            });
+            if (taken || first.find(bits) != first.end()) continue;
+            if (!TransferAt(this, name, *d, froude, t)) break;   // left to SEARSP, which reports it
+            TFAMPL(t.n, 0, 0, 0, 1, true, t.w.data(), nullptr, t.re.data(), t.im.data(), nullptr, nullptr, 0,
+                   amplitude.data(), nullptr);
+            along_.emplace_back();
+            // The heading as SEARSP makes it of the direction.
+            Prepare(e, w, froude, *d, *d * 0.7853982f / 45.0f, t.n, t.w.data(), amplitude.data(), along_.back());
+        }
     }
-    const float* b = words(static_cast<std::int32_t>(std::find(e.grids.begin(), e.grids.end(), grid) - e.grids.begin()));
+    std::vector<const float*> factors, squares;
+    std::vector<int> firsts, lasts;
+    std::vector<float*> outs;
+    for (Along& a : along_) {
+        factors.push_back(a.factors.data());
+        squares.push_back(a.squares.data());
+        firsts.push_back(a.first);
+        lasts.push_back(a.last);
+        outs.push_back(a.batch.data());
+    }
+    WsBatchMomentsOf(e.n, static_cast<int>(along_.size()), factors.data(), squares.data(), firsts.data(),
+                     lasts.data(), static_cast<int>(e.grids.size()), e.lanes.data(), outs.data());
+    for (const Along& a : along_) Keep(e, name, froude, a);
+    const auto lane = std::find(e.grids.begin(), e.grids.end(), grid) - e.grids.begin();
+    const float* b = along_[0].batch.data() + 7 * static_cast<std::size_t>(lane);
     v[0] = static_cast<float>(e.n);
     std::copy(b, b + 7, v + 1);
     v[8] = 0.0f;
@@ -510,6 +553,17 @@ void STRESP(std::string_view name, std::int32_t ndir, std::int32_t nspec, const 
     }
     std::vector<std::string> stamps = StampsOf({name}, {}, {});
     stamps.insert(stamps.end(), moments->stamps.begin(), moments->stamps.end());
+    // Without spreading each main direction's moments come from its own transfer function: the
+    // directions of the command are computed together.
+    std::vector<float> plan;
+    if (!spread && drift == 0)
+        for (std::int32_t m = 0; m < ndir; ++m)
+            if (EFTOLI(directions[m], lists.dir.data(), n, tol.direction) >= 0) plan.push_back(directions[m]);
+    moments->Plan(std::move(plan));
+    struct Unplan {
+        SeaMoments* moments;
+        ~Unplan() { moments->Plan({}); }
+    } unplan{moments};
     for (std::int32_t m = 0; m < ndir; ++m) {
         const float beta = directions[m];
         if (EFTOLI(beta, lists.dir.data(), n, tol.direction) < 0) continue;

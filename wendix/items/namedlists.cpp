@@ -76,30 +76,27 @@ void remove_name(WdTextList& names, const std::string& name) {
 
 WdDefineListData* list_data(WdMenuItem* list) { return list ? list->Data<WdDefineListData>() : nullptr; }
 
-// The application's count of changes to what the lists show, or none.
-std::optional<std::uint64_t> source_count() {
-    auto count = WdGetProtocolHooks().list_source_count;
-    return count ? std::optional<std::uint64_t>(count()) : std::nullopt;
-}
-
-// A filled list that its source may no longer match: marked by a callback, or its source
-// changed since the fill.
+// A filled list that its source may no longer match: marked by a callback, or what its last
+// fill read changed since.
 bool out_of_date(const WdDefineListData& d) {
     if (d.stale) return true;
-    const std::optional<std::uint64_t> now = source_count();
-    return d.filled && now && *now != d.filled_at;
+    auto moved = WdGetProtocolHooks().list_source_moved;
+    return d.filled && moved && moved(d.source);
 }
 
-// Fills one named list through its fill callback and marks it filled.
+// Fills one named list through its fill callback and marks it filled with what the fill read.
 void fill_one(int kind, WdMenuItem* list) {
+    const WdProtocolHooks& hooks = WdGetProtocolHooks();
     AICLBF();
     WdCbkSetKeys(list);
+    if (hooks.list_fill_begin) hooks.list_fill_begin();
     WdCbkFill(kind, list);
+    const WdListSourceMark mark = hooks.list_fill_end ? hooks.list_fill_end() : WdListSourceMark{};
     WdCbkGetRequests(list);
     if (auto* d = list_data(list)) {
         d->filled = 1;
         d->stale = 0;
-        d->filled_at = source_count().value_or(0);
+        d->source = mark;
     }
 }
 

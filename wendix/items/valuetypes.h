@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "wendix/model/items.h"
+#include "wendix/model/protocol.h"
 
 namespace quillane {
 
@@ -60,7 +61,7 @@ struct WdDefineListData : WdItemData {
     std::vector<WdMenuItem*> users;        // most recent first (list items, NotFromList fields)
     std::int32_t filled = 0;               // 1 once filled by its callback
     std::int32_t stale = 0;                // 1 when a callback touched it since its last fill
-    std::uint64_t filled_at = 0;           // the list source count after its last fill
+    WdListSourceMark source;               // what its last fill read (list_fill_end)
     bool sorted = false;                   // values in name order, as a fill of names leaves them
     WdTextList given;                      // a sorted list's values as its fill gave them
     std::unique_ptr<WdItemData> Clone() const override;
@@ -93,7 +94,7 @@ int WdNamedListTotal(const WdTextList& idents);
 // The values of the lists found in the order of the names; field_type receives the shared
 // value type (Text when they differ); Name values are sorted naturally.
 WdTextList WdNamedListConcat(const WdTextList& idents, int& field_type);
-// A list is stale too when the list source count (protocol hooks) moved since its fill.
+// A list is stale too when what its last fill read moved since (list_source_moved).
 // Fills the lists not filled yet or stale; a current list with kind 0 and an item calls the
 // item's list-changed slot. Then publishes the pending flag changes.
 void WdNamedListFill(int kind, WdMenuItem* item, const WdTextList& idents);
@@ -102,7 +103,7 @@ bool WdNamedListCurrent(WdMenuItem* list);
 // Fills every named list whose Ident is an IfFlag condition and that is not filled yet.
 void WdFillFlagLists();
 // After an item's callback: the item's UpdateList, every list whose Ident holds INT 1 in the
-// buffer and, when the list source count moved, every list with a fill callback become stale; of those, the lists that drive an application flag and the lists
+// buffer and every filled list whose source moved since its fill become stale; of those, the lists that drive an application flag and the lists
 // used by an item of a dialog on the screen are filled again at once, the others when they are
 // next shown or consulted. Then publishes the pending flag changes.
 void WdUpdateLists(int kind, WdMenuItem* item);

@@ -97,6 +97,13 @@ WdProtocolState& WdProtocol();
 
 // What the protocol asks of the layers above it (front ends, line mode, journal, lists, help).
 // Installed at start-up; an empty hook does nothing (or answers no / 0).
+// What one fill of a named list read, as the application marks it (see list_fill_end).
+struct WdListSourceMark {
+    std::uint64_t at = 0;
+    std::uint64_t parts = 0;
+    std::int32_t where = 0;
+};
+
 struct WdProtocolHooks {
     void (*end_program)() = nullptr;                 // WdEndProgram; default: exit(0)
     void (*quit_program)() = nullptr;                // WdQuitProgram; default: end_program
@@ -111,9 +118,13 @@ struct WdProtocolHooks {
     void (*refresh_touched_lists)(WdMenuItem* item) = nullptr;
     // Whether a dialog is on the screen (installed by the window front end; none: no dialog is).
     bool (*dialog_shown)(WdMenuItem* dialog) = nullptr;
-    // A count that moves whenever what the named lists show may have changed (the application's
-    // store of objects); none: only a callback's UpdateList and the lists it marks go stale.
-    std::uint64_t (*list_source_count)() = nullptr;
+    // What a named list's fill read of the application's store of objects: list_fill_begin just
+    // before the fill, list_fill_end just after it gives the fill's mark, list_source_moved tells
+    // whether what a fill of that mark read may have changed since. None: only a callback's
+    // UpdateList and the lists it marks go stale.
+    void (*list_fill_begin)() = nullptr;
+    WdListSourceMark (*list_fill_end)() = nullptr;
+    bool (*list_source_moved)(const WdListSourceMark& mark) = nullptr;
     // Line mode.
     bool (*tty_on_stack)(WdMenuItem* dialog) = nullptr;
     bool (*tty_reaches)(WdMenuItem* item) = nullptr; // line mode can reach the item itself

@@ -237,5 +237,74 @@ TEST_F(RecordTest, MisuseIsFatal) {
     }
 }
 
+// A reader that watched what it read learns of what may change it: a store into a directory it
+// made current or into the part set aside that it read, another directory current, that
+// directory closed; a store into a directory or part it did not read leaves it as it was.
+TEST_F(RecordTest, AWatchedReadMovesOnlyWithWhatItRead) {
+    Start();
+    std::int32_t t[3] = {}, status = -99;
+    for (std::int32_t d : {1, 2}) {
+        std::string name = "Scratch";
+        std::int32_t mxtab = 8, mxfld = 16, msdir = 16 * JLNPAG;
+        DSDIRO(0, d, JNEWRW, 0, JCOMON, name, mxtab, mxfld, msdir, status);
+        ASSERT_EQ(status, 0);
+        DSTAB(t[d], "T", JINIT, "");
+    }
+    auto in = [&](std::int32_t d) { DSDIRC(0, d, status); };
+    auto add = [&](std::int32_t d) {
+        in(d);
+        std::int32_t a = 0;
+        DSRECN(t[d], a, status);
+        ASSERT_EQ(status, 0);
+    };
+    auto watched = [&](std::int32_t current, std::int32_t also) {
+        in(current);
+        DsWatchBegin();
+        std::int32_t n = 0;
+        DSNREC(t[current], n);
+        if (also) {
+            in(also);
+            in(current);
+        }
+        return DsWatchEnd();
+    };
+    DsReadMark only1 = watched(1, 0), both = watched(1, 2);
+    EXPECT_FALSE(DsChangedSince(only1));
+    add(2);
+    in(1);
+    EXPECT_FALSE(DsChangedSince(only1)) << "a store into directory 2 only";
+    EXPECT_TRUE(DsChangedSince(both));
+    only1 = watched(1, 0);
+    in(2);
+    EXPECT_TRUE(DsChangedSince(only1)) << "another directory current";
+    in(1);
+    EXPECT_FALSE(DsChangedSince(only1));
+    add(1);
+    EXPECT_TRUE(DsChangedSince(only1));
+    // Stores into the part set aside count for the part, not for its directory.
+    only1 = watched(1, 0);
+    DsWatchBegin();
+    DsSetAside(true);
+    DsSetAside(false);
+    const DsReadMark part = DsWatchEnd();
+    DsSetAside(true);
+    add(1);
+    DsSetAside(false);
+    EXPECT_FALSE(DsChangedSince(only1)) << "a store into the part set aside";
+    EXPECT_TRUE(DsChangedSince(part));
+    // A watch inside another counts for it too.
+    in(1);
+    DsWatchBegin();
+    const DsReadMark inner = watched(2, 0);
+    in(1);
+    const DsReadMark outer = DsWatchEnd();
+    EXPECT_EQ(outer.slots & inner.slots, inner.slots);
+    both = watched(1, 2);
+    std::int32_t unit = 0, number = 2;
+    DSDIRS(unit, number, 3, status);
+    in(1);
+    EXPECT_TRUE(DsChangedSince(both)) << "directory 2 closed";
+}
+
 }  // namespace
 }  // namespace quillane::dstest

@@ -16,6 +16,7 @@
 #include "database/dalib/dalib.h"
 #include "database/ds/ds.h"
 #include "eflib/builtin/builtin.h"
+#include "eflib/eflib.h"
 #include "interface_file/storage/storage.h"
 #include "interface_file/toolkit/toolkit.h"
 #include "kestra/kestra.h"
@@ -24,6 +25,7 @@
 #include "shell/callbacks/callbacks.h"
 #include "shell/results/tests/model_fixture.h"
 #include "wendix/model/bridge.h"
+#include "wendix/model/protocol.h"
 #include "wendix/services/sysserv.h"
 
 namespace quillane::shelltest {
@@ -340,6 +342,50 @@ std::vector<float> FroudeList() {
     XSGRVC("FroudeList", v.data(), 20, n, st);
     v.resize(st == 0 ? static_cast<std::size_t>(n) : 0);
     return v;
+}
+
+// A named list is read again once what its fill read may have changed: a settings store moves
+// the Froude numbers, whose fill reads their tolerance (also when the read came from the
+// settings' cache), and not the SN curves; so does another data set made current, and a store
+// into a data set neither fill read moves neither.
+TEST_F(Session, AListIsReadAgainOnceWhatItsFillReadMayHaveChanged) {
+    ASSERT_EQ(Start("New"), 0);
+    DataSet("BODY1", 2);
+    DataSet("BODY2", 3);
+    MakeCurrent(2);
+    Transfer("MOVING", {0.2f, 0.1f});
+    const WdProtocolHooks& hooks = WdGetProtocolHooks();
+    ASSERT_TRUE(hooks.list_fill_begin && hooks.list_fill_end && hooks.list_source_moved);
+    const auto fill = [&](void (*callback)(std::string_view, std::int32_t&), const char* action) {
+        std::int32_t status = -1;
+        hooks.list_fill_begin();
+        callback(action, status);
+        EXPECT_EQ(status, 0) << action;
+        return hooks.list_fill_end();
+    };
+    const auto moved = [&](const WdListSourceMark& mark) { return hooks.list_source_moved(mark); };
+    WdListSourceMark sn = fill(EFCLST, "SNCurve+Fil"), fr = fill(PCLSTF, "Froude+Fil");
+    EXPECT_FALSE(moved(sn));
+    EXPECT_FALSE(moved(fr));
+
+    DACHTC("DISPLAY ID Absc", "Frequency");
+    EXPECT_FALSE(moved(sn)) << "a settings store";
+    EXPECT_TRUE(moved(fr)) << "a settings store";
+    fr = fill(PCLSTF, "Froude+Fil");
+    fr = fill(PCLSTF, "Froude+Fil");   // the tolerance now from the settings' cache
+    DACHRC("TOLER FROUDE", 0.5f);
+    EXPECT_TRUE(moved(fr)) << "the tolerance changed";
+    fr = fill(PCLSTF, "Froude+Fil");
+
+    MakeCurrent(3);
+    EXPECT_TRUE(moved(fr)) << "another data set current";
+    Transfer("FASTER", {0.3f});
+    MakeCurrent(2);
+    EXPECT_FALSE(moved(fr)) << "a store into the data set not read";
+    EXPECT_FALSE(moved(sn)) << "a store into the data set not read";
+    Transfer("FASTER", {0.3f});
+    EXPECT_TRUE(moved(fr)) << "a store into the data set read";
+    End();
 }
 
 TEST_F(Session, FroudeNumbersOfTheCurrentDataSet) {

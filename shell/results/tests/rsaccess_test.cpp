@@ -66,6 +66,18 @@ protected:
         RSTRDP(name, dir, fr, count, f.data(), re.data(), im.data(), status);
         return status;
     }
+    // Writes the second entry of the name's direction list in place, as another writer would;
+    // the name's table and record for a later delete.
+    static void OverwriteSecondDirection(const char* name, float degrees, std::int32_t& nam_tab, std::int32_t& rec) {
+        std::int32_t nam = 0, dir_tab = 0, dir = 0, kind = 0, status = 0, ix = 0;
+        DSFLID("TRC.NAM", nam_tab, nam, kind, status);
+        DSFLID("TRC.DIR", dir_tab, dir, kind, status);
+        DSFNDC(nam_tab, nam, name, ix, rec);
+        if (rec <= 0) return;
+        float radians = degrees * 0.017453292f;
+        std::int32_t one = 1;
+        DEDYAR(JPUT, dir_tab, rec, dir, 2, one, &radians);
+    }
     struct Got {
         std::int32_t status = -9, count = -9;
         float first_real = 0.0f;
@@ -163,14 +175,9 @@ TEST_F(Access, AWriteBetweenTwoFetchesIsSeenByTheSecond) {
     ASSERT_EQ(PutTrc("HEAVE", 30.0f, 0.0f, 5, 20.0f), 0);
     EXPECT_EQ(GetTrc("HEAVE", 30.0f, 0.0f).first_real, 20.0f);
 
-    std::int32_t nam_tab = 0, nam = 0, dir_tab = 0, dir = 0, kind = 0, status = 0, ix = 0, rec = -1;
-    DSFLID("TRC.NAM", nam_tab, nam, kind, status);
-    DSFLID("TRC.DIR", dir_tab, dir, kind, status);
-    DSFNDC(nam_tab, nam, "HEAVE   ", ix, rec);
+    std::int32_t nam_tab = 0, rec = -1;
+    OverwriteSecondDirection("HEAVE   ", 60.0f, nam_tab, rec);
     ASSERT_GT(rec, 0);
-    float sixty = 60.0f * 0.017453292f;
-    std::int32_t one = 1;
-    DEDYAR(JPUT, dir_tab, rec, dir, 2, one, &sixty);
     EXPECT_EQ(GetTrc("HEAVE", 30.0f, 0.0f).status, -1);
     EXPECT_EQ(GetTrc("HEAVE", 60.0f, 0.0f).first_real, 20.0f);
 
@@ -221,6 +228,52 @@ TEST_F(Access, AListAndTheFetchesAfterItShareTheIndex) {
     ASSERT_EQ(PutTrc("HEAVE", 60.0f, 0.0f, 5, 30.0f), 0);
     EXPECT_EQ(GetTrc("HEAVE", 60.0f, 0.0f).first_real, 30.0f);
     EXPECT_EQ(list("HEAVE"), (std::vector<float>{0.0f, 30.0f, 60.0f, 0.0f, 0.1f}));
+    Taken();
+}
+
+// Stores that go from variable to variable (as an import stores each heading's) find each
+// variable's pairs, the ones they appended among them, until something else writes: a direction
+// overwritten in place between two stores, and a name deleted and created again, are seen by the
+// next store.
+TEST_F(Access, StoresOverSeveralVariablesSeeEveryOtherWrite) {
+    const auto list = [](const char* name) {
+        std::vector<float> dirs(360), frs(360);
+        std::int32_t nd = 0, nf = 0, status = -9;
+        RSTRCL(name, nd, dirs, nf, frs, status);
+        EXPECT_EQ(status, 0);
+        dirs.resize(static_cast<std::size_t>(std::max(nd, 0)));
+        return dirs;
+    };
+    NewTrc("HEAVE");
+    NewTrc("ROLL");
+    for (const float dir : {0.0f, 30.0f, 0.0f, 30.0f, 30.0f}) {
+        ASSERT_EQ(PutTrc("HEAVE", dir, 0.0f, 5, 10.0f + dir), 0);
+        ASSERT_EQ(PutTrc("ROLL", dir, 0.0f, 5, 70.0f + dir), 0);
+    }
+    EXPECT_EQ(list("HEAVE"), (std::vector<float>{0.0f, 30.0f}));
+    EXPECT_EQ(list("ROLL"), (std::vector<float>{0.0f, 30.0f}));
+    ASSERT_EQ(PutTrc("HEAVE", 30.0f, 0.0f, 5, 99.0f), 0);
+    EXPECT_EQ(GetTrc("HEAVE", 30.0f, 0.0f).first_real, 99.0f);
+
+    std::int32_t nam_tab = 0, rec = -1;
+    OverwriteSecondDirection("HEAVE   ", 60.0f, nam_tab, rec);
+    ASSERT_GT(rec, 0);
+    ASSERT_EQ(PutTrc("HEAVE", 60.0f, 0.0f, 5, 60.0f), 0);
+    ASSERT_EQ(PutTrc("ROLL", 30.0f, 0.0f, 5, 80.0f), 0);
+    EXPECT_EQ(list("HEAVE"), (std::vector<float>{0.0f, 60.0f}));
+    EXPECT_EQ(list("ROLL"), (std::vector<float>{0.0f, 30.0f}));
+    EXPECT_EQ(GetTrc("HEAVE", 60.0f, 0.0f).first_real, 60.0f);
+
+    ASSERT_EQ(PutTrc("ROLL", 0.0f, 0.0f, 5, 90.0f), 0);
+    DSDELR(nam_tab, rec);
+    NewTrc("HEAVE");
+    ASSERT_EQ(PutTrc("HEAVE", 45.0f, 0.0f, 5, 50.0f), 0);
+    ASSERT_EQ(PutTrc("ROLL", 45.0f, 0.0f, 5, 95.0f), 0);
+    EXPECT_EQ(list("HEAVE"), (std::vector<float>{45.0f}));
+    EXPECT_EQ(list("ROLL"), (std::vector<float>{0.0f, 30.0f, 45.0f}));
+    EXPECT_EQ(GetTrc("HEAVE", 0.0f, 0.0f).status, -1);
+    EXPECT_EQ(GetTrc("HEAVE", 45.0f, 0.0f).first_real, 50.0f);
+    EXPECT_EQ(GetTrc("ROLL", 0.0f, 0.0f).first_real, 90.0f);
     Taken();
 }
 

@@ -432,6 +432,26 @@ TEST_F(Workability, ALevelEqualToTheResponseIsWorkable) {
     EXPECT_TRUE(ToldAny(Told(), "Response variable HEAVE    is analysed"));
 }
 
+// The back end refuses a name in use before anything is read, so a run that fails cannot take the
+// analysis of that name with it.
+TEST_F(Workability, ANameInUseIsRefusedAndTheAnalysisKept) {
+    SetUpSea();
+    ASSERT_EQ(Back("W1", {"HEAVE"}, {1.0f}, {0, 90}), 0);
+    float allowable = 0;
+    std::int32_t st = -9;
+    const std::vector<float> before = Stored("W1", "HEAVE", allowable, st);
+    ASSERT_EQ(st, 0);
+    Told();
+    EXPECT_EQ(Back("W1", {"ROLL"}, {0.5f}, {0}), 1);
+    const Lines told = Told();
+    EXPECT_TRUE(ToldAny(told, "Workability analysis named W1       already exists")) << ::testing::PrintToString(told);
+    EXPECT_FALSE(ToldAny(told, "Establishing environmental data"));
+    EXPECT_EQ(Stored("W1", "HEAVE", allowable, st), before);
+    EXPECT_EQ(allowable, 1.0f);
+    Stored("W1", "ROLL", allowable, st);
+    EXPECT_NE(st, 0);
+}
+
 TEST_F(Workability, TheCombinationNeverExceedsTheSmallestSingleWorkability) {
     SetUpSea();
     ASSERT_EQ(Back("W2", {"HEAVE", "ROLL"}, {1.0f, 0.9f}, {0, 90}), 0);

@@ -27,6 +27,38 @@ protected:
         RSLTDG(name, dir, froude, s.count, s.qjf, s.xdm, s.npar, s.par, s.status);
         return s;
     }
+    // Everything stored for the long-term response of the name, as text: type, texts, the lists
+    // of directions and Froude numbers, and each record's levels and parameters.
+    static std::string Snapshot(const char* name) {
+        std::string type(16, ' '), text[3] = {Pad("", 72), Pad("", 72), Pad("", 72)}, out;
+        std::int32_t st = -9;
+        RSLTCC("GET", name, type, text, st);
+        if (st != 0) return "none";
+        out = type + "|" + text[0] + "|" + text[1] + "|" + text[2] + "\n";
+        std::vector<float> dirs(400), froudes(100);
+        std::int32_t nd = 0, nf = 0;
+        RSLTCL(name, nd, dirs, nf, froudes, st);
+        for (std::int32_t f = 0; f < nf; ++f)
+            for (std::int32_t d = 0; d < nd; ++d) {
+                const LtdRecord r =
+                    Record(name, dirs[static_cast<std::size_t>(d)], froudes[static_cast<std::size_t>(f)]);
+                out += ::testing::PrintToString(std::vector<float>{dirs[static_cast<std::size_t>(d)],
+                                                                   froudes[static_cast<std::size_t>(f)]}) +
+                    ::testing::PrintToString(std::vector<float>(r.qjf, r.qjf + r.count)) +
+                    ::testing::PrintToString(std::vector<float>(r.xdm, r.xdm + r.count)) +
+                    ::testing::PrintToString(std::vector<float>(r.par, r.par + r.npar)) + "\n";
+            }
+        return out;
+    }
+    static void Retype(const char* name, const char* type) {
+        std::string t = Pad(type, 16), text[3] = {Pad("", 72), Pad("", 72), Pad("", 72)};
+        std::int32_t cpx = 1, st = 0;
+        float depth = 0.0f;
+        RSTRCC("GET", name, t, text, cpx, depth, st);
+        t = Pad(type, 16);
+        RSTRCC("PUT", name, t, text, cpx, depth, st);
+        ASSERT_EQ(st, 0);
+    }
     static std::int32_t Back(const char* action, const char* kind, const std::vector<float>& dirs,
                              const std::vector<std::string>& names) {
         Text("LTRTyp", kind);
@@ -259,6 +291,90 @@ TEST_F(LtRun, CreateWithTheWeibullFit) {
     EXPECT_FALSE(AnyGenerated());
 }
 
+// A CHANGE of several long-term responses that fails part-way (the variable failing first, in the
+// middle, last, or alone) leaves every named response as it was: its texts, its lists and every
+// record's numbers; it says why and fails. The same command that succeeds replaces them.
+TEST_F(LtRun, AChangeThatFailsPartWayLeavesEveryNamedResponseAsItWas) {
+    TwoDirections();
+    std::vector<float> dirs;
+    for (int d = 0; d <= 180; d += 30) dirs.push_back(static_cast<float>(d));
+    Transfer("PITCH", dirs, {0.0f, 0.1f}, Ramp(0.1f, 2.0f, 40), Unit);
+    Transfer("ROLL", dirs, {0.0f, 0.1f}, Ramp(0.1f, 2.0f, 40), [](float, float, float) {
+        return std::pair<float, float>{0.5f, 0.25f};
+    });
+    const std::vector<std::string> all = {"HEAVE", "PITCH", "ROLL"};
+    ASSERT_EQ(Back("Cre+LTR+Acc", "Response Variable", {0, 90}, all), 0);
+    std::vector<std::string> before;
+    for (const std::string& n : all) before.push_back(Snapshot(n.c_str()));
+    const struct {
+        std::vector<std::string> names;
+        const char* failing;   // made a drift force for the command
+    } cases[] = {
+        {all, "HEAVE"},
+        {all, "PITCH"},
+        {all, "ROLL"},
+        {{"PITCH"}, "PITCH"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing);
+        Told();
+        Retype(c.failing, "DRIFT-FORCE");
+        EXPECT_EQ(Back("Cha+LTR+Acc", "Response Variable", {0}, c.names), 1);
+        Retype(c.failing, "BODY-MOTION");
+        const Lines told = Told();
+        EXPECT_TRUE(ToldAny(told, "Cannot create long term response for drift forces"))
+            << ::testing::PrintToString(told);
+        EXPECT_TRUE(ToldAny(told, "Nothing is changed.")) << ::testing::PrintToString(told);
+        for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(Snapshot(all[i].c_str()), before[i]) << all[i];
+        EXPECT_FALSE(AnyGenerated());
+    }
+    // A setting the run cannot do without fails the first variable: the same.
+    const std::int32_t none[10] = {}, levels[10] = {2, 4, 6, 8, 10};
+    std::int32_t st = 0;
+    DAPUIA("L_T_PROBABILITY", 10, none, 1, st);
+    EXPECT_EQ(Back("Cha+LTR+Acc", "Response Variable", {0}, all), 1);
+    DAPUIA("L_T_PROBABILITY", 10, levels, 1, st);
+    for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(Snapshot(all[i].c_str()), before[i]) << all[i];
+    // The command that succeeds replaces every one: direction 90 is gone.
+    EXPECT_EQ(Back("Cha+LTR+Acc", "Response Variable", {0}, all), 0);
+    for (const std::string& n : all) {
+        EXPECT_EQ(Record(n.c_str(), 0, 0).status, 0) << n;
+        EXPECT_NE(Record(n.c_str(), 90, 0).status, 0) << n;
+    }
+    // Nothing set aside is left behind.
+    std::int32_t count = 0;
+    RSNAMN("LTC.NAM", " ", count);
+    EXPECT_EQ(count, 3);
+}
+
+// A failure met in a direction's distribution (a short-term or long-term switch its routines do
+// not know) fails the run with the routine's reason, the variable and the direction named.
+TEST_F(LtRun, AFailureInTheDistributionFailsTheRun) {
+    TwoDirections();
+    const struct {
+        std::int32_t LtDirection::*field;
+        const char* told;
+    } cases[] = {
+        {&LtDirection::iswstd, "UNKNOWN SHORT TERM DISTRIBUTION AS"},
+        {&LtDirection::iswltd, "ERROR IN INPUT TO S/R CHCKPR: ISWLTD ="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        ASSERT_EQ(Env({0, 90}), 0);
+        LTENV().dir[1].*c.field = 7;
+        Told();
+        const float dirs[2] = {0.0f, 90.0f};
+        std::int32_t st = -9;
+        LTRESP("HEAVE", 2, 0, 0, 1025.0f, 9.81f, 1.0f, 0.0f, dirs, 0.0f, 0.0f, st);
+        EXPECT_EQ(st, -1);
+        const Lines told = Told();
+        EXPECT_TRUE(ToldAny(told, c.told)) << ::testing::PrintToString(told);
+        EXPECT_TRUE(ToldAny(told, "Cannot calculate long term response for HEAVE    at wave direction   90.000"))
+            << ::testing::PrintToString(told);
+        RSDELF("HEAVE", "RESPONSE", st);
+    }
+}
+
 // The sea states of one pair spectrum share their statistics only under the same spreading
 // function: a pair whose cells alternate between long-crested and spread seas gets both.
 TEST_F(LtRun, SeaStatesOfOnePairShareStatisticsByTheirSpreading) {
@@ -432,6 +548,14 @@ TEST_F(LtRun, SlammingThroughTheBackEnd) {
     CRELTR("Cre+LTR+Acc", st);
     EXPECT_EQ(st, 1);
     EXPECT_TRUE(ToldAny(Told(), "Long term slamming already exist in P1"));
+    // A CHANGE that fails keeps the slamming as it was.
+    const std::string before = Snapshot("P1");
+    DAPUIA("L_T_PROBABILITY", 10, none, 1, st);
+    CRELTR("Cha+LTR+Acc", st);
+    EXPECT_EQ(st, 1);
+    EXPECT_TRUE(ToldAny(Told(), "Nothing is changed."));
+    EXPECT_EQ(Snapshot("P1"), before);
+    DAPUIA("L_T_PROBABILITY", 10, levels, 1, st);
 }
 
 }  // namespace

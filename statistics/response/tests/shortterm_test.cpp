@@ -1,6 +1,7 @@
 // Short-term response of one sea state with and without spreading, the short-term response
 // curves, speed reduction, and the CREATE back ends of response spectra and short-term
 // responses driven through their dialog values.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -123,8 +124,11 @@ TEST_F(ShortTerm, KeptMomentsServeEveryMainDirection) {
 // The curves over a series of spectra, for several main directions and two Froude numbers, hold
 // word for word the sea states computed one at a time: a spectrum resolved at the first main
 // direction is found again at the next ones, and at the other Froude number, with its own
-// moments.
-TEST_F(ShortTerm, CurvesOverASeriesAreTheSeaStatesOneAtATime) {
+// moments; the directions computed together are each the direction alone, also for more
+// directions than go together at once, a direction named twice and one the variable lacks.
+class ShortTermSeries : public ShortTerm, public ::testing::WithParamInterface<std::vector<float>> {};
+TEST_P(ShortTermSeries, CurvesOverASeriesAreTheSeaStatesOneAtATime) {
+    SetReal("CHAR LENGTH", 100.0f);   // the frequencies of encounter differ by direction
     Transfer("HEAVE", half_, {0.0f, 0.2f}, Ramp(0.3f, 2.0f, 9), [](float d, float fr, float w) {
         return std::pair{(1.0f + d / 90.0f + 3.0f * fr) / (1.0f + w * w), 0.1f * w};
     });
@@ -136,14 +140,16 @@ TEST_F(ShortTerm, CurvesOverASeriesAreTheSeaStatesOneAtATime) {
         names.push_back("SER" + std::to_string(k + 1));
         Function(names.back().c_str(), "WAV-SPC-JONSWAP", {21.0f, 2.0f, 6.0f + static_cast<float>(k)}, w, s);
     }
-    const std::vector<float> mains = {30.0f, 90.0f, 150.0f};
+    const std::vector<float> mains = GetParam();
     std::int32_t status = -9;
+    SeaMoments kept;
     STRESP("HEAVE", static_cast<std::int32_t>(mains.size()), static_cast<std::int32_t>(names.size()), mains.data(),
-           names.data(), "NONE", status);
+           names.data(), "NONE", status, &kept);
     ASSERT_EQ(status, 0);
     int curve = 0;
     for (float main : mains)
         for (float froude : {0.0f, 0.2f}) {
+            if (std::find(half_.begin(), half_.end(), main) == half_.end()) break;   // no curve
             char label[9];
             std::snprintf(label, sizeof label, "ISR%5d", ++curve);
             SCOPED_TRACE(label);
@@ -154,11 +160,20 @@ TEST_F(ShortTerm, CurvesOverASeriesAreTheSeaStatesOneAtATime) {
                 ASSERT_EQ(alone.status, 0);
                 EXPECT_EQ(r.w[k], alone.par3);
                 EXPECT_EQ(std::bit_cast<std::uint32_t>(r.s[k]), std::bit_cast<std::uint32_t>(alone.hs)) << k;
+                // What the run kept for later sea states (the zero-upcrossing period too).
+                const State again = Sea("HEAVE", main, froude, half_, names[k].c_str(), "NONE", 0, &kept);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(again.tz), std::bit_cast<std::uint32_t>(alone.tz)) << k;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(again.hs), std::bit_cast<std::uint32_t>(alone.hs)) << k;
             }
         }
     EXPECT_NE(Stored("ISR    1").s, Stored("ISR    2").s);   // the Froude numbers give other curves
     EXPECT_NE(Stored("ISR    1").s, Stored("ISR    3").s);   // and so do the main directions
 }
+INSTANTIATE_TEST_SUITE_P(Directions, ShortTermSeries,
+                         ::testing::Values(std::vector<float>{30.0f, 90.0f, 150.0f},
+                                           std::vector<float>{0.0f, 15.0f, 30.0f, 45.0f, 60.0f, 75.0f, 90.0f, 105.0f,
+                                                              120.0f, 135.0f, 150.0f, 165.0f, 180.0f, 90.0f, 15.0f,
+                                                              165.0f, 180.0f, 37.0f}));
 
 // Moments computed together for the expected spectra are those computed one spectrum at a time,
 // word for word, for every contributing direction: more spectra than a block of lanes, a zero

@@ -302,7 +302,8 @@ TEST_F(ValueTypes, AMovedSourceCountMakesEveryFilledListStale) {
                   "FILLSTATS", 1);
     WdCbkRegistry(WdRoutine(+[](std::string_view, std::int32_t& s) { ListSource::put("Scats"); s = 0; }),
                   "FILLSCATS", 1);
-    WdGetProtocolHooks().list_source_count = +[] { return count; };
+    WdGetProtocolHooks().list_fill_end = +[] { return WdListSourceMark{count}; };
+    WdGetProtocolHooks().list_source_moved = +[](const WdListSourceMark& m) { return m.at != count; };
     ListSource::values("Stats") = {"ZEV-NA"};
     ListSource::values("Scats") = {"ZEV-NA"};
     WdMenuItem* stats = named_list("Stats", WD_FT_NAME, "FILLSTATS");
@@ -336,7 +337,72 @@ TEST_F(ValueTypes, AMovedSourceCountMakesEveryFilledListStale) {
     WdNamedListFill(1, nullptr, {"Stats"});
     EXPECT_EQ(WdNamedListValues(stats), (WdTextList{"ZEV-NA"}));
     EXPECT_TRUE(WdItemIsActive(button));
-    WdGetProtocolHooks().list_source_count = nullptr;
+    WdGetProtocolHooks().list_fill_end = nullptr;
+    WdGetProtocolHooks().list_source_moved = nullptr;
+}
+
+// Two sources of lists, 0 and 1: the change count, each source's count at its last store, what
+// the fill under way read, the fills of the list of each.
+struct TwoSources {
+    static inline std::uint64_t changes = 0, stamp[2] = {0, 0}, read = 0;
+    static inline int fills[2] = {0, 0};
+    static constexpr const char* kLists[2] = {"Specs", "Curves"};
+    template <int K>
+    static void fill(std::string_view, std::int32_t& s) {
+        ++fills[K];
+        read |= 1u << K;
+        ListSource::put(kLists[K]);
+        s = 0;
+    }
+};
+
+// Each list keeps the mark of what its own fill read: a store into what one list was filled from
+// reads that list again, after the command for a flag list, when consulted for another, and
+// leaves a list filled from something else as it was.
+TEST_F(ValueTypes, AListIsFilledAgainOnlyWhenWhatItsFillReadMoved) {
+    using T = TwoSources;
+    T::changes = T::stamp[0] = T::stamp[1] = T::read = 0;
+    T::fills[0] = T::fills[1] = 0;
+    auto& fills = T::fills;
+    const auto store = [](int source) { T::stamp[source] = ++T::changes; };
+    WdCbkRegistry(WdRoutine(&T::fill<0>), "FILLSPECS", 1);
+    WdCbkRegistry(WdRoutine(&T::fill<1>), "FILLCURVES", 1);
+    WdProtocolHooks& hooks = WdGetProtocolHooks();
+    hooks.list_fill_begin = +[] { T::read = 0; };
+    hooks.list_fill_end = +[] { return WdListSourceMark{T::changes, T::read}; };
+    hooks.list_source_moved = +[](const WdListSourceMark& m) {
+        for (int k = 0; k < 2; ++k)
+            if ((m.parts >> k & 1) && T::stamp[k] > m.at) return true;
+        return false;
+    };
+    ListSource::values("Specs") = {"S1"};
+    ListSource::values("Curves") = {"C1"};
+    WdMenuItem* specs = named_list("Specs", WD_FT_NAME, "FILLSPECS");
+    named_list("Curves", WD_FT_NAME, "FILLCURVES");
+    WdMenuItem* button = WdMenuItemNew(dialog, WD_IT_PUSHBUTTON, 0);
+    WdMenuItemSetAttrib(button, WD_A_IFFLAG, WdAttrValue::List({"Curves"}));
+    WdFillFlagLists();
+    WdNamedListFill(1, nullptr, {"Specs"});
+    ASSERT_EQ(fills[0], 1);
+    ASSERT_EQ(fills[1], 1);
+    const struct {
+        int source;           // stored into before the command ends; -1 none
+        int specs, curves;    // fills after the command, and after consulting "Specs"
+    } steps[] = {{-1, 1, 1}, {1, 1, 2}, {0, 2, 2}, {-1, 2, 2}, {1, 2, 3}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.source);
+        if (step.source >= 0) store(step.source);
+        AICLBF();
+        WdUpdateLists(1, nullptr);
+        EXPECT_EQ(fills[1], step.curves) << "the flag list, at once";
+        EXPECT_EQ(fills[0], step.specs - (step.source == 0)) << "the other, only when consulted";
+        WdNamedListFill(1, nullptr, {"Specs"});
+        EXPECT_EQ(fills[0], step.specs);
+        EXPECT_TRUE(WdNamedListCurrent(specs));
+    }
+    hooks.list_fill_begin = nullptr;
+    hooks.list_fill_end = nullptr;
+    hooks.list_source_moved = nullptr;
 }
 
 // A list of names read again keeps name order for its users, whether its names came back the

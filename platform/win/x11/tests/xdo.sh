@@ -231,12 +231,13 @@ point() {
 # click X Y: a left click at a screen point, and time for the program to take it.
 click() { point "$1" "$2"; xdotool click 1; sleep 0.3; }
 
-# start_program PROGRAM: starts the program in $w/home with its record in $w/snap (standard output
-# and error in $w/program.out and .err) and waits for the start-up dialog; sets $pid. False (with
-# a note in the result) when the dialog did not come within 20 s.
+# start_program PROGRAM [ARGUMENT...]: starts the program (with the arguments) in $w/home with its
+# record in $w/snap (standard output and error in $w/program.out and .err) and waits for the
+# start-up dialog; sets $pid. False (with a note in the result) when the dialog did not come
+# within 20 s.
 start_program() {
   cd "$w/home" || return 1
-  HOME="$w/home" QUILLANE_X11_SNAPSHOT="$w/snap" "$1" > "$w/program.out" 2> "$w/program.err" < /dev/null &
+  HOME="$w/home" QUILLANE_X11_SNAPSHOT="$w/snap" "$@" > "$w/program.out" 2> "$w/program.err" < /dev/null &
   pid=$!
   if ! await '[ -f "$rec" ] && grep -q "Prefix" "$rec" && [ "$(grep -c "^window" "$rec")" -ge 2 ]'; then
     say "no start-up dialog"
