@@ -128,6 +128,12 @@ std::string RsObjectStamp(RsObject object, std::string_view name);
 std::string RsStampLine(RsObject object, std::string_view name);
 // Replaces the lines the result keeps (empty lines left out; none: the result keeps none).
 void RsPutStamps(std::string_view table, std::string_view name, const std::vector<std::string>& lines);
+// The lines a result keeps of those given (empty ones and repeats left out): they themselves,
+// or, for many, the one line that finds them in an entry of their own, shared by every result of
+// the same lines (stored now when it is not yet). What RsPutStamps keeps; a caller that stores
+// many results of the same lines (or of the same many lines and a few of their own) makes them
+// once and hands them on with the others.
+std::vector<std::string> RsCompactStamps(const std::vector<std::string>& lines);
 void RsDeleteStamps(std::string_view table, std::string_view name);
 // The objects a result was made from that have changed (or been recreated otherwise) or gone
 // since, in the order kept; none for a result that keeps no stamps (one of an older file).
@@ -138,6 +144,8 @@ struct RsStaleObject {
     bool gone = false;
 };
 std::vector<RsStaleObject> RsStaleObjects(std::string_view table, std::string_view name);
+// Forgets the stamps of objects read (RsResetForTests).
+void RsForgetStampsForTests();
 // The warning that an object a result was made from has gone or changed since: the result's
 // values are those of the object as it was; verb and command make them again. result names the
 // result ("response spectrum 3"), values what it holds ("moments"), verb and command the command

@@ -190,5 +190,8 @@ void SwitchDirectory(std::int32_t directory) {
 }  // namespace quillane::rs
 
 namespace quillane {
-void RsResetForTests() { rs::ForgetHandles(); }
+void RsResetForTests() {
+    rs::ForgetHandles();
+    RsForgetStampsForTests();
+}
 }  // namespace quillane

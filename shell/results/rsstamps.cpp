@@ -6,11 +6,14 @@
 #include <cctype>
 #include <cctype>
 #include <cstdio>
-#include <string>
+#include <map>
+#include <tuple>
 #include <unordered_set>
+#include <string>
 #include <vector>
 
 #include "database/dalib/dalib.h"
+#include "database/ds/ds.h"
 #include "eflib/eflib.h"
 #include "shell/results/directory.h"
 #include "shell/results/results.h"
@@ -73,23 +76,18 @@ std::string RsStampLine(RsObject object, std::string_view name) {
     return line;
 }
 
-void RsPutStamps(std::string_view table, std::string_view name, const std::vector<std::string>& lines) {
-    const std::string key = Key(table, name);
-    DADLTA(key);
-    std::vector<std::string> kept;
-    std::unordered_set<std::string_view> seen;
-    for (const std::string& l : lines)
-        if (!l.empty() && seen.insert(l).second) kept.push_back(l);
-    if (kept.empty()) return;
-    for (std::string& l : kept) l.resize(kLine, ' ');
-    std::int32_t st = 0;
-    DAPUTA(key, static_cast<std::int32_t>(kept.size()), kept.data(), 1, st);
-}
+namespace {
 
-void RsDeleteStamps(std::string_view table, std::string_view name) { DADLTA(Key(table, name)); }
+// More lines than this are kept in an entry "STAMP SER <14 digits>" shared by every result of the
+// same lines (a short-term response of a long series of spectra keeps a thousand lines, the same
+// for each of its curves); a result keeps the line "SS", blanks and the digits in their place.
+constexpr std::size_t kOwnLines = 16;
+constexpr std::string_view kShared = "SS";
 
-std::vector<RsStaleObject> RsStaleObjects(std::string_view table, std::string_view name) {
-    const std::string key = Key(table, name);
+std::string SharedKey(std::string_view digits) { return "STAMP SER " + std::string(digits.substr(0, 14)); }
+
+// The lines kept under the key; none when there is no such entry.
+std::vector<std::string> Lines(const std::string& key) {
     if (!DAKTYP("TA", key)) return {};
     std::vector<std::string> lines(64, std::string(kLine, ' '));
     std::int32_t n = 0, st = 0;
@@ -101,13 +99,77 @@ std::vector<RsStaleObject> RsStaleObjects(std::string_view table, std::string_vi
     }
     if (st < 0) return {};
     lines.resize(static_cast<std::size_t>(std::clamp<std::int32_t>(n, 0, static_cast<std::int32_t>(lines.size()))));
+    return lines;
+}
+
+// The stamps of objects now, by data set, kind and name, kept while the model file's memory does
+// not change (the prints of many results made from one series read each object once).
+struct NowCache {
+    std::uint64_t count = 0;
+    std::map<std::tuple<std::int32_t, RsObject, std::string>, std::string> stamps;
+};
+NowCache now_cache;
+
+std::string Now(RsObject object, const std::string& name) {
+    if (DsChangeCount() != now_cache.count) now_cache.stamps.clear();
+    const auto key = std::make_tuple(rs::CurrentDirectory(), object, name);
+    auto it = now_cache.stamps.find(key);
+    if (it == now_cache.stamps.end()) it = now_cache.stamps.emplace(key, RsObjectStamp(object, name)).first;
+    // Reading may bring pages in, which changes nothing that was read.
+    now_cache.count = DsChangeCount();
+    return it->second;
+}
+
+}   // namespace
+
+std::vector<std::string> RsCompactStamps(const std::vector<std::string>& lines) {
+    std::vector<std::string> kept;
+    std::unordered_set<std::string_view> seen;
+    for (const std::string& l : lines)
+        if (!l.empty() && seen.insert(l).second) kept.push_back(l);
+    for (std::string& l : kept) l.resize(kLine, ' ');
+    if (kept.size() <= kOwnLines) return kept;
+    EfStamp h;
+    for (const std::string& l : kept) h.Text(l);
+    const std::string digits = h.Digits().substr(0, 14);
+    const std::string shared = SharedKey(digits);
+    std::int32_t st = 0;
+    if (!DAKTYP("TA", shared)) DAPUTA(shared, static_cast<std::int32_t>(kept.size()), kept.data(), 1, st);
+    std::string line = std::string(kShared) + std::string(9, ' ') + digits;
+    line.resize(kLine, ' ');
+    return {line};
+}
+
+void RsPutStamps(std::string_view table, std::string_view name, const std::vector<std::string>& lines) {
+    const std::string key = Key(table, name);
+    DADLTA(key);
+    std::vector<std::string> kept = RsCompactStamps(lines);
+    if (kept.empty()) return;
+    std::int32_t st = 0;
+    DAPUTA(key, static_cast<std::int32_t>(kept.size()), kept.data(), 1, st);
+}
+
+void RsDeleteStamps(std::string_view table, std::string_view name) { DADLTA(Key(table, name)); }
+
+void RsForgetStampsForTests() { now_cache = NowCache{}; }
+
+std::vector<RsStaleObject> RsStaleObjects(std::string_view table, std::string_view name) {
+    std::vector<std::string> lines;
+    for (const std::string& line : Lines(Key(table, name))) {
+        if (std::string_view(line).substr(0, 2) != kShared) {
+            lines.push_back(line);
+            continue;
+        }
+        const std::vector<std::string> shared = Lines(SharedKey(rs::Trim(std::string_view(line).substr(11))));
+        lines.insert(lines.end(), shared.begin(), shared.end());
+    }
     std::vector<RsStaleObject> stale;
     for (const std::string& line : lines) {
         const Kind* k = line.size() >= 11 ? KindOf(std::string_view(line).substr(0, 2)) : nullptr;
         if (k == nullptr) continue;
         const std::string object(rs::Trim(std::string_view(line).substr(2, 8)));
         const std::string then(rs::Trim(std::string_view(line).substr(11)));
-        const std::string now = RsObjectStamp(k->object, object);
+        const std::string now = Now(k->object, object);
         if (now == then) continue;
         stale.push_back({k->noun, k->short_noun, object, now.empty()});
     }

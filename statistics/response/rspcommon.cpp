@@ -471,6 +471,8 @@ std::vector<std::string> StampsOf(std::initializer_list<std::string_view> variab
     std::vector<std::string> lines;
     for (std::string_view v : variables)
         if (!Trim(v).empty()) lines.push_back(RsStampLine(RsObject::kResponseVariable, v));
+    // The functions in one stay in "Common Data", not a switch each.
+    PcCommonData common;
     for (const std::string& s : spectra) lines.push_back(RsStampLine(RsObject::kWaveSpectrum, Trim(s).substr(0, 8)));
     for (const std::string& s : spreadings)
         if (!IsNone(s)) lines.push_back(RsStampLine(RsObject::kSpreadingFunction, Trim(s).substr(0, 8)));

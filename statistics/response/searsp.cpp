@@ -548,7 +548,7 @@ void STRESP(std::string_view name, std::int32_t ndir, std::int32_t nspec, const 
     std::vector<std::string> sea = names;
     sea.emplace_back(spreading);
     if (moments->stamped_names != sea) {
-        moments->stamps = StampsOf({}, names, {std::string(spreading)});
+        moments->stamps = RsCompactStamps(StampsOf({}, names, {std::string(spreading)}));
         moments->stamped_names = std::move(sea);
     }
     std::vector<std::string> stamps = StampsOf({name}, {}, {});

@@ -469,6 +469,30 @@ TEST_F(Names, StampsBesideAResult) {
     EXPECT_TRUE(RsStaleObjects("FUN", "IRS    1").empty());
 }
 
+// A result of many stamps (a short-term response over a long series of spectra) shares them with
+// the results of the same stamps: each still names what changed, and keeps it when another goes.
+TEST_F(Names, ManyStampsAreSharedByTheResultsThatKeepThem) {
+    NewDataSetDirectory(4, true);
+    std::vector<std::string> lines;
+    for (int k = 1; k <= 20; ++k) {
+        Trc("V" + std::to_string(k), "BODY-MOTION");
+        lines.push_back(RsStampLine(RsObject::kResponseVariable, "V" + std::to_string(k)));
+    }
+    RsPutStamps("FUN", "ISR    1", lines);
+    RsPutStamps("FUN", "ISR    2", lines);
+    EXPECT_TRUE(RsStaleObjects("FUN", "ISR    1").empty());
+    const std::vector<float> f = {1, 2, 3};
+    std::int32_t n = 3, status = -1;
+    RSTRDP("V7", 0.0f, 0.0f, n, f.data(), f.data(), f.data(), status);
+    ASSERT_EQ(status, 0);
+    RsDeleteStamps("FUN", "ISR    1");
+    EXPECT_TRUE(RsStaleObjects("FUN", "ISR    1").empty());
+    const std::vector<RsStaleObject> stale = RsStaleObjects("FUN", "ISR    2");
+    ASSERT_EQ(stale.size(), 1u);
+    EXPECT_EQ(stale[0].name, "V7");
+    EXPECT_FALSE(stale[0].gone);
+}
+
 // ---------------------------------------------------------------- points
 
 TEST_F(Names, SpecificPointsCreateChangeAndRead) {
