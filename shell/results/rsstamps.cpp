@@ -4,12 +4,11 @@
 // line per object (its kind, name and stamp), which lasts with the model file.
 #include <algorithm>
 #include <cctype>
-#include <cctype>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <tuple>
 #include <unordered_set>
-#include <string>
 #include <vector>
 
 #include "database/dalib/dalib.h"
@@ -18,7 +17,6 @@
 #include "shell/results/directory.h"
 #include "shell/results/results.h"
 #include "shell/results/rsint.h"
-#include "support/messag/messag.h"
 #include "support/messag/messag.h"
 
 namespace quillane {

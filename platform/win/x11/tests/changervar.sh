@@ -24,7 +24,6 @@ w=$XDO_WORK
 rec=$w/snap/windows.txt
 source "$XDO_HELPERS"
 title="Response Variable"
-shot() { xwd -root -silent > "$w/shot.xwd" && convert "$w/shot.xwd" "$w/shot-$1.png"; rm -f "$w/shot.xwd"; }
 # the text of the edit beside LABEL, blanks trimmed
 text_of() {
   local h

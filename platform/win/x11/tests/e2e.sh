@@ -27,8 +27,6 @@ w=$XDO_WORK
 rec=$w/snap/windows.txt
 source "$XDO_HELPERS"
 journal() { ls "$w/home"/* 2>/dev/null | grep -i "/e2e_QUILLANE.jnl$"; }
-# shot NAME: the screen as shot-NAME.png
-shot() { xwd -root -silent > "$w/shot.xwd" && convert "$w/shot.xwd" "$w/shot-$1.png"; rm -f "$w/shot.xwd"; }
 # open MENU ENTRY TITLE: the dialog opened from the menu bar
 open_dialog() {
   if choose "$1" "$2" && await "shown '$3'"; then

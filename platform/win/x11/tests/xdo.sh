@@ -85,6 +85,9 @@ replay() {
   done
 }
 
+# shot NAME: the screen as shot-NAME.png in the work folder (xwd and convert)
+shot() { xwd -root -silent > "$w/shot.xwd" && convert "$w/shot.xwd" "$w/shot-$1.png"; rm -f "$w/shot.xwd"; }
+
 # say TEXT: a line of the inner part's result ($w/inner.result), which the outer part checks.
 say() { echo "$*" >> "$w/inner.result"; }
 
