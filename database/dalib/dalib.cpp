@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <type_traits>
@@ -366,13 +367,24 @@ void Get(std::string_view routine, std::string_view key, typename K::Value& valu
     Read<K>(routine, key, value);
 }
 
+// Reals compare by their stored bits, so a -0.0 that replaces 0.0 is still written.
+template <typename V>
+bool SameValue(const V& a, const V& b) {
+    if constexpr (std::is_floating_point_v<V>) return std::memcmp(&a, &b, sizeof a) == 0;
+    else return a == b;
+}
+
 template <typename K>
 void Change(std::string_view routine, std::string_view key, const typename K::Value& value) {
     if (!da::Enter(routine)) return;
     const da::TableIds& ids = da::Ids(K::table);
     const std::int32_t rec = da::Find(K::table, da::Key(key, 16));
     if (rec != JNOADR) {
-        K::Put(ids.table, rec, ids.cur, value);
+        // A value the entry already holds is not written again: the model file stays as its
+        // last save left it, and a command that changes nothing has nothing to save.
+        typename K::Value now{};
+        K::Get(ids.table, rec, ids.cur, now);
+        if (!SameValue(now, value)) K::Put(ids.table, rec, ids.cur, value);
     } else {
         if constexpr (std::is_same_v<K, TextKind>) {
             Missing(routine, "change", K::noun, key);

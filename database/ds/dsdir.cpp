@@ -208,7 +208,7 @@ void DsForgetSavedArea(std::int32_t slot) {
 }
 
 // Whether record k (from 0) of slot's control area differs from what its last save wrote.
-bool DsAreaRecordChanged(std::int32_t slot, std::int64_t k) {
+bool DsAreaRecordChanged(std::int32_t slot, std::int64_t k, bool but_counts) {
     DsState& S = DsMem();
     const std::int64_t words = AreaWords(S, slot);
     if (static_cast<std::size_t>(slot) >= S.saved_areas.size() ||
@@ -217,16 +217,27 @@ bool DsAreaRecordChanged(std::int32_t slot, std::int64_t k) {
     const std::int64_t first = k * JLNFRC, last = std::min<std::int64_t>(words, first + JLNFRC);
     const std::int32_t* now = &S.w(S.CMDIR(slot));
     const std::int32_t* then = S.saved_areas[slot].data();
-    return !std::equal(now + first, now + last, then + first);
+    if (std::equal(now + first, now + last, then + first)) return false;
+    if (!but_counts) return true;
+    // The record access entries (10 words a TABLE, from TABLE 1) lie after the control table,
+    // the TABLE descriptors and the FIELD descriptors, as DSISEL places them.
+    const std::int64_t mxtab = now[dsw::MXTAB], mxfld = now[dsw::MXFLD];
+    const std::int64_t rca = 29 * mxtab - 1 + 31 * mxfld + 21;
+    for (std::int64_t q = first; q < last; ++q) {
+        if (now[q] == then[q]) continue;
+        const std::int64_t entry = q - rca;
+        if (entry < 10 || entry >= 10 * (mxtab + 1) || entry % 10 != dsw::NAREC) return true;
+    }
+    return false;
 }
 
-bool DsDirectoryChanged(std::int32_t slot) {
+bool DsDirectoryChanged(std::int32_t slot, bool but_counts) {
     DsState& S = DsMem();
     for (std::int32_t k = 0; k < S.MXPAG(); ++k)
         if (S.ALPAG(k) == slot && S.TMPAG(k) > 0 && S.CDPAG(k) < 0) return true;
     const std::int64_t records = (AreaWords(S, slot) - 1) / JLNFRC + 1;
     for (std::int64_t k = 0; k < records; ++k)
-        if (DsAreaRecordChanged(slot, k)) return true;
+        if (DsAreaRecordChanged(slot, k, but_counts)) return true;
     return false;
 }
 

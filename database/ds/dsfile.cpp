@@ -661,7 +661,9 @@ void SaveFiles(std::int32_t dbuni, bool only_changed, std::int32_t& status, std:
         ++seen;
         if (S.UNDIR(i) <= 0) continue;
         if (dbuni != 0 && S.UNDIR(i) != dbuni) continue;
-        if (only_changed && !DsDirectoryChanged(i)) continue;
+        // A directory whose only change is its access counts waits for a save that writes it
+        // for more, or for the close.
+        if (only_changed && !DsDirectoryChanged(i, true)) continue;
         if (static_cast<std::size_t>(S.UNDIR(i)) < left.size() && left[S.UNDIR(i)]) continue;
         std::int32_t u = S.UNDIR(i), d = S.IDDIR(i), st = 0;
         DSDIRS(u, d, 2, st);
@@ -680,19 +682,21 @@ bool DsUnsaved(std::int32_t dbuni) {
     DsState& S = DsMem();
     if (dbuni < 1 || dbuni >= static_cast<std::int32_t>(S.units.size()) || !S.units[dbuni].open) return false;
     if (DsJournalPending(dbuni)) return true;
-    // One walk over the frames for the dirty pages of all the file's directories.
-    for (std::int32_t k = 0; k < S.MXPAG(); ++k) {
-        const std::int32_t owner = S.ALPAG(k);
-        if (owner > 0 && owner <= S.MCDIR() && S.UNDIR(owner) == dbuni && S.TMPAG(k) > 0 && S.CDPAG(k) < 0)
-            return true;
-    }
     for (std::int32_t i = 1; i <= S.MCDIR(); ++i) {
         if (S.IDDIR(i) <= 0 || S.UNDIR(i) != dbuni) continue;
         const std::int64_t words = std::int64_t(S.SZDDT(i)) + DsPages(S.MSDIR(i));
         for (std::int64_t k = 0; k <= (words - 1) / JLNFRC; ++k)
-            if (DsAreaRecordChanged(i, k)) return true;
+            if (DsAreaRecordChanged(i, k, true)) return true;
     }
-    return false;
+    // One walk over the frames for the dirty pages of all the file's directories.
+    bool dirty = false;
+    for (std::int32_t k = 0; k < S.MXPAG() && !dirty; ++k) {
+        const std::int32_t owner = S.ALPAG(k);
+        dirty = owner > 0 && owner <= S.MCDIR() && S.UNDIR(owner) == dbuni && S.TMPAG(k) > 0 && S.CDPAG(k) < 0;
+    }
+    // Pages written and put back as they were (a value changed for the length of a command and
+    // restored) leave nothing to save: the file, unchanged since its last commit, holds them.
+    return dirty && !DsDirtyBlocksAsOnFile(dbuni);
 }
 
 void DsSaveChanged(std::int32_t dbuni, std::int32_t& status) {

@@ -502,6 +502,11 @@ constexpr int kJournalDamaged = -1002;
 int DsJournalRecover(const std::string& model_path, bool& found, std::int32_t& restored);
 // Whether the file on unit was written or grown since its last commit.
 bool DsJournalPending(std::int32_t unit);
+// Whether the dirty blocks in memory of the directories on unit all hold the words the file
+// holds for them (a command that changed a value and put it back); they are then marked clean.
+// False, and nothing marked, when one differs, has no record on the file, or cannot be read.
+// Only meaningful while the file is as its last commit left it (no journal pending).
+bool DsDirtyBlocksAsOnFile(std::int32_t unit);
 // Forgets the unit's journal; remove deletes the journal file.
 void DsJournalClose(std::int32_t unit, bool remove);
 #ifdef DS_JOURNAL_SWITCH
@@ -528,10 +533,12 @@ void DsKeepSavedArea(std::int32_t slot);
 void DsKeepSavedRecords(std::int32_t slot, const std::vector<std::int32_t>& records);
 void DsForgetSavedArea(std::int32_t slot);
 // Whether record k (from 0) of slot's control area differs from what the file holds (true
-// when that is not known).
-bool DsAreaRecordChanged(std::int32_t slot, std::int64_t k);
-// Whether the directory in slot holds a dirty page or a control area the file does not hold.
-bool DsDirectoryChanged(std::int32_t slot);
+// when that is not known). but_counts leaves out the TABLEs' access counts (NAREC), which
+// every read at the higher check levels moves: a command that only read changes nothing else.
+bool DsAreaRecordChanged(std::int32_t slot, std::int64_t k, bool but_counts = false);
+// Whether the directory in slot holds a dirty page or a control area the file does not hold
+// (but_counts: other than in its access counts).
+bool DsDirectoryChanged(std::int32_t slot, bool but_counts = false);
 
 // mode 0: slot of the open directory (u, d); modes 55..57: -(free slot) for opening it.
 void DSIDRL(std::int32_t mode, std::int32_t u, std::int32_t d, std::int32_t& slot,

@@ -174,6 +174,45 @@ void DirtyRecords(std::int32_t unit, std::vector<std::pair<std::int32_t, std::in
     }
 }
 
+}  // namespace
+
+bool DsDirtyBlocksAsOnFile(std::int32_t unit) {
+    DsState& S = DsMem();
+    if (unit < 1 || unit >= static_cast<std::int32_t>(S.units.size()) || !S.units[unit].open) return false;
+    const int fd = S.units[unit].lock_fd;
+    if (fd < 0 || recio::flush(unit) != recio::kDone) return false;
+    const std::int64_t on_file = RecordsOf(fd);
+    std::vector<std::int32_t> same;
+    std::unique_ptr<std::uint32_t[]> image(new std::uint32_t[kRec]);
+    const std::int32_t g = S.MXPAG();
+    for (std::int32_t k = 0; k < g; ++k) {
+        const std::int32_t s = S.ALPAG(k);
+        if (s <= 0 || s > S.MCDIR() || S.TMPAG(k) <= 0 || S.CDPAG(k) >= 0) continue;
+        if (S.IDDIR(s) == 0 || S.UNDIR(s) != unit) continue;
+        if (S.CMDIR(s) <= 0) return false;
+        const std::int64_t first = std::int64_t(JLNPAG) * k + 1;
+        const std::int32_t a = S.w(first) < 0 ? -S.w(first) : S.w(first);
+        const std::int32_t length = S.w(first + 4);
+        if (a <= 0 || length < 1) return false;
+        const std::int32_t c = a / 32768;
+        if (c >= DsPages(S.MSDIR(s))) return false;
+        const std::int32_t pages = (length - 1) / JLNPAG + 1;
+        if (k + pages > g) return false;
+        const std::int32_t record = S.w(std::int64_t(S.CMDIR(s)) + S.SZDDT(s) + c);
+        if (record < 1 || record + pages - 1 > on_file) return false;
+        for (std::int32_t r = 0; r < pages; ++r) {
+            if (!ReadImage(fd, image.get(), kRecBytes, static_cast<off_t>((record + r - 1) * off_t(kRecBytes))))
+                return false;
+            if (std::memcmp(image.get(), &S.w(first + std::int64_t(r) * JLNPAG), kRecBytes) != 0) return false;
+        }
+        same.push_back(k);
+    }
+    for (std::int32_t k : same) S.CDPAG(k) = 1;
+    return !same.empty();
+}
+
+namespace {
+
 // Appends the old images of the records (record, owner) to the journal and flushes it.
 // Records beyond the last commit or already journaled are skipped. status 0 or an I/O status.
 int Append(std::int32_t unit, DsState::Journal& J,

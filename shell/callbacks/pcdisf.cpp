@@ -4,7 +4,9 @@
 // which PLOT and REFRESH draw the same graph again.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "database/dalib/dalib.h"
@@ -181,8 +183,32 @@ bool RememberInt(std::string_view key, std::int32_t value, std::int32_t& status)
     DACHIC(key, value);
     return true;
 }
+// Whether the entry key already holds exactly these values (get is the settings store's read
+// of the array's kind). An array is then not written again: a PLOT that draws the last display
+// anew leaves the model file as it was, with nothing to save.
+template <typename T, typename Get>
+bool Holds(std::string_view key, const std::vector<T>& values, Get get) {
+    std::vector<T> stored(values.size());
+    if constexpr (std::is_same_v<T, std::string>)
+        for (std::string& s : stored) s.assign(values.front().size(), ' ');   // each in the first's length
+    std::int32_t n = 0, st = 0;
+    get(key, static_cast<std::int32_t>(stored.size()), 1, n, stored.data(), st);
+    if (st != 0 || n != static_cast<std::int32_t>(values.size())) return false;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if constexpr (std::is_same_v<T, std::string>) {
+            std::string v = values[i];
+            v.resize(stored[i].size(), ' ');
+            if (v != stored[i]) return false;
+        } else if (std::memcmp(&values[i], &stored[i], sizeof(T)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Arrays are replaced: nothing of a longer earlier list survives.
 bool RememberNames(std::string_view key, const std::vector<std::string>& names, std::int32_t& status) {
+    if (!names.empty() && Holds(key, names, DAGETA)) return true;
     DADLTA(key);
     if (names.empty()) return true;
     std::int32_t st = 0;
@@ -190,6 +216,7 @@ bool RememberNames(std::string_view key, const std::vector<std::string>& names, 
     return !PcBufferFailed(st, status);
 }
 bool RememberReals(std::string_view key, const std::vector<float>& values, std::int32_t& status) {
+    if (!values.empty() && Holds(key, values, DAGERA)) return true;
     DADLRA(key);
     if (values.empty()) return true;
     std::int32_t st = 0;
@@ -197,6 +224,7 @@ bool RememberReals(std::string_view key, const std::vector<float>& values, std::
     return !PcBufferFailed(st, status);
 }
 bool RememberInts(std::string_view key, const std::vector<std::int32_t>& values, std::int32_t& status) {
+    if (!values.empty() && Holds(key, values, DAGEIA)) return true;
     DADLIA(key);
     if (values.empty()) return true;
     std::int32_t st = 0;
@@ -415,8 +443,7 @@ void RememberCommon(Call& c) {
     }
     if (Given("MWavDir") && !RememberReals(Key("MWavDir"), c.directions, c.status)) return;
     if (c.forward_speed && Given("Froude")) {
-        DADLRA(Key("Froude"));
-        if (!c.froudes.empty()) RememberReals(Key("Froude"), c.froudes, c.status);
+        RememberReals(Key("Froude"), c.froudes, c.status);
     }
 }
 

@@ -267,6 +267,27 @@ TEST_F(DisplaySession, APlotIntoAFullDiskFailsAndLeavesTheEarlierFile) {
     }
 }
 
+// A PLOT draws the last display again and a PRINT only reads: neither leaves anything to save,
+// so the model file and its journal are as the command before them left them. A SET PLOT FILE
+// is a change, saved before the next command.
+TEST_F(DisplaySession, PlotAndPrintLeaveTheModelFileAsItWas) {
+    const fs::path data = fs::path(QUILLANE_SOURCE_DIR) / "examples/data/wamit/cylinder";
+    const std::string copy = "! cp u_model.MOD ";
+    std::ofstream(dir_ / "u.cmd") << "FILE READ WAMIT-RESULTS " << data.string() << "/ cylinder\n"
+                                  << "SET PLOT FORMAT SVG\nSET PLOT FILE u_ heave\n"
+                                  << "DISPLAY RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )\n"
+                                  << copy << "displayed\n! cp u_model.MOD-journal displayed.journal\n"
+                                  << "PLOT\nPLOT\nPRINT RESPONSE-VARIABLE FIRST-ORDER ( ONLY HEAVE ) ( ONLY 0 )\n"
+                                  << copy << "plotted\n! cp u_model.MOD-journal plotted.journal\n"
+                                  << "SET PLOT FILE u_ other\n" << copy << "set\nPLOT\nFILE EXIT\n";
+    ASSERT_EQ(RunWith("", "u_", "u.cmd"), 0) << Console("u_");
+    EXPECT_EQ(ReadFile(dir_ / "plotted"), ReadFile(dir_ / "displayed"));
+    EXPECT_EQ(ReadFile(dir_ / "plotted.journal"), ReadFile(dir_ / "displayed.journal"));
+    EXPECT_NE(ReadFile(dir_ / "set"), ReadFile(dir_ / "plotted"));
+    EXPECT_NE(ReadFile(dir_ / "u_heave.svg").find("</svg>"), std::string::npos);
+    EXPECT_NE(ReadFile(dir_ / "u_other.svg").find("</svg>"), std::string::npos);
+}
+
 // A display with nothing to draw is refused, and PLOT writes no file for it.
 TEST_F(DisplaySession, NothingToDrawWritesNoPlotFile) {
     std::ofstream(dir_ / "w.cmd") << "SET PLOT FORMAT SVG\nSET PLOT FILE w_ stats\n"

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -280,6 +281,83 @@ TEST_F(JournalTest, KilledSessionsLeaveTheLastSave) {
     std::printf("kills: %d left a journal, %d inside a save\n", restored, in_save);
     EXPECT_GT(restored, 20);
     EXPECT_GT(in_save, 8);
+}
+
+// A command that only read, or wrote a value and put it back, leaves nothing to save: the file
+// and its journal stay as they are, byte for byte. The access counts that reads move at check
+// level 5 go to the file with the next save that has something else to write, or the close.
+TEST_F(JournalTest, NothingIsSavedAfterReadsOrAValuePutBack) {
+    const std::string path = File("SAME.MOD"), journal = path + "-journal";
+    Start(kFrames);
+    NewModel(kUnit, path, 256 * JLNPAG, 4, 8);
+    const Schema s = Declare();
+    std::int32_t status = 0;
+    for (std::int32_t key = 1; key <= 40; ++key) {
+        std::int32_t a = -1, val = key, used = kPad;
+        DSRECN(s.tab, a, status);
+        ASSERT_EQ(status, 0);
+        std::vector<std::int32_t> pad = PadOf(key, val);
+        DSXI2(JPUT, s.tab, a, s.key, key, s.val, val);
+        DSXIA1(JPUT, s.tab, a, s.pad, pad.data(), kPad, used);
+    }
+    DsSaveChanged(kUnit, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_FALSE(DsUnsaved(kUnit));
+    const std::uint64_t digest = Digest(s);
+    // The value of the record of key k: read, or written with its padding (and read back).
+    auto value = [&](std::int32_t key, std::int32_t* put = nullptr) {
+        std::int32_t ix = 0, a = -1, val = 0;
+        DSFNDI(s.tab, s.key, key, ix, a);
+        if (put != nullptr) {
+            std::vector<std::int32_t> pad = PadOf(key, *put);
+            std::int32_t used = kPad;
+            DSXI1(JPUT, s.tab, a, s.val, *put);
+            DSXIA1(JPUT, s.tab, a, s.pad, pad.data(), kPad, used);
+        }
+        DSXI1(JGET, s.tab, a, s.val, val);
+        return val;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> command;
+        bool unsaved;
+    };
+    std::int32_t other = 777, back = 20;
+    const std::vector<Case> cases = {
+        {"every record read", [&] { EXPECT_EQ(Digest(s), digest); }, false},
+        {"a value changed and put back", [&] {
+             EXPECT_EQ(value(20, &other), other);
+             EXPECT_EQ(value(20, &back), back);
+         }, false},
+        {"values changed and put back across pages and the key index walked", [&] {
+             for (std::int32_t key = 1; key <= 40; key += 13) EXPECT_EQ(value(key, &other), other);
+             for (std::int32_t key = 1; key <= 40; key += 13) {
+                 std::int32_t v = key;
+                 EXPECT_EQ(value(key, &v), key);
+             }
+         }, false},
+        {"a value changed", [&] { EXPECT_EQ(value(20, &other), other); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<char> file = Bytes(path), kept = Bytes(journal);
+        c.command();
+        EXPECT_EQ(DsUnsaved(kUnit), c.unsaved);
+        DsSaveChanged(kUnit, status);
+        ASSERT_EQ(status, 0);
+        EXPECT_FALSE(DsUnsaved(kUnit));
+        EXPECT_EQ(Bytes(path) != file, c.unsaved);
+        EXPECT_EQ(Bytes(journal) != kept, c.unsaved);
+    }
+    // Reads after the last save move only the counts: nothing to save, yet the close writes them.
+    EXPECT_EQ(value(20), other);
+    const std::vector<char> before_close = Bytes(path);
+    EXPECT_FALSE(DsUnsaved(kUnit));
+    ReopenModel(kUnit, path, kFrames);
+    EXPECT_NE(Bytes(path), before_close);
+    const Schema again = Declare();
+    EXPECT_EQ(value(20), other);
+    EXPECT_EQ(Sound(again), "");
 }
 
 // A session killed while it grew the file can leave a cut record after the last whole one (and
