@@ -223,10 +223,15 @@ bool DsAreaRecordChanged(std::int32_t slot, std::int64_t k, bool but_counts) {
     // the TABLE descriptors and the FIELD descriptors, as DSISEL places them.
     const std::int64_t mxtab = now[dsw::MXTAB], mxfld = now[dsw::MXFLD];
     const std::int64_t rca = 29 * mxtab - 1 + 31 * mxfld + 21;
-    for (std::int64_t q = first; q < last; ++q) {
-        if (now[q] == then[q]) continue;
-        const std::int64_t entry = q - rca;
-        if (entry < 10 || entry >= 10 * (mxtab + 1) || entry % 10 != dsw::NAREC) return true;
+    constexpr std::int64_t kRun = 64;   // words compared at once; only a run that differs is walked
+    for (std::int64_t from = first; from < last; from += kRun) {
+        const std::int64_t to = std::min(last, from + kRun);
+        if (std::equal(now + from, now + to, then + from)) continue;
+        for (std::int64_t q = from; q < to; ++q) {
+            if (now[q] == then[q]) continue;
+            const std::int64_t entry = q - rca;
+            if (entry < 10 || entry >= 10 * (mxtab + 1) || entry % 10 != dsw::NAREC) return true;
+        }
     }
     return false;
 }

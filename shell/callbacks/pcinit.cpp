@@ -598,7 +598,6 @@ void PCDONE(std::string_view, std::int32_t& status) {
     // Every command is saved before the next one begins, a line of a command file as a typed
     // one: the next line may run for minutes (an import, RUN, a shell escape), and a kill then
     // must not take the commands before it along.
-    if (!DsUnsaved(kModelFileUnit)) return;
     const std::int32_t before = status;
     DsSaveChanged(kModelFileUnit, status);
     PcUnreportedWriteFailure();   // the save's own failure is said below
