@@ -123,55 +123,81 @@ constexpr int kPartLanes = 8;
 typedef float Part __attribute__((vector_size(kPartLanes * sizeof(float))));
 static_assert(kWsLanes % kPartLanes == 0);
 
+// The ordinates of one point, carried to the next interval: the response ordinate r (RESSPC's:
+// s_j * vv_j where transferred, else 0) and its products with |Y|, Y^2 and Y^4.
+struct Point {
+    Part r, r1, r2, r4;
+};
+
+// Points [j, end) of one part's pass, with the point before carried in `a` and the sums in m:
+// two points a turn, each point's ordinates made once into the other Point, so that the carried
+// ordinates change registers by name instead of by copies. The next block is brought in a line
+// a point when `ahead`.
+template <bool kTransferred, bool kAhead>
+__attribute__((always_inline)) inline void Points(int j, int end, const float* half, const float* ya,
+                                                  const float* ya2, const float* ya4, const float* vv,
+                                                  const float* lanes, const float* ahead, Point& a, Part (&m)[4]) {
+    const auto step = [&](int k, const Point& from, Point& to) __attribute__((always_inline)) {
+        if constexpr (kAhead) __builtin_prefetch(ahead + static_cast<std::size_t>(k) * kWsLanes);
+        Part rb{};
+        if constexpr (kTransferred) {
+            std::memcpy(&rb, lanes + static_cast<std::size_t>(k) * kWsLanes, sizeof rb);
+            rb = rb * vv[k];
+        }
+        to.r = rb;
+        to.r1 = ya[k] * rb;
+        to.r2 = ya2[k] * rb;
+        to.r4 = ya4[k] * rb;
+        const float h = half[k - 1];
+        m[0] += h * (from.r + to.r);
+        m[1] += h * (from.r1 + to.r1);
+        m[2] += h * (from.r2 + to.r2);
+        m[3] += h * (from.r4 + to.r4);
+    };
+    Point b;
+    for (; j + 1 < end; j += 2) {
+        step(j, a, b);
+        step(j + 1, b, a);
+    }
+    if (j < end) {
+        step(j, a, b);
+        a = b;
+    }
+}
+
 // SPCINT's four sums for one block of spectra, eight lanes at a time (each lane's operations
 // are the same whichever lanes go together); the point factors come from SPCINT's expressions.
 __attribute__((target_clones("avx512f", "avx2", "default")))
 void BlockSums(int n, const float* half, const float* ya, const float* ya2, const float* ya4, const float* vv,
                int first, int last, const float* block, const float* next, Lanes* sums) {
     float out[4][kWsLanes] = {};
-    // Point j = i + 1 in three runs: before the transferred points, among them, after them.
+    // Point j = 1 .. n - 1, the end of interval j - 1, in three runs: before the transferred
+    // points, among them, after them.
     const int begin = std::clamp(first, 1, std::max(n, 1)), end = std::clamp(last, begin, std::max(n, 1));
     for (int part = 0; part < kWsLanes / kPartLanes && n >= 2; ++part) {
         const float* lanes = block + part * kPartLanes;
-        Part m0{}, m1{}, m2{}, m4{}, ra{};
-        // The response ordinates of point j, RESSPC's: s_j * vv_j where transferred, else 0.
+        Part m[4] = {};
+        // Point 0's ordinates; each point's weighted ordinates are the next interval's first
+        // point's (the same product, so the same sums).
+        Point a{};
         if (first <= 0 && 0 < last) {
-            std::memcpy(&ra, lanes, sizeof ra);
-            ra = ra * vv[0];
+            std::memcpy(&a.r, lanes, sizeof a.r);
+            a.r = a.r * vv[0];
         }
-        // Point j's weighted ordinates are point i's of the next interval: each product is made
-        // once (the same product, so the same sums).
-        Part a1 = ya[0] * ra, a2 = ya2[0] * ra, a4 = ya4[0] * ra;
-        // The last part's pass runs from the cache: the next block is brought in meanwhile, a
-        // point (one line of the block) per step.
-        const float* ahead = part + 1 == kWsLanes / kPartLanes ? next : nullptr;
-        const auto step = [&](int i, auto transferred) __attribute__((always_inline)) {
-            const int j = i + 1;
-            if (ahead) __builtin_prefetch(ahead + static_cast<std::size_t>(j) * kWsLanes);
-            Part rb{};
-            if constexpr (decltype(transferred)::value) {
-                std::memcpy(&rb, lanes + static_cast<std::size_t>(j) * kWsLanes, sizeof rb);
-                rb = rb * vv[j];
-            }
-            const Part b1 = ya[j] * rb, b2 = ya2[j] * rb, b4 = ya4[j] * rb;
-            const float h = half[i];
-            m0 += h * (ra + rb);
-            m1 += h * (a1 + b1);
-            m2 += h * (a2 + b2);
-            m4 += h * (a4 + b4);
-            ra = rb;
-            a1 = b1;
-            a2 = b2;
-            a4 = b4;
-        };
-        int i = 0;
-        for (; i + 1 < begin; ++i) step(i, std::false_type{});
-        for (; i + 1 < end; ++i) step(i, std::true_type{});
-        for (; i + 1 < n; ++i) step(i, std::false_type{});
-        std::memcpy(out[0] + part * kPartLanes, &m0, sizeof m0);
-        std::memcpy(out[1] + part * kPartLanes, &m1, sizeof m1);
-        std::memcpy(out[2] + part * kPartLanes, &m2, sizeof m2);
-        std::memcpy(out[3] + part * kPartLanes, &m4, sizeof m4);
+        a.r1 = ya[0] * a.r;
+        a.r2 = ya2[0] * a.r;
+        a.r4 = ya4[0] * a.r;
+        // The last part's pass runs from the cache: the next block is brought in meanwhile.
+        if (next != nullptr && part + 1 == kWsLanes / kPartLanes) {
+            Points<false, true>(1, begin, half, ya, ya2, ya4, vv, lanes, next, a, m);
+            Points<true, true>(begin, end, half, ya, ya2, ya4, vv, lanes, next, a, m);
+            Points<false, true>(end, n, half, ya, ya2, ya4, vv, lanes, next, a, m);
+        } else {
+            Points<false, false>(1, begin, half, ya, ya2, ya4, vv, lanes, next, a, m);
+            Points<true, false>(begin, end, half, ya, ya2, ya4, vv, lanes, next, a, m);
+            Points<false, false>(end, n, half, ya, ya2, ya4, vv, lanes, next, a, m);
+        }
+        for (int k = 0; k < 4; ++k) std::memcpy(out[k] + part * kPartLanes, &m[k], sizeof m[k]);
     }
     for (int k = 0; k < 4; ++k) std::memcpy(&sums[k], out[k], sizeof sums[k]);
 }
