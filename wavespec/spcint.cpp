@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "interface_file/obmcon.h"
 #include "wavespec/wavespec.h"
 
@@ -202,6 +206,36 @@ void BlockSums(int n, const float* half, const float* ya, const float* ya2, cons
     for (int k = 0; k < 4; ++k) std::memcpy(&sums[k], out[k], sizeof sums[k]);
 }
 
+// Derived of every lane of a block's sums (m0, m1, m2, m4) into hs, tz and eps by lane. Four
+// lanes at a time where the machine has them: the same operations on each lane (a division and
+// a square root round alike in any width), the conditions as masks.
+void DerivedLanes(const Lanes* sums, float (&derived)[3][kWsLanes]) {
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps(), floor = _mm_set1_ps(1e-15f), one = _mm_set1_ps(1.0f);
+    const __m128 four = _mm_set1_ps(4.0f), two_pi = _mm_set1_ps(6.2831855f);
+    float m[3][kWsLanes];
+    std::memcpy(m[0], &sums[0], sizeof m[0]);
+    std::memcpy(m[1], &sums[2], sizeof m[1]);
+    std::memcpy(m[2], &sums[3], sizeof m[2]);
+    // x < 0 ? 0 : y
+    const auto unless_negative = [zero](__m128 x, __m128 y) { return _mm_andnot_ps(_mm_cmplt_ps(x, zero), y); };
+    for (int l = 0; l < kWsLanes; l += 4) {
+        const __m128 m0 = _mm_loadu_ps(m[0] + l), m2 = _mm_loadu_ps(m[1] + l), m4 = _mm_loadu_ps(m[2] + l);
+        const __m128 any = _mm_or_ps(_mm_cmpge_ps(m2, floor), _mm_cmpge_ps(m4, floor));
+        const __m128 hs = unless_negative(m0, _mm_mul_ps(four, _mm_sqrt_ps(m0)));
+        const __m128 q = _mm_div_ps(m0, m2);
+        const __m128 tz = unless_negative(q, _mm_mul_ps(two_pi, _mm_sqrt_ps(q)));
+        const __m128 e2 = _mm_sub_ps(one, _mm_mul_ps(_mm_div_ps(m2, m0), _mm_div_ps(m2, m4)));
+        const __m128 eps = unless_negative(e2, _mm_sqrt_ps(e2));
+        _mm_storeu_ps(derived[0] + l, _mm_and_ps(any, hs));
+        _mm_storeu_ps(derived[1] + l, _mm_and_ps(any, tz));
+        _mm_storeu_ps(derived[2] + l, _mm_and_ps(any, eps));
+    }
+#else
+    for (int l = 0; l < kWsLanes; ++l) Derived(sums[0][l], sums[2][l], sums[3][l], derived[0][l], derived[1][l], derived[2][l]);
+#endif
+}
+
 }  // namespace
 
 void WsMomentFactors(int n, const float* x, const float* y, float* factors) {
@@ -239,13 +273,17 @@ void WsBatchMomentsOf(int n, int functions, const float* const* factors, const f
             Lanes sums[4];
             BlockSums(n, half, ya, ya2, ya4, vv[f], first[f], last[f], block,
                       more && f + 1 == functions ? block + static_cast<std::size_t>(n) * kWsLanes : nullptr, sums);
+            float derived[3][kWsLanes];
+            DerivedLanes(sums, derived);
             for (int l = 0; l < kWsLanes && b * kWsLanes + l < count; ++l) {
                 float* o = out[f] + 7 * static_cast<std::size_t>(b * kWsLanes + l);
                 o[0] = sums[0][l];
                 o[1] = sums[1][l];
                 o[2] = sums[2][l];
                 o[3] = sums[3][l];
-                Derived(o[0], o[2], o[3], o[4], o[5], o[6]);
+                o[4] = derived[0][l];
+                o[5] = derived[1][l];
+                o[6] = derived[2][l];
             }
         }
     }
