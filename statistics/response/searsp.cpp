@@ -128,11 +128,11 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
     const bool spread = !IsNone(spreading);
     // A spectrum resolved by an earlier call: the moments at this main direction, when kept.
     if (resolved && !spread && resolved->kept && resolved->froude == std::bit_cast<std::uint32_t>(froude)) {
-        const auto found = resolved->kept->find(std::bit_cast<std::uint32_t>(main_direction));
-        if (found != resolved->kept->end()) {
+        std::array<float, 7> found;
+        if (resolved->kept->Find(std::bit_cast<std::uint32_t>(main_direction), found)) {
             period_parameter = resolved->period_parameter;
-            tz = found->second[6];
-            significant = found->second[5];
+            tz = found[6];
+            significant = found[5];
             return;
         }
     }
@@ -211,9 +211,9 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
             kept = &moments->Kept(SeaMoments::KeyOf(name, froude, drift, kind, rec.par, grid));
             kept_grid = grid;
         }
-        const auto found = kept ? kept->find(std::bit_cast<std::uint32_t>(theta)) : SeaMoments::Directions::iterator();
-        if (kept && found != kept->end()) {
-            std::copy(found->second.begin(), found->second.end(), one.v);
+        std::array<float, 7> found;
+        if (kept && kept->Find(std::bit_cast<std::uint32_t>(theta), found)) {
+            std::copy(found.begin(), found.end(), one.v);
         } else {
             if (!transfer && !TransferAt(moments, name, theta, froude, w.t)) return void(status = -1);
             if (!held) held.emplace();
@@ -432,15 +432,45 @@ void SeaMoments::Prepare(const Group& e, const float* w, float froude, float the
     WsMomentFactors(e.n, w, encountered_words_.data(), one.factors.data());
 }
 
-void SeaMoments::Keep(Group& e, std::string_view name, float froude, const Along& one) {
-    for (Group::Member& m : e.members) {
-        const float* b = one.batch.data() + 7 * static_cast<std::size_t>(m.lane);
-        if (!WsAllFinite(std::span<const float>(b, 4))) continue;
-        if (m.kept == nullptr) m.kept = &Kept(KeyOf(name, froude, 0, 1, m.par, m.grid));
-        std::array<float, 7>& kept = (*m.kept)[std::bit_cast<std::uint32_t>(one.theta)];
-        kept[0] = static_cast<float>(e.n);
-        std::copy(b, b + 6, kept.begin() + 1);
+void SeaMoments::Keep(Group& e, Along& one) {
+    const std::uint32_t key = std::bit_cast<std::uint32_t>(one.theta);
+    if (!e.sheet->Has(key)) e.sheet->Add(key, std::move(one.batch));
+}
+
+bool SeaMoments::Sheet::Find(std::uint32_t key, std::int32_t lane, std::array<float, 7>& words) const {
+    const std::size_t at = Index(key);
+    if (at == keys_.size()) return false;
+    const float* b = words_[at].data() + 7 * static_cast<std::size_t>(lane);
+    // One whose moments are not finite is left to its own sea state, which reports it.
+    if (!WsAllFinite(std::span<const float>(b, 4))) return false;
+    words[0] = n_;
+    std::copy(b, b + 6, words.begin() + 1);
+    return true;
+}
+
+std::vector<std::uint32_t> SeaMoments::Directions::Keys() const {
+    std::vector<std::uint32_t> keys;
+    for (const value_type& e : v_) keys.push_back(e.first);
+    if (sheet_ != nullptr) {
+        std::array<float, 7> words;
+        for (std::uint32_t key : sheet_->Keys())
+            if (sheet_->Find(key, lane_, words)) keys.push_back(key);
     }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+void SeaMoments::Directions::Share(const Sheet* sheet, std::int32_t lane) {
+    if (sheet_ != nullptr && (sheet_ != sheet || lane_ != lane)) {
+        std::array<float, 7> words;
+        for (std::uint32_t key : sheet_->Keys()) {
+            const auto at = Place(key);
+            if ((at == v_.end() || at->first != key) && sheet_->Find(key, lane_, words)) (*this)[key] = words;
+        }
+    }
+    sheet_ = sheet;
+    lane_ = lane;
 }
 
 bool SeaMoments::Batch(std::string_view name, float froude, float theta, float heading, std::int32_t nt,
@@ -449,10 +479,11 @@ bool SeaMoments::Batch(std::string_view name, float froude, float theta, float h
     if (group == nullptr) return false;
     Group& e = *group;
     // Where each member's moments go, found once for the variable and Froude number.
-    if (e.kept_name != name || e.kept_froude != std::bit_cast<std::uint32_t>(froude)) {
+    if (e.sheet == nullptr || e.kept_name != name || e.kept_froude != std::bit_cast<std::uint32_t>(froude)) {
         e.kept_name = name;
         e.kept_froude = std::bit_cast<std::uint32_t>(froude);
-        for (Group::Member& m : e.members) m.kept = nullptr;
+        e.sheet = &sheets_.try_emplace({e.kept_name, e.kept_froude, e.grids}, e.n).first->second;
+        for (const Group::Member& m : e.members) Kept(KeyOf(name, froude, 0, 1, m.par, m.grid)).Share(e.sheet, m.lane);
     }
     const float* w = grids_[static_cast<std::size_t>(grid)].data();
     along_.resize(1);
@@ -471,7 +502,8 @@ bool SeaMoments::Batch(std::string_view name, float froude, float theta, float h
             const bool taken = std::any_of(along_.begin(), along_.end(), [bits](const Along& a) {
                 return std::bit_cast<std::uint32_t>(a.theta) == bits;
             });
-            if (taken || first.find(bits) != first.end()) continue;
+            std::array<float, 7> words;
+            if (taken || first.Find(bits, words)) continue;
             if (!TransferAt(this, name, *d, froude, t)) break;   // left to SEARSP, which reports it
             TFAMPL(t.n, 0, 0, 0, 1, true, t.w.data(), nullptr, t.re.data(), t.im.data(), nullptr, nullptr, 0,
                    amplitude.data(), nullptr);
@@ -492,12 +524,12 @@ bool SeaMoments::Batch(std::string_view name, float froude, float theta, float h
     }
     WsBatchMomentsOf(e.n, static_cast<int>(along_.size()), factors.data(), squares.data(), firsts.data(),
                      lasts.data(), static_cast<int>(e.grids.size()), e.lanes.data(), outs.data());
-    for (const Along& a : along_) Keep(e, name, froude, a);
     const auto lane = std::find(e.grids.begin(), e.grids.end(), grid) - e.grids.begin();
     const float* b = along_[0].batch.data() + 7 * static_cast<std::size_t>(lane);
     v[0] = static_cast<float>(e.n);
     std::copy(b, b + 7, v + 1);
     v[8] = 0.0f;
+    for (Along& a : along_) Keep(e, a);
     return true;
 }
 

@@ -216,12 +216,16 @@ TEST_F(ShortTerm, ExpectedSpectraGetTheMomentsOfOneAtATime) {
                 ASSERT_TRUE(ka && kb);
                 const SeaMoments::Directions& ma = alone.Kept(SeaMoments::KeyOf("HEAVE", froude, 0, 1, ka->par, ka->grid));
                 const SeaMoments::Directions& mb = together.Kept(SeaMoments::KeyOf("HEAVE", froude, 0, 1, kb->par, kb->grid));
-                EXPECT_EQ(ma.size(), half_.size());
-                ASSERT_EQ(mb.size(), ma.size());
-                for (const auto& [theta, words] : ma)
-                    for (std::size_t i = 0; i < words.size(); ++i)
-                        EXPECT_EQ(std::bit_cast<std::uint32_t>(mb.at(theta)[i]), std::bit_cast<std::uint32_t>(words[i]))
+                const std::vector<std::uint32_t> thetas = ma.Keys();
+                EXPECT_EQ(thetas.size(), half_.size());
+                ASSERT_EQ(mb.Keys(), thetas);
+                for (const std::uint32_t theta : thetas) {
+                    std::array<float, 7> wa{}, wb{};
+                    ASSERT_TRUE(ma.Find(theta, wa) && mb.Find(theta, wb)) << theta;
+                    for (std::size_t i = 0; i < wa.size(); ++i)
+                        EXPECT_EQ(std::bit_cast<std::uint32_t>(wb[i]), std::bit_cast<std::uint32_t>(wa[i]))
                             << theta << " " << i;
+                }
             }
     }
 }
