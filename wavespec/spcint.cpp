@@ -172,12 +172,17 @@ __attribute__((always_inline)) inline void Points(int j, int end, const float* h
 // SPCINT's four sums for one block of spectra, eight lanes at a time (each lane's operations
 // are the same whichever lanes go together); the point factors come from SPCINT's expressions.
 __attribute__((target_clones("avx512f", "avx2", "default")))
+// quiet: every factor is finite, so that a point not transferred, whose ordinates are zeros, adds
+// zeros to the sums, which changes none of them (a sum starts at +0, and x + 0 is x for any x but
+// -0, which a sum from +0 never is): the runs before and after the transferred points are left
+// out, but for the step into the first point after them.
 void BlockSums(int n, const float* half, const float* ya, const float* ya2, const float* ya4, const float* vv,
-               int first, int last, const float* block, const float* next, Lanes* sums) {
+               int first, int last, bool quiet, const float* block, const float* next, Lanes* sums) {
     float out[4][kWsLanes] = {};
     // Point j = 1 .. n - 1, the end of interval j - 1, in three runs: before the transferred
     // points, among them, after them.
     const int begin = std::clamp(first, 1, std::max(n, 1)), end = std::clamp(last, begin, std::max(n, 1));
+    const int lead = quiet ? 1 : begin, tail = quiet ? std::min(end + 1, n) : n;
     for (int part = 0; part < kWsLanes / kPartLanes && n >= 2; ++part) {
         const float* lanes = block + part * kPartLanes;
         Part m[4] = {};
@@ -193,13 +198,13 @@ void BlockSums(int n, const float* half, const float* ya, const float* ya2, cons
         a.r4 = ya4[0] * a.r;
         // The last part's pass runs from the cache: the next block is brought in meanwhile.
         if (next != nullptr && part + 1 == kWsLanes / kPartLanes) {
-            Points<false, true>(1, begin, half, ya, ya2, ya4, vv, lanes, next, a, m);
+            Points<false, true>(lead, begin, half, ya, ya2, ya4, vv, lanes, next, a, m);
             Points<true, true>(begin, end, half, ya, ya2, ya4, vv, lanes, next, a, m);
-            Points<false, true>(end, n, half, ya, ya2, ya4, vv, lanes, next, a, m);
+            Points<false, true>(end, tail, half, ya, ya2, ya4, vv, lanes, next, a, m);
         } else {
-            Points<false, false>(1, begin, half, ya, ya2, ya4, vv, lanes, next, a, m);
+            Points<false, false>(lead, begin, half, ya, ya2, ya4, vv, lanes, next, a, m);
             Points<true, false>(begin, end, half, ya, ya2, ya4, vv, lanes, next, a, m);
-            Points<false, false>(end, n, half, ya, ya2, ya4, vv, lanes, next, a, m);
+            Points<false, false>(end, tail, half, ya, ya2, ya4, vv, lanes, next, a, m);
         }
         for (int k = 0; k < 4; ++k) std::memcpy(out[k] + part * kPartLanes, &m[k], sizeof m[k]);
     }
@@ -260,6 +265,9 @@ void WsBatchMoments(int n, const float* factors, const float* vv, int first, int
 void WsBatchMomentsOf(int n, int functions, const float* const* factors, const float* const* vv, const int* first,
                       const int* last, int count, const float* lanes, float* const* out) {
     n = std::max(n, 0);
+    std::vector<char> quiet(static_cast<std::size_t>(std::max(functions, 0)));
+    for (int f = 0; f < functions; ++f)
+        quiet[f] = std::all_of(factors[f], factors[f] + 4 * static_cast<std::size_t>(n), [](float v) { return std::isfinite(v); });
     // Each block of spectra is read from memory once and summed under every transfer function
     // while it stays in the cache; the next block is brought in during the last one's pass.
     for (int b = 0; b * kWsLanes < count; ++b) {
@@ -271,7 +279,7 @@ void WsBatchMomentsOf(int n, int functions, const float* const* factors, const f
             const float* ya2 = ya + n;
             const float* ya4 = ya2 + n;
             Lanes sums[4];
-            BlockSums(n, half, ya, ya2, ya4, vv[f], first[f], last[f], block,
+            BlockSums(n, half, ya, ya2, ya4, vv[f], first[f], last[f], quiet[f] != 0, block,
                       more && f + 1 == functions ? block + static_cast<std::size_t>(n) * kWsLanes : nullptr, sums);
             float derived[3][kWsLanes];
             DerivedLanes(sums, derived);

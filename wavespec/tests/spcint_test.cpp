@@ -93,11 +93,14 @@ TEST(GridTransfer, GridInsideOutsideAndShared) {
 TEST(GridTransfer, BatchedMomentsEqualOneAtATime) {
     const int n = 301;
     const std::vector<float> wg = grid(0.1f, 3.1f, n);
+    // A table inside the grid, one over all of it (every point transferred), and one inside the
+    // grid with an infinite weighting frequency beyond the table, where its zeros make NaNs.
+    for (const int variant : {0, 1, 2}) {
+    const bool whole = variant == 1, infinite = variant == 2;
+    SCOPED_TRACE(whole ? "table over the whole grid" : infinite ? "an infinite frequency" : "table inside the grid");
     std::vector<float> we(n);
     for (int j = 0; j < n; ++j) we[j] = wg[j] + 0.04f * wg[j] * wg[j] * (j % 2 == 0 ? 1.0f : -1.0f);
-    // A table inside the grid, and one over all of it (every point transferred).
-    for (const bool whole : {false, true}) {
-    SCOPED_TRACE(whole ? "table over the whole grid" : "table inside the grid");
+    if (infinite) we[n - 3] = std::numeric_limits<float>::infinity();
     const std::vector<float> wt = whole ? std::vector<float>{0.05f, 0.7f, 1.2f, 2.0f, 3.2f}
                                         : std::vector<float>{0.3f, 0.7f, 1.2f, 2.0f, 2.6f};
     const std::vector<float> ht = {0.2f, 1.5f, 0.9f, 0.4f, 0.1f};
@@ -146,6 +149,8 @@ TEST(GridTransfer, BatchedMomentsEqualOneAtATime) {
             SPCINT(n, wg.data(), we.data(), r.data(), m[0], m[1], m[2], m[3], m[4], m[5], m[6]);
             if (k == 8) {
                 ASSERT_TRUE(std::isnan(m[0]));
+            } else if (infinite) {
+                ASSERT_TRUE(std::isnan(m[1]) && std::isnan(m[2]) && std::isnan(m[3]));
             } else {
                 ASSERT_TRUE(std::isfinite(m[0]));
                 EXPECT_EQ(m[0] > 0.0f, k != 3 && k != 5);
