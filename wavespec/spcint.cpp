@@ -108,9 +108,12 @@ std::vector<float> WsSpectrumLanes(int n, int count, const float* const* spectra
     count = std::max(count, 0);
     const std::size_t blocks = static_cast<std::size_t>((count + kWsLanes - 1) / kWsLanes);
     std::vector<float> lanes(blocks * static_cast<std::size_t>(n) * kWsLanes, 0.0f);
-    for (int k = 0; k < count; ++k) {
-        float* block = lanes.data() + static_cast<std::size_t>(k / kWsLanes) * static_cast<std::size_t>(n) * kWsLanes;
-        for (int j = 0; j < n; ++j) block[static_cast<std::size_t>(j) * kWsLanes + k % kWsLanes] = spectra[k][j];
+    // A block's spectra read side by side, so that its lines are written one after the other.
+    for (std::size_t b = 0; b < blocks; ++b) {
+        float* block = lanes.data() + b * static_cast<std::size_t>(n) * kWsLanes;
+        const int first = static_cast<int>(b) * kWsLanes, width = std::min(kWsLanes, count - first);
+        for (int j = 0; j < n; ++j)
+            for (int l = 0; l < width; ++l) block[static_cast<std::size_t>(j) * kWsLanes + l] = spectra[first + l][j];
     }
     return lanes;
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -161,12 +162,10 @@ public:
     // spectra are one table written at once and read in the order of the spectra.
     class Sheet {
     public:
-        explicit Sheet(std::int32_t n) : n_(static_cast<float>(n)) {}
+        Sheet(std::int32_t n, std::size_t lanes);
         bool Has(std::uint32_t key) const { return Index(key) < keys_.size(); }
-        void Add(std::uint32_t key, std::vector<float> words) {
-            keys_.push_back(key);
-            words_.push_back(std::move(words));
-        }
+        // A copy of the direction's words, 7 a lane.
+        void Add(std::uint32_t key, const float* words);
         // The lane's seven kept words at the direction (as Directions keeps them: the number of
         // frequencies, then m0, m1, m2, m4, hs and tz) when its moments there are finite.
         bool Find(std::uint32_t key, std::int32_t lane, std::array<float, 7>& words) const;
@@ -182,8 +181,16 @@ public:
             return static_cast<std::size_t>(at - keys_.begin());
         }
         float n_;
+        std::size_t width_;                  // words a direction
+        std::size_t per_chunk_, chunk_bytes_, used_ = 0;   // directions a chunk, in the last one
         std::vector<std::uint32_t> keys_;
-        std::vector<std::vector<float>> words_;
+        std::vector<const float*> words_;    // by key
+        struct Free {
+            void operator()(float* p) const;
+        };
+        // The words, several directions a chunk: a large one asked to be backed by huge pages, so
+        // that a run's megabytes of moments take few page faults.
+        std::vector<std::unique_ptr<float[], Free>> chunks_;
         mutable std::size_t last_ = 0;
     };
     // The seven moment words kept for each direction (by the bits of its angle in degrees):
@@ -336,7 +343,7 @@ private:
     // frequencies tw and amplitudes tq, into one's words.
     void Prepare(const Group& e, const float* w, float froude, float theta, float heading, std::int32_t nt,
                  const float* tw, const float* tq, Along& one);
-    void Keep(Group& e, Along& one);
+    void Keep(Group& e, const Along& one);
 };
 
 // A spectrum of a series of sea states as SEARSP resolved it for one variable without spreading:
