@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "shell/results/results.h"
+#include "statistics/response/rspint.h"
 #include "statistics/response/tests/response_fixture.h"
 
 namespace quillane::rsptest {
@@ -174,6 +176,45 @@ INSTANTIATE_TEST_SUITE_P(Directions, ShortTermSeries,
                                            std::vector<float>{0.0f, 15.0f, 30.0f, 45.0f, 60.0f, 75.0f, 90.0f, 105.0f,
                                                               120.0f, 135.0f, 150.0f, 165.0f, 180.0f, 90.0f, 15.0f,
                                                               165.0f, 180.0f, 37.0f}));
+
+// The stamps of a series' spectra, made a few side by side, are each spectrum's own: series of
+// every length about the few made together, spectra of other lengths, one not stored (no
+// stamp); a spectrum made shorter, or changed in its last ordinate, changes its own stamp only.
+TEST_F(ShortTerm, StampsOfASeriesAreEachSpectrumsOwn) {
+    std::vector<std::string> names;
+    const auto spectrum = [](int k, int n) {
+        std::vector<float> s(static_cast<std::size_t>(n));
+        for (int j = 0; j < n; ++j) s[static_cast<std::size_t>(j)] = 1.0f + 0.01f * static_cast<float>(j * (k + 1));
+        return s;
+    };
+    for (int k = 0; k < 9; ++k) {
+        const int n = k == 2 ? 3 : k % 2 == 0 ? 21 : 41;
+        names.push_back("ST" + std::to_string(k + 1));
+        Function(names.back().c_str(), "WAV-SPC-JONSWAP", {static_cast<float>(n), 2.0f, 8.0f}, Ramp(0.3f, 2.0f, n),
+                 spectrum(k, n));
+    }
+    names.insert(names.begin() + 5, "NOSUCH");
+    const auto alone = [&](std::size_t count) {
+        std::vector<std::string> lines;
+        for (std::size_t k = 0; k < count; ++k) lines.push_back(RsStampLine(RsObject::kWaveSpectrum, names[k]));
+        return lines;
+    };
+    for (std::size_t count = 0; count <= names.size(); ++count) {
+        SCOPED_TRACE(count);
+        const std::vector<std::string> series(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(count));
+        EXPECT_EQ(rsp::StampsOf({}, series, {}), alone(count));
+    }
+    const std::vector<std::string> before = rsp::StampsOf({}, names, {});
+    for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(before[k].empty(), names[k] == "NOSUCH") << k;
+    Function("ST4", "WAV-SPC-JONSWAP", {41.0f, 2.0f, 8.0f}, Ramp(0.3f, 2.0f, 21), spectrum(3, 21));
+    std::vector<float> s = spectrum(7, 41);
+    s.back() += 0.5f;
+    Function("ST8", "WAV-SPC-JONSWAP", {41.0f, 2.0f, 8.0f}, Ramp(0.3f, 2.0f, 41), s);
+    const std::vector<std::string> after = rsp::StampsOf({}, names, {});
+    EXPECT_EQ(after, alone(names.size()));
+    for (std::size_t k = 0; k < names.size(); ++k)
+        EXPECT_EQ(after[k] != before[k], names[k] == "ST4" || names[k] == "ST8") << names[k];
+}
 
 // Moments computed together for the expected spectra are those computed one spectrum at a time,
 // word for word, for every contributing direction: more spectra than a block of lanes, a zero
