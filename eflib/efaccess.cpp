@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -394,6 +395,16 @@ void EfStamp::Value(float v) {
     Bytes(&v, sizeof v);
 }
 void EfStamp::Values(const float* v, std::size_t n) {
+    if (bytes_ != nullptr) {
+        // Recorded at once, as Value gives them.
+        const std::size_t at = bytes_->size();
+        bytes_->resize(at + n * sizeof(float));
+        for (std::size_t i = 0; i < n; ++i) {
+            const float w = v[i] == 0.0f ? 0.0f : v[i];
+            std::memcpy(bytes_->data() + at + i * sizeof(float), &w, sizeof w);
+        }
+        return;
+    }
     for (std::size_t i = 0; i < n; ++i) Value(v[i]);
 }
 std::string EfStamp::Digits() const { return StampDigits(hash_); }
@@ -401,7 +412,7 @@ std::string EfStamp::Digits() const { return StampDigits(hash_); }
 std::vector<std::string> EfStamp::DigitsOf(const std::vector<std::string>& bytes) {
     std::vector<std::string> digits;
     digits.reserve(bytes.size());
-    constexpr std::size_t kSide = 4;
+    constexpr std::size_t kSide = 4;   // as many as the loop below holds
     std::size_t r = 0;
     for (; r + kSide <= bytes.size(); r += kSide) {
         const unsigned char* p[kSide];
@@ -412,8 +423,18 @@ std::vector<std::string> EfStamp::DigitsOf(const std::vector<std::string>& bytes
             h[k] = EfStamp().hash_;
             common = std::min(common, bytes[r + k].size());
         }
-        for (std::size_t i = 0; i < common; ++i)
-            for (std::size_t k = 0; k < kSide; ++k) h[k] = (h[k] ^ p[k][i]) * kStampPrime;
+        // Four chains in four registers.
+        std::uint64_t h0 = h[0], h1 = h[1], h2 = h[2], h3 = h[3];
+        for (std::size_t i = 0; i < common; ++i) {
+            h0 = (h0 ^ p[0][i]) * kStampPrime;
+            h1 = (h1 ^ p[1][i]) * kStampPrime;
+            h2 = (h2 ^ p[2][i]) * kStampPrime;
+            h3 = (h3 ^ p[3][i]) * kStampPrime;
+        }
+        h[0] = h0;
+        h[1] = h1;
+        h[2] = h2;
+        h[3] = h3;
         for (std::size_t k = 0; k < kSide; ++k) {
             for (std::size_t i = common; i < bytes[r + k].size(); ++i) h[k] = (h[k] ^ p[k][i]) * kStampPrime;
             digits.push_back(StampDigits(h[k]));
