@@ -363,9 +363,6 @@ void EFGSNC(std::string_view name, std::string& type, std::string& text, std::st
 
 namespace {
 constexpr std::string_view kStampHead = "SN-CURVE STAMP ";
-}  // namespace
-
-namespace {
 constexpr std::uint64_t kStampPrime = 1099511628211ULL;
 std::string StampDigits(std::uint64_t hash) {
     char digits[17];

@@ -271,6 +271,44 @@ TEST_F(ShortTerm, ExpectedSpectraGetTheMomentsOfOneAtATime) {
     }
 }
 
+// A spectrum whose moments were computed with one set of expected spectra keeps them when the
+// next set puts it in another group: the directions of both are found (E2's computed along with
+// E1's each time), word for word those of the sea state alone.
+TEST_F(ShortTerm, MomentsKeptUnderOneExpectationServeTheNext) {
+    Transfer("HEAVE", half_, {0.0f}, Ramp(0.3f, 2.0f, 9), [](float d, float, float w) {
+        return std::pair{(1.0f + d / 90.0f) / (1.0f + w * w), 0.1f * w};
+    });
+    for (int k = 0; k < 3; ++k) {
+        std::vector<float> w = Ramp(0.3f, 2.0f, 41), s(w.size());
+        for (std::size_t j = 0; j < w.size(); ++j) s[j] = std::exp(-(w[j] - 0.6f - 0.1f * k) * (w[j] - 0.6f - 0.1f * k));
+        Function(("E" + std::to_string(k)).c_str(), "WAV-SPC-JONSWAP", {41.0f, 2.0f, 8.0f}, w, s);
+    }
+    SeaMoments kept;
+    kept.Expect({"E0", "E1", "E2"});
+    ASSERT_EQ(Sea("HEAVE", 30.0f, 0.0f, half_, "E1", "NONE", 0, &kept).status, 0);
+    kept.Expect({"E1", "E2"});
+    ASSERT_EQ(Sea("HEAVE", 60.0f, 0.0f, half_, "E1", "NONE", 0, &kept).status, 0);
+    const SeaMoments::Spectrum* known = kept.Known("E2");
+    ASSERT_TRUE(known);
+    const SeaMoments::Directions& d = kept.Kept(SeaMoments::KeyOf("HEAVE", 0.0f, 0, 1, known->par, known->grid));
+    EXPECT_EQ(d.Keys(), (std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(30.0f), std::bit_cast<std::uint32_t>(60.0f)}));
+    for (const float main : {30.0f, 60.0f}) {
+        SCOPED_TRACE(main);
+        SeaMoments alone;
+        ASSERT_EQ(Sea("HEAVE", main, 0.0f, half_, "E2", "NONE", 0, &alone).status, 0);
+        const SeaMoments::Spectrum* own = alone.Known("E2");
+        ASSERT_TRUE(own);
+        std::array<float, 7> a{}, b{};
+        ASSERT_TRUE(alone.Kept(SeaMoments::KeyOf("HEAVE", 0.0f, 0, 1, own->par, own->grid))
+                        .Find(std::bit_cast<std::uint32_t>(main), a));
+        ASSERT_TRUE(d.Find(std::bit_cast<std::uint32_t>(main), b));
+        for (std::size_t i = 0; i < a.size(); ++i)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(b[i]), std::bit_cast<std::uint32_t>(a[i])) << i;
+        const State again = Sea("HEAVE", main, 0.0f, half_, "E2", "NONE", 0, &kept);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(again.hs), std::bit_cast<std::uint32_t>(Sea("HEAVE", main, 0.0f, half_, "E2").hs));
+    }
+}
+
 TEST_F(ShortTerm, TabulatedSpreadingWeighsOnlyTheGivenDirections) {
     const std::int32_t n = static_cast<std::int32_t>(half_.size());
     std::vector<float> rel(n), weight(n);
