@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -362,13 +363,20 @@ void EFGSNC(std::string_view name, std::string& type, std::string& text, std::st
 
 namespace {
 constexpr std::string_view kStampHead = "SN-CURVE STAMP ";
+constexpr std::uint64_t kStampPrime = 1099511628211ULL;
+std::string StampDigits(std::uint64_t hash) {
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llX", static_cast<unsigned long long>(hash));
+    return digits;
+}
 }  // namespace
 
 void EfStamp::Bytes(const void* data, std::size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
+    if (bytes_ != nullptr) return void(bytes_->append(reinterpret_cast<const char*>(p), n));
     for (std::size_t i = 0; i < n; ++i) {
         hash_ ^= p[i];
-        hash_ *= 1099511628211ULL;
+        hash_ *= kStampPrime;
     }
 }
 void EfStamp::Text(std::string_view text) {
@@ -384,11 +392,56 @@ void EfStamp::Value(float v) {
     Bytes(&v, sizeof v);
 }
 void EfStamp::Values(const float* v, std::size_t n) {
+    if (bytes_ != nullptr) {
+        // Recorded at once, as Value gives them.
+        const std::size_t at = bytes_->size();
+        bytes_->resize(at + n * sizeof(float));
+        for (std::size_t i = 0; i < n; ++i) {
+            const float w = v[i] == 0.0f ? 0.0f : v[i];
+            std::memcpy(bytes_->data() + at + i * sizeof(float), &w, sizeof w);
+        }
+        return;
+    }
     for (std::size_t i = 0; i < n; ++i) Value(v[i]);
 }
-std::string EfStamp::Digits() const {
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llX", static_cast<unsigned long long>(hash_));
+std::string EfStamp::Digits() const { return StampDigits(hash_); }
+
+std::vector<std::string> EfStamp::DigitsOf(const std::vector<std::string>& bytes) {
+    std::vector<std::string> digits;
+    digits.reserve(bytes.size());
+    constexpr std::size_t kSide = 4;   // as many as the loop below holds
+    std::size_t r = 0;
+    for (; r + kSide <= bytes.size(); r += kSide) {
+        const unsigned char* p[kSide];
+        std::uint64_t h[kSide];
+        std::size_t common = bytes[r].size();
+        for (std::size_t k = 0; k < kSide; ++k) {
+            p[k] = reinterpret_cast<const unsigned char*>(bytes[r + k].data());
+            h[k] = EfStamp().hash_;
+            common = std::min(common, bytes[r + k].size());
+        }
+        // Four chains in four registers.
+        std::uint64_t h0 = h[0], h1 = h[1], h2 = h[2], h3 = h[3];
+        for (std::size_t i = 0; i < common; ++i) {
+            h0 = (h0 ^ p[0][i]) * kStampPrime;
+            h1 = (h1 ^ p[1][i]) * kStampPrime;
+            h2 = (h2 ^ p[2][i]) * kStampPrime;
+            h3 = (h3 ^ p[3][i]) * kStampPrime;
+        }
+        h[0] = h0;
+        h[1] = h1;
+        h[2] = h2;
+        h[3] = h3;
+        for (std::size_t k = 0; k < kSide; ++k) {
+            for (std::size_t i = common; i < bytes[r + k].size(); ++i) h[k] = (h[k] ^ p[k][i]) * kStampPrime;
+            digits.push_back(StampDigits(h[k]));
+        }
+    }
+    for (; r < bytes.size(); ++r) {
+        EfStamp h;
+        h.Bytes(bytes[r].data(), bytes[r].size());
+        digits.push_back(h.Digits());
+    }
     return digits;
 }
 
@@ -450,15 +503,17 @@ std::int32_t StatisticsRecord(std::string_view name, Field& nam) {
 
 }   // namespace
 
-std::string EfFunctionStamp(std::string_view name) {
+namespace {
+
+// What a function's stamp is made of, given to h; false when the function cannot be read.
+bool FunctionStampOf(std::string_view name, EfStamp& h) {
     const std::string key = Padded(Trimmed(name), 8);
     std::string type(16, ' '), text[3] = {std::string(72, ' '), std::string(72, ' '), std::string(72, ' ')};
     std::int32_t scale[2] = {0, 0}, npar = 10, st = 0;
     float par[10] = {};
-    EfStamp h;
     if (EFEXIS("FUN.NAM", " ", key)) {
         EFFUNC("GET", key, type, text, scale, npar, par, st);
-        if (st != 0) return {};
+        if (st != 0) return false;
         std::vector<float> x(kFunctionValues), y(kFunctionValues);
         std::int32_t n = 0, ierr = 0;
         EFGFXY(key, n, x.data(), y.data(), ierr);
@@ -473,13 +528,42 @@ std::string EfFunctionStamp(std::string_view name) {
     } else {
         // A directional wave spectrum: its control record (its directions' data are not read).
         EFDWCC("GET", key, type, text, scale, npar, par, st);
-        if (st != 0) return {};
+        if (st != 0) return false;
         h.Text("DWC");
         h.Text(type);
         h.Whole(npar);
         h.Values(par, static_cast<std::size_t>(std::clamp<std::int32_t>(npar, 0, 10)));
     }
+    return true;
+}
+
+}  // namespace
+
+std::string EfFunctionStamp(std::string_view name) {
+    EfStamp h;
+    if (!FunctionStampOf(name, h)) return {};
     return std::string(kFunctionStampHead) + h.Digits();
+}
+
+std::vector<std::string> EfFunctionStamps(const std::vector<std::string>& names) {
+    std::vector<std::string> stamps(names.size());
+    // A few functions at a time, their bytes held in the same room for the next few.
+    constexpr std::size_t kTogether = 4;
+    std::vector<std::string> bytes(kTogether);
+    bool read[kTogether] = {};
+    for (std::size_t first = 0; first < names.size(); first += kTogether) {
+        const std::size_t count = std::min(kTogether, names.size() - first);
+        bytes.resize(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            bytes[k].clear();
+            EfStamp h(&bytes[k]);
+            read[k] = FunctionStampOf(names[first + k], h);
+        }
+        const std::vector<std::string> digits = EfStamp::DigitsOf(bytes);
+        for (std::size_t k = 0; k < count; ++k)
+            if (read[k]) stamps[first + k] = std::string(kFunctionStampHead) + digits[k];
+    }
+    return stamps;
 }
 
 std::string EfWaveStatisticsStamp(std::string_view name) {

@@ -106,15 +106,23 @@ void EFGSNC(std::string_view name, std::string& type, std::string& text, std::st
 // recreated) since.
 class EfStamp {
 public:
+    EfStamp() = default;
+    // One that appends the bytes it is given to *bytes in place of hashing them (see DigitsOf).
+    explicit EfStamp(std::string* bytes) : bytes_(bytes) {}
     void Bytes(const void* data, std::size_t n);
     void Text(std::string_view text);   // trimmed, then a terminator
     void Whole(std::int32_t v);
     void Value(float v);
     void Values(const float* v, std::size_t n);
     std::string Digits() const;
+    // The digits of each of the byte strings, those of a stamp given its bytes; several are
+    // hashed side by side (the hash of one is a chain of multiplications, each waiting for the
+    // one before).
+    static std::vector<std::string> DigitsOf(const std::vector<std::string>& bytes);
 
 private:
     std::uint64_t hash_ = 14695981039346656037ULL;
+    std::string* bytes_ = nullptr;
 };
 // A stamp of what an SN curve computes with: its type, option texts, parameters and thickness
 // correction (not its description), as "SN-CURVE STAMP " and 16 hexadecimal digits. A result
@@ -131,6 +139,8 @@ std::string EfSnCurveStampOf(std::string_view name);
 // is none.
 inline constexpr std::string_view kFunctionStampHead = "FUNCTION STAMP ";
 std::string EfFunctionStamp(std::string_view name);
+// EfFunctionStamp of each of the names, those of many functions made together.
+std::vector<std::string> EfFunctionStamps(const std::vector<std::string>& names);
 // The stamp of the wave statistics of the name of the current directory, from its type,
 // parameters and cells (values, spectrum shapes and spreading functions named), not its
 // description, as "STATISTICS STAMP " and 16 hexadecimal digits; empty when there is none.

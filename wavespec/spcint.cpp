@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "interface_file/obmcon.h"
 #include "wavespec/wavespec.h"
 
@@ -104,9 +108,12 @@ std::vector<float> WsSpectrumLanes(int n, int count, const float* const* spectra
     count = std::max(count, 0);
     const std::size_t blocks = static_cast<std::size_t>((count + kWsLanes - 1) / kWsLanes);
     std::vector<float> lanes(blocks * static_cast<std::size_t>(n) * kWsLanes, 0.0f);
-    for (int k = 0; k < count; ++k) {
-        float* block = lanes.data() + static_cast<std::size_t>(k / kWsLanes) * static_cast<std::size_t>(n) * kWsLanes;
-        for (int j = 0; j < n; ++j) block[static_cast<std::size_t>(j) * kWsLanes + k % kWsLanes] = spectra[k][j];
+    // A block's spectra read side by side, so that its lines are written one after the other.
+    for (std::size_t b = 0; b < blocks; ++b) {
+        float* block = lanes.data() + b * static_cast<std::size_t>(n) * kWsLanes;
+        const int first = static_cast<int>(b) * kWsLanes, width = std::min(kWsLanes, count - first);
+        for (int j = 0; j < n; ++j)
+            for (int l = 0; l < width; ++l) block[static_cast<std::size_t>(j) * kWsLanes + l] = spectra[first + l][j];
     }
     return lanes;
 }
@@ -123,57 +130,118 @@ constexpr int kPartLanes = 8;
 typedef float Part __attribute__((vector_size(kPartLanes * sizeof(float))));
 static_assert(kWsLanes % kPartLanes == 0);
 
+// The ordinates of one point, carried to the next interval: the response ordinate r (RESSPC's:
+// s_j * vv_j where transferred, else 0) and its products with |Y|, Y^2 and Y^4.
+struct Point {
+    Part r, r1, r2, r4;
+};
+
+// Points [j, end) of one part's pass, with the point before carried in `a` and the sums in m:
+// two points a turn, each point's ordinates made once into the other Point, so that the carried
+// ordinates change registers by name instead of by copies. The next block is brought in a line
+// a point when `ahead`.
+template <bool kTransferred, bool kAhead>
+__attribute__((always_inline)) inline void Points(int j, int end, const float* half, const float* ya,
+                                                  const float* ya2, const float* ya4, const float* vv,
+                                                  const float* lanes, const float* ahead, Point& a, Part (&m)[4]) {
+    const auto step = [&](int k, const Point& from, Point& to) __attribute__((always_inline)) {
+        if constexpr (kAhead) __builtin_prefetch(ahead + static_cast<std::size_t>(k) * kWsLanes);
+        Part rb{};
+        if constexpr (kTransferred) {
+            std::memcpy(&rb, lanes + static_cast<std::size_t>(k) * kWsLanes, sizeof rb);
+            rb = rb * vv[k];
+        }
+        to.r = rb;
+        to.r1 = ya[k] * rb;
+        to.r2 = ya2[k] * rb;
+        to.r4 = ya4[k] * rb;
+        const float h = half[k - 1];
+        m[0] += h * (from.r + to.r);
+        m[1] += h * (from.r1 + to.r1);
+        m[2] += h * (from.r2 + to.r2);
+        m[3] += h * (from.r4 + to.r4);
+    };
+    Point b;
+    for (; j + 1 < end; j += 2) {
+        step(j, a, b);
+        step(j + 1, b, a);
+    }
+    if (j < end) {
+        step(j, a, b);
+        a = b;
+    }
+}
+
 // SPCINT's four sums for one block of spectra, eight lanes at a time (each lane's operations
 // are the same whichever lanes go together); the point factors come from SPCINT's expressions.
 __attribute__((target_clones("avx512f", "avx2", "default")))
+// quiet: every factor is finite, so that a point not transferred, whose ordinates are zeros, adds
+// zeros to the sums, which changes none of them (a sum starts at +0, and x + 0 is x for any x but
+// -0, which a sum from +0 never is): the runs before and after the transferred points are left
+// out, but for the step into the first point after them.
 void BlockSums(int n, const float* half, const float* ya, const float* ya2, const float* ya4, const float* vv,
-               int first, int last, const float* block, const float* next, Lanes* sums) {
+               int first, int last, bool quiet, const float* block, const float* next, Lanes* sums) {
     float out[4][kWsLanes] = {};
-    // Point j = i + 1 in three runs: before the transferred points, among them, after them.
+    // Point j = 1 .. n - 1, the end of interval j - 1, in three runs: before the transferred
+    // points, among them, after them.
     const int begin = std::clamp(first, 1, std::max(n, 1)), end = std::clamp(last, begin, std::max(n, 1));
+    const int lead = quiet ? 1 : begin, tail = quiet ? std::min(end + 1, n) : n;
     for (int part = 0; part < kWsLanes / kPartLanes && n >= 2; ++part) {
         const float* lanes = block + part * kPartLanes;
-        Part m0{}, m1{}, m2{}, m4{}, ra{};
-        // The response ordinates of point j, RESSPC's: s_j * vv_j where transferred, else 0.
+        Part m[4] = {};
+        // Point 0's ordinates; each point's weighted ordinates are the next interval's first
+        // point's (the same product, so the same sums).
+        Point a{};
         if (first <= 0 && 0 < last) {
-            std::memcpy(&ra, lanes, sizeof ra);
-            ra = ra * vv[0];
+            std::memcpy(&a.r, lanes, sizeof a.r);
+            a.r = a.r * vv[0];
         }
-        // Point j's weighted ordinates are point i's of the next interval: each product is made
-        // once (the same product, so the same sums).
-        Part a1 = ya[0] * ra, a2 = ya2[0] * ra, a4 = ya4[0] * ra;
-        // The last part's pass runs from the cache: the next block is brought in meanwhile, a
-        // point (one line of the block) per step.
-        const float* ahead = part + 1 == kWsLanes / kPartLanes ? next : nullptr;
-        const auto step = [&](int i, auto transferred) __attribute__((always_inline)) {
-            const int j = i + 1;
-            if (ahead) __builtin_prefetch(ahead + static_cast<std::size_t>(j) * kWsLanes);
-            Part rb{};
-            if constexpr (decltype(transferred)::value) {
-                std::memcpy(&rb, lanes + static_cast<std::size_t>(j) * kWsLanes, sizeof rb);
-                rb = rb * vv[j];
-            }
-            const Part b1 = ya[j] * rb, b2 = ya2[j] * rb, b4 = ya4[j] * rb;
-            const float h = half[i];
-            m0 += h * (ra + rb);
-            m1 += h * (a1 + b1);
-            m2 += h * (a2 + b2);
-            m4 += h * (a4 + b4);
-            ra = rb;
-            a1 = b1;
-            a2 = b2;
-            a4 = b4;
-        };
-        int i = 0;
-        for (; i + 1 < begin; ++i) step(i, std::false_type{});
-        for (; i + 1 < end; ++i) step(i, std::true_type{});
-        for (; i + 1 < n; ++i) step(i, std::false_type{});
-        std::memcpy(out[0] + part * kPartLanes, &m0, sizeof m0);
-        std::memcpy(out[1] + part * kPartLanes, &m1, sizeof m1);
-        std::memcpy(out[2] + part * kPartLanes, &m2, sizeof m2);
-        std::memcpy(out[3] + part * kPartLanes, &m4, sizeof m4);
+        a.r1 = ya[0] * a.r;
+        a.r2 = ya2[0] * a.r;
+        a.r4 = ya4[0] * a.r;
+        // The last part's pass runs from the cache: the next block is brought in meanwhile.
+        if (next != nullptr && part + 1 == kWsLanes / kPartLanes) {
+            Points<false, true>(lead, begin, half, ya, ya2, ya4, vv, lanes, next, a, m);
+            Points<true, true>(begin, end, half, ya, ya2, ya4, vv, lanes, next, a, m);
+            Points<false, true>(end, tail, half, ya, ya2, ya4, vv, lanes, next, a, m);
+        } else {
+            Points<false, false>(lead, begin, half, ya, ya2, ya4, vv, lanes, next, a, m);
+            Points<true, false>(begin, end, half, ya, ya2, ya4, vv, lanes, next, a, m);
+            Points<false, false>(end, tail, half, ya, ya2, ya4, vv, lanes, next, a, m);
+        }
+        for (int k = 0; k < 4; ++k) std::memcpy(out[k] + part * kPartLanes, &m[k], sizeof m[k]);
     }
     for (int k = 0; k < 4; ++k) std::memcpy(&sums[k], out[k], sizeof sums[k]);
+}
+
+// Derived of every lane of a block's sums (m0, m1, m2, m4) into hs, tz and eps by lane. Four
+// lanes at a time where the machine has them: the same operations on each lane (a division and
+// a square root round alike in any width), the conditions as masks.
+void DerivedLanes(const Lanes* sums, float (&derived)[3][kWsLanes]) {
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps(), floor = _mm_set1_ps(1e-15f), one = _mm_set1_ps(1.0f);
+    const __m128 four = _mm_set1_ps(4.0f), two_pi = _mm_set1_ps(6.2831855f);
+    float m[3][kWsLanes];
+    std::memcpy(m[0], &sums[0], sizeof m[0]);
+    std::memcpy(m[1], &sums[2], sizeof m[1]);
+    std::memcpy(m[2], &sums[3], sizeof m[2]);
+    // x < 0 ? 0 : y
+    const auto unless_negative = [zero](__m128 x, __m128 y) { return _mm_andnot_ps(_mm_cmplt_ps(x, zero), y); };
+    for (int l = 0; l < kWsLanes; l += 4) {
+        const __m128 m0 = _mm_loadu_ps(m[0] + l), m2 = _mm_loadu_ps(m[1] + l), m4 = _mm_loadu_ps(m[2] + l);
+        const __m128 any = _mm_or_ps(_mm_cmpge_ps(m2, floor), _mm_cmpge_ps(m4, floor));
+        const __m128 hs = unless_negative(m0, _mm_mul_ps(four, _mm_sqrt_ps(m0)));
+        const __m128 q = _mm_div_ps(m0, m2);
+        const __m128 tz = unless_negative(q, _mm_mul_ps(two_pi, _mm_sqrt_ps(q)));
+        const __m128 e2 = _mm_sub_ps(one, _mm_mul_ps(_mm_div_ps(m2, m0), _mm_div_ps(m2, m4)));
+        const __m128 eps = unless_negative(e2, _mm_sqrt_ps(e2));
+        _mm_storeu_ps(derived[0] + l, _mm_and_ps(any, hs));
+        _mm_storeu_ps(derived[1] + l, _mm_and_ps(any, tz));
+        _mm_storeu_ps(derived[2] + l, _mm_and_ps(any, eps));
+    }
+#else
+    for (int l = 0; l < kWsLanes; ++l) Derived(sums[0][l], sums[2][l], sums[3][l], derived[0][l], derived[1][l], derived[2][l]);
+#endif
 }
 
 }  // namespace
@@ -200,6 +268,9 @@ void WsBatchMoments(int n, const float* factors, const float* vv, int first, int
 void WsBatchMomentsOf(int n, int functions, const float* const* factors, const float* const* vv, const int* first,
                       const int* last, int count, const float* lanes, float* const* out) {
     n = std::max(n, 0);
+    std::vector<char> quiet(static_cast<std::size_t>(std::max(functions, 0)));
+    for (int f = 0; f < functions; ++f)
+        quiet[f] = std::all_of(factors[f], factors[f] + 4 * static_cast<std::size_t>(n), [](float v) { return std::isfinite(v); });
     // Each block of spectra is read from memory once and summed under every transfer function
     // while it stays in the cache; the next block is brought in during the last one's pass.
     for (int b = 0; b * kWsLanes < count; ++b) {
@@ -211,15 +282,19 @@ void WsBatchMomentsOf(int n, int functions, const float* const* factors, const f
             const float* ya2 = ya + n;
             const float* ya4 = ya2 + n;
             Lanes sums[4];
-            BlockSums(n, half, ya, ya2, ya4, vv[f], first[f], last[f], block,
+            BlockSums(n, half, ya, ya2, ya4, vv[f], first[f], last[f], quiet[f] != 0, block,
                       more && f + 1 == functions ? block + static_cast<std::size_t>(n) * kWsLanes : nullptr, sums);
+            float derived[3][kWsLanes];
+            DerivedLanes(sums, derived);
             for (int l = 0; l < kWsLanes && b * kWsLanes + l < count; ++l) {
                 float* o = out[f] + 7 * static_cast<std::size_t>(b * kWsLanes + l);
                 o[0] = sums[0][l];
                 o[1] = sums[1][l];
                 o[2] = sums[2][l];
                 o[3] = sums[3][l];
-                Derived(o[0], o[2], o[3], o[4], o[5], o[6]);
+                o[4] = derived[0][l];
+                o[5] = derived[1][l];
+                o[6] = derived[2][l];
             }
         }
     }

@@ -126,6 +126,8 @@ enum class RsObject { kResponseVariable, kWaveSpectrum, kSpreadingFunction, kWav
 std::string RsObjectStamp(RsObject object, std::string_view name);
 // The line a result keeps of the object as it is now; empty when there is none.
 std::string RsStampLine(RsObject object, std::string_view name);
+// RsStampLine of each of the names, the stamps of many functions made together.
+std::vector<std::string> RsStampLines(RsObject object, const std::vector<std::string>& names);
 // Replaces the lines the result keeps (empty lines left out; none: the result keeps none).
 void RsPutStamps(std::string_view table, std::string_view name, const std::vector<std::string>& lines);
 // The lines a result keeps of those given (empty ones and repeats left out): they themselves,

@@ -63,15 +63,38 @@ std::string RsObjectStamp(RsObject object, std::string_view name) {
     return object == RsObject::kWaveStatistics ? EfWaveStatisticsStamp(name) : EfFunctionStamp(name);
 }
 
-std::string RsStampLine(RsObject object, std::string_view name) {
-    const Kind* k = KindOf(object);
-    const std::string stamp = RsObjectStamp(object, name);
+namespace {
+
+// The line of the object of the kind, name and stamp; none without a stamp.
+std::string StampLine(const Kind* k, std::string_view name, const std::string& stamp) {
     if (k == nullptr || stamp.empty()) return {};
     std::string n(rs::Trim(name).substr(0, 8));
     n.resize(8, ' ');
     std::string line = std::string(k->code) + n + " " + stamp;
     line.resize(kLine, ' ');
     return line;
+}
+
+}  // namespace
+
+std::string RsStampLine(RsObject object, std::string_view name) {
+    return StampLine(KindOf(object), name, RsObjectStamp(object, name));
+}
+
+std::vector<std::string> RsStampLines(RsObject object, const std::vector<std::string>& names) {
+    std::vector<std::string> lines;
+    lines.reserve(names.size());
+    if (object != RsObject::kWaveSpectrum && object != RsObject::kSpreadingFunction) {
+        for (const std::string& name : names) lines.push_back(RsStampLine(object, name));
+        return lines;
+    }
+    std::vector<std::string> stamps;
+    {
+        PcCommonData common;
+        stamps = EfFunctionStamps(names);
+    }
+    for (std::size_t k = 0; k < names.size(); ++k) lines.push_back(StampLine(KindOf(object), names[k], stamps[k]));
+    return lines;
 }
 
 namespace {

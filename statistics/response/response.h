@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -155,46 +156,84 @@ public:
                            std::int32_t>;
     static Key KeyOf(std::string_view name, float froude, std::int32_t drift, std::int32_t kind,
                      const std::array<float, 9>& parameters, std::int32_t grid);
-    // The seven moment words kept for each direction (by the bits of its angle in degrees): a
-    // flat list in order of the bits, since a sea state has few directions and a run many sea
-    // states (a node per direction cost more than the moments).
+    // The moments Batch computed for the expected spectra on one group's frequencies, for one
+    // variable and Froude number: by direction (the bits of its angle in degrees, in the order
+    // computed), WsBatchMoments' seven words a lane, so that a direction's moments of all the
+    // spectra are one table written at once and read in the order of the spectra.
+    class Sheet {
+    public:
+        Sheet(std::int32_t n, std::size_t lanes);
+        bool Has(std::uint32_t key) const { return Index(key) < keys_.size(); }
+        // A copy of the direction's words, 7 a lane.
+        void Add(std::uint32_t key, const float* words);
+        // The lane's seven kept words at the direction (as Directions keeps them: the number of
+        // frequencies, then m0, m1, m2, m4, hs and tz) when its moments there are finite.
+        bool Find(std::uint32_t key, std::int32_t lane, std::array<float, 7>& words) const;
+        const std::vector<std::uint32_t>& Keys() const { return keys_; }
+
+    private:
+        // Where key is, or the number of keys; the last one found first, as a series' sea states
+        // ask for one direction in turn.
+        std::size_t Index(std::uint32_t key) const {
+            if (last_ < keys_.size() && keys_[last_] == key) return last_;
+            const auto at = std::find(keys_.begin(), keys_.end(), key);
+            if (at != keys_.end()) last_ = static_cast<std::size_t>(at - keys_.begin());
+            return static_cast<std::size_t>(at - keys_.begin());
+        }
+        float n_;
+        std::size_t width_;                  // words a direction
+        std::size_t per_chunk_, chunk_bytes_, used_ = 0;   // directions a chunk, in the last one
+        std::vector<std::uint32_t> keys_;
+        std::vector<const float*> words_;    // by key
+        struct Free {
+            void operator()(float* p) const;
+        };
+        // The words, several directions a chunk: a large one asked to be backed by huge pages, so
+        // that a run's megabytes of moments take few page faults.
+        std::vector<std::unique_ptr<float[], Free>> chunks_;
+        mutable std::size_t last_ = 0;
+    };
+    // The seven moment words kept for each direction (by the bits of its angle in degrees):
+    // those SEARSP computed alone, a flat list in order of the bits, since a sea state has few
+    // directions and a run many sea states (a node per direction cost more than the moments),
+    // and the lane of a sheet for those Batch computed.
     class Directions {
     public:
-        using value_type = std::pair<std::uint32_t, std::array<float, 7>>;
-        using iterator = std::vector<value_type>::iterator;
-        using const_iterator = std::vector<value_type>::const_iterator;
-        iterator begin() { return v_.begin(); }
-        iterator end() { return v_.end(); }
-        const_iterator begin() const { return v_.begin(); }
-        const_iterator end() const { return v_.end(); }
-        std::size_t size() const { return v_.size(); }
-        iterator find(std::uint32_t key) {
-            const iterator at = Place(key);
-            return at != v_.end() && at->first == key ? at : v_.end();
+        // The words at the direction into words; false when there are none.
+        bool Find(std::uint32_t key, std::array<float, 7>& words) const {
+            const auto at = Place(key);
+            if (at != v_.end() && at->first == key) {
+                words = at->second;
+                return true;
+            }
+            return sheet_ != nullptr && sheet_->Find(key, lane_, words);
         }
-        // The words of the direction, made (zero) when it has none yet.
+        // The words of the direction in the own list, made (zero) when it has none yet.
         std::array<float, 7>& operator[](std::uint32_t key) {
             // Room at once for the directions of a usual set (36, 72 or 73 of them).
             if (v_.empty()) v_.reserve(80);
-            const iterator at = Place(key);
+            const auto at = v_.begin() + (Place(key) - v_.cbegin());
             return at != v_.end() && at->first == key ? at->second : v_.insert(at, {key, {}})->second;
         }
-        const std::array<float, 7>& at(std::uint32_t key) const {
-            const auto it = std::lower_bound(v_.begin(), v_.end(), key,
-                                             [](const value_type& e, std::uint32_t k) { return e.first < k; });
-            if (it == v_.end() || it->first != key) throw std::out_of_range("SeaMoments::Directions::at");
-            return it->second;
-        }
+        // The directions with words, ascending.
+        std::vector<std::uint32_t> Keys() const;
+        std::size_t size() const { return Keys().size(); }
+        // The moments of the spectrum in lane of the sheet, which stays where it is while this
+        // object lives. Those of another sheet it took before are copied into the own list.
+        void Share(const Sheet* sheet, std::int32_t lane);
 
     private:
+        using value_type = std::pair<std::uint32_t, std::array<float, 7>>;
         // Where key is or goes; the last place first, where a run's directions in ascending order go.
-        iterator Place(std::uint32_t key) {
+        std::vector<value_type>::const_iterator Place(std::uint32_t key) const {
             if (v_.empty() || v_.back().first < key) return v_.end();
             if (v_.back().first == key) return v_.end() - 1;
             return std::lower_bound(v_.begin(), v_.end(), key,
                                     [](const value_type& e, std::uint32_t k) { return e.first < k; });
         }
         std::vector<value_type> v_;
+        const Sheet* sheet_ = nullptr;
+        std::int32_t lane_ = 0;
     };
     // The number of the grid of n frequencies w and ordinates s among those seen (equal grids,
     // equal numbers).
@@ -279,13 +318,15 @@ private:
         struct Member {
             std::int32_t lane = 0, grid = -1;
             std::array<float, 9> par{};
-            Directions* kept = nullptr;   // its moments under kept_name and kept_froude
         };
         std::vector<Member> members;
         std::string kept_name;
         std::uint32_t kept_froude = 0;
+        Sheet* sheet = nullptr;   // the moments under kept_name and kept_froude
         std::vector<float> lanes;
     };
+    // The sheets by variable, Froude number and the grids of the group by lane.
+    std::map<std::tuple<std::string, std::uint32_t, std::vector<std::int32_t>>, Sheet> sheets_;
     std::map<std::vector<std::string>, std::vector<Group>> expected_;   // by the spectra named
     std::vector<Group>* groups_ = nullptr;                              // those expected now
     Group* GroupOf(std::int32_t grid) const;                            // in groups_, or none
@@ -302,7 +343,7 @@ private:
     // frequencies tw and amplitudes tq, into one's words.
     void Prepare(const Group& e, const float* w, float froude, float theta, float heading, std::int32_t nt,
                  const float* tw, const float* tq, Along& one);
-    void Keep(Group& e, std::string_view name, float froude, const Along& one);
+    void Keep(Group& e, const Along& one);
 };
 
 // A spectrum of a series of sea states as SEARSP resolved it for one variable without spreading:

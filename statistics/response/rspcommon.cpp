@@ -473,7 +473,11 @@ std::vector<std::string> StampsOf(std::initializer_list<std::string_view> variab
         if (!Trim(v).empty()) lines.push_back(RsStampLine(RsObject::kResponseVariable, v));
     // The functions in one stay in "Common Data", not a switch each.
     PcCommonData common;
-    for (const std::string& s : spectra) lines.push_back(RsStampLine(RsObject::kWaveSpectrum, Trim(s).substr(0, 8)));
+    std::vector<std::string> names;
+    names.reserve(spectra.size());
+    for (const std::string& s : spectra) names.emplace_back(Trim(s).substr(0, 8));
+    const std::vector<std::string> spectrum_lines = RsStampLines(RsObject::kWaveSpectrum, names);
+    lines.insert(lines.end(), spectrum_lines.begin(), spectrum_lines.end());
     for (const std::string& s : spreadings)
         if (!IsNone(s)) lines.push_back(RsStampLine(RsObject::kSpreadingFunction, Trim(s).substr(0, 8)));
     return lines;

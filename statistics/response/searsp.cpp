@@ -1,11 +1,16 @@
 // statistics/response/searsp.cpp: the short-term response of one sea state (SEARSP) with the
 // spreading weights prepared once per main direction (SPRWGT), and the short-term response
 // curves over a series of wave spectra (STRESP).
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
+#include <span>
 
 #include "eflib/eflib.h"
 #include "shell/results/results.h"
@@ -128,11 +133,11 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
     const bool spread = !IsNone(spreading);
     // A spectrum resolved by an earlier call: the moments at this main direction, when kept.
     if (resolved && !spread && resolved->kept && resolved->froude == std::bit_cast<std::uint32_t>(froude)) {
-        const auto found = resolved->kept->find(std::bit_cast<std::uint32_t>(main_direction));
-        if (found != resolved->kept->end()) {
+        std::array<float, 7> found;
+        if (resolved->kept->Find(std::bit_cast<std::uint32_t>(main_direction), found)) {
             period_parameter = resolved->period_parameter;
-            tz = found->second[6];
-            significant = found->second[5];
+            tz = found[6];
+            significant = found[5];
             return;
         }
     }
@@ -211,9 +216,9 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
             kept = &moments->Kept(SeaMoments::KeyOf(name, froude, drift, kind, rec.par, grid));
             kept_grid = grid;
         }
-        const auto found = kept ? kept->find(std::bit_cast<std::uint32_t>(theta)) : SeaMoments::Directions::iterator();
-        if (kept && found != kept->end()) {
-            std::copy(found->second.begin(), found->second.end(), one.v);
+        std::array<float, 7> found;
+        if (kept && kept->Find(std::bit_cast<std::uint32_t>(theta), found)) {
+            std::copy(found.begin(), found.end(), one.v);
         } else {
             if (!transfer && !TransferAt(moments, name, theta, froude, w.t)) return void(status = -1);
             if (!held) held.emplace();
@@ -274,10 +279,16 @@ void SEARSP(std::string_view name, float main_direction, float froude, std::int3
 
 std::int32_t SeaMoments::GridId(std::int32_t n, const float* w, const float* s) {
     const std::size_t count = static_cast<std::size_t>(std::max(n, 0));
-    // A word at a time: the grid of a spectrum is 2002 words.
-    std::uint64_t hash = 1469598103934665603ULL;
-    for (const float* v : {w, s})
-        for (std::size_t k = 0; k < count; ++k) hash = (hash ^ std::bit_cast<std::uint32_t>(v[k])) * 0x9E3779B97F4A7C15ULL;
+    // A word at a time, in four chains that go side by side: the grid of a spectrum is 2002 words.
+    std::uint64_t chains[4] = {1469598103934665603ULL, 1, 2, 3};
+    for (const float* v : {w, s}) {
+        std::size_t k = 0;
+        for (; k + 4 <= count; k += 4)
+            for (int c = 0; c < 4; ++c) chains[c] = (chains[c] ^ std::bit_cast<std::uint32_t>(v[k + c])) * 0x9E3779B97F4A7C15ULL;
+        for (; k < count; ++k) chains[0] = (chains[0] ^ std::bit_cast<std::uint32_t>(v[k])) * 0x9E3779B97F4A7C15ULL;
+    }
+    std::uint64_t hash = chains[0];
+    for (int c = 1; c < 4; ++c) hash = (hash ^ chains[c]) * 0x9E3779B97F4A7C15ULL;
     hash ^= hash >> 29;
     auto [first, last] = grid_ids_.equal_range(hash);
     for (auto it = first; it != last; ++it) {
@@ -285,7 +296,9 @@ std::int32_t SeaMoments::GridId(std::int32_t n, const float* w, const float* s) 
         if (g.size() == 2 * count && std::equal(w, w + count, g.begin()) && std::equal(s, s + count, g.begin() + count))
             return it->second;
     }
-    std::vector<float> g(w, w + count);
+    std::vector<float> g;
+    g.reserve(2 * count);
+    g.insert(g.end(), w, w + count);
     g.insert(g.end(), s, s + count);
     grid_words_ += g.size();
     grids_.push_back(std::move(g));
@@ -432,15 +445,78 @@ void SeaMoments::Prepare(const Group& e, const float* w, float froude, float the
     WsMomentFactors(e.n, w, encountered_words_.data(), one.factors.data());
 }
 
-void SeaMoments::Keep(Group& e, std::string_view name, float froude, const Along& one) {
-    for (Group::Member& m : e.members) {
-        const float* b = one.batch.data() + 7 * static_cast<std::size_t>(m.lane);
-        if (!WsAllFinite(std::span<const float>(b, 4))) continue;
-        if (m.kept == nullptr) m.kept = &Kept(KeyOf(name, froude, 0, 1, m.par, m.grid));
-        std::array<float, 7>& kept = (*m.kept)[std::bit_cast<std::uint32_t>(one.theta)];
-        kept[0] = static_cast<float>(e.n);
-        std::copy(b, b + 6, kept.begin() + 1);
+void SeaMoments::Keep(Group& e, const Along& one) {
+    const std::uint32_t key = std::bit_cast<std::uint32_t>(one.theta);
+    if (!e.sheet->Has(key)) e.sheet->Add(key, one.batch.data());
+}
+
+SeaMoments::Sheet::Sheet(std::int32_t n, std::size_t lanes) : n_(static_cast<float>(n)), width_(7 * lanes) {
+    constexpr std::size_t kHuge = std::size_t{2} << 20, kLarge = std::size_t{64} << 10;
+    const std::size_t bytes = std::max<std::size_t>(width_, 1) * sizeof(float);
+    if (bytes >= kLarge) {
+        chunk_bytes_ = std::max(2 * kHuge, (bytes + kHuge - 1) / kHuge * kHuge);
+        per_chunk_ = chunk_bytes_ / bytes;
+    } else {
+        per_chunk_ = 16;
+        chunk_bytes_ = (per_chunk_ * bytes + 63) / 64 * 64;
     }
+}
+
+void SeaMoments::Sheet::Free::operator()(float* p) const { std::free(p); }
+
+void SeaMoments::Sheet::Add(std::uint32_t key, const float* words) {
+    if (chunks_.empty() || used_ == per_chunk_) {
+        constexpr std::size_t kHuge = std::size_t{2} << 20;
+        const bool huge = chunk_bytes_ % kHuge == 0;
+        void* p = std::aligned_alloc(huge ? kHuge : 64, chunk_bytes_);
+        if (p == nullptr) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        if (huge) madvise(p, chunk_bytes_, MADV_HUGEPAGE);
+#endif
+        chunks_.emplace_back(static_cast<float*>(p));
+        used_ = 0;
+    }
+    float* to = chunks_.back().get() + used_ * width_;
+    std::copy(words, words + width_, to);
+    ++used_;
+    keys_.push_back(key);
+    words_.push_back(to);
+}
+
+bool SeaMoments::Sheet::Find(std::uint32_t key, std::int32_t lane, std::array<float, 7>& words) const {
+    const std::size_t at = Index(key);
+    if (at == keys_.size()) return false;
+    const float* b = words_[at] + 7 * static_cast<std::size_t>(lane);
+    // One whose moments are not finite is left to its own sea state, which reports it.
+    if (!WsAllFinite(std::span<const float>(b, 4))) return false;
+    words[0] = n_;
+    std::copy(b, b + 6, words.begin() + 1);
+    return true;
+}
+
+std::vector<std::uint32_t> SeaMoments::Directions::Keys() const {
+    std::vector<std::uint32_t> keys;
+    for (const value_type& e : v_) keys.push_back(e.first);
+    if (sheet_ != nullptr) {
+        std::array<float, 7> words;
+        for (std::uint32_t key : sheet_->Keys())
+            if (sheet_->Find(key, lane_, words)) keys.push_back(key);
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+void SeaMoments::Directions::Share(const Sheet* sheet, std::int32_t lane) {
+    if (sheet_ != nullptr && (sheet_ != sheet || lane_ != lane)) {
+        std::array<float, 7> words;
+        for (std::uint32_t key : sheet_->Keys()) {
+            const auto at = Place(key);
+            if ((at == v_.end() || at->first != key) && sheet_->Find(key, lane_, words)) (*this)[key] = words;
+        }
+    }
+    sheet_ = sheet;
+    lane_ = lane;
 }
 
 bool SeaMoments::Batch(std::string_view name, float froude, float theta, float heading, std::int32_t nt,
@@ -449,13 +525,17 @@ bool SeaMoments::Batch(std::string_view name, float froude, float theta, float h
     if (group == nullptr) return false;
     Group& e = *group;
     // Where each member's moments go, found once for the variable and Froude number.
-    if (e.kept_name != name || e.kept_froude != std::bit_cast<std::uint32_t>(froude)) {
+    if (e.sheet == nullptr || e.kept_name != name || e.kept_froude != std::bit_cast<std::uint32_t>(froude)) {
         e.kept_name = name;
         e.kept_froude = std::bit_cast<std::uint32_t>(froude);
-        for (Group::Member& m : e.members) m.kept = nullptr;
+        e.sheet = &sheets_.try_emplace({e.kept_name, e.kept_froude, e.grids}, e.n, e.grids.size()).first->second;
+        for (const Group::Member& m : e.members) Kept(KeyOf(name, froude, 0, 1, m.par, m.grid)).Share(e.sheet, m.lane);
     }
     const float* w = grids_[static_cast<std::size_t>(grid)].data();
-    along_.resize(1);
+    // The directions computed together, the first `used` of along_ (kept, with their room, for
+    // the next batch).
+    if (along_.empty()) along_.emplace_back();
+    std::size_t used = 1;
     Prepare(e, w, froude, theta, heading, nt, tw, tq, along_[0]);
     // The next planned directions whose moments are not kept yet, with their transfer functions.
     constexpr std::size_t kAlong = 16;
@@ -466,38 +546,40 @@ bool SeaMoments::Batch(std::string_view name, float froude, float theta, float h
         Directions& first = Kept(KeyOf(name, froude, 0, 1, e.members.front().par, e.members.front().grid));
         static rsp::Transfer t;
         static std::array<float, kResponseGrid> amplitude;
-        for (auto d = at + 1; d != planned_.end() && along_.size() < kAlong; ++d) {
+        for (auto d = at + 1; d != planned_.end() && used < kAlong; ++d) {
             const std::uint32_t bits = std::bit_cast<std::uint32_t>(*d);
-            const bool taken = std::any_of(along_.begin(), along_.end(), [bits](const Along& a) {
+            const bool taken = std::any_of(along_.begin(), along_.begin() + used, [bits](const Along& a) {
                 return std::bit_cast<std::uint32_t>(a.theta) == bits;
             });
-            if (taken || first.find(bits) != first.end()) continue;
+            std::array<float, 7> words;
+            if (taken || first.Find(bits, words)) continue;
             if (!TransferAt(this, name, *d, froude, t)) break;   // left to SEARSP, which reports it
             TFAMPL(t.n, 0, 0, 0, 1, true, t.w.data(), nullptr, t.re.data(), t.im.data(), nullptr, nullptr, 0,
                    amplitude.data(), nullptr);
-            along_.emplace_back();
+            if (used == along_.size()) along_.emplace_back();
             // The heading as SEARSP makes it of the direction.
-            Prepare(e, w, froude, *d, *d * 0.7853982f / 45.0f, t.n, t.w.data(), amplitude.data(), along_.back());
+            Prepare(e, w, froude, *d, *d * 0.7853982f / 45.0f, t.n, t.w.data(), amplitude.data(), along_[used++]);
         }
     }
     std::vector<const float*> factors, squares;
     std::vector<int> firsts, lasts;
     std::vector<float*> outs;
-    for (Along& a : along_) {
+    const std::span<Along> together(along_.data(), used);
+    for (Along& a : together) {
         factors.push_back(a.factors.data());
         squares.push_back(a.squares.data());
         firsts.push_back(a.first);
         lasts.push_back(a.last);
         outs.push_back(a.batch.data());
     }
-    WsBatchMomentsOf(e.n, static_cast<int>(along_.size()), factors.data(), squares.data(), firsts.data(),
+    WsBatchMomentsOf(e.n, static_cast<int>(used), factors.data(), squares.data(), firsts.data(),
                      lasts.data(), static_cast<int>(e.grids.size()), e.lanes.data(), outs.data());
-    for (const Along& a : along_) Keep(e, name, froude, a);
     const auto lane = std::find(e.grids.begin(), e.grids.end(), grid) - e.grids.begin();
     const float* b = along_[0].batch.data() + 7 * static_cast<std::size_t>(lane);
     v[0] = static_cast<float>(e.n);
     std::copy(b, b + 7, v + 1);
     v[8] = 0.0f;
+    for (Along& a : together) Keep(e, a);
     return true;
 }
 

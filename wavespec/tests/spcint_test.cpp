@@ -93,19 +93,30 @@ TEST(GridTransfer, GridInsideOutsideAndShared) {
 TEST(GridTransfer, BatchedMomentsEqualOneAtATime) {
     const int n = 301;
     const std::vector<float> wg = grid(0.1f, 3.1f, n);
+    // A table inside the grid, one over all of it (every point transferred), and one inside the
+    // grid with an infinite weighting frequency beyond the table, where its zeros make NaNs.
+    for (const int variant : {0, 1, 2}) {
+    const bool whole = variant == 1, infinite = variant == 2;
+    SCOPED_TRACE(whole ? "table over the whole grid" : infinite ? "an infinite frequency" : "table inside the grid");
     std::vector<float> we(n);
     for (int j = 0; j < n; ++j) we[j] = wg[j] + 0.04f * wg[j] * wg[j] * (j % 2 == 0 ? 1.0f : -1.0f);
-    // A table inside the grid, and one over all of it (every point transferred).
-    for (const bool whole : {false, true}) {
-    SCOPED_TRACE(whole ? "table over the whole grid" : "table inside the grid");
+    if (infinite) we[n - 3] = std::numeric_limits<float>::infinity();
     const std::vector<float> wt = whole ? std::vector<float>{0.05f, 0.7f, 1.2f, 2.0f, 3.2f}
                                         : std::vector<float>{0.3f, 0.7f, 1.2f, 2.0f, 2.6f};
     const std::vector<float> ht = {0.2f, 1.5f, 0.9f, 0.4f, 0.1f};
+    // Spectrum 3 is zero; 5 negative at the low frequencies (m0 < 0 < m2: no height, no period),
+    // 6 negative at the high ones (m2 * m2 > m0 * m4: no bandwidth), 7 too small for any of the
+    // three, 8 a NaN where transferred.
     const auto spectrum = [&](int k) {
         std::vector<float> s(n);
         for (int j = 0; j < n; ++j) {
             const float d = wg[j] - 0.5f - 0.05f * static_cast<float>(k);
             s[j] = k == 3 ? 0.0f : (1.0f + 0.1f * static_cast<float>(k)) * std::exp(-d * d);
+            const float e = wg[j] - 0.8f;
+            if (k == 5) s[j] = wg[j] < 1.0f ? -1.5f * std::exp(-(e + 0.05f) * (e + 0.05f)) : 1.0f;
+            if (k == 6) s[j] = wg[j] < 1.4f ? 1.6f * std::exp(-e * e) : -0.3f;
+            if (k == 7) s[j] *= 1e-20f;
+            if (k == 8 && j == n / 2) s[j] = std::numeric_limits<float>::quiet_NaN();
             if (!whole && wg[j] > 2.65f) s[j] = std::numeric_limits<float>::infinity();
         }
         return s;
@@ -136,8 +147,17 @@ TEST(GridTransfer, BatchedMomentsEqualOneAtATime) {
             RESSPC(5, wt.data(), ht.data(), n, wg.data(), spectra[k].data(), r.data());
             float m[7];
             SPCINT(n, wg.data(), we.data(), r.data(), m[0], m[1], m[2], m[3], m[4], m[5], m[6]);
-            ASSERT_TRUE(std::isfinite(m[0]));
-            EXPECT_EQ(m[0] > 0.0f, k != 3);
+            if (k == 8) {
+                ASSERT_TRUE(std::isnan(m[0]));
+            } else if (infinite) {
+                ASSERT_TRUE(std::isnan(m[1]) && std::isnan(m[2]) && std::isnan(m[3]));
+            } else {
+                ASSERT_TRUE(std::isfinite(m[0]));
+                EXPECT_EQ(m[0] > 0.0f, k != 3 && k != 5);
+                EXPECT_EQ(m[4] > 0.0f, k != 3 && k != 5 && k != 7);
+                EXPECT_EQ(m[5] > 0.0f, k != 3 && k != 5 && k != 7);
+                EXPECT_EQ(m[6] > 0.0f, k != 3 && k != 6 && k != 7);
+            }
             for (int i = 0; i < 7; ++i)
                 EXPECT_EQ(std::bit_cast<std::uint32_t>(out[7 * k + i]), std::bit_cast<std::uint32_t>(m[i])) << i;
         }

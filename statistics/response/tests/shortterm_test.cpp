@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "shell/results/results.h"
+#include "statistics/response/rspint.h"
 #include "statistics/response/tests/response_fixture.h"
 
 namespace quillane::rsptest {
@@ -175,6 +177,45 @@ INSTANTIATE_TEST_SUITE_P(Directions, ShortTermSeries,
                                                               120.0f, 135.0f, 150.0f, 165.0f, 180.0f, 90.0f, 15.0f,
                                                               165.0f, 180.0f, 37.0f}));
 
+// The stamps of a series' spectra, made a few side by side, are each spectrum's own: series of
+// every length about the few made together, spectra of other lengths, one not stored (no
+// stamp); a spectrum made shorter, or changed in its last ordinate, changes its own stamp only.
+TEST_F(ShortTerm, StampsOfASeriesAreEachSpectrumsOwn) {
+    std::vector<std::string> names;
+    const auto spectrum = [](int k, int n) {
+        std::vector<float> s(static_cast<std::size_t>(n));
+        for (int j = 0; j < n; ++j) s[static_cast<std::size_t>(j)] = 1.0f + 0.01f * static_cast<float>(j * (k + 1));
+        return s;
+    };
+    for (int k = 0; k < 9; ++k) {
+        const int n = k == 2 ? 3 : k % 2 == 0 ? 21 : 41;
+        names.push_back("ST" + std::to_string(k + 1));
+        Function(names.back().c_str(), "WAV-SPC-JONSWAP", {static_cast<float>(n), 2.0f, 8.0f}, Ramp(0.3f, 2.0f, n),
+                 spectrum(k, n));
+    }
+    names.insert(names.begin() + 5, "NOSUCH");
+    const auto alone = [&](std::size_t count) {
+        std::vector<std::string> lines;
+        for (std::size_t k = 0; k < count; ++k) lines.push_back(RsStampLine(RsObject::kWaveSpectrum, names[k]));
+        return lines;
+    };
+    for (std::size_t count = 0; count <= names.size(); ++count) {
+        SCOPED_TRACE(count);
+        const std::vector<std::string> series(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(count));
+        EXPECT_EQ(rsp::StampsOf({}, series, {}), alone(count));
+    }
+    const std::vector<std::string> before = rsp::StampsOf({}, names, {});
+    for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(before[k].empty(), names[k] == "NOSUCH") << k;
+    Function("ST4", "WAV-SPC-JONSWAP", {41.0f, 2.0f, 8.0f}, Ramp(0.3f, 2.0f, 21), spectrum(3, 21));
+    std::vector<float> s = spectrum(7, 41);
+    s.back() += 0.5f;
+    Function("ST8", "WAV-SPC-JONSWAP", {41.0f, 2.0f, 8.0f}, Ramp(0.3f, 2.0f, 41), s);
+    const std::vector<std::string> after = rsp::StampsOf({}, names, {});
+    EXPECT_EQ(after, alone(names.size()));
+    for (std::size_t k = 0; k < names.size(); ++k)
+        EXPECT_EQ(after[k] != before[k], names[k] == "ST4" || names[k] == "ST8") << names[k];
+}
+
 // Moments computed together for the expected spectra are those computed one spectrum at a time,
 // word for word, for every contributing direction: more spectra than a block of lanes, a zero
 // spectrum, spectra on other frequencies (never summed with the first ones), a single expected
@@ -216,13 +257,55 @@ TEST_F(ShortTerm, ExpectedSpectraGetTheMomentsOfOneAtATime) {
                 ASSERT_TRUE(ka && kb);
                 const SeaMoments::Directions& ma = alone.Kept(SeaMoments::KeyOf("HEAVE", froude, 0, 1, ka->par, ka->grid));
                 const SeaMoments::Directions& mb = together.Kept(SeaMoments::KeyOf("HEAVE", froude, 0, 1, kb->par, kb->grid));
-                EXPECT_EQ(ma.size(), half_.size());
-                ASSERT_EQ(mb.size(), ma.size());
-                for (const auto& [theta, words] : ma)
-                    for (std::size_t i = 0; i < words.size(); ++i)
-                        EXPECT_EQ(std::bit_cast<std::uint32_t>(mb.at(theta)[i]), std::bit_cast<std::uint32_t>(words[i]))
+                const std::vector<std::uint32_t> thetas = ma.Keys();
+                EXPECT_EQ(thetas.size(), half_.size());
+                ASSERT_EQ(mb.Keys(), thetas);
+                for (const std::uint32_t theta : thetas) {
+                    std::array<float, 7> wa{}, wb{};
+                    ASSERT_TRUE(ma.Find(theta, wa) && mb.Find(theta, wb)) << theta;
+                    for (std::size_t i = 0; i < wa.size(); ++i)
+                        EXPECT_EQ(std::bit_cast<std::uint32_t>(wb[i]), std::bit_cast<std::uint32_t>(wa[i]))
                             << theta << " " << i;
+                }
             }
+    }
+}
+
+// A spectrum whose moments were computed with one set of expected spectra keeps them when the
+// next set puts it in another group: the directions of both are found (E2's computed along with
+// E1's each time), word for word those of the sea state alone.
+TEST_F(ShortTerm, MomentsKeptUnderOneExpectationServeTheNext) {
+    Transfer("HEAVE", half_, {0.0f}, Ramp(0.3f, 2.0f, 9), [](float d, float, float w) {
+        return std::pair{(1.0f + d / 90.0f) / (1.0f + w * w), 0.1f * w};
+    });
+    for (int k = 0; k < 3; ++k) {
+        std::vector<float> w = Ramp(0.3f, 2.0f, 41), s(w.size());
+        for (std::size_t j = 0; j < w.size(); ++j) s[j] = std::exp(-(w[j] - 0.6f - 0.1f * k) * (w[j] - 0.6f - 0.1f * k));
+        Function(("E" + std::to_string(k)).c_str(), "WAV-SPC-JONSWAP", {41.0f, 2.0f, 8.0f}, w, s);
+    }
+    SeaMoments kept;
+    kept.Expect({"E0", "E1", "E2"});
+    ASSERT_EQ(Sea("HEAVE", 30.0f, 0.0f, half_, "E1", "NONE", 0, &kept).status, 0);
+    kept.Expect({"E1", "E2"});
+    ASSERT_EQ(Sea("HEAVE", 60.0f, 0.0f, half_, "E1", "NONE", 0, &kept).status, 0);
+    const SeaMoments::Spectrum* known = kept.Known("E2");
+    ASSERT_TRUE(known);
+    const SeaMoments::Directions& d = kept.Kept(SeaMoments::KeyOf("HEAVE", 0.0f, 0, 1, known->par, known->grid));
+    EXPECT_EQ(d.Keys(), (std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(30.0f), std::bit_cast<std::uint32_t>(60.0f)}));
+    for (const float main : {30.0f, 60.0f}) {
+        SCOPED_TRACE(main);
+        SeaMoments alone;
+        ASSERT_EQ(Sea("HEAVE", main, 0.0f, half_, "E2", "NONE", 0, &alone).status, 0);
+        const SeaMoments::Spectrum* own = alone.Known("E2");
+        ASSERT_TRUE(own);
+        std::array<float, 7> a{}, b{};
+        ASSERT_TRUE(alone.Kept(SeaMoments::KeyOf("HEAVE", 0.0f, 0, 1, own->par, own->grid))
+                        .Find(std::bit_cast<std::uint32_t>(main), a));
+        ASSERT_TRUE(d.Find(std::bit_cast<std::uint32_t>(main), b));
+        for (std::size_t i = 0; i < a.size(); ++i)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(b[i]), std::bit_cast<std::uint32_t>(a[i])) << i;
+        const State again = Sea("HEAVE", main, 0.0f, half_, "E2", "NONE", 0, &kept);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(again.hs), std::bit_cast<std::uint32_t>(Sea("HEAVE", main, 0.0f, half_, "E2").hs));
     }
 }
 
