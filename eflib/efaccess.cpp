@@ -387,8 +387,11 @@ void EfStamp::Text(std::string_view text) {
 }
 void EfStamp::Whole(std::int32_t v) { Bytes(&v, sizeof v); }
 // Values by their bits: a value changed in its last digit is a changed object. Minus zero is zero.
+namespace {
+float Stamped(float v) { return v == 0.0f ? 0.0f : v; }
+}  // namespace
 void EfStamp::Value(float v) {
-    if (v == 0.0f) v = 0.0f;
+    v = Stamped(v);
     Bytes(&v, sizeof v);
 }
 void EfStamp::Values(const float* v, std::size_t n) {
@@ -397,7 +400,7 @@ void EfStamp::Values(const float* v, std::size_t n) {
         const std::size_t at = bytes_->size();
         bytes_->resize(at + n * sizeof(float));
         for (std::size_t i = 0; i < n; ++i) {
-            const float w = v[i] == 0.0f ? 0.0f : v[i];
+            const float w = Stamped(v[i]);
             std::memcpy(bytes_->data() + at + i * sizeof(float), &w, sizeof w);
         }
         return;

@@ -149,29 +149,47 @@ DsState::Journal* JournalOf(std::int32_t unit) {
     return &u.journal;
 }
 
-// The records of the dirty blocks held in memory for directories on unit, with the owner's
-// directory number: journaled in the same batch as a record about to be overwritten, so one
-// flush of the journal serves every write-back and save that follows. Words that do not make
-// sense (a garbage block length or page map entry) leave their block out.
-void DirtyRecords(std::int32_t unit, std::vector<std::pair<std::int32_t, std::int32_t>>& out) {
+// A dirty block held in memory for a directory on a unit: its first frame, its first record on
+// the file, its pages and its owner's directory number.
+struct DirtyBlock {
+    std::int32_t frame = 0, record = 0, pages = 0, owner = 0;
+};
+
+// Calls each(block) for every dirty block of the directories on unit, in frame order, while it
+// returns true; then false. A block whose words do not make sense (a garbage block length or
+// page map entry, no record) is given with record 0.
+template <typename Each>
+bool EachDirtyBlock(std::int32_t unit, Each each) {
     DsState& S = DsMem();
     const std::int32_t g = S.MXPAG();
     for (std::int32_t k = 0; k < g; ++k) {
         const std::int32_t s = S.ALPAG(k);
         if (s <= 0 || s > S.MCDIR() || S.TMPAG(k) <= 0 || S.CDPAG(k) >= 0) continue;
-        if (S.IDDIR(s) == 0 || S.UNDIR(s) != unit || S.CMDIR(s) <= 0) continue;
+        if (S.IDDIR(s) == 0 || S.UNDIR(s) != unit) continue;
+        DirtyBlock b{k, 0, 0, S.IDDIR(s)};
         const std::int64_t first = std::int64_t(JLNPAG) * k + 1;
         const std::int32_t a = S.w(first) < 0 ? -S.w(first) : S.w(first);
         const std::int32_t length = S.w(first + 4);
-        if (a <= 0 || length < 1) continue;
         const std::int32_t c = a / 32768;
-        if (c >= DsPages(S.MSDIR(s))) continue;
-        const std::int32_t pages = (length - 1) / JLNPAG + 1;
-        if (k + pages > g) continue;
-        const std::int32_t record = S.w(std::int64_t(S.CMDIR(s)) + S.SZDDT(s) + c);
-        if (record < 1) continue;
-        for (std::int32_t r = 0; r < pages; ++r) out.emplace_back(record + r, S.IDDIR(s));
+        const std::int32_t pages = length < 1 ? 0 : (length - 1) / JLNPAG + 1;
+        if (S.CMDIR(s) > 0 && a > 0 && length >= 1 && c < DsPages(S.MSDIR(s)) && k + pages <= g) {
+            const std::int32_t record = S.w(std::int64_t(S.CMDIR(s)) + S.SZDDT(s) + c);
+            if (record >= 1) b = {k, record, pages, S.IDDIR(s)};
+        }
+        if (!each(b)) return false;
     }
+    return true;
+}
+
+// The records of the dirty blocks held in memory for directories on unit, with the owner's
+// directory number: journaled in the same batch as a record about to be overwritten, so one
+// flush of the journal serves every write-back and save that follows. Words that do not make
+// sense leave their block out.
+void DirtyRecords(std::int32_t unit, std::vector<std::pair<std::int32_t, std::int32_t>>& out) {
+    EachDirtyBlock(unit, [&out](const DirtyBlock& b) {
+        for (std::int32_t r = 0; r < b.pages && b.record > 0; ++r) out.emplace_back(b.record + r, b.owner);
+        return true;
+    });
 }
 
 }  // namespace
@@ -184,29 +202,17 @@ bool DsDirtyBlocksAsOnFile(std::int32_t unit) {
     const std::int64_t on_file = RecordsOf(fd);
     std::vector<std::int32_t> same;
     std::unique_ptr<std::uint32_t[]> image(new std::uint32_t[kRec]);
-    const std::int32_t g = S.MXPAG();
-    for (std::int32_t k = 0; k < g; ++k) {
-        const std::int32_t s = S.ALPAG(k);
-        if (s <= 0 || s > S.MCDIR() || S.TMPAG(k) <= 0 || S.CDPAG(k) >= 0) continue;
-        if (S.IDDIR(s) == 0 || S.UNDIR(s) != unit) continue;
-        if (S.CMDIR(s) <= 0) return false;
-        const std::int64_t first = std::int64_t(JLNPAG) * k + 1;
-        const std::int32_t a = S.w(first) < 0 ? -S.w(first) : S.w(first);
-        const std::int32_t length = S.w(first + 4);
-        if (a <= 0 || length < 1) return false;
-        const std::int32_t c = a / 32768;
-        if (c >= DsPages(S.MSDIR(s))) return false;
-        const std::int32_t pages = (length - 1) / JLNPAG + 1;
-        if (k + pages > g) return false;
-        const std::int32_t record = S.w(std::int64_t(S.CMDIR(s)) + S.SZDDT(s) + c);
-        if (record < 1 || record + pages - 1 > on_file) return false;
-        for (std::int32_t r = 0; r < pages; ++r) {
-            if (!ReadImage(fd, image.get(), kRecBytes, static_cast<off_t>((record + r - 1) * off_t(kRecBytes))))
-                return false;
-            if (std::memcmp(image.get(), &S.w(first + std::int64_t(r) * JLNPAG), kRecBytes) != 0) return false;
+    const bool all = EachDirtyBlock(unit, [&](const DirtyBlock& b) {
+        if (b.record < 1 || b.record + b.pages - 1 > on_file) return false;
+        for (std::int32_t r = 0; r < b.pages; ++r) {
+            const off_t at = static_cast<off_t>((b.record + r - 1) * off_t(kRecBytes));
+            if (!ReadImage(fd, image.get(), kRecBytes, at)) return false;
+            if (std::memcmp(image.get(), &S.w(std::int64_t(JLNPAG) * (b.frame + r) + 1), kRecBytes) != 0) return false;
         }
-        same.push_back(k);
-    }
+        same.push_back(b.frame);
+        return true;
+    });
+    if (!all) return false;
     for (std::int32_t k : same) S.CDPAG(k) = 1;
     return !same.empty();
 }
