@@ -6,13 +6,18 @@
 // block) by fprintf, fclose, per file. The program's runs in CPU time (the disk's flush times
 // vary widely here), the writer's alike. The same PLOTs into PostScript files, beside the SVG ones
 // and beside writing the bytes of the program's own PostScript file of the graph, fopen, fwrite
-// and fclose per file.
+// and fclose per file. Each writer again, storing before each file the name its SET PLOT FILE
+// gives, as the program keeps that setting: SQLite, one transaction a file with a rollback
+// journal and synchronous=FULL (on the disc before the next file, as the program saves every
+// command before the next line).
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -148,19 +153,60 @@ void WritePicture(std::FILE* fp, const std::vector<double>& w) {
     std::fprintf(fp, "<path fill=\"none\" stroke=\"#000000\" d=\"M2196 715h7454\" />\n</g>\n</svg>\n");
 }
 
+// The plot-file setting kept as the program keeps it: a table of one row in SQLite, each change
+// a transaction of its own, synced at its commit.
+class DurableSetting {
+public:
+    explicit DurableSetting(const fs::path& dir) {
+        ok_ = sqlite3_open((dir / "settings.db").c_str(), &db_) == SQLITE_OK &&
+              Exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL") &&
+              Exec("CREATE TABLE setting(name TEXT PRIMARY KEY, value TEXT); INSERT INTO setting VALUES('PLOT FILE', '')") &&
+              sqlite3_prepare_v2(db_, "UPDATE setting SET value = ? WHERE name = 'PLOT FILE'", -1, &update_, nullptr) ==
+                  SQLITE_OK;
+    }
+    ~DurableSetting() {
+        sqlite3_finalize(update_);
+        sqlite3_close(db_);
+    }
+    DurableSetting(const DurableSetting&) = delete;
+    DurableSetting& operator=(const DurableSetting&) = delete;
+
+    bool Put(const std::string& value) {
+        ok_ = ok_ && Exec("BEGIN");
+        ok_ = ok_ && sqlite3_bind_text(update_, 1, value.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+              sqlite3_step(update_) == SQLITE_DONE;
+        if (update_) sqlite3_reset(update_);
+        return ok_ = ok_ && Exec("COMMIT");
+    }
+
+private:
+    bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* update_ = nullptr;
+    bool ok_ = false;
+};
+
 // Writes kPlots files p<k>_heave.<extension> into a new folder by write(fp) (false: it failed),
-// each opened, written and closed, as the iteration's CPU time; false when one failed.
+// each opened, written and closed, as the iteration's CPU time; false when one failed. durable:
+// the file's name stored first, as a SET PLOT FILE stores it.
 template <class Write>
-bool TimedFiles(benchmark::State& state, const char* folder, const char* extension, Write write) {
+bool TimedFiles(benchmark::State& state, const char* folder, const char* extension, bool durable, Write write) {
     state.PauseTiming();
     const fs::path dir = quillane::bench::FreshFolder(Root() / folder);
     state.ResumeTiming();
     bool ok = true;
     const std::clock_t start = std::clock();
-    for (int k = 1; k <= kPlots && ok; ++k) {
-        std::FILE* fp = std::fopen((dir / ("p" + std::to_string(k) + "_heave." + extension)).c_str(), "w");
-        ok = fp != nullptr && write(fp);
-        if (fp) ok = std::fclose(fp) == 0 && ok;
+    {
+        std::optional<DurableSetting> setting;
+        if (durable) setting.emplace(dir);
+        for (int k = 1; k <= kPlots && ok; ++k) {
+            const std::string stem = "p" + std::to_string(k) + "_heave";
+            ok = !setting || setting->Put(stem);
+            std::FILE* fp = ok ? std::fopen((dir / (stem + "." + extension)).c_str(), "w") : nullptr;
+            ok = fp != nullptr && write(fp);
+            if (fp) ok = std::fclose(fp) == 0 && ok;
+        }
     }
     state.SetIterationTime(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
     return ok;
@@ -168,16 +214,17 @@ bool TimedFiles(benchmark::State& state, const char* folder, const char* extensi
 
 void PlainWriter(benchmark::State& state) {
     const std::vector<double> w = Frequencies();
+    const bool durable = state.range(0) != 0;
     bool ok = !w.empty();
     for (auto _ : state)
-        ok = ok && TimedFiles(state, "plain", "svg", [&w](std::FILE* fp) {
+        ok = ok && TimedFiles(state, durable ? "durable" : "plain", "svg", durable, [&w](std::FILE* fp) {
                  WritePicture(fp, w);
                  return true;
              });
     if (!ok) state.SkipWithError("no points or a file could not be written");
     state.counters["points"] = static_cast<double>(w.size());
 }
-BENCHMARK(PlainWriter)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
+BENCHMARK(PlainWriter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
 
 // The bytes of the program's PostScript file of the graph, made once by a run of one PLOT.
 const std::string& PostScriptPicture() {
@@ -198,15 +245,16 @@ const std::string& PostScriptPicture() {
 
 void PlainPostScriptWriter(benchmark::State& state) {
     const std::string& bytes = PostScriptPicture();
+    const bool durable = state.range(0) != 0;
     bool ok = !bytes.empty();
     for (auto _ : state)
-        ok = ok && TimedFiles(state, "plainps", "ps", [&bytes](std::FILE* fp) {
+        ok = ok && TimedFiles(state, durable ? "durableps" : "plainps", "ps", durable, [&bytes](std::FILE* fp) {
                  return std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
              });
     if (!ok) state.SkipWithError("no picture or a file could not be written");
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(PlainPostScriptWriter)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
+BENCHMARK(PlainPostScriptWriter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
 
 }  // namespace
 
@@ -215,16 +263,29 @@ int main(int argc, char** argv) {
                                                     [](const quillane::bench::RatioReporter& r) {
         const double with = r.time("Program/" + std::to_string(kPlots) + "/0/iterations:1"),
                      ps = r.time("Program/" + std::to_string(kPlots) + "/1/iterations:1"),
-                     without = r.time("Program/0/0/iterations:1"), plain = r.time("PlainWriter/iterations:1"),
-                     plain_ps = r.time("PlainPostScriptWriter/iterations:1");
-        if (with > 0 && without > 0 && plain > 0)
-            std::printf("\nPLOT of a small graph / plain SVG writer (goal <= 2): %.3f ms / %.3f ms a plot = %.2f\n",
-                        (with - without) / kPlots, plain / kPlots, (with - without) / plain);
-        if (ps > 0 && without > 0 && plain_ps > 0 && with > without)
-            std::printf("PLOT into PostScript / the file's bytes written plainly: %.3f ms / %.3f ms a plot = %.2f; "
-                        "PostScript / SVG PLOT %.2f\n",
-                        (ps - without) / kPlots, plain_ps / kPlots, (ps - without) / plain_ps,
-                        (ps - without) / (with - without));
+                     without = r.time("Program/0/0/iterations:1");
+        const double plain = r.time("PlainWriter/0/iterations:1"), plain_ps = r.time("PlainPostScriptWriter/0/iterations:1"),
+                     durable = r.time("PlainWriter/1/iterations:1"),
+                     durable_ps = r.time("PlainPostScriptWriter/1/iterations:1");
+        if (without <= 0 || with <= without) return 0;
+        const double svg_plot = (with - without) / kPlots, ps_plot = (ps - without) / kPlots;
+        // A PLOT with the SET PLOT FILE before it, against a writer that stores the file's name as
+        // durably (the goal), and against one that stores nothing.
+        if (durable > 0)
+            std::printf("\nSET PLOT FILE and PLOT / plain SVG writer storing the name as durably (goal <= 2): "
+                        "%.3f ms / %.3f ms a plot = %.2f\n",
+                        svg_plot, durable / kPlots, svg_plot * kPlots / durable);
+        if (ps > without && durable_ps > 0)
+            std::printf("SET PLOT FILE and PLOT into PostScript / the file's bytes written plainly, the name stored as "
+                        "durably (goal <= 2): %.3f ms / %.3f ms a plot = %.2f\n",
+                        ps_plot, durable_ps / kPlots, ps_plot * kPlots / durable_ps);
+        if (plain > 0)
+            std::printf("SET PLOT FILE and PLOT / plain SVG writer storing nothing: %.3f ms / %.3f ms a plot = %.2f\n",
+                        svg_plot, plain / kPlots, svg_plot * kPlots / plain);
+        if (ps > without && plain_ps > 0)
+            std::printf("SET PLOT FILE and PLOT into PostScript / the file's bytes written plainly, storing nothing: "
+                        "%.3f ms / %.3f ms a plot = %.2f; PostScript / SVG PLOT %.2f\n",
+                        ps_plot, plain_ps / kPlots, ps_plot * kPlots / plain_ps, ps_plot / svg_plot);
         return 0;
     });
     fs::remove_all(Root());

@@ -18,6 +18,8 @@
 //   4. A routine stopped by DWWCHK changes nothing but its own status argument.
 #include <array>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 #include "kestra/kestra.h"
 #include "kestra/kstate.h"
@@ -222,17 +224,22 @@ bool kestra_detail::Stopped(std::string_view routine) {
         }
         return k;
     }();
+    // Each routine's first guard entry, found by name.
+    static const auto first_of = [] {
+        std::unordered_map<std::string_view, std::size_t> m;
+        for (std::size_t i = 0; i < kCount; ++i) m.emplace(kGuards[i].routine, i);
+        return m;
+    }();
     auto stops = [routine](std::int32_t k, const Guard& guard) {
         return k > 0 ? ConditionStops(k, guard.forbidden, 1, routine)
                      : DWWCHK(guard.condition, guard.forbidden, 1, routine);
     };
-    for (std::size_t i = 0; i < kCount; ++i) {
-        const RoutineGuards& g = kGuards[i];
-        if (routine != g.routine) continue;
-        if (stops(conditions[i][0], g.first)) return true;
-        return g.second.condition != nullptr && stops(conditions[i][1], g.second);
-    }
-    return false;
+    const auto at = first_of.find(routine);
+    if (at == first_of.end()) return false;
+    const std::size_t i = at->second;
+    const RoutineGuards& g = kGuards[i];
+    if (stops(conditions[i][0], g.first)) return true;
+    return g.second.condition != nullptr && stops(conditions[i][1], g.second);
 }
 
 // ---------------------------------------------------------------- start and end

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -372,7 +373,7 @@ void WordRange(bool write, std::int32_t unit, std::int32_t irec, std::int32_t iw
     const std::int64_t b = (std::int64_t(irec) - 1) * kRec;
     const std::int64_t r1 = (ifirst + b - iwrd) / kRec + 1;
     const std::int64_t r2 = (ilast + b - iwrd) / kRec + 1;
-    std::vector<std::int32_t> buffer;
+    std::unique_ptr<std::int32_t[]> buffer;   // a record read whole (or the read fails), so left unset
     for (std::int64_t r = r1; r <= r2; ++r) {
         const std::int64_t j1 = (r - 1) * kRec - b + iwrd;
         const std::int64_t j2 = j1 + kRec - 1;
@@ -384,8 +385,8 @@ void WordRange(bool write, std::int32_t unit, std::int32_t irec, std::int32_t iw
             else
                 st = DsReadRecords(unit, record, 1, array + (j1 - 1));
         } else {
-            buffer.resize(kRec);
-            st = DsReadRecords(unit, record, 1, buffer.data());
+            if (!buffer) buffer.reset(new std::int32_t[kRec]);
+            st = DsReadRecords(unit, record, 1, buffer.get());
             if (st == 0) {
                 const std::int64_t lo = std::max<std::int64_t>(ifirst, j1);
                 const std::int64_t hi = std::min<std::int64_t>(ilast, j2);
@@ -395,7 +396,7 @@ void WordRange(bool write, std::int32_t unit, std::int32_t irec, std::int32_t iw
                     else
                         array[j - 1] = buffer[j - j1];
                 }
-                if (write) st = DsPutRecords(unit, record, 1, buffer.data());
+                if (write) st = DsPutRecords(unit, record, 1, buffer.get());
             }
         }
         if (st != 0) {

@@ -20,10 +20,10 @@ struct StatusState {
 };
 StatusState state;
 
-std::string Name40(std::string_view s) {
-    std::string r(s.substr(0, std::min(s.size(), kNameLength)));
-    r.resize(kNameLength, ' ');
-    return r;
+// Puts s, cut or padded to 40 characters, into name (which keeps its storage).
+void PutName40(std::string& name, std::string_view s) {
+    name.assign(s.substr(0, std::min(s.size(), kNameLength)));
+    name.resize(kNameLength, ' ');
 }
 
 void Fill(std::string& out, std::string_view value) {
@@ -58,8 +58,8 @@ void STASET(std::string_view in_routine, std::string_view set_by, std::int32_t v
     }
     state.value = value;
     state.kind = kind;
-    state.in_routine = Name40(in_routine);
-    state.set_by = Name40(set_by);
+    PutName40(state.in_routine, in_routine);
+    PutName40(state.set_by, set_by);
 }
 
 void STAGET(std::int32_t& value, std::int32_t& kind) {
@@ -75,8 +75,8 @@ void STANAM(std::string& in_routine, std::string& set_by) {
 void STACLR() {
     state.value = 0;
     state.kind = 0;
-    state.in_routine = Name40("");
-    state.set_by = Name40("");
+    PutName40(state.in_routine, "");
+    PutName40(state.set_by, "");
 }
 
 bool STAERR() { return state.kind == 2; }

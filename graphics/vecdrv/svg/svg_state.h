@@ -2,10 +2,12 @@
 // source files share. Lengths are device units; the page's shorter side is 8191 units.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillane::svg_detail {
@@ -83,6 +85,21 @@ inline void Put(char c) {
     s.out.push_back(c);
     s.line = c == '\n' ? 0 : s.line + 1;
     if (s.out.size() >= kHeldBytes) Flush();
+}
+
+// Put for each byte of bytes, in one append a buffer's room.
+inline void PutBytes(std::string_view bytes) {
+    State& s = S();
+    if (!s.in_document || bytes.empty()) return;
+    const std::size_t newline = bytes.rfind('\n');
+    s.line = newline == std::string_view::npos ? s.line + static_cast<std::int32_t>(bytes.size())
+                                               : static_cast<std::int32_t>(bytes.size() - newline - 1);
+    while (!bytes.empty()) {
+        const std::size_t n = std::min(bytes.size(), kHeldBytes - s.out.size());
+        s.out.append(bytes.data(), n);
+        bytes.remove_prefix(n);
+        if (s.out.size() >= kHeldBytes) Flush();
+    }
 }
 
 // A write-out point of the document (a picture's or the head's end): the buffer goes out now

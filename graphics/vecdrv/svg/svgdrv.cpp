@@ -4,6 +4,7 @@
 #include "graphics/vecdrv/svg/svgdrv.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -506,19 +507,23 @@ std::int32_t DotLength() {
 using namespace svg_detail;
 
 void SvgLit(std::string_view text) {
-    for (char c : text) {
-        if (c == '^') {
-            if (S().line > 0) Put('\n');
-        } else {
-            Put(c);
-        }
+    while (!text.empty()) {
+        const std::size_t mark = text.find('^');
+        PutBytes(text.substr(0, mark));
+        if (mark == std::string_view::npos) return;
+        if (S().line > 0) Put('\n');
+        text.remove_prefix(mark + 1);
     }
 }
 
 void SvgInt(std::int32_t value) {
     const std::int64_t v = value;
-    if (v < 0) Put('-');
-    for (char c : std::to_string((v < 0 ? -v : v) % 1000000)) Put(c);
+    char digits[24];
+    std::size_t n = 0;
+    if (v < 0) digits[n++] = '-';
+    n += static_cast<std::size_t>(std::to_chars(digits + n, digits + sizeof digits, (v < 0 ? -v : v) % 1000000).ptr -
+                                  (digits + n));
+    PutBytes(std::string_view(digits, n));
 }
 
 void SvgReal(float value, std::int32_t decimals) {
