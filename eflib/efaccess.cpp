@@ -475,34 +475,19 @@ std::string EfSnCurveStampOf(std::string_view name) {
 
 namespace {
 
-// The stored values of a dynamic real or text array field of the record (none when the field
-// holds none).
-std::vector<float> DynamicReals(const Field& f, std::int32_t rec) {
-    std::int32_t n = 0;
-    if (f.ok) DSDYLN(f.table, rec, f.field, n);
-    if (n <= 0) return {};
-    std::vector<float> v(static_cast<std::size_t>(n));
-    DEDYAR(JGET, f.table, rec, f.field, 1, n, v.data());
-    v.resize(static_cast<std::size_t>(std::clamp<std::int32_t>(n, 0, static_cast<std::int32_t>(v.size()))));
-    return v;
+// The values of the wave statistics' dynamic real or name list field (none when the field or the
+// list is missing).
+std::vector<float> StatisticsReals(const char* field, std::int32_t rec) {
+    const Field f = Resolve(field);
+    return f.ok ? ef::ReadReals(f, rec) : std::vector<float>{};
 }
-std::vector<std::string> DynamicTexts(const Field& f, std::int32_t rec, std::size_t length) {
-    std::int32_t n = 0;
-    if (f.ok) DSDYLN(f.table, rec, f.field, n);
-    if (n <= 0) return {};
-    std::vector<std::string> v(static_cast<std::size_t>(n), std::string(length, ' '));
-    DEDYAC(JGET, f.table, rec, f.field, 1, n, v.data());
-    v.resize(static_cast<std::size_t>(std::clamp<std::int32_t>(n, 0, static_cast<std::int32_t>(v.size()))));
-    return v;
+std::vector<std::string> StatisticsNames(const char* field, std::int32_t rec) {
+    const Field f = Resolve(field);
+    return f.ok ? ef::ReadNames(f, rec) : std::vector<std::string>{};
 }
 
 // The record of the wave statistics of the name in the current directory, -1 when there is none.
-std::int32_t StatisticsRecord(std::string_view name, Field& nam) {
-    nam = Resolve("WST.NAM");
-    std::int32_t ix = 0, rec = -1;
-    if (nam.ok) DSFNDC(nam.table, nam.field, Padded(Trimmed(name), 8), ix, rec);
-    return rec;
-}
+std::int32_t StatisticsRecord(std::string_view name) { return ef::Find(Resolve("WST.NAM"), name); }
 
 }   // namespace
 
@@ -570,16 +555,12 @@ std::vector<std::string> EfFunctionStamps(const std::vector<std::string>& names)
 }
 
 std::string EfWaveStatisticsStamp(std::string_view name) {
-    Field nam;
-    const std::int32_t rec = StatisticsRecord(name, nam);
+    const std::int32_t rec = StatisticsRecord(name);
     if (rec < 0) return {};
     EfStamp h;
     for (const char* field : {"WST.TYP", "WST.ASP", "WST.INP"}) {
         const Field f = Resolve(field);
-        std::string v(72, ' ');
-        std::int32_t k = 72;
-        if (f.ok) DSXC1(JGET, f.table, rec, f.field, v, k);
-        h.Text(v);
+        h.Text(f.ok ? ef::ReadText(f, rec, 72) : std::string());
     }
     const Field par = Resolve("WST.PAR");
     std::vector<float> p(150, 0.0f);
@@ -589,12 +570,12 @@ std::string EfWaveStatisticsStamp(std::string_view name) {
     h.Whole(used);
     h.Values(p.data(), static_cast<std::size_t>(used));
     for (const char* field : {"WST.HSI", "WST.TZI", "WST.PRB"}) {
-        const std::vector<float> v = DynamicReals(Resolve(field), rec);
+        const std::vector<float> v = StatisticsReals(field, rec);
         h.Whole(static_cast<std::int32_t>(v.size()));
         h.Values(v.data(), v.size());
     }
     for (const char* field : {"WST.SPC", "WST.SPR"}) {
-        const std::vector<std::string> v = DynamicTexts(Resolve(field), rec, 8);
+        const std::vector<std::string> v = StatisticsNames(field, rec);
         h.Whole(static_cast<std::int32_t>(v.size()));
         for (const std::string& t : v) h.Text(t);
     }
@@ -605,11 +586,10 @@ void EfStatisticsFunctions(std::string_view name, std::vector<std::string>& spec
                            std::vector<std::string>& spreadings) {
     spectra.clear();
     spreadings.clear();
-    Field nam;
-    const std::int32_t rec = StatisticsRecord(name, nam);
+    const std::int32_t rec = StatisticsRecord(name);
     if (rec < 0) return;
     const auto distinct = [&](const char* field, std::vector<std::string>& out) {
-        for (const std::string& t : DynamicTexts(Resolve(field), rec, 8)) {
+        for (const std::string& t : StatisticsNames(field, rec)) {
             const std::string n(Trimmed(t));
             if (n.empty() || n == "NONE" || n == "$NONE" || !EFEXIS("FUN.NAM", " ", Padded(n, 8))) continue;
             if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);

@@ -47,9 +47,15 @@ const Kind* KindOf(std::string_view code) {
     return nullptr;
 }
 
-std::string Key(std::string_view table, std::string_view name) {
+// The name as a stamp's key and line hold it: trimmed, cut or padded to 8 characters.
+std::string Name8(std::string_view name) {
     std::string n(rs::Trim(name).substr(0, 8));
     n.resize(8, ' ');
+    return n;
+}
+
+std::string Key(std::string_view table, std::string_view name) {
+    const std::string n = Name8(name);
     char number[8];
     std::snprintf(number, sizeof number, "%05d", static_cast<int>(std::clamp(rs::CurrentDirectory(), 0, 99999)));
     return "STAMP " + std::string(table.substr(0, 3)) + " " + n + " " + number;
@@ -68,9 +74,7 @@ namespace {
 // The line of the object of the kind, name and stamp; none without a stamp.
 std::string StampLine(const Kind* k, std::string_view name, const std::string& stamp) {
     if (k == nullptr || stamp.empty()) return {};
-    std::string n(rs::Trim(name).substr(0, 8));
-    n.resize(8, ' ');
-    std::string line = std::string(k->code) + n + " " + stamp;
+    std::string line = std::string(k->code) + Name8(name) + " " + stamp;
     line.resize(kLine, ' ');
     return line;
 }
